@@ -1,0 +1,214 @@
+#include "platform/di/Scope.hpp"
+
+#include "platform/di/EntryPointLoop.hpp"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <exception>
+#include <iostream>
+
+namespace Platform::Di {
+
+namespace {
+LogHandler& Handler() {
+    static LogHandler handler;
+    return handler;
+}
+} // namespace
+
+void SetLogHandler(LogHandler handler) { Handler() = std::move(handler); }
+
+void LogError(const std::string& message) {
+    if (Handler()) Handler()(message);
+    else std::cerr << message << '\n';
+}
+
+std::string DemangledName(const std::type_index& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
+
+namespace {
+std::string Describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+} // namespace
+
+std::unique_ptr<Scope> ContainerBuilder::Build(Scope* parent, EntryPointLoop* loop) {
+    if (parent && parent->Disposed()) throw ResolveException("Cannot build a scope under a disposed scope");
+    std::unique_ptr<Scope> scope(new Scope(parent, std::move(_registrations)));
+    _registrations.clear();
+    scope->_loop = loop ? loop : &EntryPointLoop::Default();
+    scope->_loop->Add(scope.get());
+    scope->Construct();
+    return scope;
+}
+
+Scope::Scope(Scope* parent, std::vector<std::unique_ptr<Registration>> registrations)
+    : _parent(parent), _registrations(std::move(registrations)) {
+    for (auto& r : _registrations) {
+        if (r->Exposed.empty()) r->Exposed.push_back({r->Concrete, [](const AnyPtr& p) { return p; }});
+        for (const Exposure& e : r->Exposed) _byType[e.Type].push_back({r.get(), e.Cast});
+    }
+    if (_parent) _parent->_children.push_back(this);
+}
+
+Scope::~Scope() {
+    Dispose();
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    for (Scope* child : _children) child->_parent = nullptr;
+}
+
+void Scope::Construct() {
+    for (auto& r : _registrations) {
+        if (!r->EntryPoint) continue;
+        try {
+            Make(*r);
+        } catch (...) {
+            LogError(r->Name + " failed to construct: " + Describe(std::current_exception()));
+        }
+    }
+    RunHook(&Registration::Initialize, "Initialize", true);
+}
+
+void Scope::RunHook(void (*Registration::*hook)(void*), const char* what, bool onlyEntryPoints) {
+    for (auto& r : _registrations) {
+        if (onlyEntryPoints && !r->EntryPoint) continue;
+        auto fn = (*r).*hook;
+        if (!fn || !r->Instance || _disposed) continue;
+        try {
+            fn(r->Instance.get());
+        } catch (...) {
+            LogError(r->Name + " threw in " + what + ": " + Describe(std::current_exception()));
+        }
+    }
+}
+
+void Scope::RunStart() {
+    if (_started || _disposed) return;
+    _started = true;
+    RunHook(&Registration::Start, "Start", true);
+}
+
+void Scope::RunTick() { RunHook(&Registration::Tick, "Tick", true); }
+void Scope::RunLateTick() { RunHook(&Registration::LateTick, "LateTick", true); }
+
+void Scope::Dispose() {
+    if (_disposed) return;
+    // Children end before the scope they resolve from.
+    std::vector<Scope*> children = _children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Dispose();
+    _disposed = true;
+    if (_loop) _loop->Remove(this);
+    for (auto it = _constructed.rbegin(); it != _constructed.rend(); ++it) {
+        Registration* r = *it;
+        if (!r->Dispose || !r->Owned || !r->Instance) continue;
+        try {
+            r->Dispose(r->Instance.get());
+        } catch (...) {
+            LogError(r->Name + " threw in Dispose: " + Describe(std::current_exception()));
+        }
+    }
+    _constructed.clear();
+}
+
+const Scope::Entry* Scope::FindLast(std::type_index type) const {
+    for (const Scope* s = this; s; s = s->_parent) {
+        auto it = s->_byType.find(type);
+        if (it != s->_byType.end() && !it->second.empty()) return &it->second.back();
+    }
+    return nullptr;
+}
+
+AnyPtr Scope::ResolveErased(std::type_index type, const std::string& name) {
+    if (_disposed) throw ResolveException("Cannot resolve " + name + " from a disposed scope");
+    for (Scope* s = this; s; s = s->_parent) {
+        auto it = s->_byType.find(type);
+        if (it == s->_byType.end() || it->second.empty()) continue;
+        const Entry& e = it->second.back();
+        return e.Cast(s->Make(*e.Reg));
+    }
+    throw ResolveException("No registration for type " + name);
+}
+
+std::vector<AnyPtr> Scope::ResolveAllErased(std::type_index type) {
+    if (_disposed) throw ResolveException("Cannot resolve from a disposed scope");
+    std::vector<AnyPtr> out;
+    CollectAll(type, out);
+    return out;
+}
+
+void Scope::CollectAll(std::type_index type, std::vector<AnyPtr>& out) {
+    if (_parent) _parent->CollectAll(type, out);
+    auto it = _byType.find(type);
+    if (it == _byType.end()) return;
+    // Index loop: making an element may register nothing but may resolve other lists.
+    for (std::size_t i = 0; i < it->second.size(); ++i) {
+        const Entry e = it->second[i];
+        out.push_back(e.Cast(Make(*e.Reg)));
+    }
+}
+
+AnyPtr Scope::Make(Registration& r) {
+    if (r.Life == Lifetime::Singleton && r.Instance) return r.Instance;
+    if (r.Resolving) throw ResolveException("Circular dependency while resolving " + r.Name);
+    r.Resolving = true;
+    AnyPtr made;
+    try {
+        Resolver resolver(*this, &r);
+        made = r.Factory(resolver);
+    } catch (...) {
+        r.Resolving = false;
+        throw;
+    }
+    r.Resolving = false;
+    if (!made) throw ResolveException("Factory of " + r.Name + " returned nothing");
+    if (r.Life == Lifetime::Singleton) {
+        r.Instance = made;
+        _constructed.push_back(&r);
+    }
+    return made;
+}
+
+EntryPointLoop& EntryPointLoop::Default() {
+    static EntryPointLoop loop;
+    return loop;
+}
+
+void EntryPointLoop::Add(Scope* scope) { _scopes.push_back(scope); }
+
+void EntryPointLoop::Remove(Scope* scope) {
+    auto it = std::find(_scopes.begin(), _scopes.end(), scope);
+    if (it == _scopes.end()) return;
+    if (_depth > 0) *it = nullptr;  // compacted when the pass ends
+    else _scopes.erase(it);
+}
+
+std::size_t EntryPointLoop::Count() const {
+    return static_cast<std::size_t>(std::count_if(_scopes.begin(), _scopes.end(), [](Scope* s) { return s; }));
+}
+
+void EntryPointLoop::Tick() {
+    ++_depth;
+    for (std::size_t i = 0; i < _scopes.size(); ++i) {
+        if (Scope* s = _scopes[i]) s->RunStart();
+        if (Scope* s = _scopes[i]) s->RunTick();
+    }
+    for (std::size_t i = 0; i < _scopes.size(); ++i)
+        if (Scope* s = _scopes[i]) s->RunLateTick();
+    if (--_depth == 0) _scopes.erase(std::remove(_scopes.begin(), _scopes.end(), nullptr), _scopes.end());
+}
+
+} // namespace Platform::Di

@@ -1,0 +1,105 @@
+#include "platform/files/FileIo.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform::Files {
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+struct FdGuard {
+    int fd = -1;
+    ~FdGuard() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::optional<std::vector<std::uint8_t>> ReadImpl(const std::filesystem::path& path, std::size_t maxBytes,
+                                                  bool missingIsError) {
+    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (errno == ENOENT && !missingIsError) return std::nullopt;
+        throw FileError("Cannot open " + path.string() + ": " + ErrnoText());
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(file.fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError("Cannot read " + path.string() + ": " + ErrnoText());
+        }
+        if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+            throw FileError("File " + path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return bytes;
+}
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path) {
+    while (size > 0) {
+        ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw FileError("Cannot write " + path.string() + ": " + ErrnoText());
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    return *ReadImpl(path, maxBytes, true);
+}
+
+std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::filesystem::path& path,
+                                                          std::size_t maxBytes) {
+    return ReadImpl(path, maxBytes, false);
+}
+
+std::string ReadWholeText(const std::filesystem::path& path, std::size_t maxBytes) {
+    auto bytes = ReadWholeFile(path, maxBytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    static std::atomic<unsigned> serial{0};
+    if (path.has_parent_path()) EnsureDirectory(path.parent_path());
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(serial++);
+    try {
+        FdGuard file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        if (file.fd < 0) throw FileError("Cannot create " + temp.string() + ": " + ErrnoText());
+        WriteAll(file.fd, bytes.data(), bytes.size(), temp);
+        if (::fsync(file.fd) != 0) throw FileError("Cannot sync " + temp.string() + ": " + ErrnoText());
+        int fd = file.fd;
+        file.fd = -1;
+        if (::close(fd) != 0) throw FileError("Cannot close " + temp.string() + ": " + ErrnoText());
+        if (std::rename(temp.c_str(), path.c_str()) != 0)
+            throw FileError("Cannot replace " + path.string() + ": " + ErrnoText());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw;
+    }
+}
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
+    WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void EnsureDirectory(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) throw FileError("Cannot create folder " + path.string() + ": " + error.message());
+}
+
+} // namespace Platform::Files

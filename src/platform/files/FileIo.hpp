@@ -1,0 +1,43 @@
+// Whole-file reads and atomic replaces: the only way game code touches files.
+//
+// Semantics and costs:
+// - ReadWholeFile reads at most `maxBytes`; a longer file fails with FileError (nothing is allocated
+//   beyond the limit). A missing file gives std::nullopt from TryReadWholeFile.
+// - WriteFileAtomic writes a sibling temporary file, flushes and syncs it, then renames it over the
+//   target: readers see the old file or the new one, never a torn one. On failure the old file stays
+//   and the temporary file is removed.
+// - All calls block the calling thread; they allocate the returned buffer only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Files {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::size_t DefaultReadLimit = 64u * 1024u * 1024u;
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path,
+                                        std::size_t maxBytes = DefaultReadLimit);
+std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::filesystem::path& path,
+                                                          std::size_t maxBytes = DefaultReadLimit);
+std::string ReadWholeText(const std::filesystem::path& path, std::size_t maxBytes = DefaultReadLimit);
+
+void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Creates the folder chain when missing; fails with FileError when it cannot.
+void EnsureDirectory(const std::filesystem::path& path);
+
+} // namespace Platform::Files

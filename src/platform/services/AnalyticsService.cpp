@@ -1,0 +1,102 @@
+#include "platform/services/AnalyticsService.hpp"
+
+#include "platform/files/FileIo.hpp"
+
+#include <cstdio>
+#include <random>
+
+namespace Platform::Services {
+
+JsonLinesAnalyticsService::JsonLinesAnalyticsService(std::filesystem::path folder, Preferences& preferences)
+    : _folder(std::move(folder)), _preferences(preferences) {}
+
+JsonLinesAnalyticsService::~JsonLinesAnalyticsService() { WaitForAnswers(); }
+
+void JsonLinesAnalyticsService::Activate(const AnalyticsConfig& config) {
+    _config = config;
+    _activated = true;
+}
+
+void JsonLinesAnalyticsService::ReportEvent(const std::string& name) {
+    Record({{"kind", "event"}, {"name", name}});
+}
+
+void JsonLinesAnalyticsService::ReportEvent(const std::string& name, const std::string& parametersJson) {
+    AnalyticsRecord record = {{"kind", "event"}, {"name", name}};
+    auto parsed = AnalyticsRecord::parse(parametersJson, nullptr, false);
+    // The SDK takes any text; what is not JSON is logged as the text it was.
+    if (parsed.is_discarded()) record["parametersText"] = parametersJson;
+    else record["parameters"] = std::move(parsed);
+    Record(std::move(record));
+}
+
+void JsonLinesAnalyticsService::ReportRevenue(const AnalyticsRevenue& revenue) {
+    Record({{"kind", "revenue"},
+            {"priceMicros", revenue.PriceMicros},
+            {"currency", revenue.Currency},
+            {"productId", revenue.ProductId},
+            {"quantity", revenue.Quantity},
+            {"receipt",
+             {{"data", revenue.Receipt.Data},
+              {"transactionId", revenue.Receipt.TransactionId},
+              {"signature", revenue.Receipt.Signature}}},
+            {"payload", revenue.Payload}});
+}
+
+void JsonLinesAnalyticsService::ReportAdRevenue(double amount, const std::string& currencyCode,
+                                                const std::string& network) {
+    Record({{"kind", "adRevenue"}, {"amount", amount}, {"currency", currencyCode}, {"network", network}});
+}
+
+void JsonLinesAnalyticsService::Record(AnalyticsRecord record) {
+    if (!_activated) {
+        ++_dropped;
+        return;
+    }
+    Files::EnsureDirectory(_folder);
+    std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::FILE* file = std::fopen(LogFile().c_str(), "ab");
+    if (file == nullptr) throw Files::FileError("Cannot open " + LogFile().string());
+    bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    written = std::fclose(file) == 0 && written;
+    if (!written) throw Files::FileError("Cannot append to " + LogFile().string());
+    _recent.push_back(std::move(record));
+    if (_recent.size() > MemoryLimit) _recent.pop_front();
+}
+
+std::vector<AnalyticsRecord> JsonLinesAnalyticsService::Recent() const {
+    return std::vector<AnalyticsRecord>(_recent.begin(), _recent.end());
+}
+
+std::string JsonLinesAnalyticsService::DeviceId() {
+    std::string id = _preferences.GetString(DeviceIdKey);
+    if (id.size() == 32) return id;
+    std::random_device source;
+    std::uniform_int_distribution<int> digit(0, 15);
+    id.clear();
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(source)];
+    _preferences.SetString(DeviceIdKey, id);
+    _preferences.Save();
+    return id;
+}
+
+void JsonLinesAnalyticsService::RequestStartupParams(StartupParamsCallback callback,
+                                                     const std::vector<std::string>& /*identifiers*/) {
+    // The id is read here, on the caller's thread: the preferences are not shared with the answer thread.
+    StartupParamsResult result{DeviceId()};
+    std::lock_guard lock(_threadsMutex);
+    _threads.emplace_back([callback = std::move(callback), result = std::move(result)] {
+        if (callback) callback(result, std::string());
+    });
+}
+
+void JsonLinesAnalyticsService::WaitForAnswers() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(_threadsMutex);
+        threads.swap(_threads);
+    }
+    for (auto& thread : threads) thread.join();
+}
+
+} // namespace Platform::Services

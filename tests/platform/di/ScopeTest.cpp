@@ -1,0 +1,231 @@
+#include "platform/di/EntryPointLoop.hpp"
+#include "platform/di/Scope.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Platform::Di;
+
+namespace {
+
+struct IListener {
+    virtual ~IListener() = default;
+    virtual std::string Name() const = 0;
+};
+
+struct Named : IListener {
+    explicit Named(std::string n) : name(std::move(n)) {}
+    std::string Name() const override { return name; }
+    std::string name;
+};
+
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+// An entry point that writes every call into the shared journal.
+struct Probe : IInitializable, IStartable, ITickable, ILateTickable, IDisposable {
+    Probe(std::shared_ptr<Journal> j, std::string n, bool throws = false)
+        : journal(std::move(j)), name(std::move(n)), throws(throws) {
+        journal->lines.push_back(name + ".ctor");
+    }
+    void Initialize() override { Write("init"); }
+    void Start() override { Write("start"); }
+    void Tick() override { Write("tick"); }
+    void LateTick() override { Write("late"); }
+    void Dispose() override { Write("dispose"); }
+    void Write(const std::string& what) {
+        journal->lines.push_back(name + "." + what);
+        if (throws) throw std::runtime_error("boom");
+    }
+    std::shared_ptr<Journal> journal;
+    std::string name;
+    bool throws;
+};
+
+template <int N>
+struct ProbeN : Probe {
+    using Probe::Probe;
+};
+
+class ScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLogHandler([this](const std::string& m) { logged.push_back(m); });
+    }
+    void TearDown() override { SetLogHandler(nullptr); }
+
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::vector<std::string> logged;
+    EntryPointLoop loop;
+};
+
+std::vector<std::string> Names(const std::vector<std::shared_ptr<IListener>>& list) {
+    std::vector<std::string> out;
+    for (auto& l : list) out.push_back(l->Name());
+    return out;
+}
+
+} // namespace
+
+TEST_F(ScopeTest, ListsKeepRegistrationOrderWithAncestorsFirst) {
+    ContainerBuilder root;
+    root.RegisterValue<Named>(Named("root-a")).As<IListener>();
+    root.RegisterValue<Named>(Named("root-b")).As<IListener>();
+    auto project = root.Build(nullptr, &loop);
+
+    ContainerBuilder child;
+    child.Register<Named>([](Resolver&) { return std::make_shared<Named>("game-a"); }).As<IListener>();
+    child.RegisterValue<Named>(Named("game-b")).As<IListener>();
+    auto game = child.Build(project.get(), &loop);
+
+    EXPECT_EQ(Names(game->ResolveAll<IListener>()), (std::vector<std::string>{"root-a", "root-b", "game-a", "game-b"}));
+    EXPECT_EQ(Names(project->ResolveAll<IListener>()), (std::vector<std::string>{"root-a", "root-b"}));
+    // Last registration wins, nearest scope first.
+    EXPECT_EQ(game->Resolve<IListener>()->Name(), "game-b");
+    EXPECT_EQ(project->Resolve<IListener>()->Name(), "root-b");
+}
+
+TEST_F(ScopeTest, EmptyListAndMissingRegistrationNamesTheType) {
+    ContainerBuilder b;
+    auto scope = b.Build(nullptr, &loop);
+    EXPECT_TRUE(scope->ResolveAll<IListener>().empty());
+    try {
+        scope->Resolve<IListener>();
+        FAIL();
+    } catch (const ResolveException& e) {
+        EXPECT_NE(std::string(e.what()).find("IListener"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ScopeTest, SingletonIsMadeOnceAndSharedAcrossItsInterfaces) {
+    struct Both : IListener, IDisposable {
+        std::string Name() const override { return "both"; }
+        void Dispose() override { ++disposed; }
+        int disposed = 0;
+    };
+    int made = 0;
+    ContainerBuilder b;
+    b.Register<Both>([&](Resolver&) { ++made; return std::make_shared<Both>(); }).AsSelfAnd<IListener>();
+    auto scope = b.Build(nullptr, &loop);
+    EXPECT_EQ(made, 0);  // plain singletons wait for their first resolution
+    auto self = scope->Resolve<Both>();
+    auto asInterface = scope->Resolve<IListener>();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(static_cast<IListener*>(self.get()), asInterface.get());
+    scope->Dispose();
+    EXPECT_EQ(self->disposed, 1);
+    EXPECT_THROW(scope->Resolve<Both>(), ResolveException);
+}
+
+TEST_F(ScopeTest, TransientGivesANewObjectEachTime) {
+    ContainerBuilder b;
+    b.Register<Named>([](Resolver&) { return std::make_shared<Named>("t"); }, Lifetime::Transient);
+    auto scope = b.Build(nullptr, &loop);
+    EXPECT_NE(scope->Resolve<Named>(), scope->Resolve<Named>());
+}
+
+TEST_F(ScopeTest, RegistrationTimeParameterAndDependenciesFromTheRegisteringScope) {
+    struct View {
+        std::string address;
+        std::shared_ptr<IListener> dep;
+    };
+    ContainerBuilder root;
+    root.RegisterValue<Named>(Named("root")).As<IListener>();
+    root.Register<View>([](Resolver& r) {
+            return std::make_shared<View>(View{r.Parameter<std::string>(), r.Resolve<IListener>()});
+        }).WithParameter<std::string>("SplashPanel");
+    auto project = root.Build(nullptr, &loop);
+    ContainerBuilder child;
+    child.RegisterValue<Named>(Named("child")).As<IListener>();
+    auto game = child.Build(project.get(), &loop);
+
+    auto view = game->Resolve<View>();
+    EXPECT_EQ(view->address, "SplashPanel");
+    EXPECT_EQ(view->dep->Name(), "root");  // the parent's singleton never sees the child
+}
+
+TEST_F(ScopeTest, CircularDependencyFailsInsteadOfRecursing) {
+    struct Loop {};
+    ContainerBuilder b;
+    b.Register<Loop>([](Resolver& r) { r.Resolve<Loop>(); return std::make_shared<Loop>(); });
+    auto scope = b.Build(nullptr, &loop);
+    EXPECT_THROW(scope->Resolve<Loop>(), ResolveException);
+}
+
+TEST_F(ScopeTest, BuildConstructsAllEntryPointsThenInitializesInOrder) {
+    ContainerBuilder b;
+    auto j = journal;
+    b.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "a"); });
+    b.RegisterEntryPoint<ProbeN<2>>([j](Resolver&) { return std::make_shared<ProbeN<2>>(j, "b"); });
+    auto scope = b.Build(nullptr, &loop);
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.ctor", "b.ctor", "a.init", "b.init"}));
+
+    journal->lines.clear();
+    loop.Tick();
+    loop.Tick();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.start", "b.start", "a.tick", "b.tick", "a.late", "b.late",
+                                                        "a.tick", "b.tick", "a.late", "b.late"}));
+    journal->lines.clear();
+    scope.reset();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"b.dispose", "a.dispose"}));
+    EXPECT_EQ(loop.Count(), 0u);
+}
+
+TEST_F(ScopeTest, ScopesTickInCreationOrderAndLateTicksFollowAllTicks) {
+    auto j = journal;
+    ContainerBuilder rootB;
+    rootB.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "project"); });
+    auto project = rootB.Build(nullptr, &loop);
+    ContainerBuilder gameB;
+    gameB.RegisterEntryPoint<ProbeN<2>>([j](Resolver&) { return std::make_shared<ProbeN<2>>(j, "game"); });
+    auto game = gameB.Build(project.get(), &loop);
+    journal->lines.clear();
+    loop.Tick();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"project.start", "project.tick", "game.start", "game.tick",
+                                                        "project.late", "game.late"}));
+    // Disposing the parent ends the child first.
+    journal->lines.clear();
+    project->Dispose();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"game.dispose", "project.dispose"}));
+}
+
+TEST_F(ScopeTest, AThrowingEntryPointIsLoggedAndTheOthersGoOn) {
+    auto j = journal;
+    ContainerBuilder b;
+    b.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "bad", true); });
+    b.RegisterEntryPoint<ProbeN<2>>([j](Resolver&) { return std::make_shared<ProbeN<2>>(j, "good"); });
+    b.RegisterEntryPoint<ProbeN<3>>([](Resolver&) -> std::shared_ptr<ProbeN<3>> { throw std::runtime_error("no"); });
+    auto scope = b.Build(nullptr, &loop);
+    loop.Tick();
+    loop.Tick();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"bad.ctor", "good.ctor", "bad.init", "good.init", "bad.start",
+                                                        "good.start", "bad.tick", "good.tick", "bad.late", "good.late",
+                                                        "bad.tick", "good.tick", "bad.late", "good.late"}));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("ProbeN<3>"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("ProbeN<1>"), std::string::npos) << logged[1];
+    EXPECT_NE(logged[1].find("Initialize"), std::string::npos) << logged[1];
+}
+
+TEST_F(ScopeTest, ScopeBuiltDuringATickJoinsThatPass) {
+    struct Spawner : ITickable {
+        std::function<void()> onTick;
+        void Tick() override { if (onTick) { auto f = onTick; onTick = nullptr; f(); } }
+    };
+    auto j = journal;
+    auto spawner = std::make_shared<Spawner>();
+    ContainerBuilder rootB;
+    rootB.RegisterInstance(spawner).As<ITickable>();
+    auto project = rootB.Build(nullptr, &loop);
+    std::unique_ptr<Scope> game;
+    spawner->onTick = [&] {
+        ContainerBuilder gameB;
+        gameB.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "game"); });
+        game = gameB.Build(project.get(), &loop);
+    };
+    loop.Tick();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"game.ctor", "game.init", "game.start", "game.tick", "game.late"}));
+}
