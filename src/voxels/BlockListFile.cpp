@@ -1,11 +1,12 @@
 #include "voxels/BlockListFile.hpp"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/FileIo.hpp"
 
 namespace Voxels {
 
@@ -103,31 +104,23 @@ BlockListFile::Save BlockListFile::FromJson(const std::string& text) {
 
 std::vector<Block> BlockListFile::LoadBlocks(const std::filesystem::path& dataDirectory) {
     const auto path = PathIn(dataDirectory);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BlockListFileError("Can't open the block list file '" + path.string() + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str()).Blocks;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = Platform::Files::TryReadWholeFile(path);
+    } catch (const std::exception& error) {
+        throw BlockListFileError("Can't read the block list file '" + path.string() + "': " + error.what());
+    }
+    if (!bytes) return {};
+    return FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
 }
 
 void BlockListFile::SaveBlocks(const std::filesystem::path& dataDirectory, const std::vector<Block>& blocks) {
     const auto path = PathIn(dataDirectory);
-    auto temporary = path;
-    temporary += ".tmp";
-    const std::string text = ToJson(Save{blocks});
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw BlockListFileError("Can't write the block list file '" + path.string() + "'");
-        }
+    try {
+        Platform::Files::WriteFileAtomic(path, ToJson(Save{blocks}));
+    } catch (const std::exception& error) {
+        throw BlockListFileError("Can't write the block list file '" + path.string() + "': " + error.what());
     }
-    std::filesystem::rename(temporary, path);
 }
 
 }  // namespace Voxels

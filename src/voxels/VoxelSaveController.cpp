@@ -1,7 +1,6 @@
 #include "voxels/VoxelSaveController.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <streambuf>
 #include <unordered_map>
 
@@ -9,6 +8,7 @@
 
 #include "foundation/Serialization/NetDataReader.hpp"
 #include "foundation/Serialization/NetDataWriter.hpp"
+#include "platform/files/FileIo.hpp"
 #include "voxels/VoxelErrors.hpp"
 #include "voxels/VoxelWorld.hpp"
 
@@ -132,12 +132,12 @@ int32_t WriteHeader(NetDataWriter& writer, const SavePlan& plan, const VoxelInde
     return length;
 }
 
-void WriteOut(std::ofstream& out, const NetDataWriter& writer, int32_t length) {
-    out.write(reinterpret_cast<const char*>(writer.Data().data()), length);
-    if (!out) throw VoxelFileError("Can't write the voxel model file");
+void WriteOut(std::vector<uint8_t>& out, const NetDataWriter& writer, int32_t length) {
+    const auto data = writer.Data();
+    out.insert(out.end(), data.begin(), data.begin() + length);
 }
 
-void FlushBlock(std::ofstream& out, NetDataWriter& writer) {
+void FlushBlock(std::vector<uint8_t>& out, NetDataWriter& writer) {
     const int32_t length = writer.Length();
     writer.Reset();
     writer.Put(static_cast<int16_t>(length));
@@ -154,7 +154,7 @@ void WriteRecord(NetDataWriter& writer, const Chunk& chunk, uint16_t ordinal, ui
     EncodeRuns(chunk.Blocks, true, mask, put);
 }
 
-void WriteFile(std::ofstream& out, const SavePlan& plan, const VoxelIndexCalculator& index, uint8_t mask) {
+void WriteFile(std::vector<uint8_t>& out, const SavePlan& plan, const VoxelIndexCalculator& index, uint8_t mask) {
     NetDataWriter& writer = Shared().Writer;
     try {
         WriteOut(out, writer, WriteHeader(writer, plan, index));
@@ -179,10 +179,8 @@ void WriteFile(std::ofstream& out, const SavePlan& plan, const VoxelIndexCalcula
         if (VoxelSaveController::BufferSize - writer.Length() < FlushBelowFree) FlushBlock(out, writer);
     }
     if (writer.Length() > 2) FlushBlock(out, writer);
-    const char terminator[2] = {0, 0};
-    out.write(terminator, 2);
-    out.flush();
-    if (!out) throw VoxelFileError("Can't write the voxel model file");
+    out.push_back(0);  // the terminator: a block length of 0
+    out.push_back(0);
 }
 
 // ---- reading -------------------------------------------------------------------------------------
@@ -371,28 +369,24 @@ void VoxelSaveController::WriteRuns(std::vector<uint8_t>& out, std::span<const V
 
 void VoxelSaveController::Save(VoxelWorld& world, const std::filesystem::path& path, uint8_t mask) {
     const SavePlan plan = PlanSave(world);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw VoxelFileError("Can't create the voxel model file '" + temporary.string() + "'");
+    std::vector<uint8_t> bytes;
+    WriteFile(bytes, plan, world.Index(), static_cast<uint8_t>(mask & VisibilityBits));
     try {
-        WriteFile(out, plan, world.Index(), static_cast<uint8_t>(mask & VisibilityBits));
-        out.close();
-        if (!out) throw VoxelFileError("Can't write the voxel model file '" + temporary.string() + "'");
-        std::filesystem::rename(temporary, path);
-    } catch (...) {
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
+        Platform::Files::WriteFileAtomic(path, bytes);
+    } catch (const std::exception& error) {
+        throw VoxelFileError("Can't write the voxel model file '" + path.string() + "': " + error.what());
     }
 }
 
 ChunkDataMap VoxelSaveController::Load(VoxelWorld& world, const std::filesystem::path& path,
                                        std::vector<std::string>& blockNames) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw VoxelFileError("Can't open the voxel model file '" + path.string() + "'");
-    return Load(world.Index(), world.Pallete(), in, blockNames);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = Platform::Files::ReadWholeFile(path);
+    } catch (const std::exception& error) {
+        throw VoxelFileError("Can't read the voxel model file '" + path.string() + "': " + error.what());
+    }
+    return Load(world, std::span<const uint8_t>(bytes), blockNames);
 }
 
 ChunkDataMap VoxelSaveController::Load(VoxelWorld& world, std::istream& stream, std::vector<std::string>& blockNames) {
