@@ -119,6 +119,7 @@ Entity World::NewEntity(Archetype& arch) {
         id = static_cast<std::int32_t>(_records.size());
         _records.emplace_back();
     }
+    ++_epoch;
     Record& r = _records[static_cast<std::size_t>(id)];
     r.Arch = &arch;
     r.Row = arch.Size();
@@ -229,17 +230,26 @@ void World::AddErased(Entity entity, int typeId, void* value) {
 
 void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
     Record* r = &Require(entity);
-    std::vector<int> present;
+    // Small sets stay on the stack: removal is a per-frame operation.
+    int local[16];
+    std::vector<int> spill;
+    std::size_t n = 0;
+    int* present = local;
+    if (typeIds.size() > 16) {
+        spill.resize(typeIds.size());
+        present = spill.data();
+    }
     for (int t : typeIds)
-        if (r->Arch->Has(t) && std::find(present.begin(), present.end(), t) == present.end()) present.push_back(t);
-    if (present.empty()) return;
-    for (int t : present) {
+        if (r->Arch->Has(t) && std::find(present, present + n, t) == present + n) present[n++] = t;
+    if (n == 0) return;
+    const std::span<const int> removed(present, n);
+    for (int t : removed) {
         if (!HasHandlers(_removed, t)) continue;
         if (void* p = Locate(entity, t, false)) Fire(_removed, t, entity, p);
     }
     if (!Find(entity)) return;  // a handler destroyed it
     r = &_records[static_cast<std::size_t>(entity.Id)];
-    Archetype& to = WithoutTypes(*r->Arch, present);
+    Archetype& to = WithoutTypes(*r->Arch, removed);
     if (&to != r->Arch) MoveRow(entity, *r, to);
 }
 
@@ -295,6 +305,7 @@ Archetype& World::WithoutTypes(Archetype& from, std::span<const int> typeIds) {
 }
 
 void World::MoveRow(Entity entity, Record& record, Archetype& to) {
+    ++_epoch;
     Archetype& from = *record.Arch;
     const std::uint32_t row = record.Row;
     const std::uint32_t newRow = to.Size();
@@ -312,6 +323,7 @@ void World::MoveRow(Entity entity, Record& record, Archetype& to) {
 }
 
 void World::RemoveRow(Archetype& arch, std::uint32_t row) {
+    ++_epoch;
     if (_iterating > 0) {
         // Rows stay put while anyone iterates; the moved-from values go at compaction.
         arch.Entities[row] = -1;

@@ -215,6 +215,7 @@ private:
     int _dispatching = 0;
     bool _handlersDirty = false;
     int _iterating = 0;
+    std::uint64_t _epoch = 0;  // raised by every change that may move rows or grow columns
     std::vector<Archetype*> _dirty;          // archetypes with dead rows to compact
     std::vector<std::uint32_t> _snapshots;   // row counts per matched archetype, per open iteration
 };
@@ -293,27 +294,47 @@ void World::ForEach(const QueryDescription& query, F&& f) {
             bool complete = true;
             for (std::size_t i = 0; i < sizeof...(Ts); ++i) complete = complete && slots[i] != Archetype::Absent;
             if (!complete) continue;
-            for (std::uint32_t row = count; row-- > 0;) {
-                const std::int32_t id = arch.Entities[row];
-                if (id < 0) continue;
+            // Column bases are re-read only after a structural change (a create may grow them).
+            void* bases[sizeof...(Ts) + 1] = {};
+            const std::int32_t* ids = nullptr;
+            std::uint64_t seen = _epoch - 1;
+            bool mayHaveDead = true;
+            constexpr bool wantsEntity = std::is_invocable_v<F&, Entity, Ts&...>;
+            auto visit = [&](std::uint32_t row, std::int32_t id) {
                 std::size_t k = 0;
                 auto ref = [&]<class T>(T*) -> T& {
-                    const std::int16_t slot = slots[k++];
+                    void* base = bases[k++];
                     if constexpr (std::is_empty_v<T>) {
                         static T tag{};
+                        (void)base;
                         return tag;
                     } else {
-                        return arch.ColumnAt(slot).template Data<T>()[row];
+                        return static_cast<T*>(base)[row];
                     }
                 };
-                if constexpr (std::is_invocable_v<F&, Entity, Ts&...>) {
-                    // Braced init keeps left-to-right evaluation, so k walks slots in order.
-                    std::tuple<Ts&...> refs{ref(static_cast<Ts*>(nullptr))...};
+                // Braced init keeps left-to-right evaluation, so k walks the bases in order.
+                std::tuple<Ts&...> refs{ref(static_cast<Ts*>(nullptr))...};
+                if constexpr (wantsEntity)
                     std::apply([&](Ts&... c) { f(Entity{id, _id}, c...); }, refs);
-                } else {
-                    std::tuple<Ts&...> refs{ref(static_cast<Ts*>(nullptr))...};
+                else
                     std::apply([&](Ts&... c) { f(c...); }, refs);
+            };
+            std::uint32_t row = count;
+            while (row > 0) {
+                if (seen != _epoch) {
+                    seen = _epoch;
+                    ids = arch.Entities.data();
+                    mayHaveDead = arch.DeadRows > 0;
+                    for (std::size_t i = 0; i < sizeof...(Ts); ++i)
+                        bases[i] = slots[i] >= 0 ? arch.ColumnAt(slots[i]).At(0) : nullptr;
                 }
+                if (!wantsEntity && !mayHaveDead) {
+                    // No dead rows and no change since: a tight run until something changes.
+                    while (row > 0 && seen == _epoch) visit(--row, 0);
+                    continue;
+                }
+                const std::int32_t id = ids[--row];
+                if (id >= 0) visit(row, id);
             }
         }
     } catch (...) {
