@@ -150,7 +150,7 @@ TEST_F(ModelFileTest, ReaderReturnsTheHandBuiltRecord) {
     EXPECT_EQ(chunk.Position, (int3{1, 0, -1}));
     EXPECT_EQ(chunk.UpOffset, 3);
     EXPECT_EQ(chunk.Pallete, (std::vector<PalleteBlock>{{0, 0}, {1, 1}}));
-    EXPECT_EQ(chunk.Voxels, (std::vector<LengthEncodedVoxel>{{1, 2}, {0, 4}, {2, 1}}));
+    EXPECT_EQ(chunk.Voxels, (std::vector<LengthEncodedVoxel>{{1, 2}, {0, 5}, {2, 1}}));
     EXPECT_EQ(chunk.Visibility, (std::vector<LengthEncodedVoxel>{{4, 1}, {0, 7}}));
     // Bytes after the end marker (left by an older, longer file) are never read.
     Bytes longer = HandBuiltModel;
