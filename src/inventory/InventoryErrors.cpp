@@ -1,0 +1,26 @@
+#include "inventory/InventoryErrors.hpp"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace Tolvar::Hoardwell {
+
+void ThrowArgumentOutOfRange(std::string_view parameter, std::int64_t value) {
+    throw std::out_of_range(fmt::format("Specified argument was out of the range of valid values. (Parameter '{}') "
+                                        "Actual value was {}.",
+                                        parameter, value));
+}
+
+void ThrowKeyNotFound(std::string_view store, std::string_view key) {
+    throw std::out_of_range(fmt::format("The given key '{}' was not present in the {}.", key, store));
+}
+
+void ThrowDuplicateKey(std::string_view store, std::string_view key) {
+    throw std::invalid_argument(fmt::format("An item with the same key has already been added to the {}. Key: {}",
+                                            store, key));
+}
+
+void ThrowInvalidOperation(std::string_view message) { throw std::logic_error(std::string(message)); }
+
+} // namespace Tolvar::Hoardwell
