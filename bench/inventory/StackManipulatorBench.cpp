@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-#if __has_include("foundation/Identifier/ItemIdFactory.hpp")
-#include "foundation/Identifier/ItemIdFactory.hpp"
-#endif
-
 namespace {
 
 using namespace Tolvar::Hoardwell;
@@ -71,11 +67,7 @@ struct World {
 };
 
 // One factory for the whole program, made on first use.
-void EnsureIds() {
-#if __has_include("foundation/Identifier/ItemIdFactory.hpp")
-    static ItemIdFactory factory;
-#endif
-}
+void EnsureIds() { static ItemIdFactory factory; }
 
 // Topping up a stack that sits at the end: every used cell is tested, no instance is made.
 void BM_PutOntoLastStack(benchmark::State& state) {

@@ -13,7 +13,7 @@ namespace Tolvar::Hoardwell {
 struct Item {
     ItemId Id{};
     // Played when a pick-up of this item reaches the player.
-    SoundEventId SoundId{};
+    Identifier::SoundEventId SoundId{};
     EItemType Type{};
     EGrade Grade{};
     // 0: unlimited (any quantity fits one cell); 1: one unit per cell, never added to an occupied cell;

@@ -2,19 +2,12 @@
 
 namespace Tolvar::Hoardwell {
 
-ItemId ItemIdConstants::Crystal() {
-    static const ItemId id = ItemId::Create("Currency", "Crystal");
-    return id;
-}
+// Built on each call (two or three word lookups) rather than kept, so an id never outlives the word list
+// of the factory that made it.
+ItemId ItemIdConstants::Crystal() { return ItemId::Create("Currency", "Crystal"); }
 
-ItemId ItemIdConstants::Diamond() {
-    static const ItemId id = ItemId::Create("Resource", "Diamond");
-    return id;
-}
+ItemId ItemIdConstants::Diamond() { return ItemId::Create("Resource", "Diamond"); }
 
-ItemId ItemIdConstants::BuffPotion() {
-    static const ItemId id = ItemId::Create("Premium", "Boost", "Potion");
-    return id;
-}
+ItemId ItemIdConstants::BuffPotion() { return ItemId::Create("Premium", "Boost", "Potion"); }
 
 } // namespace Tolvar::Hoardwell

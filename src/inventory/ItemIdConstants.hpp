@@ -1,4 +1,4 @@
-// Item ids the trade code reads by name; each is built with the word-adding Create on first use.
+// Item ids the trade code reads by name, built with the word-adding Create.
 #pragma once
 
 #include "foundation/Identifier/ItemId.hpp"

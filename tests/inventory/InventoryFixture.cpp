@@ -5,6 +5,21 @@
 #include <stdexcept>
 
 namespace InventoryTests {
+namespace {
+
+// The item-id factory of the test program, with an empty word list.
+class ItemIds : public ::testing::Environment {
+public:
+    void SetUp() override { _factory = std::make_unique<ItemIdFactory>(); }
+    void TearDown() override { _factory.reset(); }
+
+private:
+    std::unique_ptr<ItemIdFactory> _factory;
+};
+
+[[maybe_unused]] ::testing::Environment* const Ids = ::testing::AddGlobalTestEnvironment(new ItemIds);
+
+} // namespace
 
 ItemId Id(std::string_view a, std::string_view b) { return ItemId::Create(a, b); }
 

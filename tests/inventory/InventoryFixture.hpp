@@ -19,7 +19,7 @@ namespace InventoryTests {
 
 using namespace Tolvar::Hoardwell;
 
-// Builds ids from words; makes the item-id factory once per test program.
+// Builds ids from words through the test program's item-id factory.
 ItemId Id(std::string_view a, std::string_view b);
 
 // Items by id, throwing the game database's message for an unknown id.

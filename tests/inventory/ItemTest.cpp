@@ -58,6 +58,38 @@ TEST(ItemTest, DerivedFlagsFollowTheStackSize) {
     EXPECT_FALSE(item.IsMergeable());
 }
 
+TEST(ItemIdTest, BehavesAsTheItemKind) {
+    EXPECT_EQ(ItemId::None(), ItemId{});
+    EXPECT_EQ(ItemId::None().ToString(), "[Empty]");
+    EXPECT_EQ(ItemId::None().Length(), 0);
+
+    const auto& words = ItemId::Factory::Require().List();
+    const std::size_t before = words.size();
+    const ItemId first = ItemId::Create("Currency", "Crystal");
+    const std::size_t after = words.size();
+    EXPECT_EQ(ItemId::Create("Currency", "Crystal"), first);
+    EXPECT_EQ(words.size(), after);
+    EXPECT_LE(after, before + 2);
+    EXPECT_EQ(first.Length(), 2);
+    EXPECT_EQ(ItemId::Parse("Currency.Crystal"), first);
+
+    try {
+        (void)ItemId::Parse("Currency.Nowhere");
+        ADD_FAILURE() << "parsed an unknown word";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Can't find 'Nowhere'[7].");
+    }
+    EXPECT_EQ(words.size(), after);
+
+    const std::string nine[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    try {
+        (void)ItemId::Create(std::span<const std::string>(nine), 9);
+        ADD_FAILURE() << "made an id of nine words";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Array exceeds size 9 of Tolvar.Hoardwell.ItemId 8!");
+    }
+}
+
 TEST(ItemIdConstantsTest, AreTheirDottedWords) {
     EXPECT_EQ(ItemIdConstants::Crystal().ToString(), "Currency.Crystal");
     EXPECT_EQ(ItemIdConstants::Diamond().ToString(), "Resource.Diamond");
