@@ -2,26 +2,16 @@
 
 #include "platform/di/EntryPointLoop.hpp"
 
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+
 #include <algorithm>
 #include <cxxabi.h>
 #include <exception>
-#include <iostream>
 
 namespace Platform::Di {
 
-namespace {
-LogHandler& Handler() {
-    static LogHandler handler;
-    return handler;
-}
-} // namespace
-
-void SetLogHandler(LogHandler handler) { Handler() = std::move(handler); }
-
-void LogError(const std::string& message) {
-    if (Handler()) Handler()(message);
-    else std::cerr << message << '\n';
-}
+void LogError(const std::string& message) { Platform::Log::Error(message); }
 
 std::string DemangledName(const std::type_index& type) {
     int status = 0;
@@ -206,9 +196,39 @@ void EntryPointLoop::Tick() {
         if (Scope* s = _scopes[i]) s->RunStart();
         if (Scope* s = _scopes[i]) s->RunTick();
     }
+    EndPass();
+}
+
+void EntryPointLoop::LateTick() {
+    ++_depth;
     for (std::size_t i = 0; i < _scopes.size(); ++i)
         if (Scope* s = _scopes[i]) s->RunLateTick();
+    EndPass();
+}
+
+void EntryPointLoop::RunFrame() {
+    Tick();
+    LateTick();
+}
+
+void EntryPointLoop::EndPass() {
     if (--_depth == 0) _scopes.erase(std::remove(_scopes.begin(), _scopes.end(), nullptr), _scopes.end());
 }
+
+void EntryPointLoop::Attach(Platform::PlayerLoop& loop) {
+    Detach();
+    _player = &loop;
+    _tickId = loop.Add(Platform::LoopPhase::Tick, "Composition ticks", [this] { Tick(); });
+    _lateTickId = loop.Add(Platform::LoopPhase::LateTick, "Composition late ticks", [this] { LateTick(); });
+}
+
+void EntryPointLoop::Detach() {
+    if (!_player) return;
+    _player->Remove(_tickId);
+    _player->Remove(_lateTickId);
+    _player = nullptr;
+}
+
+EntryPointLoop::~EntryPointLoop() { Detach(); }
 
 } // namespace Platform::Di

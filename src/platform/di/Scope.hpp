@@ -14,7 +14,7 @@
 // - Dispose (or destruction): child scopes first, then each constructed disposable singleton in
 //   reverse construction order. Registered instances are the caller's and are not disposed.
 // - A throwing entry point (constructor, Initialize, Start, Tick, LateTick, Dispose) is logged with
-//   its type name through the log handler and the others go on.
+//   its type name to the engine log and the others go on.
 // Costs: Resolve is a hash lookup per scope walked; ResolveAll allocates the returned vector,
 // which belongs to the caller. Main thread only.
 
@@ -34,9 +34,7 @@ namespace Platform::Di {
 class Scope;
 class EntryPointLoop;
 
-// Where entry-point failures go; the default writes to standard error.
-using LogHandler = std::function<void(const std::string& message)>;
-void SetLogHandler(LogHandler handler);
+// Entry-point failures go to the engine log (Platform::Log::Error).
 void LogError(const std::string& message);
 
 // Handed to factories: resolves from the registering scope, registration-time parameters first.

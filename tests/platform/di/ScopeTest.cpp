@@ -1,6 +1,9 @@
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/di/Scope.hpp"
 
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,13 +55,11 @@ struct ProbeN : Probe {
 
 class ScopeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetLogHandler([this](const std::string& m) { logged.push_back(m); });
-    }
-    void TearDown() override { SetLogHandler(nullptr); }
+    std::vector<std::string> Logged() const { return sink.Messages(Platform::LogLevel::Error); }
 
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scopedSink{sink};
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
-    std::vector<std::string> logged;
     EntryPointLoop loop;
 };
 
@@ -164,8 +165,8 @@ TEST_F(ScopeTest, BuildConstructsAllEntryPointsThenInitializesInOrder) {
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.ctor", "b.ctor", "a.init", "b.init"}));
 
     journal->lines.clear();
-    loop.Tick();
-    loop.Tick();
+    loop.RunFrame();
+    loop.RunFrame();
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.start", "b.start", "a.tick", "b.tick", "a.late", "b.late",
                                                         "a.tick", "b.tick", "a.late", "b.late"}));
     journal->lines.clear();
@@ -183,7 +184,7 @@ TEST_F(ScopeTest, ScopesTickInCreationOrderAndLateTicksFollowAllTicks) {
     gameB.RegisterEntryPoint<ProbeN<2>>([j](Resolver&) { return std::make_shared<ProbeN<2>>(j, "game"); });
     auto game = gameB.Build(project.get(), &loop);
     journal->lines.clear();
-    loop.Tick();
+    loop.RunFrame();
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"project.start", "project.tick", "game.start", "game.tick",
                                                         "project.late", "game.late"}));
     // Disposing the parent ends the child first.
@@ -199,12 +200,13 @@ TEST_F(ScopeTest, AThrowingEntryPointIsLoggedAndTheOthersGoOn) {
     b.RegisterEntryPoint<ProbeN<2>>([j](Resolver&) { return std::make_shared<ProbeN<2>>(j, "good"); });
     b.RegisterEntryPoint<ProbeN<3>>([](Resolver&) -> std::shared_ptr<ProbeN<3>> { throw std::runtime_error("no"); });
     auto scope = b.Build(nullptr, &loop);
-    loop.Tick();
-    loop.Tick();
+    loop.RunFrame();
+    loop.RunFrame();
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"bad.ctor", "good.ctor", "bad.init", "good.init", "bad.start",
                                                         "good.start", "bad.tick", "good.tick", "bad.late", "good.late",
                                                         "bad.tick", "good.tick", "bad.late", "good.late"}));
-    ASSERT_FALSE(logged.empty());
+    const auto logged = Logged();
+    ASSERT_GE(logged.size(), 2u);
     EXPECT_NE(logged[0].find("ProbeN<3>"), std::string::npos) << logged[0];
     EXPECT_NE(logged[1].find("ProbeN<1>"), std::string::npos) << logged[1];
     EXPECT_NE(logged[1].find("Initialize"), std::string::npos) << logged[1];
@@ -226,6 +228,20 @@ TEST_F(ScopeTest, ScopeBuiltDuringATickJoinsThatPass) {
         gameB.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "game"); });
         game = gameB.Build(project.get(), &loop);
     };
-    loop.Tick();
+    loop.RunFrame();
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"game.ctor", "game.init", "game.start", "game.tick", "game.late"}));
+}
+
+TEST_F(ScopeTest, AttachedLoopRunsTicksAndLateTicksInTheFramePhases) {
+    auto j = journal;
+    Platform::PlayerLoop player;
+    loop.Attach(player);
+    ContainerBuilder b;
+    b.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "a"); });
+    auto scope = b.Build(nullptr, &loop);
+    player.RunFrame();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.ctor", "a.init", "a.start", "a.tick", "a.late"}));
+    loop.Detach();
+    player.RunFrame();
+    EXPECT_EQ(journal->lines.size(), 5u);
 }

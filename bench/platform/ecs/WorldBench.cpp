@@ -1,0 +1,76 @@
+// Entity-world hot paths against a plain struct-of-arrays loop over the same data, same run.
+#include "platform/ecs/World.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace Platform::Ecs;
+
+namespace {
+struct Position { float X = 0, Y = 0, Z = 0; };
+struct Velocity { float X = 1, Y = 0, Z = 0; };
+struct Health { int Value = 100; };
+struct Armor { int Value = 1; };
+struct Speed { float Value = 1; };
+struct Marked {};
+
+constexpr int Entities = 100000;
+
+void PlainLoop(benchmark::State& state) {
+    std::vector<Position> positions(Entities);
+    for (auto _ : state) {
+        for (std::size_t i = positions.size(); i-- > 0;) positions[i].X += 1.0f;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * Entities);
+}
+BENCHMARK(PlainLoop);
+
+void QuerySingleComponent(benchmark::State& state) {
+    World& w = World::Create();
+    for (int i = 0; i < Entities; ++i) w.Create(Position{}, Health{});
+    QueryDescription q;
+    q.WithAll<Position>();
+    for (auto _ : state) {
+        w.ForEach<Position>(q, [](Position& p) { p.X += 1.0f; });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * Entities);
+    World::Destroy(w);
+}
+BENCHMARK(QuerySingleComponent);
+
+void AddRemoveComponent(benchmark::State& state) {
+    World& w = World::Create();
+    std::vector<Entity> es;
+    for (int i = 0; i < 1024; ++i) es.push_back(w.Create(Position{}, Health{}));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Entity e = es[i++ & 1023];
+        w.Add<Speed>(e, Speed{2});
+        w.Remove<Speed>(e);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);  // per add or remove
+    World::Destroy(w);
+}
+BENCHMARK(AddRemoveComponent);
+
+void CreateWithFiveComponents(benchmark::State& state) {
+    World& w = World::Create();
+    std::vector<Entity> made;
+    made.reserve(1 << 16);
+    for (auto _ : state) {
+        made.push_back(w.Create(Position{}, Velocity{}, Health{}, Armor{}, Marked{}));
+        if (made.size() == (1 << 16)) {
+            state.PauseTiming();
+            for (Entity e : made) w.Destroy(e);
+            made.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    World::Destroy(w);
+}
+BENCHMARK(CreateWithFiveComponents);
+} // namespace

@@ -1,0 +1,93 @@
+// The frame-paced waits a Task can `co_await`. Each yields `bool`: true when the wait completed, false
+// when its cancellation token ended it (a cancelled wait never throws). All resume in the PlayerLoop's
+// task-continuation phase, never in the frame the wait started.
+//
+//   co_await NextFrame();                 // next frame
+//   co_await Frames(5);                   // 5 frames later (0 or less: no wait)
+//   co_await DelayRealtime(0.66f);        // unscaled seconds (also DelayMilliseconds(660))
+//   co_await DelayScaled(1.0f);           // game time: never ends while the time scale is 0
+//   co_await WaitUntil(condition);        // checked at await (no wait when already true), then once a frame
+//   co_await WaitWhile(condition);
+//
+// A condition that throws fails the awaiting task with that exception. The condition is copied into the
+// wait (a std::function: may allocate for large captures); the other waits allocate nothing.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Task.hpp"
+
+namespace Platform {
+
+class NextFrameWait final : public Waiter {
+public:
+    explicit NextFrameWait(int frames, CancellationToken token = {}) : Waiter(std::move(token)), _frames(frames) {}
+
+protected:
+    bool ReadyAtStart() override { return _frames <= 0; }
+    void OnRegistered(const FrameTime& time) override { _dueFrame = time.FrameCount + _frames; }
+    bool IsDue(const FrameTime& time) override { return time.FrameCount >= _dueFrame; }
+
+private:
+    int _frames;
+    int _dueFrame = 0;
+};
+
+enum class DelayClock { Realtime, Scaled };
+
+class DelayWait final : public Waiter {
+public:
+    DelayWait(double seconds, DelayClock clock, CancellationToken token = {})
+        : Waiter(std::move(token)), _seconds(seconds), _clock(clock) {}
+
+protected:
+    void OnRegistered(const FrameTime& time) override {
+        _startFrame = time.FrameCount;
+        _deadline = Now(time) + _seconds;
+    }
+    bool IsDue(const FrameTime& time) override { return time.FrameCount > _startFrame && Now(time) >= _deadline; }
+
+private:
+    double Now(const FrameTime& time) const {
+        return _clock == DelayClock::Realtime ? time.RealtimeSinceStartup : time.Time;
+    }
+    double _seconds;
+    DelayClock _clock;
+    double _deadline = 0.0;
+    int _startFrame = 0;
+};
+
+class ConditionWait final : public Waiter {
+public:
+    ConditionWait(std::function<bool()> condition, bool until, CancellationToken token = {})
+        : Waiter(std::move(token)), _condition(std::move(condition)), _until(until) {}
+
+protected:
+    bool ReadyAtStart() override { return _condition() == _until; }
+    void OnRegistered(const FrameTime&) override {}
+    bool IsDue(const FrameTime&) override { return _condition() == _until; }
+
+private:
+    std::function<bool()> _condition;
+    bool _until;
+};
+
+inline NextFrameWait NextFrame(CancellationToken token = {}) { return NextFrameWait(1, std::move(token)); }
+inline NextFrameWait Frames(int frames, CancellationToken token = {}) { return NextFrameWait(frames, std::move(token)); }
+inline DelayWait DelayRealtime(double seconds, CancellationToken token = {}) {
+    return DelayWait(seconds, DelayClock::Realtime, std::move(token));
+}
+inline DelayWait DelayMilliseconds(int milliseconds, CancellationToken token = {}) {
+    return DelayWait(milliseconds / 1000.0, DelayClock::Realtime, std::move(token));
+}
+inline DelayWait DelayScaled(double seconds, CancellationToken token = {}) {
+    return DelayWait(seconds, DelayClock::Scaled, std::move(token));
+}
+inline ConditionWait WaitUntil(std::function<bool()> condition, CancellationToken token = {}) {
+    return ConditionWait(std::move(condition), true, std::move(token));
+}
+inline ConditionWait WaitWhile(std::function<bool()> condition, CancellationToken token = {}) {
+    return ConditionWait(std::move(condition), false, std::move(token));
+}
+
+} // namespace Platform

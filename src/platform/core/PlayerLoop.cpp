@@ -1,0 +1,164 @@
+#include "platform/core/PlayerLoop.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.hpp"
+
+namespace Platform {
+
+namespace {
+
+PlayerLoop* g_currentLoop = nullptr;
+
+const char* PhaseName(LoopPhase phase) {
+    static constexpr const char* names[LoopPhaseCount] = {"MainThreadQueue", "Input",      "Tick",   "Update",
+                                                          "TaskContinuations", "LateTick", "LateUpdate",
+                                                          "Tweens",            "Physics",  "Gui",    "Render"};
+    return names[int(phase)];
+}
+
+} // namespace
+
+PlayerLoop::PlayerLoop(float fixedDeltaSeconds)
+    : _fixedDelta(fixedDeltaSeconds > 0.0f ? fixedDeltaSeconds : 1.0f / 60.0f),
+      _manual(std::make_unique<ManualClock>()),
+      _clock(_manual.get()),
+      _tasks(std::make_unique<TaskScheduler>(_time)) {
+    _previous = std::exchange(g_currentLoop, this);
+    _previousScheduler = TaskScheduler::SetCurrent(_tasks.get());
+}
+
+PlayerLoop::PlayerLoop(IClock& clock) : _clock(&clock), _tasks(std::make_unique<TaskScheduler>(_time)) {
+    _lastClock = clock.MonotonicSeconds();
+    _previous = std::exchange(g_currentLoop, this);
+    _previousScheduler = TaskScheduler::SetCurrent(_tasks.get());
+}
+
+PlayerLoop::~PlayerLoop() {
+    // Tasks die first: their frames may still reference callbacks' owners.
+    _tasks.reset();
+    TaskScheduler::SetCurrent(_previousScheduler);
+    if (g_currentLoop == this) g_currentLoop = _previous;
+}
+
+PlayerLoop* PlayerLoop::Current() { return g_currentLoop; }
+
+PlayerLoop::CallbackId PlayerLoop::Add(LoopPhase phase, std::string name, std::function<void()> callback) {
+    CallbackId id = _nextId++;
+    _phases[int(phase)].push_back({id, std::move(name), std::move(callback)});
+    return id;
+}
+
+void PlayerLoop::Remove(CallbackId id) {
+    for (auto& list : _phases)
+        for (auto& e : list)
+            if (e.id == id) e.removed = true;
+}
+
+void PlayerLoop::AdvanceTime() {
+    double seconds;
+    if (_manual && IsFixedDelta()) {
+        _manual->Advance(_fixedDelta);
+        seconds = _fixedDelta;
+    } else {
+        double now = _clock->MonotonicSeconds();
+        seconds = std::min(now - _lastClock, double(_time.MaximumDeltaTime));
+        if (seconds < 0.0) seconds = 0.0;
+        _lastClock = now;
+    }
+    _time.UnscaledDeltaTime = float(seconds);
+    _time.DeltaTime = float(seconds * _time.TimeScale);
+    _time.Time += double(_time.DeltaTime);
+    _time.RealtimeSinceStartup = _manual ? _manual->MonotonicSeconds() : _time.RealtimeSinceStartup + seconds;
+    ++_time.FrameCount;
+}
+
+void PlayerLoop::RunPhase(LoopPhase phase) {
+    if (phase == LoopPhase::MainThreadQueue) _mainThread.Drain();
+    if (phase == LoopPhase::TaskContinuations) _tasks->RunContinuations();
+    auto& list = _phases[int(phase)];
+    // Index loop: callbacks may add entries (they run next frame) or remove them.
+    std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (list[i].removed) continue;
+        // Copy: the callback may grow the list and move its own entry.
+        std::function<void()> callback = list[i].callback;
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format("{} '{}' failed: {}", PhaseName(phase), list[i].name, e.what()));
+        } catch (...) {
+            Log::Error(fmt::format("{} '{}' failed: unknown exception", PhaseName(phase), list[i].name));
+        }
+    }
+    std::erase_if(list, [](const Entry& e) { return e.removed; });
+}
+
+void PlayerLoop::RunFrame() {
+    AdvanceTime();
+    for (int p = 0; p < LoopPhaseCount; ++p) RunPhase(LoopPhase(p));
+}
+
+void PlayerLoop::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+bool PlayerLoop::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        RunFrame();
+        if (done()) return true;
+    }
+    return done();
+}
+
+void PlayerLoop::ThrowStillRunning(int maxFrames) {
+    throw std::runtime_error(fmt::format("The task is still running after {} frames.", maxFrames));
+}
+
+void PlayerLoop::Run() {
+    auto next = std::chrono::steady_clock::now();
+    while (!_quitRequested) {
+        RunFrame();
+        if (_time.TargetFrameRate > 0 && !IsFixedDelta()) {
+            next += std::chrono::nanoseconds(1'000'000'000LL / _time.TargetFrameRate);
+            auto now = std::chrono::steady_clock::now();
+            // After a long stall, start pacing afresh instead of racing to catch up.
+            if (next < now) next = now;
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+void PlayerLoop::RequestQuit() {
+    if (_quitRequested) return;
+    Raise(ApplicationEvent::Quit);
+}
+
+PlayerLoop::CallbackId PlayerLoop::Subscribe(std::function<void(ApplicationEvent)> listener) {
+    CallbackId id = _nextId++;
+    _listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PlayerLoop::Unsubscribe(CallbackId id) {
+    std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
+}
+
+void PlayerLoop::Raise(ApplicationEvent e) {
+    if (e == ApplicationEvent::Quit) _quitRequested = true;
+    auto listeners = _listeners;
+    for (auto& [id, listener] : listeners) {
+        try {
+            listener(e);
+        } catch (const std::exception& ex) {
+            Log::Error(fmt::format("Application event listener failed: {}", ex.what()));
+        }
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,18 @@
+// Half-line with an origin and a unit direction (normalized on construction).
+#pragma once
+
+#include "platform/core/Vector3.hpp"
+
+namespace Platform {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::Forward();
+
+    Ray() = default;
+    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.Normalized()) {}
+
+    constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+} // namespace Platform

@@ -1,0 +1,48 @@
+// A small fixed pool of worker threads (std::jthread) taking jobs from one FIFO queue.
+//
+// Jobs get the pool's stop token and should return soon after it is requested. Idle workers sleep on a
+// condition variable and wake at once on a new job or on stop. A throwing job is logged with the pool's
+// name and the worker goes on. Stop (or the destructor) requests stop, wakes everyone, joins, and drops
+// jobs not yet started. Results go back to the main thread through MainThreadQueue::Post.
+// Submit locks a mutex and stores the std::function (allocates for large captures).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Platform {
+
+class WorkerPool {
+public:
+    using Job = std::function<void(std::stop_token)>;
+
+    explicit WorkerPool(int workerCount, std::string name = "WorkerPool");
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Returns false (the job is dropped) once the pool is stopping.
+    bool Submit(Job job);
+    void Stop();
+    int WorkerCount() const { return int(_workers.size()); }
+    std::size_t PendingCount() const;
+    bool IsStopping() const { return _stop.stop_requested(); }
+
+private:
+    void Work(std::stop_token token);
+
+    std::string _name;
+    std::stop_source _stop;
+    mutable std::mutex _mutex;
+    std::condition_variable_any _wake;
+    std::deque<Job> _jobs;
+    std::vector<std::jthread> _workers;
+};
+
+} // namespace Platform

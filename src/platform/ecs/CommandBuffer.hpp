@@ -1,0 +1,74 @@
+#pragma once
+// Command buffers: record entity changes now, apply them to a world later.
+//
+// - Create() gives a buffered entity with a negative id (-2, -3, ...) and world index -1.
+// - Add/Set/Remove/Destroy record against buffered or existing entities, in recording order.
+// - Playback(world) first creates every buffered entity with all components recorded for it (a later
+//   record of a type replaces an earlier one), raising added once per component after all are in,
+//   entity by entity in creation order; then applies the remaining records in recording order
+//   (Add raises added, Set raises set, Remove raises removed, Destroy as World::Destroy). Records
+//   naming an entity that is no longer alive are skipped. The buffer is then empty and reusable.
+// - After playback, Resolve(buffered) gives the real entity until the next record is made.
+// - If an event handler throws during playback the buffer is still emptied, then the error goes on.
+// Costs: each recorded value is moved into one heap block; playback allocates its bookkeeping.
+
+#include "platform/ecs/ComponentType.hpp"
+#include "platform/ecs/Entity.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform::Ecs {
+
+class World;
+
+class CommandBuffer {
+public:
+    explicit CommandBuffer(std::size_t capacity = 64);
+    ~CommandBuffer();
+    CommandBuffer(const CommandBuffer&) = delete;
+    CommandBuffer& operator=(const CommandBuffer&) = delete;
+
+    Entity Create();
+    // A buffered entity with default-valued components of the given types.
+    Entity Create(std::span<const ComponentType> types);
+
+    template <class T>
+    void Add(Entity entity, T value = T()) { Record(Kind::Add, entity, ComponentId<T>(), &value); }
+    template <class T>
+    void Set(Entity entity, T value) { Record(Kind::Set, entity, ComponentId<T>(), &value); }
+    template <class T>
+    void Remove(Entity entity) { Record(Kind::Remove, entity, ComponentId<T>(), nullptr); }
+    void Destroy(Entity entity);
+
+    void Playback(World& world);
+    Entity Resolve(Entity buffered) const;
+
+    std::size_t Size() const { return _records.size(); }
+    bool Empty() const { return _records.empty() && _created == 0; }
+    void Clear();
+
+private:
+    enum class Kind : std::uint8_t { Add, Set, Remove, Destroy };
+    struct Value;
+    struct Entry {
+        Kind What;
+        Entity Target;
+        int TypeId;
+        std::unique_ptr<Value> Data;
+    };
+
+    void Record(Kind kind, Entity entity, int typeId, void* value);
+    void Touch();
+
+    std::vector<Entry> _records;
+    std::int32_t _created = 0;
+    std::unordered_map<std::int32_t, Entity> _resolved;
+};
+
+} // namespace Platform::Ecs

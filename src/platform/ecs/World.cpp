@@ -1,0 +1,481 @@
+#include "platform/ecs/World.hpp"
+
+#include <algorithm>
+#include <atomic>
+
+namespace Platform::Ecs {
+
+namespace {
+constexpr std::size_t MaxWorlds = 32767;
+
+std::vector<std::unique_ptr<World>>& Worlds() {
+    static std::vector<std::unique_ptr<World>> worlds;
+    return worlds;
+}
+
+std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+// Handlers and callers of tag components get a reference to this; empty types read nothing.
+alignas(std::max_align_t) std::byte TagStorage[16];
+
+std::int32_t Bumped(std::int32_t version) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(version) + 1u);
+}
+} // namespace
+
+namespace Detail {
+int NextPackIndex() {
+    static std::atomic<int> next{0};
+    return next++;
+}
+} // namespace Detail
+
+std::string Entity::ToString() const {
+    return "Entity = { Id = " + std::to_string(Id) + ", WorldId = " + std::to_string(WorldId) + " }";
+}
+
+bool EntityReference::IsAlive() const {
+    if (Entity.IsNull()) return false;
+    World* w = World::Get(Entity.WorldId);
+    return w && w->IsAlive(*this);
+}
+
+std::string EntityReference::ToString() const {
+    return "EntityReference = { Id = " + std::to_string(Entity.Id) + ", WorldId = " + std::to_string(Entity.WorldId) +
+           ", Version = " + std::to_string(Version) + " }";
+}
+
+// ---------------------------------------------------------------- registry
+
+World& World::Create() {
+    auto& worlds = Worlds();
+    if (worlds.size() >= MaxWorlds) throw WorldException("Too many worlds: indices are not reused");
+    worlds.push_back(std::unique_ptr<World>(new World(static_cast<std::int16_t>(worlds.size()))));
+    return *worlds.back();
+}
+
+World* World::Get(int index) {
+    auto& worlds = Worlds();
+    if (index < 0 || static_cast<std::size_t>(index) >= worlds.size()) return nullptr;
+    return worlds[static_cast<std::size_t>(index)].get();
+}
+
+void World::Destroy(World& world) {
+    auto& worlds = Worlds();
+    const auto index = static_cast<std::size_t>(world._id);
+    if (index < worlds.size() && worlds[index].get() == &world) worlds[index].reset();
+}
+
+std::vector<World*> World::All() {
+    std::vector<World*> out;
+    for (auto& w : Worlds())
+        if (w) out.push_back(w.get());
+    return out;
+}
+
+World::World(std::int16_t id) : _id(id), _serial(NextSerial()) { ArchetypeFor({}); }
+
+World::~World() = default;
+
+// ---------------------------------------------------------------- entities
+
+const World::Record* World::Find(Entity entity) const {
+    if (entity.WorldId != _id || entity.Id < 0 || static_cast<std::size_t>(entity.Id) >= _records.size()) return nullptr;
+    const Record& r = _records[static_cast<std::size_t>(entity.Id)];
+    return r.Arch ? &r : nullptr;
+}
+
+World::Record& World::Require(Entity entity) {
+    const Record* r = Find(entity);
+    if (!r) throw MissingComponentException("Entity " + entity.ToString() + " is not alive in world " + std::to_string(_id));
+    return const_cast<Record&>(*r);
+}
+
+bool World::IsAlive(Entity entity) const { return Find(entity) != nullptr; }
+
+bool World::IsAlive(const EntityReference& reference) const {
+    const Record* r = Find(reference.Entity);
+    return r && r->Version == reference.Version;
+}
+
+std::int32_t World::Version(Entity entity) const {
+    const Record* r = Find(entity);
+    if (!r) throw MissingComponentException("Entity " + entity.ToString() + " is not alive");
+    return r->Version;
+}
+
+EntityReference World::Reference(Entity entity) const { return EntityReference{entity, Version(entity)}; }
+
+Entity World::NewEntity(Archetype& arch) {
+    std::int32_t id;
+    if (!_freeIds.empty()) {
+        id = _freeIds.back();
+        _freeIds.pop_back();
+    } else {
+        if (_records.size() >= static_cast<std::size_t>(INT32_MAX)) throw WorldException("Entity ids exhausted");
+        id = static_cast<std::int32_t>(_records.size());
+        _records.emplace_back();
+    }
+    ++_epoch;
+    Record& r = _records[static_cast<std::size_t>(id)];
+    r.Arch = &arch;
+    r.Row = arch.Size();
+    arch.Entities.push_back(id);
+    ++_alive;
+    return Entity{id, _id};
+}
+
+Entity World::Create(std::span<const ComponentType> types) {
+    std::vector<int> ids;
+    for (ComponentType t : types) {
+        const ComponentInfo& info = t.Info();
+        if (info.ByteSize > 0 && !info.DefaultConstruct)
+            throw WorldException("Component " + info.Name + " has no default value");
+        ids.push_back(t.Id);
+    }
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        throw WorldException("Create was given the same component type twice");
+    Archetype& arch = ArchetypeFor(ids);
+    Entity e = NewEntity(arch);
+    for (std::size_t c = 0; c < arch.ColumnCount(); ++c) arch.ColumnAt(static_cast<std::int16_t>(c)).PushDefault();
+    for (ComponentType t : types)
+        if (HasHandlers(_added, t.Id) && IsAlive(e)) Fire(_added, t.Id, e, Locate(e, t.Id, true));
+    return e;
+}
+
+Entity World::CreateFromValues(std::vector<int> sortedTypes, std::span<void* const> values,
+                               std::span<const int> addedOrder) {
+    Archetype& arch = ArchetypeFor(sortedTypes);
+    Entity e = NewEntity(arch);
+    for (std::size_t i = 0; i < sortedTypes.size(); ++i) {
+        const std::int16_t slot = arch.Slot(sortedTypes[i]);
+        if (slot >= 0) arch.ColumnAt(slot).PushMove(values[i]);
+    }
+    for (int id : addedOrder)
+        if (HasHandlers(_added, id) && IsAlive(e)) Fire(_added, id, e, Locate(e, id, true));
+    return e;
+}
+
+void World::Destroy(Entity entity) {
+    if (!Find(entity)) return;  // destroying a dead entity is harmless
+    const std::vector<int> types = _records[static_cast<std::size_t>(entity.Id)].Arch->Types();
+    for (int t : types) {
+        if (!HasHandlers(_removed, t)) continue;
+        void* p = Locate(entity, t, false);
+        if (p) Fire(_removed, t, entity, p);
+        if (!Find(entity)) return;  // a handler destroyed it
+    }
+    Record& r = _records[static_cast<std::size_t>(entity.Id)];
+    RemoveRow(*r.Arch, r.Row);
+    r.Arch = nullptr;
+    r.Version = Bumped(r.Version);
+    _freeIds.push_back(entity.Id);
+    --_alive;
+}
+
+// ---------------------------------------------------------------- components
+
+void* World::ValueAt(Archetype& arch, std::uint32_t row, int typeId) {
+    const std::int16_t slot = arch.Slot(typeId);
+    if (slot == Archetype::Absent) return nullptr;
+    if (slot == Archetype::TagSlot) return TagStorage;
+    return arch.ColumnAt(slot).At(row);
+}
+
+void World::ThrowMissing(Entity entity, int typeId) const {
+    throw MissingComponentException("Entity " + entity.ToString() + " has no component " + ComponentInfoOf(typeId).Name);
+}
+
+void* World::Locate(Entity entity, int typeId, bool required) {
+    const Record* r = Find(entity);
+    if (!r) {
+        if (required) throw MissingComponentException("Entity " + entity.ToString() + " is not alive");
+        return nullptr;
+    }
+    void* p = ValueAt(*r->Arch, r->Row, typeId);
+    if (!p && required) ThrowMissing(entity, typeId);
+    return p;
+}
+
+bool World::HasType(Entity entity, int typeId) const {
+    const Record* r = Find(entity);
+    return r && r->Arch->Has(typeId);
+}
+
+void World::SetErased(Entity entity, int typeId, void* value) {
+    Record& r = Require(entity);
+    const std::int16_t slot = r.Arch->Slot(typeId);
+    if (slot == Archetype::Absent) ThrowMissing(entity, typeId);
+    void* dst = slot == Archetype::TagSlot ? static_cast<void*>(TagStorage) : r.Arch->ColumnAt(slot).At(r.Row);
+    if (slot >= 0) ComponentInfoOf(typeId).MoveAssign(dst, value);
+    Fire(_set, typeId, entity, dst);
+}
+
+void World::AddErased(Entity entity, int typeId, void* value) {
+    Record& r = Require(entity);
+    if (r.Arch->Has(typeId)) {  // re-adding overwrites, as a set
+        SetErased(entity, typeId, value);
+        return;
+    }
+    Archetype& to = WithType(*r.Arch, typeId);
+    MoveRow(entity, r, to);
+    const std::int16_t slot = to.Slot(typeId);
+    if (slot >= 0) to.ColumnAt(slot).PushMove(value);
+    if (HasHandlers(_added, typeId)) Fire(_added, typeId, entity, Locate(entity, typeId, true));
+}
+
+void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
+    Record* r = &Require(entity);
+    // Small sets stay on the stack: removal is a per-frame operation.
+    int local[16];
+    std::vector<int> spill;
+    std::size_t n = 0;
+    int* present = local;
+    if (typeIds.size() > 16) {
+        spill.resize(typeIds.size());
+        present = spill.data();
+    }
+    for (int t : typeIds)
+        if (r->Arch->Has(t) && std::find(present, present + n, t) == present + n) present[n++] = t;
+    if (n == 0) return;
+    const std::span<const int> removed(present, n);
+    for (int t : removed) {
+        if (!HasHandlers(_removed, t)) continue;
+        if (void* p = Locate(entity, t, false)) Fire(_removed, t, entity, p);
+    }
+    if (!Find(entity)) return;  // a handler destroyed it
+    r = &_records[static_cast<std::size_t>(entity.Id)];
+    Archetype& to = WithoutTypes(*r->Arch, removed);
+    if (&to != r->Arch) MoveRow(entity, *r, to);
+}
+
+void World::Remove(Entity entity, std::span<const ComponentType> types) {
+    std::vector<int> ids;
+    for (ComponentType t : types) ids.push_back(t.Id);
+    RemoveErased(entity, ids);
+}
+
+ComponentTypes World::GetComponentTypes(Entity entity) const {
+    ComponentTypes out;
+    if (const Record* r = Find(entity))
+        for (int t : r->Arch->Types()) out.push_back(ComponentType{t});
+    return out;
+}
+
+std::string World::ComponentText(Entity entity, ComponentType type) {
+    return type.Info().ToText(Locate(entity, type.Id, true));
+}
+
+// ---------------------------------------------------------------- storage
+
+Archetype& World::ArchetypeFor(std::vector<int> sortedTypes) {
+    auto it = _bySignature.find(sortedTypes);
+    if (it != _bySignature.end()) return *it->second;
+    auto arch = std::make_unique<Archetype>(static_cast<int>(_archetypes.size()), sortedTypes);
+    Archetype* raw = arch.get();
+    _archetypes.push_back(std::move(arch));
+    _bySignature.emplace(std::move(sortedTypes), raw);
+    return *raw;
+}
+
+Archetype& World::WithType(Archetype& from, int typeId) {
+    for (auto& [t, a] : from.AddEdges)
+        if (t == typeId) return *a;
+    std::vector<int> types = from.Types();
+    types.insert(std::upper_bound(types.begin(), types.end(), typeId), typeId);
+    Archetype& to = ArchetypeFor(std::move(types));
+    from.AddEdges.emplace_back(typeId, &to);
+    return to;
+}
+
+Archetype& World::WithoutTypes(Archetype& from, std::span<const int> typeIds) {
+    if (typeIds.size() == 1)
+        for (auto& [t, a] : from.RemoveEdges)
+            if (t == typeIds[0]) return *a;
+    std::vector<int> types;
+    for (int t : from.Types())
+        if (std::find(typeIds.begin(), typeIds.end(), t) == typeIds.end()) types.push_back(t);
+    Archetype& to = ArchetypeFor(std::move(types));
+    if (typeIds.size() == 1) from.RemoveEdges.emplace_back(typeIds[0], &to);
+    return to;
+}
+
+void World::MoveRow(Entity entity, Record& record, Archetype& to) {
+    ++_epoch;
+    Archetype& from = *record.Arch;
+    const std::uint32_t row = record.Row;
+    const std::uint32_t newRow = to.Size();
+    for (int t : from.Types()) {
+        const std::int16_t src = from.Slot(t);
+        if (src < 0) continue;
+        const std::int16_t dst = to.Slot(t);
+        if (dst >= 0) to.ColumnAt(dst).PushMove(from.ColumnAt(src).At(row));
+    }
+    to.Entities.push_back(entity.Id);
+    RemoveRow(from, row);
+    Record& r = _records[static_cast<std::size_t>(entity.Id)];
+    r.Arch = &to;
+    r.Row = newRow;
+}
+
+void World::RemoveRow(Archetype& arch, std::uint32_t row) {
+    ++_epoch;
+    if (_iterating > 0) {
+        // Rows stay put while anyone iterates; the moved-from values go at compaction.
+        arch.Entities[row] = -1;
+        if (arch.DeadRows++ == 0) _dirty.push_back(&arch);
+        return;
+    }
+    const std::uint32_t last = arch.Size() - 1;
+    for (std::size_t c = 0; c < arch.ColumnCount(); ++c) arch.ColumnAt(static_cast<std::int16_t>(c)).SwapRemove(row);
+    if (row != last) {
+        const std::int32_t moved = arch.Entities[last];
+        arch.Entities[row] = moved;
+        if (moved >= 0) _records[static_cast<std::size_t>(moved)].Row = row;
+    }
+    arch.Entities.pop_back();
+}
+
+void World::Compact() {
+    std::vector<Archetype*> dirty;
+    dirty.swap(_dirty);
+    for (Archetype* arch : dirty) {
+        for (std::uint32_t row = arch->Size(); row-- > 0;)
+            if (arch->Entities[row] < 0) RemoveRow(*arch, row);
+        arch->DeadRows = 0;
+    }
+}
+
+void World::Prewarm(std::span<const ComponentType> types) {
+    std::vector<int> ids;
+    for (ComponentType t : types) ids.push_back(t.Id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ArchetypeFor(std::move(ids));
+}
+
+// ---------------------------------------------------------------- events
+
+void World::Fire(HandlerLists& lists, int typeId, Entity entity, void* value) {
+    if (!HasHandlers(lists, typeId)) return;
+    const auto index = static_cast<std::size_t>(typeId);
+    const std::size_t count = lists[index].size();
+    ++_dispatching;
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            // Re-read each time: an earlier handler may have moved or removed the component.
+            void* p = i == 0 ? value : Locate(entity, typeId, false);
+            if (!p) break;
+            // Indexed anew each time: a handler may subscribe (growing the lists) or unsubscribe.
+            if (lists[index][i].Fn) {
+                auto fn = lists[index][i].Fn;
+                fn(entity, p);
+            }
+        }
+    } catch (...) {
+        --_dispatching;
+        throw;
+    }
+    if (--_dispatching == 0 && _handlersDirty) {
+        _handlersDirty = false;
+        for (HandlerLists* l : {&_added, &_set, &_removed})
+            for (auto& handlers : *l)
+                handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [](const Handler& h) { return !h.Fn; }),
+                               handlers.end());
+    }
+}
+
+void World::Unsubscribe(SubscriptionId id) {
+    for (HandlerLists* l : {&_added, &_set, &_removed})
+        for (auto& handlers : *l)
+            for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+                if (it->Id != id) continue;
+                if (_dispatching > 0) {
+                    it->Fn = nullptr;
+                    _handlersDirty = true;
+                } else {
+                    handlers.erase(it);
+                }
+                return;
+            }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool World::Matches(const Archetype& arch, const QueryDescription& q) {
+    for (ComponentType t : q.All)
+        if (!arch.Has(t.Id)) return false;
+    for (ComponentType t : q.None)
+        if (arch.Has(t.Id)) return false;
+    if (!q.Any.empty() &&
+        std::none_of(q.Any.begin(), q.Any.end(), [&](ComponentType t) { return arch.Has(t.Id); }))
+        return false;
+    if (!q.Exclusive.empty()) {
+        std::vector<int> ids;
+        for (ComponentType t : q.Exclusive) ids.push_back(t.Id);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        if (ids != arch.Types()) return false;
+    }
+    return true;
+}
+
+QueryCache& World::Resolve(const QueryDescription& query) {
+    QueryCache* cache = query._world == _serial ? query._cache : nullptr;
+    if (!cache) {
+        auto& slot = _queries[query.Key()];
+        if (!slot) slot = std::make_unique<QueryCache>();
+        cache = slot.get();
+        query._world = _serial;
+        query._cache = cache;
+    }
+    for (; cache->CheckedUpTo < _archetypes.size(); ++cache->CheckedUpTo) {
+        Archetype* arch = _archetypes[cache->CheckedUpTo].get();
+        if (Matches(*arch, query)) cache->Matched.push_back(arch);
+    }
+    return *cache;
+}
+
+void World::BeginIteration(QueryCache& cache, std::size_t& base) {
+    base = _snapshots.size();
+    for (Archetype* arch : cache.Matched) _snapshots.push_back(arch->Size());
+    ++_iterating;
+}
+
+void World::EndIteration(std::size_t base) {
+    _snapshots.resize(base);
+    if (--_iterating == 0 && !_dirty.empty()) Compact();
+}
+
+void World::GetEntities(const QueryDescription& query, std::vector<Entity>& out) {
+    QueryCache& cache = Resolve(query);
+    for (std::size_t ai = cache.Matched.size(); ai-- > 0;) {
+        const auto& ids = cache.Matched[ai]->Entities;
+        for (std::size_t row = ids.size(); row-- > 0;)
+            if (ids[row] >= 0) out.push_back(Entity{ids[row], _id});
+    }
+}
+
+std::size_t World::GetEntities(const QueryDescription& query, std::span<Entity> out) {
+    QueryCache& cache = Resolve(query);
+    std::size_t written = 0;
+    for (std::size_t ai = cache.Matched.size(); ai-- > 0 && written < out.size();) {
+        const auto& ids = cache.Matched[ai]->Entities;
+        for (std::size_t row = ids.size(); row-- > 0 && written < out.size();)
+            if (ids[row] >= 0) out[written++] = Entity{ids[row], _id};
+    }
+    return written;
+}
+
+std::size_t World::CountEntities(const QueryDescription& query) {
+    QueryCache& cache = Resolve(query);
+    std::size_t n = 0;
+    for (Archetype* arch : cache.Matched) n += arch->Size() - arch->DeadRows;
+    return n;
+}
+
+} // namespace Platform::Ecs

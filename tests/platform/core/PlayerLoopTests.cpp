@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+
+using namespace Platform;
+
+TEST(PlayerLoopTest, PhasesRunInTheDocumentedOrder) {
+    PlayerLoop loop(0.5f);
+    std::vector<std::string> order;
+    const std::pair<LoopPhase, const char*> phases[] = {
+        {LoopPhase::Render, "Render"},         {LoopPhase::Gui, "Gui"},
+        {LoopPhase::Physics, "Physics"},       {LoopPhase::Tweens, "Tweens"},
+        {LoopPhase::LateUpdate, "LateUpdate"}, {LoopPhase::LateTick, "LateTick"},
+        {LoopPhase::TaskContinuations, "TaskContinuations"}, {LoopPhase::Update, "Update"},
+        {LoopPhase::Tick, "Tick"},             {LoopPhase::Input, "Input"},
+        {LoopPhase::MainThreadQueue, "MainThreadQueue"},
+    };
+    for (auto [phase, name] : phases) loop.Add(phase, name, [&order, n = std::string(name)] { order.push_back(n); });
+    loop.MainThread().Post([&order] { order.push_back("posted"); });
+    loop.RunFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "MainThreadQueue", "Input", "Tick", "Update",
+                                               "TaskContinuations", "LateTick", "LateUpdate", "Tweens", "Physics",
+                                               "Gui", "Render"}));
+}
+
+TEST(PlayerLoopTest, FixedDeltaAdvancesEveryClock) {
+    PlayerLoop loop(0.25f);
+    loop.Time().TimeScale = 2.0f;
+    std::int64_t utcBefore = loop.Clock().UtcNowMilliseconds();
+    loop.RunFrames(4);
+    const FrameTime& t = loop.Time();
+    EXPECT_EQ(t.FrameCount, 4);
+    EXPECT_FLOAT_EQ(t.UnscaledDeltaTime, 0.25f);
+    EXPECT_FLOAT_EQ(t.DeltaTime, 0.5f);
+    EXPECT_DOUBLE_EQ(t.Time, 2.0);
+    EXPECT_DOUBLE_EQ(t.RealtimeSinceStartup, 1.0);
+    EXPECT_EQ(loop.Clock().UtcNowMilliseconds() - utcBefore, 1000);
+    EXPECT_EQ(t.TargetFrameRate, 60);
+}
+
+TEST(PlayerLoopTest, RealTimeModeReadsTheClockAndCapsLongFrames) {
+    ManualClock clock;
+    PlayerLoop loop(clock);
+    clock.Advance(0.1);
+    loop.RunFrame();
+    EXPECT_NEAR(loop.Time().UnscaledDeltaTime, 0.1f, 1e-6f);
+    clock.Advance(10.0);
+    loop.RunFrame();
+    EXPECT_NEAR(loop.Time().UnscaledDeltaTime, 1.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(loop.ManualTime(), nullptr);
+}
+
+TEST(PlayerLoopTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    PlayerLoop loop;
+    int after = 0;
+    loop.Add(LoopPhase::Tick, "Broken", [] { throw std::runtime_error("bad tick"); });
+    loop.Add(LoopPhase::Tick, "Fine", [&after] { ++after; });
+    loop.RunFrames(2);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(sink.Messages(LogLevel::Error).size(), 2u);
+    EXPECT_TRUE(sink.Contains(LogLevel::Error, "Tick 'Broken' failed: bad tick"));
+}
+
+TEST(PlayerLoopTest, CallbacksAddedOrRemovedDuringAPhase) {
+    PlayerLoop loop;
+    std::vector<std::string> order;
+    PlayerLoop::CallbackId second = 0;
+    loop.Add(LoopPhase::Update, "first", [&] {
+        order.push_back("first");
+        if (loop.Time().FrameCount == 1) loop.Add(LoopPhase::Update, "late", [&] { order.push_back("late"); });
+        if (loop.Time().FrameCount == 2) loop.Remove(second);
+    });
+    second = loop.Add(LoopPhase::Update, "second", [&] { order.push_back("second"); });
+    loop.RunFrames(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "late", "first", "late"}));
+}
+
+TEST(PlayerLoopTest, ApplicationEventsAndQuit) {
+    PlayerLoop loop;
+    std::vector<ApplicationEvent> seen;
+    auto id = loop.Subscribe([&seen](ApplicationEvent e) { seen.push_back(e); });
+    loop.Raise(ApplicationEvent::FocusLost);
+    loop.Add(LoopPhase::Update, "quit", [&loop] {
+        if (loop.Time().FrameCount == 3) loop.RequestQuit();
+    });
+    loop.Run(); // fixed delta: no pacing, ends after frame 3
+    EXPECT_EQ(loop.Time().FrameCount, 3);
+    EXPECT_EQ(seen, (std::vector<ApplicationEvent>{ApplicationEvent::FocusLost, ApplicationEvent::Quit}));
+    loop.Unsubscribe(id);
+    loop.Raise(ApplicationEvent::Paused);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(PlayerLoopTest, NestedLoopsRestoreTheCurrentOne) {
+    PlayerLoop outer;
+    EXPECT_EQ(PlayerLoop::Current(), &outer);
+    {
+        PlayerLoop inner;
+        EXPECT_EQ(PlayerLoop::Current(), &inner);
+        EXPECT_EQ(TaskScheduler::Current(), &inner.Tasks());
+    }
+    EXPECT_EQ(PlayerLoop::Current(), &outer);
+    EXPECT_EQ(TaskScheduler::Current(), &outer.Tasks());
+}

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Awaitables.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/core/WhenAll.hpp"
+
+using namespace Platform;
+
+namespace {
+
+// Quarter-second frames keep every time sum exact in binary.
+constexpr float Delta = 0.25f;
+
+enum class WaitKind { NextFrame, Frames3, Frames0, Realtime05, Realtime0, Scaled05, UntilFrame6, UntilTrue, Milliseconds500 };
+
+struct WaitCase {
+    const char* name;
+    WaitKind kind;
+    int expectedFrame; // frame whose continuation phase resumes the task (started in frame 3's Tick)
+};
+
+Task<int> WaitThenReadFrame(WaitKind kind, PlayerLoop& loop) {
+    std::function<bool()> condition = [&loop] { return loop.Time().FrameCount >= 6; };
+    std::function<bool()> always = [] { return true; };
+    switch (kind) {
+    case WaitKind::NextFrame: co_await NextFrame(); break;
+    case WaitKind::Frames3: co_await Frames(3); break;
+    case WaitKind::Frames0: co_await Frames(0); break;
+    case WaitKind::Realtime05: co_await DelayRealtime(0.5); break;
+    case WaitKind::Realtime0: co_await DelayRealtime(0.0); break;
+    case WaitKind::Scaled05: co_await DelayScaled(0.5); break;
+    case WaitKind::UntilFrame6: co_await WaitUntil(condition); break;
+    case WaitKind::UntilTrue: co_await WaitUntil(always); break;
+    case WaitKind::Milliseconds500: co_await DelayMilliseconds(500); break;
+    }
+    co_return loop.Time().FrameCount;
+}
+
+class AwaitableFrames : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(AwaitableFrames, ResumesOnTheExpectedFrame) {
+    PlayerLoop loop(Delta);
+    loop.Time().TimeScale = 0.5f; // scaled time runs at half speed: 0.125 per frame
+    Task<int> task;
+    loop.Add(LoopPhase::Tick, "start", [&] {
+        if (loop.Time().FrameCount == 3) {
+            task = WaitThenReadFrame(GetParam().kind, loop);
+            task.Start();
+        }
+    });
+    loop.RunFrames(12);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result(), GetParam().expectedFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, AwaitableFrames,
+    ::testing::Values(WaitCase{"NextFrame", WaitKind::NextFrame, 4}, WaitCase{"Frames3", WaitKind::Frames3, 6},
+                      WaitCase{"Frames0", WaitKind::Frames0, 3},
+                      // real time 0.75 at the start; due at 1.25
+                      WaitCase{"Realtime05", WaitKind::Realtime05, 5}, WaitCase{"Milliseconds500", WaitKind::Milliseconds500, 5},
+                      // a zero delay still waits for the next frame
+                      WaitCase{"Realtime0", WaitKind::Realtime0, 4},
+                      // scaled time 0.375 at the start; due at 0.875
+                      WaitCase{"Scaled05", WaitKind::Scaled05, 7}, WaitCase{"UntilFrame6", WaitKind::UntilFrame6, 6},
+                      WaitCase{"UntilTrue", WaitKind::UntilTrue, 3}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+Task<> WaitScaled(double seconds, bool& done) {
+    co_await DelayScaled(seconds);
+    done = true;
+}
+
+TEST(TaskWaits, ScaledDelayNeverEndsAtTimeScaleZero) {
+    PlayerLoop loop(Delta);
+    loop.Time().TimeScale = 0.0f;
+    bool done = false;
+    Task<> task = WaitScaled(1.0, done);
+    task.Start();
+    loop.RunFrames(100);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(loop.Tasks().PendingCount(), 1);
+    loop.Time().TimeScale = 1.0f;
+    loop.RunFrames(4);
+    EXPECT_TRUE(done);
+}
+
+Task<> Record(std::vector<std::string>& log, std::string name, int frames) {
+    log.push_back(name + " start");
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    log.push_back(name + " end");
+}
+
+TEST(TaskWaits, DueWaitsResumeInRegistrationOrderOncePerFrame) {
+    PlayerLoop loop(Delta);
+    std::vector<std::string> log;
+    Task<> a = Record(log, "a", 2), b = Record(log, "b", 1), c = Record(log, "c", 2);
+    a.Start();
+    b.Start();
+    c.Start();
+    loop.RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a start", "b start", "c start", "b end"}));
+    loop.RunFrame();
+    EXPECT_EQ(log.back(), "c end");
+    EXPECT_EQ(log[log.size() - 2], "a end");
+}
+
+Task<bool> CancellableWait(WaitKind kind, CancellationToken token, int& resumedFrame, PlayerLoop& loop) {
+    bool completed = false;
+    if (kind == WaitKind::Frames3) completed = co_await Frames(100, token);
+    else completed = co_await DelayRealtime(100.0, token);
+    resumedFrame = loop.Time().FrameCount;
+    co_return completed;
+}
+
+TEST(TaskCancellation, CancelledWaitEndsWithoutThrowing) {
+    for (WaitKind kind : {WaitKind::Frames3, WaitKind::Realtime05}) {
+        PlayerLoop loop(Delta);
+        CancellationSource source;
+        int resumedFrame = 0;
+        Task<bool> task = CancellableWait(kind, source.Token(), resumedFrame, loop);
+        task.Start();
+        loop.Add(LoopPhase::Tick, "cancel", [&] {
+            if (loop.Time().FrameCount == 5) source.Cancel();
+        });
+        loop.RunFrames(6);
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_FALSE(task.Result());
+        EXPECT_EQ(resumedFrame, 5);
+    }
+}
+
+TEST(TaskCancellation, AlreadyCancelledTokenDoesNotSuspend) {
+    PlayerLoop loop(Delta);
+    CancellationSource source;
+    source.Cancel();
+    int resumedFrame = -1;
+    Task<bool> task = CancellableWait(WaitKind::Frames3, source.Token(), resumedFrame, loop);
+    task.Start();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(task.Result());
+    EXPECT_EQ(resumedFrame, 0);
+    CancellationSource disposed;
+    disposed.Dispose();
+    EXPECT_FALSE(disposed.Token().CanBeCanceled());
+}
+
+Task<int> FailAfterFrames(int frames, std::string message) {
+    co_await Frames(frames);
+    throw std::runtime_error(message);
+    co_return 0;
+}
+
+Task<std::string> CatchChild() {
+    try {
+        co_await FailAfterFrames(2, "child failed");
+    } catch (const std::runtime_error& e) {
+        co_return std::string("caught: ") + e.what();
+    }
+    co_return "not thrown";
+}
+
+TEST(TaskErrorsTest, ExceptionReachesTheAwaiter) {
+    PlayerLoop loop(Delta);
+    Task<std::string> task = CatchChild();
+    EXPECT_EQ(loop.RunUntilComplete(task), "caught: child failed");
+    Task<int> failing = FailAfterFrames(1, "direct");
+    EXPECT_THROW(loop.RunUntilComplete(failing), std::runtime_error);
+}
+
+TEST(TaskErrorsTest, ForgottenTaskFailureIsLoggedOnce) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    TaskErrors::ResetCount();
+    PlayerLoop loop(Delta);
+    FailAfterFrames(1, "boom").Forget();
+    EXPECT_EQ(TaskErrors::UnobservedCount(), 0);
+    loop.RunFrames(3);
+    EXPECT_EQ(TaskErrors::UnobservedCount(), 1);
+    EXPECT_EQ(sink.Messages(LogLevel::Error), std::vector<std::string>{"Unobserved task exception: boom"});
+}
+
+TEST(TaskErrorsTest, UnreadFailureOfAStartedTaskIsLoggedWhenDestroyed) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    PlayerLoop loop(Delta);
+    {
+        Task<int> task = FailAfterFrames(0, "unread");
+        task.Start();
+        EXPECT_TRUE(task.IsFaulted());
+    }
+    EXPECT_TRUE(sink.Contains(LogLevel::Error, "unread"));
+    sink.Clear();
+    {
+        Task<int> task = FailAfterFrames(0, "read");
+        task.Start();
+        EXPECT_THROW(task.Result(), std::runtime_error);
+    }
+    EXPECT_TRUE(sink.Entries().empty());
+}
+
+Task<int> WaitFrames(int frames, std::vector<int>& startOrder, int id) {
+    startOrder.push_back(id);
+    co_await Frames(frames);
+    co_return id * 10;
+}
+
+TEST(TaskWhenAll, WaitsForAllAndKeepsListOrder) {
+    PlayerLoop loop(Delta);
+    std::vector<int> startOrder;
+    std::vector<Task<int>> tasks;
+    tasks.push_back(WaitFrames(1, startOrder, 1));
+    tasks.push_back(WaitFrames(3, startOrder, 2));
+    tasks.push_back(WaitFrames(2, startOrder, 3));
+    Task<std::vector<int>> all = WhenAll(std::move(tasks));
+    all.Start();
+    EXPECT_EQ(startOrder, (std::vector<int>{1, 2, 3}));
+    loop.RunFrames(2);
+    EXPECT_FALSE(all.IsCompleted());
+    loop.RunFrame();
+    ASSERT_TRUE(all.IsCompleted());
+    EXPECT_EQ(all.Result(), (std::vector<int>{10, 20, 30}));
+}
+
+Task<> Mark(int frames, bool& done) {
+    co_await Frames(frames);
+    done = true;
+}
+
+Task<> Throw(int frames) {
+    co_await Frames(frames);
+    throw std::runtime_error("one failed");
+}
+
+TEST(TaskWhenAll, FailsAfterAllCompletedWhenOneFailed) {
+    PlayerLoop loop(Delta);
+    bool slowDone = false;
+    std::vector<Task<>> tasks;
+    tasks.push_back(Throw(1));
+    tasks.push_back(Mark(4, slowDone));
+    Task<> all = WhenAll(std::move(tasks));
+    all.Start();
+    loop.RunFrames(3);
+    EXPECT_FALSE(all.IsCompleted());
+    loop.RunFrame();
+    ASSERT_TRUE(all.IsFaulted());
+    EXPECT_TRUE(slowDone);
+    EXPECT_THROW(all.Result(), std::runtime_error);
+    Task<> none = WhenAll(std::vector<Task<>>{});
+    none.Start();
+    EXPECT_TRUE(none.IsCompleted());
+}
+
+TEST(TaskLifetime, DestroyingASuspendedTaskUnlinksItsWait) {
+    PlayerLoop loop(Delta);
+    bool done = false;
+    {
+        Task<> task = Mark(2, done);
+        task.Start();
+        EXPECT_EQ(loop.Tasks().PendingCount(), 1);
+    }
+    EXPECT_EQ(loop.Tasks().PendingCount(), 0);
+    loop.RunFrames(3);
+    EXPECT_FALSE(done);
+}
+
+Task<> KillNextFrame(std::unique_ptr<Task<>>& victim) {
+    co_await NextFrame();
+    victim.reset();
+}
+
+TEST(TaskLifetime, TaskDestroyedByAnotherDuringTheSamePhase) {
+    PlayerLoop loop(Delta);
+    bool victimDone = false;
+    auto victim = std::make_unique<Task<>>(Mark(1, victimDone));
+    // The killer's wait comes first; both are due in frame 1.
+    Task<> killer = KillNextFrame(victim);
+    killer.Start();
+    victim->Start();
+    loop.RunFrame();
+    EXPECT_TRUE(killer.IsCompleted());
+    EXPECT_FALSE(victimDone);
+    EXPECT_EQ(loop.Tasks().PendingCount(), 0);
+}
+
+TEST(TaskLifetime, LoopDestroysForgottenSuspendedTasks) {
+    bool done = false;
+    {
+        PlayerLoop loop(Delta);
+        Mark(100, done).Forget();
+        loop.RunFrames(2);
+    }
+    EXPECT_FALSE(done); // and the asan preset sees no leak
+}
+
+TEST(TaskLifetime, WaitWithoutALoopFailsTheTask) {
+    bool done = false;
+    Task<> task = Mark(1, done);
+    task.Start();
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.Result(), std::logic_error);
+}
+
+Task<int> Add(Task<int> a, Task<int> b) {
+    int x = co_await a;
+    int y = co_await b;
+    co_return x + y;
+}
+
+TEST(TaskComposition, AwaitingCompletedAndLazyTasks) {
+    PlayerLoop loop(Delta);
+    Task<int> completed = FromResult(2);
+    completed.Start();
+    Task<int> sum = Add(std::move(completed), FromResult(3));
+    EXPECT_EQ(loop.RunUntilComplete(sum), 5);
+    Task<> empty;
+    EXPECT_THROW(empty.Start(), std::logic_error);
+    std::vector<std::string> log;
+    Task<> lazy = Record(log, "lazy", 0);
+    EXPECT_TRUE(log.empty());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/MainThreadQueue.hpp"
+#include "platform/core/WorkerPool.hpp"
+
+using namespace Platform;
+
+TEST(MainThreadQueueTest, RunsPostsFromOtherThreadsInOrderAndDefersReposts) {
+    MainThreadQueue queue;
+    std::vector<int> ran;
+    std::thread poster([&queue, &ran] {
+        for (int i = 0; i < 100; ++i) queue.Post([&ran, i] { ran.push_back(i); });
+    });
+    poster.join();
+    queue.Post([&] { queue.Post([&ran] { ran.push_back(-1); }); });
+    EXPECT_EQ(queue.Drain(), 101);
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[std::size_t(i)], i);
+    EXPECT_EQ(queue.PendingCount(), 1u);
+    queue.Drain();
+    EXPECT_EQ(ran.back(), -1);
+}
+
+TEST(MainThreadQueueTest, ThrowingCallbackIsLoggedAndOthersRun) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    MainThreadQueue queue;
+    int ran = 0;
+    queue.Post([] { throw std::runtime_error("posted failure"); });
+    queue.Post([&ran] { ++ran; });
+    queue.Drain();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(sink.Contains(LogLevel::Error, "posted failure"));
+}
+
+TEST(WorkerPoolTest, RunsJobsAndReturnsResultsThroughTheQueue) {
+    MainThreadQueue queue;
+    std::atomic<int> sum{0};
+    int delivered = 0;
+    {
+        WorkerPool pool(2, "Meshing");
+        EXPECT_EQ(pool.WorkerCount(), 2);
+        for (int i = 1; i <= 50; ++i)
+            pool.Submit([&, i](std::stop_token) {
+                sum += i;
+                queue.Post([&delivered] { ++delivered; });
+            });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (queue.PendingCount() < 50 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(sum.load(), 1275);
+    queue.Drain();
+    EXPECT_EQ(delivered, 50);
+}
+
+TEST(WorkerPoolTest, StopWakesIdleWorkersAtOnceAndDropsLaterJobs) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    WorkerPool pool(2, "Pool");
+    pool.Submit([](std::stop_token) { throw std::runtime_error("job broke"); });
+    std::atomic<bool> sawStop{false};
+    pool.Submit([&sawStop](std::stop_token token) {
+        while (!token.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawStop = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto before = std::chrono::steady_clock::now();
+    pool.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(sawStop.load());
+    EXPECT_FALSE(pool.Submit([](std::stop_token) {}));
+    EXPECT_TRUE(sink.Contains(LogLevel::Error, "Pool: job failed: job broke"));
+}
