@@ -1,8 +1,11 @@
 #include "inventory/InventoryErrors.hpp"
 
+#include "foundation/Database/DatabaseErrors.hpp"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace Tolvar::Hoardwell {
 
@@ -13,12 +16,12 @@ void ThrowArgumentOutOfRange(std::string_view parameter, std::int64_t value) {
 }
 
 void ThrowKeyNotFound(std::string_view store, std::string_view key) {
-    throw std::out_of_range(fmt::format("The given key '{}' was not present in the {}.", key, store));
+    throw Database::KeyNotFoundException(fmt::format("The given key '{}' was not present in the {}.", key, store));
 }
 
 void ThrowDuplicateKey(std::string_view store, std::string_view key) {
-    throw std::invalid_argument(fmt::format("An item with the same key has already been added to the {}. Key: {}",
-                                            store, key));
+    throw Database::DuplicateKeyException(
+        fmt::format("An item with the same key has already been added to the {}. Key: {}", store, key));
 }
 
 void ThrowInvalidOperation(std::string_view message) { throw std::logic_error(std::string(message)); }

@@ -6,6 +6,7 @@
 #include "inventory/CellsManipulator.hpp"
 #include "inventory/InventoryRegistrations.hpp"
 #include "inventory/StackManipulator.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/di/Scope.hpp"
 
@@ -17,8 +18,8 @@ namespace {
 using namespace Platform::Di;
 
 TEST(RegisterInventoryTest, BuildsTheInventoryServicesOfTheGameScope) {
-    std::vector<std::string> logged;
-    SetLogHandler([&](const std::string& message) { logged.push_back(message); });
+    Platform::TestLogSink sink;
+    const Platform::ScopedLogSink scopedSink{sink};
     EntryPointLoop loop;
 
     auto items = std::make_shared<ItemsTable>();
@@ -31,6 +32,7 @@ TEST(RegisterInventoryTest, BuildsTheInventoryServicesOfTheGameScope) {
     RegisterInventory(game);
     EXPECT_EQ(game.Count(), 6u);
     auto gameScope = game.Build(projectScope.get(), &loop);
+    const auto logged = sink.Messages(Platform::LogLevel::Error);
     EXPECT_TRUE(logged.empty()) << logged.front();
 
     auto cells = gameScope->Resolve<ICellsFactory>();
@@ -58,7 +60,6 @@ TEST(RegisterInventoryTest, BuildsTheInventoryServicesOfTheGameScope) {
 
     gameScope.reset();
     projectScope.reset();
-    SetLogHandler(nullptr);
 }
 
 } // namespace
