@@ -26,6 +26,8 @@ std::string ShortTypeName(const std::type_index& type) {
     char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string full = status == 0 && raw ? raw : type.name();
     std::free(raw);
+    for (std::size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;)
+        full.erase(at, sizeof("(anonymous namespace)::") - 1);
     // Drop namespace and class qualifiers of every name: "A::B<C::D>" -> "B<D>".
     std::string out;
     for (std::size_t i = 0; i < full.size(); ++i) {
