@@ -1,0 +1,72 @@
+// Components and behaviours: the parts a game object is made of.
+//
+// A `Component` belongs to exactly one game object for its whole life. A `Behaviour` adds an enabled flag
+// and the lifecycle callbacks driven by the scene manager; the order guarantees are documented on
+// `SceneManager`. Callbacks may create, reparent, activate or destroy objects, including their own.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Object.hpp"
+
+namespace Platform {
+
+class GameObject;
+class Transform;
+class SceneManager;
+
+class Component : public Object {
+public:
+    GameObject& GetGameObject() const;
+    Transform& GetTransform() const;
+    const std::string& GetName() const override;
+    std::string TypeName() const override { return "Component"; }
+    bool IsDestroyed() const override { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Behaviour;
+    GameObject* owner_ = nullptr;
+    bool destroyed_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    std::string TypeName() const override { return "Behaviour"; }
+
+    bool IsEnabled() const { return enabled_; }
+    // Raises `OnEnable`/`OnDisable` at once when the object is active in the hierarchy.
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnGui() {}
+    virtual void OnDrawGizmos() {}
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // between OnEnable and OnDisable
+    bool started_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,100 @@
+// Component types by name: the reflection scene, template and view documents are read through.
+//
+// Each entry has a factory (adds the component to an object) and a field reader (fills it from the
+// document's "fields" object). Readers run while the object tree is still inactive, so Awake and OnEnable
+// see authored values. References to other objects of the same document are resolved after the whole
+// tree is built, through `DocumentContext::Defer`. Registration order does not matter; a name registered
+// twice replaces the earlier entry (tests override engine types with doubles that way).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Color.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/core/Vector3.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace Platform {
+
+using Json = nlohmann::json;
+
+// A scene, template or view document that cannot be read. The message names the document and the place.
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DocumentContext;
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<Component&(GameObject&)>;
+    using Reader = std::function<void(Component&, const Json& fields, DocumentContext&)>;
+
+    // The registry the engine's own types and the game's types register with.
+    static ComponentRegistry& Global();
+
+    template <class T>
+    void Register(const std::string& name, std::function<void(T&, const Json&, DocumentContext&)> reader = {}) {
+        Entry entry;
+        entry.factory = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
+        if (reader)
+            entry.reader = [reader](Component& c, const Json& fields, DocumentContext& ctx) {
+                reader(static_cast<T&>(c), fields, ctx);
+            };
+        entries_[name] = std::move(entry);
+    }
+    // A type whose instance already exists on every object (the transform) or needs a custom factory.
+    void RegisterCustom(const std::string& name, Factory factory, Reader reader);
+    bool Has(const std::string& name) const { return entries_.count(name) != 0; }
+    // Adds the named component to `object` and reads its fields. Fails with DocumentError for an unknown
+    // name or a field the reader rejects.
+    Component& Create(const std::string& name, GameObject& object, const Json& fields, DocumentContext& ctx) const;
+
+private:
+    struct Entry {
+        Factory factory;
+        Reader reader;
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+// What a field reader can use while a document is read.
+class DocumentContext {
+public:
+    explicit DocumentContext(std::string documentName) : documentName_(std::move(documentName)) {}
+    const std::string& GetDocumentName() const { return documentName_; }
+
+    // Runs `resolve` once the whole tree exists (in call order), e.g. to look up a referenced object.
+    void Defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
+    // An object of this document by its "id", or nullptr.
+    GameObject* FindById(const std::string& id) const;
+    // An object by "id", failing with DocumentError when there is none.
+    GameObject& RequireById(const std::string& id) const;
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    friend class DocumentReader;
+    std::string documentName_;
+    std::map<std::string, Weak<GameObject>> ids_;
+    std::vector<std::function<void()>> deferred_;
+};
+
+// Typed field access with clear errors: "<document>: field '<name>' ...".
+namespace Fields {
+float GetFloat(const Json& fields, const char* name, float fallback, const DocumentContext& ctx);
+int GetInt(const Json& fields, const char* name, int fallback, const DocumentContext& ctx);
+bool GetBool(const Json& fields, const char* name, bool fallback, const DocumentContext& ctx);
+std::string GetString(const Json& fields, const char* name, const std::string& fallback, const DocumentContext& ctx);
+// Vectors and colours are JSON lists of numbers: [x, y], [x, y, z], [r, g, b] or [r, g, b, a].
+Vector2 GetVector2(const Json& fields, const char* name, Vector2 fallback, const DocumentContext& ctx);
+Vector3 GetVector3(const Json& fields, const char* name, Vector3 fallback, const DocumentContext& ctx);
+Color GetColor(const Json& fields, const char* name, Color fallback, const DocumentContext& ctx);
+}  // namespace Fields
+
+}  // namespace Platform

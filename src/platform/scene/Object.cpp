@@ -1,0 +1,15 @@
+#include "platform/scene/Object.hpp"
+
+#include <atomic>
+
+namespace Platform {
+
+namespace {
+std::atomic<int> nextInstanceId{1};
+}
+
+Object::Object() : instanceId_(nextInstanceId.fetch_add(1)) {}
+
+std::string Object::ToString() const { return GetName() + " (" + TypeName() + ")"; }
+
+}  // namespace Platform

@@ -1,0 +1,102 @@
+// The scene graph: loaded scenes, the objects in them, and the behaviour lifecycle driven by the loop.
+//
+// Lifecycle order (all synchronous, main thread only):
+// - AddComponent on an object active in the hierarchy: Awake, then OnEnable when enabled. On an inactive
+//   object both wait until the object first becomes active in the hierarchy.
+// - Activation (SetActive(true), SetEnabled(true), or reparenting under an active parent): the objects
+//   that become active are walked parent before children, children in sibling order, components in
+//   insertion order; each behaviour gets Awake (first time only) then OnEnable. All cached
+//   active-in-hierarchy flags are updated before the first callback runs.
+// - Deactivation: the same walk; each enabled behaviour gets OnDisable.
+// - Update(): first Start for every enabled behaviour that has not started (once per behaviour), then
+//   Update, both in behaviour creation order. Behaviours added during the pass start on the next pass.
+//   LateUpdate() likewise, without starts. Focus, pause, quit, GUI and gizmo passes go to every active
+//   and enabled behaviour in creation order.
+// - Destroy(object): at once. The subtree is walked as above: OnDisable for the enabled behaviours, then
+//   OnDestroy for every awoken behaviour; then the subtree leaves the graph and its handles read absent.
+//   Destroying an object again, or from its own callbacks, does nothing.
+// A throwing callback propagates to the caller of the pass; the pass does not continue.
+// Costs: passes walk a vector of weak handles (compacted at each Update); no allocation per callback.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Scene.hpp"
+
+namespace Platform {
+
+class SceneManager {
+public:
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    // The process-wide graph the game runs on.
+    static SceneManager& Current();
+    // Destroys every object (with callbacks) and scene, and starts again with one empty "Untitled" scene.
+    void Reset();
+
+    // Scenes -------------------------------------------------------------------------------------------
+    std::shared_ptr<Scene> CreateScene(const std::string& name, const std::string& path = "");
+    // Destroys the scene's objects at once (callbacks as for Destroy) and removes it. The active scene
+    // moves to the first remaining scene. Listeners of OnSceneUnloaded run afterwards.
+    void UnloadScene(Scene& scene);
+    std::shared_ptr<Scene> GetActiveScene() const;
+    void SetActiveScene(Scene& scene);
+    // Loaded scenes in load order; the keep-across-scenes scene is not among them.
+    int GetSceneCount() const { return static_cast<int>(scenes_.size()); }
+    std::shared_ptr<Scene> GetSceneAt(int index) const;
+    std::shared_ptr<Scene> GetSceneByName(const std::string& name) const;
+    std::shared_ptr<Scene> GetSceneByHandle(int handle) const;
+    // Called after a scene was unloaded; returns a token for Unsubscribe. Listeners run in order.
+    int SubscribeSceneUnloaded(std::function<void(Scene&)> listener);
+    void UnsubscribeSceneUnloaded(int token);
+
+    // Objects ------------------------------------------------------------------------------------------
+    // A new object: child of `parent` (last child), or a root of the active scene.
+    GameObject& CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    // Moves a root object (the root of the given object) into the scene that survives scene unloads.
+    void DontDestroyOnLoad(GameObject& object);
+    Scene& GetKeepScene() const { return *keepScene_; }
+    // Moves a root object to another scene; a child object is first made a root.
+    void MoveGameObjectToScene(GameObject& object, Scene& scene);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // Frame passes -------------------------------------------------------------------------------------
+    void Update();
+    void LateUpdate();
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    void RunGuiPass();
+    void RunGizmoPass();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    void Register(const std::shared_ptr<Behaviour>& behaviour);
+    void OnAttached(GameObject& object, Behaviour& behaviour);
+    // Recomputes active-in-hierarchy below `root` and raises the callbacks of what changed.
+    void RefreshActivation(GameObject& root);
+    void RaiseEnable(Behaviour& behaviour);
+    void RaiseDisable(Behaviour& behaviour);
+    void SetSceneRecursive(GameObject& object, Scene& scene);
+    void ForEachLive(const std::function<void(Behaviour&)>& call);
+
+    std::vector<std::shared_ptr<Scene>> scenes_;
+    std::shared_ptr<Scene> keepScene_;
+    std::weak_ptr<Scene> active_;
+    std::vector<std::weak_ptr<Behaviour>> behaviours_;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> unloadListeners_;
+    int nextHandle_ = 1;
+    int nextToken_ = 1;
+};
+
+}  // namespace Platform

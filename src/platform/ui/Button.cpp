@@ -1,0 +1,16 @@
+#include "platform/ui/Button.hpp"
+
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+
+namespace Platform::Ui {
+
+bool Button::CanClick() const {
+    return interactable_ && IsActiveAndEnabled() && GroupsAllowInteraction(GetGameObject());
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (CanClick()) onClick.Invoke();
+}
+
+}  // namespace Platform::Ui

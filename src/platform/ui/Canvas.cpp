@@ -1,0 +1,101 @@
+#include "platform/ui/Canvas.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace Platform::Ui {
+
+void Canvas::Awake() {
+    if (GetGameObject().GetComponent<RectTransform>() == nullptr) GetGameObject().AddComponent<RectTransform>();
+    if (IsRootCanvas()) ApplyScreen();
+}
+
+bool Canvas::IsRootCanvas() const {
+    const Transform* parent = GetTransform().GetParent();
+    return parent == nullptr || parent->GetGameObject().GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas& Canvas::GetRootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = GetTransform().GetParent(); t != nullptr; t = t->GetParent())
+        if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+    return *root;
+}
+
+RectTransform& Canvas::GetRectTransform() {
+    auto* rect = GetGameObject().GetComponent<RectTransform>();
+    return rect != nullptr ? *rect : GetGameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::SetScreen(Vector2 screenSize, float scaleFactor) {
+    screenSize_ = screenSize;
+    scaleFactor_ = scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    ApplyScreen();
+}
+
+void Canvas::ApplyScreen() {
+    RectTransform& rect = GetRectTransform();
+    Transform& t = GetTransform();
+    t.SetLocalRotation(Quaternion::Identity());
+    t.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
+    rect.SetAnchorMin(Vector2::Zero());
+    rect.SetAnchorMax(Vector2::Zero());
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({screenSize_.x / scaleFactor_, screenSize_.y / scaleFactor_});
+    // The root sits at the screen centre, so UI world space is screen pixels.
+    rect.SetAnchoredPosition({screenSize_.x * 0.5f, screenSize_.y * 0.5f});
+}
+
+Rect Canvas::GetPixelRect() const {
+    const auto* rect = GetGameObject().GetComponent<RectTransform>();
+    if (rect == nullptr) return {};
+    const auto corners = rect->GetWorldCorners();
+    return Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
+float EffectiveAlpha(const GameObject& object) {
+    float alpha = 1.0f;
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent())
+        for (auto* group : t->GetGameObject().GetComponents<CanvasGroup>()) alpha *= group->alpha;
+    return alpha;
+}
+
+bool GroupsAllowInteraction(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent())
+        for (auto* group : t->GetGameObject().GetComponents<CanvasGroup>())
+            if (!group->interactable) return false;
+    return true;
+}
+
+bool GroupsBlockRaycasts(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent())
+        for (auto* group : t->GetGameObject().GetComponents<CanvasGroup>())
+            if (!group->blocksRaycasts) return false;
+    return EffectiveAlpha(object) > 0.0f;
+}
+
+std::vector<Canvas*> FindAllCanvases(const SceneManager& manager) {
+    std::vector<Canvas*> out;
+    std::function<void(GameObject&)> walk = [&](GameObject& object) {
+        if (!object.IsActiveInHierarchy()) return;
+        for (auto* canvas : object.GetComponents<Canvas>())
+            if (canvas->IsEnabled()) out.push_back(canvas);
+        Transform& t = object.GetTransform();
+        for (int i = 0; i < t.GetChildCount(); ++i) walk(t.GetChild(i).GetGameObject());
+    };
+    for (int i = 0; i < manager.GetSceneCount(); ++i)
+        for (GameObject* root : manager.GetSceneAt(i)->GetRootGameObjects()) walk(*root);
+    for (GameObject* root : manager.GetKeepScene().GetRootGameObjects()) walk(*root);
+    return out;
+}
+
+std::vector<Canvas*> RootCanvasesBottomToTop(const SceneManager& manager) {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindAllCanvases(manager))
+        if (c->IsRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    return roots;
+}
+
+}  // namespace Platform::Ui

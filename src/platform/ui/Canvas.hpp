@@ -1,0 +1,67 @@
+// Canvases and canvas groups.
+//
+// A root canvas (one with no canvas above it) covers the screen: its transform is placed so that UI world
+// space equals screen pixels (origin lower-left), and its rectangle is the screen divided by the scale
+// factor. Nested canvases are plain containers with their own sort order within the root.
+// A canvas group's effective alpha is the product of the groups up the chain; a group that is hidden
+// (effective alpha 0) or does not block raycasts lets taps through everything below it.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Rect.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace Platform::Ui {
+
+class Canvas : public Behaviour {
+public:
+    std::string TypeName() const override { return "Canvas"; }
+    void Awake() override;
+
+    bool IsRootCanvas() const;
+    // The top canvas of this one's chain (itself when root).
+    Canvas& GetRootCanvas();
+    int GetSortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    float GetScaleFactor() const { return scaleFactor_; }
+    // Screen size in pixels and scale factor of a root canvas; re-applies its rectangle.
+    void SetScreen(Vector2 screenSize, float scaleFactor);
+    Vector2 GetScreenSize() const { return screenSize_; }
+    // The canvas rectangle in screen pixels.
+    Rect GetPixelRect() const;
+    RectTransform& GetRectTransform();
+
+    // Headless screen defaults for new root canvases.
+    static Vector2 DefaultScreenSize() { return {1920.0f, 1080.0f}; }
+
+private:
+    void ApplyScreen();
+    int sortingOrder_ = 0;
+    float scaleFactor_ = 1.0f;
+    Vector2 screenSize_ = DefaultScreenSize();
+};
+
+class CanvasGroup : public Component {
+public:
+    std::string TypeName() const override { return "CanvasGroup"; }
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+// Product of the alphas of the canvas groups on `object` and above it.
+float EffectiveAlpha(const GameObject& object);
+// False when a group on the chain is not interactable.
+bool GroupsAllowInteraction(const GameObject& object);
+// False when a group on the chain is hidden (alpha 0) or does not block raycasts.
+bool GroupsBlockRaycasts(const GameObject& object);
+
+// Every active canvas of the loaded scenes and the keep scene, in scene order then depth first; a new
+// vector owned by the caller.
+std::vector<Canvas*> FindAllCanvases(const SceneManager& manager = SceneManager::Current());
+// Root canvases ordered bottom to top: by sorting order, then by their order in FindAllCanvases.
+std::vector<Canvas*> RootCanvasesBottomToTop(const SceneManager& manager = SceneManager::Current());
+
+}  // namespace Platform::Ui

@@ -1,0 +1,75 @@
+// Drawable UI elements: images and labels. Headless they are models: tests read what was set.
+//
+// A graphic takes part in hit tests while it is active and enabled, `raycastTarget` is set and no canvas
+// group above it lets taps through. Labels keep their text as markup (rich-text tags are not parsed).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Color.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Platform::Ui {
+
+class Graphic : public Behaviour {
+public:
+    std::string TypeName() const override { return "Graphic"; }
+    Color color = Color::White();
+    bool raycastTarget = true;
+    // Set whenever a change needs a redraw (text, sprite, colour through the setters, vertices).
+    void SetVerticesDirty() { ++dirtyCount_; }
+    int GetDirtyCount() const { return dirtyCount_; }
+    void SetColor(Color c) {
+        color = c;
+        SetVerticesDirty();
+    }
+
+private:
+    int dirtyCount_ = 0;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Tiled, Filled };
+    std::string TypeName() const override { return "Image"; }
+    // Sprite by name; empty means none.
+    const std::string& GetSprite() const { return sprite_; }
+    void SetSprite(std::string sprite) {
+        sprite_ = std::move(sprite);
+        SetVerticesDirty();
+    }
+    float GetFillAmount() const { return fillAmount_; }
+    // Clamped to [0, 1].
+    void SetFillAmount(float amount);
+    Type type = Type::Simple;
+
+private:
+    std::string sprite_;
+    float fillAmount_ = 1.0f;
+};
+
+class RawImage : public Graphic {
+public:
+    std::string TypeName() const override { return "RawImage"; }
+    // Texture by id; 0 means none.
+    int texture = 0;
+};
+
+class Label : public Graphic {
+public:
+    std::string TypeName() const override { return "Label"; }
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string_view text);
+    // The first `length` bytes of `chars` (UTF-8), copied: the caller may reuse its buffer.
+    void SetCharArray(const char* chars, int length);
+    float fontSize = 36.0f;
+    bool richText = true;
+    // Lines of text (line feeds + 1), for layout; empty text has 0.
+    int GetLineCount() const;
+
+private:
+    std::string text_;
+};
+
+}  // namespace Platform::Ui

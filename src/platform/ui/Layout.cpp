@@ -1,0 +1,151 @@
+#include "platform/ui/Layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Platform::Ui {
+
+namespace {
+
+std::vector<RectTransform*> LayoutChildren(RectTransform& self) {
+    std::vector<RectTransform*> out;
+    const Transform& t = self.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i) {
+        GameObject& child = t.GetChild(i).GetGameObject();
+        if (!child.IsActiveSelf()) continue;
+        auto* rect = child.GetComponent<RectTransform>();
+        auto* element = child.GetComponent<LayoutElement>();
+        if (rect != nullptr && (element == nullptr || !element->ignoreLayout)) out.push_back(rect);
+    }
+    return out;
+}
+
+LayoutGroup* EnabledGroup(RectTransform& rect) {
+    auto* group = rect.GetGameObject().GetComponent<LayoutGroup>();
+    return group != nullptr && group->IsEnabled() ? group : nullptr;
+}
+
+void Place(RectTransform& child, float left, float top, float width, float height) {
+    child.SetInsetAndSizeFromParentEdge(Edge::Left, left, width);
+    child.SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
+}
+
+}  // namespace
+
+void LayoutGroup::OnEnable() {
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuild(*rect);
+}
+
+Vector2 HorizontalOrVerticalLayoutGroup::GetPreferredSize(RectTransform& self) {
+    const auto children = LayoutChildren(self);
+    float along = 0;
+    float across = 0;
+    for (auto* child : children) {
+        const Vector2 size = LayoutRebuilder::GetLayoutSize(*child);
+        along += vertical_ ? size.y : size.x;
+        across = std::max(across, vertical_ ? size.x : size.y);
+    }
+    if (!children.empty()) along += spacing * static_cast<float>(children.size() - 1);
+    const float padX = padding.left + padding.right;
+    const float padY = padding.top + padding.bottom;
+    return vertical_ ? Vector2{across + padX, along + padY} : Vector2{along + padX, across + padY};
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
+    const auto children = LayoutChildren(self);
+    const Vector2 inner{self.GetSize().x - padding.left - padding.right, self.GetSize().y - padding.top - padding.bottom};
+    const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
+    const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
+    const bool expandAlong = vertical_ ? childForceExpandHeight : childForceExpandWidth;
+    const bool expandAcross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
+    std::vector<float> sizes;
+    float used = children.empty() ? 0 : spacing * static_cast<float>(children.size() - 1);
+    for (auto* child : children) {
+        const Vector2 own = controlAlong ? LayoutRebuilder::GetLayoutSize(*child) : child->GetSize();
+        sizes.push_back(vertical_ ? own.y : own.x);
+        used += sizes.back();
+    }
+    const float room = (vertical_ ? inner.y : inner.x) - used;
+    const float extra = controlAlong && expandAlong && room > 0 && !children.empty() ? room / static_cast<float>(children.size()) : 0;
+    float cursor = vertical_ ? padding.top : padding.left;
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform& child = *children[i];
+        const float along = sizes[i] + extra;
+        const Vector2 pref = LayoutRebuilder::GetLayoutSize(child);
+        float across = vertical_ ? child.GetSize().x : child.GetSize().y;
+        if (controlAcross) across = expandAcross ? (vertical_ ? inner.x : inner.y) : (vertical_ ? pref.x : pref.y);
+        if (vertical_)
+            Place(child, padding.left, cursor, across, along);
+        else
+            Place(child, cursor, padding.top, along, across);
+        cursor += along + spacing;
+    }
+}
+
+int GridLayoutGroup::Columns(RectTransform& self, int count) const {
+    if (count <= 0) return 1;
+    switch (constraint) {
+        case Constraint::FixedColumnCount: return std::max(1, constraintCount);
+        case Constraint::FixedRowCount: {
+            const int rows = std::max(1, constraintCount);
+            return (count + rows - 1) / rows;
+        }
+        case Constraint::Flexible: break;
+    }
+    const float width = self.GetSize().x - padding.left - padding.right;
+    const int fit = static_cast<int>(std::floor((width + spacing.x + 0.001f) / (cellSize.x + spacing.x)));
+    return std::clamp(fit, 1, count);
+}
+
+Vector2 GridLayoutGroup::GetPreferredSize(RectTransform& self) {
+    const int count = static_cast<int>(LayoutChildren(self).size());
+    const int columns = Columns(self, count);
+    const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
+    auto extent = [](int n, float cell, float gap) { return n == 0 ? 0.0f : n * cell + (n - 1) * gap; };
+    return {padding.left + padding.right + extent(std::min(columns, count), cellSize.x, spacing.x),
+            padding.top + padding.bottom + extent(rows, cellSize.y, spacing.y)};
+}
+
+void GridLayoutGroup::Arrange(RectTransform& self) {
+    const auto children = LayoutChildren(self);
+    const int columns = Columns(self, static_cast<int>(children.size()));
+    for (size_t i = 0; i < children.size(); ++i) {
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        Place(*children[i], padding.left + column * (cellSize.x + spacing.x), padding.top + row * (cellSize.y + spacing.y),
+              cellSize.x, cellSize.y);
+    }
+}
+
+namespace LayoutRebuilder {
+
+Vector2 GetLayoutSize(RectTransform& element, bool minimum) {
+    Vector2 size = element.GetSize();
+    if (auto* group = EnabledGroup(element)) size = group->GetPreferredSize(element);
+    if (auto* e = element.GetGameObject().GetComponent<LayoutElement>()) {
+        const float w = minimum ? e->minWidth : e->preferredWidth;
+        const float h = minimum ? e->minHeight : e->preferredHeight;
+        if (w >= 0) size.x = w;
+        if (h >= 0) size.y = h;
+    }
+    return size;
+}
+
+void ForceRebuild(RectTransform& root) {
+    const Transform& t = root.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i)
+        if (auto* child = t.GetChild(i).GetGameObject().GetComponent<RectTransform>()) ForceRebuild(*child);
+    if (auto* fitter = root.GetGameObject().GetComponent<ContentSizeFitter>()) {
+        using Fit = ContentSizeFitter::FitMode;
+        if (fitter->horizontalFit != Fit::Unconstrained)
+            root.SetSizeWithCurrentAnchors(Axis::Horizontal, GetLayoutSize(root, fitter->horizontalFit == Fit::MinSize).x);
+        if (fitter->verticalFit != Fit::Unconstrained)
+            root.SetSizeWithCurrentAnchors(Axis::Vertical, GetLayoutSize(root, fitter->verticalFit == Fit::MinSize).y);
+    }
+    if (auto* group = EnabledGroup(root)) group->Arrange(root);
+}
+
+}  // namespace LayoutRebuilder
+
+}  // namespace Platform::Ui

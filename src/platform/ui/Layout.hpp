@@ -1,0 +1,91 @@
+// Layout groups, layout elements and content-size fitters.
+//
+// Layout is computed on demand: `LayoutRebuilder::ForceRebuild(root)` walks the subtree children first,
+// so each fitter sees its children's final sizes, then each enabled group places its children from the
+// parent's top-left corner (children are anchored to the top and left edges). Groups rebuild themselves
+// when enabled. Only active children with a RectTransform take part, unless a LayoutElement ignores them.
+#pragma once
+
+#include "platform/ui/RectTransform.hpp"
+
+namespace Platform::Ui {
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutElement : public Component {
+public:
+    std::string TypeName() const override { return "LayoutElement"; }
+    bool ignoreLayout = false;
+    // Negative: not set.
+    float minWidth = -1, minHeight = -1, preferredWidth = -1, preferredHeight = -1;
+};
+
+class LayoutGroup : public Behaviour {
+public:
+    std::string TypeName() const override { return "LayoutGroup"; }
+    void OnEnable() override;
+    Padding padding;
+    // Places the children inside this element's rectangle.
+    virtual void Arrange(RectTransform& self) = 0;
+    // The size this group wants for its children.
+    virtual Vector2 GetPreferredSize(RectTransform& self) = 0;
+};
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    bool childControlWidth = false, childControlHeight = false;
+    bool childForceExpandWidth = false, childForceExpandHeight = false;
+    void Arrange(RectTransform& self) override;
+    Vector2 GetPreferredSize(RectTransform& self) override;
+
+protected:
+    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+
+private:
+    bool vertical_;
+};
+
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+    std::string TypeName() const override { return "HorizontalLayoutGroup"; }
+};
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+    std::string TypeName() const override { return "VerticalLayoutGroup"; }
+};
+
+class GridLayoutGroup : public LayoutGroup {
+public:
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    std::string TypeName() const override { return "GridLayoutGroup"; }
+    Vector2 cellSize{100, 100};
+    Vector2 spacing;
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+    void Arrange(RectTransform& self) override;
+    Vector2 GetPreferredSize(RectTransform& self) override;
+    // Columns used for `count` children inside `self`.
+    int Columns(RectTransform& self, int count) const;
+};
+
+class ContentSizeFitter : public Component {
+public:
+    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+    std::string TypeName() const override { return "ContentSizeFitter"; }
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+};
+
+namespace LayoutRebuilder {
+void ForceRebuild(RectTransform& root);
+// Preferred (or, with `minimum`, minimal) size of an element for its parent's layout.
+Vector2 GetLayoutSize(RectTransform& element, bool minimum = false);
+}  // namespace LayoutRebuilder
+
+}  // namespace Platform::Ui

@@ -1,0 +1,72 @@
+// The layout rectangle of a UI element, beside the object's transform.
+//
+// Values follow the engine convention: anchors and pivot are fractions of the parent rectangle and of
+// the element's own, `sizeDelta` is the size beyond what the anchors span, `anchoredPosition` is the
+// pivot's offset from the anchor reference point. Every setter re-applies the element and every
+// RectTransform below it (cost: the subtree) by writing the transform's local x and y; z is left alone.
+// An element without a RectTransform parent treats the parent rectangle as empty at the origin.
+#pragma once
+
+#include <array>
+
+#include "platform/core/Rect.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace Platform::Ui {
+
+enum class Axis { Horizontal = 0, Vertical = 1 };
+enum class Edge { Left, Right, Top, Bottom };
+
+class RectTransform : public Component {
+public:
+    std::string TypeName() const override { return "RectTransform"; }
+
+    Vector2 GetAnchorMin() const { return anchorMin_; }
+    Vector2 GetAnchorMax() const { return anchorMax_; }
+    Vector2 GetPivot() const { return pivot_; }
+    Vector2 GetAnchoredPosition() const { return anchoredPosition_; }
+    Vector2 GetSizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 v) { anchorMin_ = v; Refresh(); }
+    void SetAnchorMax(Vector2 v) { anchorMax_ = v; Refresh(); }
+    void SetPivot(Vector2 v) { pivot_ = v; Refresh(); }
+    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; Refresh(); }
+    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; Refresh(); }
+    // Offsets of the lower-left and upper-right corners from their anchors.
+    Vector2 GetOffsetMin() const;
+    Vector2 GetOffsetMax() const;
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in the element's local space: (-pivot × size, size).
+    Rect GetRect() const;
+    Vector2 GetSize() const;
+    // Sets the size along one axis under the current anchors, keeping the pivot in place.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors both ends of the axis to one parent edge, `inset` from it, with the given size.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Corners in world space: lower-left, upper-left, upper-right, lower-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    // A screen point (UI world space: screen pixels) in this element's local space.
+    Vector2 ScreenPointToLocalPoint(Vector2 screenPoint) const;
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+    // Re-applies this element and its RectTransform descendants.
+    void Refresh();
+    // The parent's RectTransform, or nullptr.
+    RectTransform* GetParentRect() const;
+
+private:
+    void Apply();
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100.0f, 100.0f};
+};
+
+// A new UI object with a RectTransform under `parent` (nullptr: a root of the active scene).
+GameObject& CreateUiObject(const std::string& name, Transform* parent, SceneManager& manager = SceneManager::Current());
+
+}  // namespace Platform::Ui

@@ -1,0 +1,39 @@
+// A listener list for UI events (click, value changed).
+//
+// Listeners are called in the order they were added; `Invoke` walks a copy, so a listener may add or
+// remove listeners (the change applies from the next invoke). Removal is by the token `AddListener`
+// returned, since std::function values cannot be compared. Invoke allocates the copy.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Platform::Ui {
+
+template <class... Args>
+class UiEvent {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    int AddListener(Listener listener) {
+        listeners_.emplace_back(nextToken_, std::move(listener));
+        return nextToken_++;
+    }
+    // Removes the listener with that token; returns whether there was one.
+    bool RemoveListener(int token) {
+        return std::erase_if(listeners_, [&](const auto& entry) { return entry.first == token; }) != 0;
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int GetListenerCount() const { return static_cast<int>(listeners_.size()); }
+    void Invoke(Args... args) const {
+        auto copy = listeners_;
+        for (auto& [token, listener] : copy) listener(args...);
+    }
+
+private:
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextToken_ = 1;
+};
+
+}  // namespace Platform::Ui

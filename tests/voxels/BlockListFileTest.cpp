@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "VoxelTestSupport.hpp"
+#include "voxels/BlockListFile.hpp"
+
+using namespace VoxelsTest;
+namespace fs = std::filesystem;
+
+class BlockListFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vv-blocks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& text) { std::ofstream(BlockListFile::PathIn(dir)) << text; }
+
+    fs::path dir;
+};
+
+TEST_F(BlockListFileTest, PathIsTheDataDirectoryFollowedByTheLiteral) {
+    EXPECT_EQ(BlockListFile::PathIn("/data/app").string(), "/data/app/blocks_database.json");
+}
+
+TEST_F(BlockListFileTest, SavedListReadsBackEqualWithEveryKeyInOrder) {
+    auto blocks = SampleBlocks();
+    blocks[0].Luminocity = 12;
+    blocks[0].RandomizeTextureOrientation = 3;
+    blocks[1].IsSymmetric = true;
+    blocks[2].Textures = {-1, 255, 300, 4, 5, 6};
+    BlockListFile::SaveBlocks(dir, blocks);
+    EXPECT_EQ(BlockListFile::LoadBlocks(dir), blocks);
+    EXPECT_FALSE(fs::exists(dir / "blocks_database.json.tmp"));
+
+    std::ifstream in(BlockListFile::PathIn(dir));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* keys[] = {"\"Id\"", "\"Mesh\"", "\"Layer\"", "\"Luminocity\"", "\"Transparency\"",
+                          "\"RandomizeTextureOrientation\"", "\"IsSymmetric\"", "\"Textures\"", "\"Prefab\""};
+    size_t at = text.find("\"Blocks\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* key : keys) {
+        const size_t next = text.find(key, at);
+        ASSERT_NE(next, std::string::npos) << key;
+        at = next;
+    }
+    EXPECT_NE(text.find("\n    \"Blocks\": ["), std::string::npos);  // indented
+}
+
+TEST_F(BlockListFileTest, MissingFileOrEmptyListGivesNoBlocks) {
+    EXPECT_TRUE(BlockListFile::LoadBlocks(dir).empty());
+    Write(R"({"Blocks": []})");
+    EXPECT_TRUE(BlockListFile::LoadBlocks(dir).empty());
+    Write(R"({"Other": 1})");
+    EXPECT_TRUE(BlockListFile::LoadBlocks(dir).empty());
+}
+
+TEST_F(BlockListFileTest, AbsentKeysTakeBlockDefaults) {
+    Write(R"({"Blocks": [{"Id": "Sand.Block", "Mesh": 1}]})");
+    const auto blocks = BlockListFile::LoadBlocks(dir);
+    ASSERT_EQ(blocks.size(), 1u);
+    Block expected;
+    expected.Id = "Sand.Block";
+    expected.Mesh = EBlockMesh::Block;
+    EXPECT_EQ(blocks[0], expected);
+}
+
+TEST_F(BlockListFileTest, BadFilesFailWithoutAPartialList) {
+    const char* bad[] = {
+        R"({"Blocks": [{"Id": "a"}, )",
+        "not json",
+        R"([1, 2])",
+        R"({"Blocks": {"Id": "a"}})",
+        R"({"Blocks": [{"Id": 5}]})",
+        R"({"Blocks": [{"Id": "a", "Luminocity": 256}]})",
+        R"({"Blocks": [{"Id": "a", "Transparency": -1}]})",
+        R"({"Blocks": [{"Id": "a", "Textures": [1, 2, 40000]}]})",
+        R"({"Blocks": [{"Id": "a", "Mesh": "Block"}]})",
+        R"({"Blocks": [{"Id": "a", "IsSymmetric": 1}]})",
+    };
+    for (const char* text : bad) {
+        Write(text);
+        EXPECT_THROW(BlockListFile::LoadBlocks(dir), BlockListFileError) << text;
+    }
+}
