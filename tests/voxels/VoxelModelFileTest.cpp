@@ -420,4 +420,5 @@ TEST_F(ModelFileTest, MissingFileAndStreamForms) {
     EXPECT_THROW(VoxelSaveController::Load(t.World, dir / "missing.vox", names), VoxelFileError);
     std::istringstream stream(std::string(HandBuiltModel.begin(), HandBuiltModel.end()));
     EXPECT_EQ(VoxelSaveController::Load(t.World, stream, names).size(), 1u);
+    EXPECT_EQ(VoxelSaveController::Load(t.World, VoxFile{HandBuiltModel}, names).size(), 1u);
 }

@@ -23,6 +23,7 @@ struct ComponentInfo {
     std::string Name;
     std::size_t ByteSize = 0;  // 0: tag, not stored
     std::size_t Align = 1;
+    bool Trivial = false;  // trivially copyable: storage moves it with memcpy
     std::type_index Type = std::type_index(typeid(void));
     void (*MoveConstruct)(void* dst, void* src) = nullptr;
     void (*MoveAssign)(void* dst, void* src) = nullptr;
@@ -92,6 +93,7 @@ ComponentInfo MakeInfo() {
     info.Type = std::type_index(typeid(T));
     info.ByteSize = std::is_empty_v<T> ? 0 : sizeof(T);
     info.Align = alignof(T);
+    info.Trivial = std::is_trivially_copyable_v<T>;
     info.MoveConstruct = [](void* d, void* s) { ::new (d) T(std::move(*static_cast<T*>(s))); };
     info.MoveAssign = [](void* d, void* s) { *static_cast<T*>(d) = std::move(*static_cast<T*>(s)); };
     info.Destroy = [](void* p) { static_cast<T*>(p)->~T(); };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "foundation/Identifier/TestWords.hpp"
@@ -18,6 +20,8 @@ struct ParseCase {
   Failure failure;
   std::string expected;  // the id's text, or the IdentifierException message
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 const ParseCase kCases[] = {
     {"two words", "Manufacture.House", Failure::None, "Manufacture.House"},

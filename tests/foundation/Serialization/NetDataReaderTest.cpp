@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,6 +88,8 @@ struct TruncatedCase {
   int (*read)(NetDataReader&);
   int positionAfter;  // where the failed read leaves the reader
 };
+
+void PrintTo(const TruncatedCase& c, std::ostream* os) { *os << c.name; }
 
 const TruncatedCase kTruncated[] = {
     {"int over three bytes", {1, 2, 3}, [](NetDataReader& r) { return r.GetInt(); }, 0},

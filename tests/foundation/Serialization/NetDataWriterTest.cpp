@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -28,6 +30,8 @@ struct PrimitiveCase {
   Bytes bytes;
   void (*check)(NetDataReader&);
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
 const PrimitiveCase kPrimitives[] = {
     {"byte", [](NetDataWriter& w) { w.Put(std::uint8_t{0xAB}); }, {0xAB},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ struct RealCase {
   int decimals;
   const char* text;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.value << " with " << c.decimals; }
 
 const RealCase kReals[] = {
     {1.5, 2, "1.5"},         {1, 2, "1"},           {0.05, 2, "0.05"},     {0.125, 2, "0.12"},
@@ -39,6 +43,8 @@ struct PriceCase {
   double value;
   const char* text;
 };
+
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.value; }
 
 const PriceCase kPrices[] = {{999, "999"},       {1000, "1k"},       {1500, "1.5k"}, {12345, "12.35k"},
                              {2500000, "2.5M"},  {5000000000, "5B"}, {999999, "1000k"}, {-5000, "-5000"},
@@ -122,6 +128,8 @@ struct ReplaceCase {
   const char* result;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << '"' << c.text << "\" " << c.oldStr; }
+
 const ReplaceCase kReplaces[] = {{"aaa", "aa", "b", "ba"},
                                  {"a-b-c", "-", "--", "a--b--c"},
                                  {"abc", "abcd", "x", "abc"},
@@ -161,6 +169,31 @@ TEST(StringFast, ClearKeepsTheBufferAndAppendsChain) {
 TEST(StringFast, SharedBuildersExist) {
   EXPECT_NE(&StringFast::Shared(), &StringFast::Id());
   EXPECT_GE(StringFast::Shared().Capacity(), 256);
+}
+
+}  // namespace
+
+#include "foundation/Text/SetAndClear.hpp"
+
+namespace {
+
+struct RecordingLabel {
+  std::string text;
+  int calls = 0;
+  void SetCharArray(const char* chars, int length) {
+    text.assign(chars, static_cast<std::size_t>(length));
+    ++calls;
+  }
+};
+
+TEST(SetAndClear, GivesTheLabelTheTextAndEmptiesTheBuilder) {
+  StringFast builder(8);
+  builder.Append("HP ").Append(42);
+  RecordingLabel label;
+  Tolvar::Extensions::SetAndClear(label, builder);
+  EXPECT_EQ(label.text, "HP 42");
+  EXPECT_EQ(label.calls, 1);
+  EXPECT_TRUE(builder.IsEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "foundation/Text/Utf8.hpp"
@@ -14,6 +16,8 @@ struct Utf8Case {
   std::string sanitized;
   int utf16;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
 const Utf8Case kCases[] = {
     {"ascii", "abc", "abc", 3},
