@@ -44,6 +44,10 @@ void CellsManipulator::Put(CellId cellId, const ItemId& itemId, std::int32_t amo
             throw InventoryException(fmt::format("Trying to put a stack, that exceeds a stackSize of cell. {0} {1}>{2}",
                                                  itemId.ToString(), amount, room));
         }
+        // An empty cell may still hold an instance of 0 units; the new stack replaces it.
+        if (cell->Item()) {
+            _factory.Destroy(*cell->Item());
+        }
         cell->Set(_factory.Create(itemId, amount));
         return;
     }

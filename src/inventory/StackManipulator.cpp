@@ -102,7 +102,11 @@ void StackManipulator::Remove(Container container, const ItemId& id, std::int32_
             continue;
         }
         if (cell->Quantity() >= rest) {
+            const std::shared_ptr<ItemInstance> instance = cell->Item();
             cell->Remove(static_cast<std::int32_t>(rest));
+            if (!cell->Item()) {
+                _factory.Destroy(*instance);
+            }
             return;
         }
         rest -= cell->Quantity();
@@ -278,16 +282,20 @@ bool StackManipulator::TryPutInEmptyCell(Container container, const Item& item, 
             continue;
         }
         const std::int64_t capacity = Capacity(item, *cell);
-        if (rest <= capacity) {
-            cell->Set(_factory.Create(item.Id, static_cast<std::int32_t>(rest)));
+        const bool fits = rest <= capacity;
+        // A cell with no room for the item starts no stack.
+        if (!fits && capacity == 0) {
+            continue;
+        }
+        // A free cell may still hold an instance of 0 units; the new stack replaces it.
+        if (cell->Item()) {
+            _factory.Destroy(*cell->Item());
+        }
+        cell->Set(_factory.Create(item.Id, static_cast<std::int32_t>(fits ? rest : capacity)));
+        if (fits) {
             rest = 0;
             return true;
         }
-        // A cell with no room for the item starts no stack.
-        if (capacity == 0) {
-            continue;
-        }
-        cell->Set(_factory.Create(item.Id, static_cast<std::int32_t>(capacity)));
         rest -= capacity;
     }
     return false;

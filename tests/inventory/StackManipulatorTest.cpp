@@ -157,6 +157,19 @@ TEST_F(StackManipulatorTest, RemoveToZeroUnregistersTheInstance) {
     EXPECT_EQ(cells[0]->Item(), nullptr);
 }
 
+TEST_F(StackManipulatorTest, ManipulatorDestroysWhatCellsWithoutAFactoryLetGo) {
+    inventory.Items.Add(item, 10);
+    std::vector<std::shared_ptr<ICell>> cells = {std::make_shared<CellModel>(CellId::Create()),
+                                                 std::make_shared<CellModel>(CellId::Create())};
+    cells[0]->Set(inventory.Factory.Create(item, 0));
+    ASSERT_TRUE(stacks.Put(cells, item, 14));
+    EXPECT_EQ(Describe(cells), "10 4");
+    EXPECT_EQ(inventory.RegistryMismatch(cells), "");
+    stacks.Remove(cells, item, 14);
+    EXPECT_EQ(Describe(cells), "_ _");
+    EXPECT_EQ(inventory.RegistryMismatch(cells), "");
+}
+
 struct SpaceCase {
     const char* name;
     std::int32_t stackSize;
