@@ -19,6 +19,7 @@
 
 #include "voxels/Int3Hash.hpp"
 #include "voxels/Pallete.hpp"
+#include "voxels/VoxFile.hpp"
 #include "voxels/Voxel.hpp"
 #include "voxels/VoxelIndexCalculator.hpp"
 #include "voxels/VoxelMath.hpp"
@@ -60,6 +61,9 @@ public:
     static ChunkDataMap Load(VoxelWorld& world, const std::filesystem::path& path, std::vector<std::string>& blockNames);
     static ChunkDataMap Load(VoxelWorld& world, std::istream& stream, std::vector<std::string>& blockNames);
     static ChunkDataMap Load(VoxelWorld& world, std::span<const uint8_t> bytes, std::vector<std::string>& blockNames);
+    static ChunkDataMap Load(VoxelWorld& world, const VoxFile& file, std::vector<std::string>& blockNames) {
+        return Load(world, file.Bytes(), blockNames);
+    }
     static ChunkDataMap Load(const VoxelIndexCalculator& coordinates, const Pallete& worldPallete, std::istream& stream,
                              std::vector<std::string>& blockNames);
 

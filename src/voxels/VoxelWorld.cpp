@@ -6,6 +6,20 @@
 
 namespace Voxels {
 
+namespace {
+
+// Offsets of chunks far outside any world can leave the int range; saturate instead of overflowing.
+int32_t ToCell(double value) {
+    if (!(value > static_cast<double>(INT32_MIN))) return INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+int32_t Sum(int32_t a, double b) { return ToCell(static_cast<double>(a) + static_cast<double>(ToCell(b))); }
+int32_t Difference(int32_t a, double b) { return ToCell(static_cast<double>(a) - static_cast<double>(ToCell(b))); }
+
+}  // namespace
+
 VoxelWorld::VoxelWorld(std::shared_ptr<const BlocksDatabase> database, int3 chunkSize,
                        std::shared_ptr<const Voxels::Pallete> pallete, std::shared_ptr<VoxelRenderingQueue> queue)
     : _database(std::move(database)), _pallete(std::move(pallete)), _queue(std::move(queue)), _index(chunkSize) {
@@ -31,14 +45,13 @@ float3 VoxelWorld::GetChunkOffset(int3 chunk) const {
 
 int3 VoxelWorld::GetInChunkPosition(int3 world, int3 chunk) const {
     const float3 offset = GetChunkOffset(chunk);
-    return int3{world.x - static_cast<int32_t>(offset.x), world.y - static_cast<int32_t>(offset.y),
-                world.z - static_cast<int32_t>(offset.z)};
+    return int3{Difference(world.x, offset.x), Difference(world.y, offset.y), Difference(world.z, offset.z)};
 }
 
 float3 VoxelWorld::GetChunkMaxSize(int3 chunk) const {
-    return float3{static_cast<float>(chunk.x + 1) * static_cast<float>(_index.Size.x),
-                  static_cast<float>(chunk.y + 1) * static_cast<float>(_index.Size.y),
-                  static_cast<float>(chunk.z + 1) * static_cast<float>(_index.Size.z)};
+    return float3{(static_cast<float>(chunk.x) + 1.0f) * static_cast<float>(_index.Size.x),
+                  (static_cast<float>(chunk.y) + 1.0f) * static_cast<float>(_index.Size.y),
+                  (static_cast<float>(chunk.z) + 1.0f) * static_cast<float>(_index.Size.z)};
 }
 
 int32_t VoxelWorld::Floor(float value) {
@@ -209,7 +222,8 @@ ChunkNeighbours VoxelWorld::GetNeighbours(int3 c) {
     ChunkNeighbours neighbours;
     auto at = [&](Direction direction, int3 offset) {
         Chunk* chunk = nullptr;
-        if (Chunks.TryGetValue(c + offset, chunk)) neighbours.Chunks[static_cast<size_t>(direction)] = chunk;
+        const int3 at{Sum(c.x, offset.x), Sum(c.y, offset.y), Sum(c.z, offset.z)};
+        if (Chunks.TryGetValue(at, chunk)) neighbours.Chunks[static_cast<size_t>(direction)] = chunk;
     };
     at(Direction::Forward, {0, 0, 1});
     at(Direction::Right, {1, 0, 0});
@@ -225,8 +239,7 @@ VoxelReference VoxelWorld::GetVoxelFromChunkCoordinates(const Chunk& chunk, int3
         return VoxelReference{chunk.Blocks.at(static_cast<size_t>(linear)), int4{x, y, z, linear}, chunk.Position};
     }
     const float3 offset = GetChunkOffset(chunk.Position);
-    const int3 world{x + static_cast<int32_t>(offset.x), y + static_cast<int32_t>(offset.y),
-                     z + static_cast<int32_t>(offset.z)};
+    const int3 world{Sum(x, offset.x), Sum(y, offset.y), Sum(z, offset.z)};
     Voxel voxel;
     Chunk* found = nullptr;
     if (TryGetVoxel(world, voxel, found)) return VoxelReference{voxel, int4{x, y, z, -1}, found->Position};

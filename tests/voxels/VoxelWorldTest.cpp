@@ -196,3 +196,20 @@ TEST_F(VoxelWorldTest, NeighboursAndCellsAcrossChunkEdges) {
     EXPECT_EQ(missing.Voxel, Voxel{});
     EXPECT_EQ(missing.ChunkPosition, (int3{0, 0, 0}));
 }
+
+TEST_F(VoxelWorldTest, CoordinatesAtTheIntLimitsReadNothingAndWriteNothing) {
+    Chunk* chunk = world.CreateChunkAt(int3{0, 0, 0});
+    const int3 far[] = {{INT32_MAX, 0, INT32_MAX}, {INT32_MIN, 0, INT32_MIN}, {0, INT32_MAX, 0}, {INT32_MAX, INT32_MAX, 0}};
+    for (const int3 w : far) {
+        Voxel voxel;
+        Chunk* found = nullptr;
+        uint8_t id = 0, variant = 0;
+        world.TryGetVoxel(w, voxel, found);
+        EXPECT_FALSE(world.TryGetVoxelBlock(w, id, variant));
+        world.SetVoxel(w, "Stone.Block", 0);
+        world.SetVoxel(w, uint8_t{1}, uint8_t{0});
+        (void)world.GetVoxelFromChunkCoordinates(*chunk, w.x, w.y, w.z);
+        (void)world.GetChunkMaxSize(world.GetChunkCoordinatesFromPosition(w));
+    }
+    EXPECT_EQ(world.Chunks.LastIndex(), 1);
+}

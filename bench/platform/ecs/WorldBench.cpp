@@ -56,6 +56,45 @@ void AddRemoveComponent(benchmark::State& state) {
 }
 BENCHMARK(AddRemoveComponent);
 
+// Add and remove timed apart: each iteration is one operation.
+void AddComponent(benchmark::State& state) {
+    World& w = World::Create();
+    std::vector<Entity> es;
+    for (int i = 0; i < 4096; ++i) es.push_back(w.Create(Position{}, Health{}));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        w.Add<Speed>(es[i], Speed{2});
+        if (++i == es.size()) {
+            state.PauseTiming();
+            for (Entity e : es) w.Remove<Speed>(e);
+            i = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    World::Destroy(w);
+}
+BENCHMARK(AddComponent);
+
+void RemoveComponent(benchmark::State& state) {
+    World& w = World::Create();
+    std::vector<Entity> es;
+    for (int i = 0; i < 4096; ++i) es.push_back(w.Create(Position{}, Health{}, Speed{}));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        w.Remove<Speed>(es[i]);
+        if (++i == es.size()) {
+            state.PauseTiming();
+            for (Entity e : es) w.Add<Speed>(e);
+            i = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    World::Destroy(w);
+}
+BENCHMARK(RemoveComponent);
+
 void CreateWithFiveComponents(benchmark::State& state) {
     World& w = World::Create();
     std::vector<Entity> made;

@@ -76,7 +76,11 @@ struct DoubleId {
 
   // True when this id begins with every part of `other`.
   bool Contains(const DoubleId& other) const noexcept { return DoubleIdExtensions::Contains(*this, other); }
-  std::string ToString() const { return DoubleIdExtensions::ToString(*this); }
+  // The words joined by '.'; a kind may give its own text form as `static std::string ToString(const Id&)`.
+  std::string ToString() const {
+    if constexpr (requires { Kind::ToString(*this); }) return Kind::ToString(*this);
+    else return DoubleIdExtensions::ToString(*this);
+  }
 
   friend bool operator==(const DoubleId&, const DoubleId&) = default;
 

@@ -1,6 +1,7 @@
 #include "platform/ecs/Archetype.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace Platform::Ecs {
@@ -12,7 +13,8 @@ Column::Column(Column&& other) noexcept
 }
 
 Column::~Column() {
-    for (std::uint32_t i = 0; i < _size; ++i) _info->Destroy(At(i));
+    if (!_info->Trivial)
+        for (std::uint32_t i = 0; i < _size; ++i) _info->Destroy(At(i));
     if (_data) ::operator delete(_data, std::align_val_t(_info->Align));
 }
 
@@ -20,10 +22,14 @@ void Column::Reserve(std::uint32_t capacity) {
     if (capacity <= _capacity) return;
     auto* data = static_cast<std::byte*>(
         ::operator new(static_cast<std::size_t>(capacity) * _info->ByteSize, std::align_val_t(_info->Align)));
-    for (std::uint32_t i = 0; i < _size; ++i) {
-        void* src = At(i);
-        _info->MoveConstruct(data + static_cast<std::size_t>(i) * _info->ByteSize, src);
-        _info->Destroy(src);
+    if (_info->Trivial && _size > 0) {
+        std::memcpy(data, _data, static_cast<std::size_t>(_size) * _info->ByteSize);
+    } else {
+        for (std::uint32_t i = 0; i < _size; ++i) {
+            void* src = At(i);
+            _info->MoveConstruct(data + static_cast<std::size_t>(i) * _info->ByteSize, src);
+            _info->Destroy(src);
+        }
     }
     if (_data) ::operator delete(_data, std::align_val_t(_info->Align));
     _data = data;
@@ -32,7 +38,8 @@ void Column::Reserve(std::uint32_t capacity) {
 
 void Column::PushMove(void* src) {
     if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
-    _info->MoveConstruct(At(_size), src);
+    if (_info->Trivial) std::memcpy(At(_size), src, _info->ByteSize);
+    else _info->MoveConstruct(At(_size), src);
     ++_size;
 }
 
@@ -44,13 +51,17 @@ void Column::PushDefault() {
 
 void Column::SwapRemove(std::uint32_t row) {
     const std::uint32_t last = _size - 1;
-    if (row != last) _info->MoveAssign(At(row), At(last));
-    _info->Destroy(At(last));
+    if (_info->Trivial) {
+        if (row != last) std::memcpy(At(row), At(last), _info->ByteSize);
+    } else {
+        if (row != last) _info->MoveAssign(At(row), At(last));
+        _info->Destroy(At(last));
+    }
     --_size;
 }
 
 void Column::PopDestroy() {
-    _info->Destroy(At(_size - 1));
+    if (!_info->Trivial) _info->Destroy(At(_size - 1));
     --_size;
 }
 

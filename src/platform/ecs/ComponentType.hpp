@@ -23,6 +23,7 @@ struct ComponentInfo {
     std::string Name;
     std::size_t ByteSize = 0;  // 0: tag, not stored
     std::size_t Align = 1;
+    bool Trivial = false;  // trivially copyable: storage moves it with memcpy
     std::type_index Type = std::type_index(typeid(void));
     void (*MoveConstruct)(void* dst, void* src) = nullptr;
     void (*MoveAssign)(void* dst, void* src) = nullptr;
@@ -92,8 +93,16 @@ ComponentInfo MakeInfo() {
     info.Type = std::type_index(typeid(T));
     info.ByteSize = std::is_empty_v<T> ? 0 : sizeof(T);
     info.Align = alignof(T);
+    info.Trivial = std::is_trivially_copyable_v<T>;
     info.MoveConstruct = [](void* d, void* s) { ::new (d) T(std::move(*static_cast<T*>(s))); };
-    info.MoveAssign = [](void* d, void* s) { *static_cast<T*>(d) = std::move(*static_cast<T*>(s)); };
+    if constexpr (std::is_move_assignable_v<T>) {
+        info.MoveAssign = [](void* d, void* s) { *static_cast<T*>(d) = std::move(*static_cast<T*>(s)); };
+    } else {  // const members: replace the object instead
+        info.MoveAssign = [](void* d, void* s) {
+            static_cast<T*>(d)->~T();
+            ::new (d) T(std::move(*static_cast<T*>(s)));
+        };
+    }
     info.Destroy = [](void* p) { static_cast<T*>(p)->~T(); };
     if constexpr (std::is_default_constructible_v<T>) info.DefaultConstruct = [](void* p) { ::new (p) T(); };
     info.ToText = &TextOf<T>;
@@ -106,7 +115,7 @@ inline int ComponentId() {
     static_assert(!std::is_reference_v<T> && !std::is_const_v<T>, "components are plain value types");
     static_assert(!std::is_same_v<T, bool> && !std::is_same_v<T, float> && !std::is_same_v<T, double>,
                   "wrap bare bool/float/double components in Platform::Ecs::Boxed<T, Tag>");
-    static_assert(std::is_move_constructible_v<T> && std::is_move_assignable_v<T>, "components must be movable");
+    static_assert(std::is_move_constructible_v<T>, "components must be movable");
     static const int id = Detail::RegisterComponent(Detail::MakeInfo<T>());
     return id;
 }

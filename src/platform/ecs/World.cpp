@@ -229,6 +229,20 @@ void World::AddErased(Entity entity, int typeId, void* value) {
 }
 
 void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
+    if (typeIds.size() == 1) {
+        // The common case: no de-duplication needed.
+        Record* r = &Require(entity);
+        const int t = typeIds[0];
+        if (!r->Arch->Has(t)) return;
+        if (HasHandlers(_removed, t)) {
+            if (void* p = Locate(entity, t, false)) Fire(_removed, t, entity, p);
+            if (!Find(entity)) return;
+            r = &_records[static_cast<std::size_t>(entity.Id)];
+            if (!r->Arch->Has(t)) return;
+        }
+        MoveRow(entity, *r, WithoutTypes(*r->Arch, typeIds));
+        return;
+    }
     Record* r = &Require(entity);
     // Small sets stay on the stack: removal is a per-frame operation.
     int local[16];

@@ -33,7 +33,34 @@ SceneManager::SceneManager() {
 }
 
 // Releases everything without callbacks: behaviours may refer to services already gone at this point.
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() { UnbindFromLoop(); }
+
+void SceneManager::BindToLoop(PlayerLoop& loop) {
+    UnbindFromLoop();
+    loop_ = &loop;
+    loopCallbacks_.push_back(loop.Add(LoopPhase::Update, "Scene.Update", [this] { Update(); }));
+    loopCallbacks_.push_back(loop.Add(LoopPhase::LateUpdate, "Scene.LateUpdate", [this] { LateUpdate(); }));
+    loopListener_ = loop.Subscribe([this](ApplicationEvent e) {
+        switch (e) {
+            case ApplicationEvent::FocusGained: SendApplicationFocus(true); break;
+            case ApplicationEvent::FocusLost: SendApplicationFocus(false); break;
+            case ApplicationEvent::Paused: SendApplicationPause(true); break;
+            case ApplicationEvent::Resumed: SendApplicationPause(false); break;
+            case ApplicationEvent::Quit: SendApplicationQuit(); break;
+        }
+    });
+}
+
+void SceneManager::UnbindFromLoop() {
+    if (loop_ == nullptr) return;
+    // The loop may be gone already at process exit; only touch it while it is still the current one.
+    if (PlayerLoop::Current() == loop_) {
+        for (auto id : loopCallbacks_) loop_->Remove(id);
+        loop_->Unsubscribe(loopListener_);
+    }
+    loopCallbacks_.clear();
+    loop_ = nullptr;
+}
 
 SceneManager& SceneManager::Current() {
     static SceneManager manager;

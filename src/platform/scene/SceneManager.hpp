@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
 
@@ -77,6 +78,12 @@ public:
     void RunGuiPass();
     void RunGizmoPass();
 
+    // Drives this graph from `loop`: Update in the Update phase, LateUpdate in the LateUpdate phase
+    // (added now, so before callbacks added later to that phase, e.g. the camera rig's listeners), and
+    // focus, pause and quit from the loop's application events. Undone by UnbindFromLoop or destruction.
+    void BindToLoop(PlayerLoop& loop);
+    void UnbindFromLoop();
+
 private:
     friend class GameObject;
     friend class Transform;
@@ -95,6 +102,9 @@ private:
     std::weak_ptr<Scene> active_;
     std::vector<std::weak_ptr<Behaviour>> behaviours_;
     std::vector<std::pair<int, std::function<void(Scene&)>>> unloadListeners_;
+    PlayerLoop* loop_ = nullptr;
+    std::vector<PlayerLoop::CallbackId> loopCallbacks_;
+    PlayerLoop::CallbackId loopListener_ = 0;
     int nextHandle_ = 1;
     int nextToken_ = 1;
 };

@@ -121,3 +121,22 @@ TEST(IdKinds, IdsMoveBetweenKindsByCopyingTheWords) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CustomTextKind : KindDefaults {
+  static constexpr std::string_view TypeName = "CustomText";
+  static constexpr std::string_view FactoryName = "CustomTextFactory";
+  static constexpr NoneRule None = NoneRule::Empty;
+  static constexpr ParseRule Parsing = ParseRule::ExistingWords;
+  static std::string ToString(const DoubleId<CustomTextKind>& id) {
+    return id.A == 0 ? "<NULL>" : "custom";
+  }
+};
+
+TEST(IdKinds, AKindMayGiveItsOwnTextForm) {
+  EXPECT_EQ(DoubleId<CustomTextKind>{}.ToString(), "<NULL>");
+  EXPECT_EQ((DoubleId<CustomTextKind>{1, 0}).ToString(), "custom");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The stack arithmetic of every inventory; see IStackManipulator for costs and guarantees.
+#pragma once
+
+#include "inventory/IItemsDatabase.hpp"
+#include "inventory/IStackManipulator.hpp"
+#include "inventory/ItemsFactory.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Tolvar::Hoardwell {
+
+class StackManipulator : public IStackManipulator {
+public:
+    StackManipulator(const IItemsDatabase& items, IItemsFactory& factory) : _items(items), _factory(factory) {}
+
+    [[nodiscard]] bool Put(Container container, const ItemId& id, std::int32_t quantity) override;
+    [[nodiscard]] PutResult PutAny(Container container, const ItemId& id, std::int32_t quantity) override;
+    void Remove(Container container, const ItemId& id, std::int32_t amount) override;
+    void RemoveAll(Container container, const ItemId& id) override;
+    bool IsEnoughSpace(Container container, const ItemId& id, std::int32_t amount) const override;
+    std::int32_t HasSpaceFor(Container container, const ItemId& id, std::int32_t amount) const override;
+    bool IsEnoughSpace(Container container, std::span<const ItemQuantity> items) const override;
+    std::int32_t Count(Container container, const ItemId& id) const override;
+    bool Contains(Container container, const ItemId& id) const override;
+    std::pair<bool, ItemId> ContainsAnyOf(Container container, std::span<const ItemId> ids) const override;
+    std::pair<bool, std::shared_ptr<ItemInstance>> FindAnyInstanceOf(Container container,
+                                                                     const ItemId& id) const override;
+    std::pair<bool, std::shared_ptr<ItemInstance>> FindAnyInstanceOf(Container container,
+                                                                     std::span<const ItemId> ids) const override;
+    bool FindAllInstancesOf(Container container, std::span<const ItemId> ids,
+                            std::vector<std::shared_ptr<ItemInstance>>& buffer) const override;
+    double Weight(Container cells) const override;
+
+    // Never merges; nothing calls it.
+    static bool CanMerge(const Item& item, std::int32_t quantity, std::int32_t amount);
+
+private:
+    // What a pass over the cells could not place.
+    struct Fit {
+        bool Fits = false;
+        std::int64_t Rest = 0;
+    };
+
+    bool TryPutInUsedCell(Container container, const Item& item, std::int64_t quantity, std::int64_t& rest);
+    void Commit(const Item& item, std::int64_t quantity);
+    bool TryPutInEmptyCell(Container container, const Item& item, std::int64_t& rest);
+    static Fit CanFitInUsedCell(Container container, const Item& item, std::int64_t quantity);
+    static Fit CanFitInEmptyCell(Container container, const Item& item, std::int64_t quantity);
+
+    const IItemsDatabase& _items;
+    IItemsFactory& _factory;
+
+    // Shared by all manipulators: the used cells planned by the running put, emptied when it ends.
+    static std::vector<ICell*> Transaction;
+    // Shared by all manipulators: per-id sums of the list form of IsEnoughSpace, in order of first appearance.
+    static std::vector<std::pair<ItemId, std::int64_t>> Sums;
+};
+
+} // namespace Tolvar::Hoardwell

@@ -1,0 +1,34 @@
+// Addresses of the shipped assets: address -> kind and path under the data folder.
+//
+// The catalog is a JSON document (docs/formats/asset-catalog.md), normally data/catalog.json. Paths are
+// relative to the resource store's roots and checked by it (no "..", no absolute paths).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform::Assets {
+
+enum class AssetKind { Scene, Template, Data };
+
+struct CatalogEntry {
+    AssetKind kind = AssetKind::Data;
+    std::string path;
+};
+
+class AssetCatalog {
+public:
+    // Fails with AssetError on a malformed document (the message names the entry).
+    static AssetCatalog FromJson(const nlohmann::json& document);
+    void Add(const std::string& address, AssetKind kind, std::string path);
+    std::optional<CatalogEntry> Find(const std::string& address) const;
+    int Count() const { return static_cast<int>(entries_.size()); }
+
+private:
+    std::map<std::string, CatalogEntry> entries_;
+};
+
+}  // namespace Platform::Assets

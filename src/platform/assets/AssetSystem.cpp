@@ -1,0 +1,275 @@
+#include "platform/assets/AssetSystem.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace Platform::Assets {
+
+struct AssetSystem::Pending {
+    std::shared_ptr<Detail::OperationState> state;
+    int priority = 0;
+    // Returns true when the operation is finished (succeeded or failed).
+    std::function<bool()> step;
+};
+
+nlohmann::json DataAsset::ParseJson() const {
+    try {
+        return nlohmann::json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError("'" + address + "' is not valid JSON: " + e.what());
+    }
+}
+
+AssetSystem::AssetSystem(AssetCatalog catalog, Files::ResourceStore store, SceneManager& scenes,
+                         const ComponentRegistry& registry)
+    : catalog_(std::move(catalog)), store_(std::move(store)), scenes_(scenes), registry_(registry), templates_(registry) {
+    unloadToken_ = scenes_.SubscribeSceneUnloaded([this](Scene& scene) { OnSceneUnloaded(scene); });
+}
+
+AssetSystem::~AssetSystem() {
+    scenes_.UnsubscribeSceneUnloaded(unloadToken_);
+    if (loop_ != nullptr && PlayerLoop::Current() == loop_) loop_->Remove(loopId_);
+}
+
+void AssetSystem::BindToLoop(PlayerLoop& loop) {
+    if (loop_ != nullptr && PlayerLoop::Current() == loop_) loop_->Remove(loopId_);
+    loop_ = &loop;
+    loopId_ = loop.Add(LoopPhase::Update, "Assets.Tick", [this] { Tick(); });
+}
+
+template <class T>
+AsyncOperationHandle<T> AssetSystem::Start(const std::string& address, std::shared_ptr<Detail::TypedState<T>>& state) {
+    state = std::make_shared<Detail::TypedState<T>>();
+    state->address = address;
+    std::erase_if(live_, [](const auto& w) { return w.expired(); });
+    live_.push_back(state);
+    return AsyncOperationHandle<T>(state);
+}
+
+namespace {
+template <class T>
+void Succeed(Detail::TypedState<T>& s, T value) {
+    s.result = std::move(value);
+    s.status = AsyncOperationStatus::Succeeded;
+    s.percentComplete = 1;
+    s.done = true;
+}
+void Fail(Detail::OperationState& s, std::string error) {
+    s.error = std::move(error);
+    s.status = AsyncOperationStatus::Failed;
+    s.percentComplete = 1;
+    s.done = true;
+}
+}  // namespace
+
+bool AssetSystem::TakeFailure(const std::string& address) {
+    auto it = failures_.find(address);
+    if (it == failures_.end() || it->second <= 0) return false;
+    if (--it->second == 0) failures_.erase(it);
+    return true;
+}
+
+std::vector<std::uint8_t> AssetSystem::ReadFile(const std::string& address, AssetKind expected) const {
+    auto entry = catalog_.Find(address);
+    if (!entry) throw AssetError("Unknown address '" + address + "'.");
+    if (entry->kind != expected) throw AssetError("'" + address + "' is not an asset of the requested kind.");
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+        bytes = store_.Load(entry->path);
+    } catch (const std::exception& e) {
+        throw AssetError("'" + address + "': " + e.what());
+    }
+    if (!bytes) throw AssetError("'" + address + "': missing file '" + entry->path + "'.");
+    return std::move(*bytes);
+}
+
+AsyncOperationHandle<SceneInstance> AssetSystem::LoadSceneAsync(const std::string& address, LoadSceneMode mode,
+                                                                bool activateOnLoad, int priority) {
+    std::shared_ptr<Detail::TypedState<SceneInstance>> state;
+    auto handle = Start(address, state);
+    auto document = std::make_shared<nlohmann::json>();
+    auto stage = std::make_shared<int>(0);
+    std::weak_ptr<Detail::TypedState<SceneInstance>> weak = state;
+    auto step = [this, weak, address, mode, activateOnLoad, document, stage]() -> bool {
+        auto s = weak.lock();
+        if (!s || s->released) return true;
+        if (*stage == 0) {
+            if (!activateOnLoad) throw AssetError("Loading a scene without activating it is not supported.");
+            if (TakeFailure(address)) throw AssetError("Injected failure loading '" + address + "'.");
+            DataAsset file{address, ReadFile(address, AssetKind::Scene)};
+            *document = file.ParseJson();
+            DocumentReader::CheckHeader(*document, "vv-scene", address);
+            EnsureNestedTemplates(*document);
+            s->percentComplete = 0.5f;
+            *stage = 1;
+            return false;
+        }
+        const std::string name = document->value("name", address);
+        auto scene = scenes_.CreateScene(name, address);
+        try {
+            DocumentReader(scenes_, registry_, &templates_).LoadScene(*document, address, *scene);
+        } catch (...) {
+            scenes_.UnloadScene(*scene);
+            throw;
+        }
+        if (mode == LoadSceneMode::Single) {
+            scenes_.SetActiveScene(*scene);
+            for (int i = scenes_.GetSceneCount() - 1; i >= 0; --i)
+                if (auto other = scenes_.GetSceneAt(i); other != scene) scenes_.UnloadScene(*other);
+        }
+        sceneHandles_[scene->GetHandle()] = s;
+        Succeed(*s, SceneInstance{scene});
+        return true;
+    };
+    pending_.push_back(std::make_unique<Pending>(Pending{state, priority, step}));
+    return handle;
+}
+
+AsyncOperationHandle<bool> AssetSystem::UnloadSceneAsync(const AsyncOperationHandle<SceneInstance>& load) {
+    std::shared_ptr<Detail::TypedState<bool>> state;
+    auto handle = Start(load.state_ ? load.state_->address : std::string(), state);
+    std::string error;
+    if (!load.IsValid() || !load.IsDone() || load.GetStatus() != AsyncOperationStatus::Succeeded)
+        error = "The scene handle is not a loaded scene.";
+    else if (auto scene = load.GetResult().scene; scene && scene->IsLoaded())
+        scenes_.UnloadScene(*scene);  // releases `load` through OnSceneUnloaded
+    std::weak_ptr<Detail::TypedState<bool>> weak = state;
+    pending_.push_back(std::make_unique<Pending>(Pending{state, 0, [weak, error]() -> bool {
+        if (auto s = weak.lock()) {
+            if (!error.empty()) throw AssetError(error);
+            Succeed(*s, true);
+        }
+        return true;
+    }}));
+    return handle;
+}
+
+namespace {
+void CollectTemplateNames(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        if (auto t = node.find("template"); t != node.end() && t->is_string()) out.push_back(t->get<std::string>());
+        for (const auto& [key, value] : node.items()) CollectTemplateNames(value, out);
+    } else if (node.is_array()) {
+        for (const auto& value : node) CollectTemplateNames(value, out);
+    }
+}
+}  // namespace
+
+void AssetSystem::EnsureTemplate(const std::string& address) {
+    if (templates_.Has(address)) return;
+    DataAsset file{address, ReadFile(address, AssetKind::Template)};
+    templates_.Add(address, file.ParseJson());
+    EnsureNestedTemplates(*templates_.FindRoot(address));
+}
+
+void AssetSystem::EnsureNestedTemplates(const nlohmann::json& document) {
+    std::vector<std::string> names;
+    CollectTemplateNames(document, names);
+    for (const auto& name : names)
+        if (catalog_.Find(name)) EnsureTemplate(name);
+}
+
+AsyncOperationHandle<Weak<GameObject>> AssetSystem::InstantiateAsync(const std::string& address, Transform* parent) {
+    std::shared_ptr<Detail::TypedState<Weak<GameObject>>> state;
+    auto handle = Start(address, state);
+    std::weak_ptr<Detail::TypedState<Weak<GameObject>>> weak = state;
+    const bool hasParent = parent != nullptr;
+    Weak<Transform> parentHandle = Weak<Transform>::From(parent);
+    pending_.push_back(std::make_unique<Pending>(Pending{state, 0, [this, weak, address, hasParent, parentHandle]() -> bool {
+        auto s = weak.lock();
+        if (!s || s->released) return true;
+        if (TakeFailure(address)) throw AssetError("Injected failure instantiating '" + address + "'.");
+        Transform* p = parentHandle.Get();
+        if (hasParent && p == nullptr) throw AssetError("The parent of '" + address + "' was destroyed before it arrived.");
+        EnsureTemplate(address);
+        GameObject& object = templates_.Instantiate(address, p, scenes_);
+        s->instanceId = object.GetInstanceId();
+        instanceHandles_[object.GetInstanceId()] = s;
+        Succeed(*s, Weak<GameObject>::From(&object));
+        return true;
+    }}));
+    return handle;
+}
+
+bool AssetSystem::ReleaseInstance(GameObject& instance) {
+    auto it = instanceHandles_.find(instance.GetInstanceId());
+    if (it == instanceHandles_.end()) return false;
+    auto state = it->second.lock();
+    instanceHandles_.erase(it);
+    if (state) ReleaseState(*state);
+    if (!instance.IsDestroyed()) instance.Destroy();
+    return true;
+}
+
+AsyncOperationHandle<std::shared_ptr<const DataAsset>> AssetSystem::LoadAssetAsync(const std::string& address) {
+    std::shared_ptr<Detail::TypedState<std::shared_ptr<const DataAsset>>> state;
+    auto handle = Start(address, state);
+    std::weak_ptr<Detail::TypedState<std::shared_ptr<const DataAsset>>> weak = state;
+    pending_.push_back(std::make_unique<Pending>(Pending{state, 0, [this, weak, address]() -> bool {
+        auto s = weak.lock();
+        if (!s || s->released) return true;
+        if (TakeFailure(address)) throw AssetError("Injected failure loading '" + address + "'.");
+        auto asset = std::make_shared<DataAsset>(DataAsset{address, ReadFile(address, AssetKind::Data)});
+        Succeed(*s, std::shared_ptr<const DataAsset>(std::move(asset)));
+        return true;
+    }}));
+    return handle;
+}
+
+void AssetSystem::ReleaseState(Detail::OperationState& state) {
+    if (state.released) return;
+    state.released = true;
+    if (state.instanceId != 0) {
+        auto it = instanceHandles_.find(state.instanceId);
+        if (it != instanceHandles_.end()) {
+            instanceHandles_.erase(it);
+            if (auto* s = dynamic_cast<Detail::TypedState<Weak<GameObject>>*>(&state); s && s->result)
+                if (GameObject* object = s->result->Get()) object->Destroy();
+        }
+    }
+    state.DropResult();
+}
+
+void AssetSystem::OnSceneUnloaded(Scene& scene) {
+    if (auto it = sceneHandles_.find(scene.GetHandle()); it != sceneHandles_.end()) {
+        if (auto state = it->second.lock()) ReleaseState(*state);
+        sceneHandles_.erase(it);
+    }
+    // Instances destroyed with the scene give their handles back too.
+    for (auto it = instanceHandles_.begin(); it != instanceHandles_.end();) {
+        auto state = std::dynamic_pointer_cast<Detail::TypedState<Weak<GameObject>>>(it->second.lock());
+        if (!state || !state->result || !*state->result) {
+            if (state) {
+                state->released = true;
+                state->DropResult();
+            }
+            it = instanceHandles_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AssetSystem::Tick() {
+    auto work = std::move(pending_);
+    pending_.clear();
+    std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a->priority > b->priority; });
+    for (auto& p : work) {
+        bool finished = true;
+        try {
+            finished = p->step();
+        } catch (const std::exception& e) {
+            Fail(*p->state, e.what());
+        }
+        if (!finished) pending_.push_back(std::move(p));
+    }
+}
+
+int AssetSystem::GetLiveHandleCount() const {
+    return static_cast<int>(std::count_if(live_.begin(), live_.end(), [](const auto& w) {
+        auto s = w.lock();
+        return s && !s->released;
+    }));
+}
+
+}  // namespace Platform::Assets

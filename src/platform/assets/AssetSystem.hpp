@@ -1,0 +1,104 @@
+// Addressable assets: scenes, templates and data files by address, loaded over frames.
+//
+// Timing (headless and in the game alike): a scene load reports 0 when started, 0.5 after the next Tick
+// (file read and parsed) and completes on the Tick after that (objects built, scene added); template
+// instantiations and data loads complete on the next Tick. `Tick` runs once per frame (BindToLoop puts
+// it in the Update phase, before behaviour updates). Failures (unknown address, missing or broken file,
+// injected failure) complete the operation with status Failed and an error text; nothing half-built is
+// left behind.
+//
+// Handles: every operation counts as live until released. Unloading a scene, through the asset system
+// or the scene manager, releases the handle that loaded it; releasing an instance destroys it.
+// Costs: one JSON parse per load (templates are cached by address after the first load).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetCatalog.hpp"
+#include "platform/assets/AsyncOperation.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "platform/scene/TemplateLibrary.hpp"
+
+namespace Platform::Assets {
+
+enum class LoadSceneMode { Single, Additive };
+
+struct SceneInstance {
+    std::shared_ptr<Scene> scene;
+};
+
+struct DataAsset {
+    std::string address;
+    std::vector<std::uint8_t> bytes;
+    // The bytes as JSON; fails with AssetError naming the address.
+    nlohmann::json ParseJson() const;
+};
+
+class AssetSystem {
+public:
+    AssetSystem(AssetCatalog catalog, Files::ResourceStore store, SceneManager& scenes = SceneManager::Current(),
+                const ComponentRegistry& registry = ComponentRegistry::Global());
+    ~AssetSystem();
+    AssetSystem(const AssetSystem&) = delete;
+    AssetSystem& operator=(const AssetSystem&) = delete;
+
+    // Scenes: activated on load; `priority` only orders loads finishing in the same Tick (higher first).
+    AsyncOperationHandle<SceneInstance> LoadSceneAsync(const std::string& address,
+                                                       LoadSceneMode mode = LoadSceneMode::Additive,
+                                                       bool activateOnLoad = true, int priority = 100);
+    // Unloads the scene at once and releases its load handle; the returned operation is done next Tick.
+    AsyncOperationHandle<bool> UnloadSceneAsync(const AsyncOperationHandle<SceneInstance>& handle);
+
+    // A new instance of the template at `address` under `parent` (nullptr: a root of the active scene).
+    // When the parent is destroyed before the operation completes, it fails and nothing is made.
+    AsyncOperationHandle<Weak<GameObject>> InstantiateAsync(const std::string& address, Transform* parent = nullptr);
+    // Destroys an instance made by InstantiateAsync and releases its handle; false for other objects.
+    bool ReleaseInstance(GameObject& instance);
+
+    AsyncOperationHandle<std::shared_ptr<const DataAsset>> LoadAssetAsync(const std::string& address);
+
+    template <class T>
+    void Release(AsyncOperationHandle<T>& handle) {
+        if (handle.state_) ReleaseState(*handle.state_);
+    }
+
+    // The next `times` loads of `address` fail (tests of retry paths).
+    void InjectFailure(const std::string& address, int times = 1) { failures_[address] += times; }
+    void Tick();
+    void BindToLoop(PlayerLoop& loop);
+
+    // Operations started and not yet released.
+    int GetLiveHandleCount() const;
+    const TemplateLibrary& GetTemplates() const { return templates_; }
+
+private:
+    struct Pending;
+    void ReleaseState(Detail::OperationState& state);
+    template <class T>
+    AsyncOperationHandle<T> Start(const std::string& address, std::shared_ptr<Detail::TypedState<T>>& state);
+    bool TakeFailure(const std::string& address);
+    std::vector<std::uint8_t> ReadFile(const std::string& address, AssetKind expected) const;
+    void EnsureTemplate(const std::string& address);
+    // Loads every catalogued template the document names (unknown names fail later, at build).
+    void EnsureNestedTemplates(const nlohmann::json& document);
+    void OnSceneUnloaded(Scene& scene);
+
+    AssetCatalog catalog_;
+    Files::ResourceStore store_;
+    SceneManager& scenes_;
+    const ComponentRegistry& registry_;
+    TemplateLibrary templates_;
+    std::vector<std::unique_ptr<Pending>> pending_;
+    std::vector<std::weak_ptr<Detail::OperationState>> live_;
+    std::map<int, std::weak_ptr<Detail::OperationState>> sceneHandles_;  // by scene handle
+    std::map<int, std::weak_ptr<Detail::OperationState>> instanceHandles_;  // by object instance id
+    std::map<std::string, int> failures_;
+    int unloadToken_ = 0;
+    PlayerLoop* loop_ = nullptr;
+    PlayerLoop::CallbackId loopId_ = 0;
+};
+
+}  // namespace Platform::Assets

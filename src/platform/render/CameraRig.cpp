@@ -1,0 +1,115 @@
+#include "platform/render/CameraRig.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace Platform::Render {
+
+namespace {
+
+std::vector<Weak<VirtualCamera>>& Live() {
+    static std::vector<Weak<VirtualCamera>> live;
+    return live;
+}
+
+std::vector<std::pair<int, CameraRig::Listener>>& Listeners() {
+    static std::vector<std::pair<int, CameraRig::Listener>> listeners;
+    return listeners;
+}
+
+long long nextActivation = 1;
+int nextToken = 1;
+
+double Now() {
+    PlayerLoop* loop = PlayerLoop::Current();
+    return loop != nullptr ? loop->Time().RealtimeSinceStartup : 0.0;
+}
+
+}  // namespace
+
+void VirtualCamera::OnEnable() {
+    activation_ = nextActivation++;
+    Live().push_back(Weak<VirtualCamera>::From(this));
+}
+
+void VirtualCamera::OnDisable() {
+    std::erase_if(Live(), [this](const Weak<VirtualCamera>& c) { return !c || c.Get() == this; });
+}
+
+int VirtualCamera::GetCount() {
+    std::erase_if(Live(), [](const Weak<VirtualCamera>& c) { return !c; });
+    return static_cast<int>(Live().size());
+}
+
+VirtualCamera& VirtualCamera::Get(int index) {
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("Virtual camera index out of range.");
+    return Live()[static_cast<size_t>(index)].Require();
+}
+
+void VirtualCamera::OnTargetObjectWarped(Transform& target, Vector3 delta) {
+    if (follow.Get() != &target && lookAt.Get() != &target) return;
+    ++warpCount_;
+    GetTransform().SetPosition(GetTransform().GetPosition() + delta);
+}
+
+void VirtualCamera::UpdateState() {
+    Transform& self = GetTransform();
+    if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
+        const Vector3 back = self.GetRotation() * Vector3{0.0f, 0.0f, -cameraDistance};
+        self.SetPosition(target->GetPosition() + trackedObjectOffset + back + followOffset);
+    }
+    if (Transform* look = lookAt.Get()) self.LookAt(look->GetPosition());
+}
+
+Camera& CameraRig::GetOutputCamera() {
+    auto* camera = GetGameObject().GetComponent<Camera>();
+    return camera != nullptr ? *camera : GetGameObject().AddComponent<Camera>();
+}
+
+void CameraRig::ManualUpdate(double now) {
+    if (now < 0) now = Now();
+    lastTime_ = now;
+    VirtualCamera* best = nullptr;
+    for (int i = 0; i < VirtualCamera::GetCount(); ++i) {
+        VirtualCamera& candidate = VirtualCamera::Get(i);
+        if (best == nullptr || candidate.priority > best->priority ||
+            (candidate.priority == best->priority && candidate.activation_ > best->activation_))
+            best = &candidate;
+    }
+    active_ = Weak<VirtualCamera>::From(best);
+    Camera& camera = GetOutputCamera();
+    Transform& output = camera.GetTransform();
+    if (best != nullptr) {
+        best->UpdateState();
+        output.SetPositionAndRotation(best->GetTransform().GetPosition(), best->GetTransform().GetRotation());
+        camera.fieldOfView = best->fieldOfView;
+    }
+    Vector3 shake;
+    std::erase_if(impulses_, [now](const CameraImpulse& i) { return now - i.time > i.duration; });
+    for (const auto& i : impulses_) {
+        const float left = i.duration > 0 ? 1.0f - static_cast<float>((now - i.time) / i.duration) : 0.0f;
+        shake = shake + i.velocity * left;
+    }
+    output.SetPosition(output.GetPosition() + shake);
+    for (auto listeners = Listeners(); auto& [token, listener] : listeners) listener(*this);
+}
+
+void CameraRig::GenerateImpulse(Vector3 position, Vector3 velocity, float duration) {
+    impulses_.push_back({position, velocity, Now(), duration});
+}
+
+int CameraRig::SubscribeCameraUpdated(Listener listener) {
+    Listeners().emplace_back(nextToken, std::move(listener));
+    return nextToken++;
+}
+
+void CameraRig::UnsubscribeCameraUpdated(int token) {
+    std::erase_if(Listeners(), [token](const auto& entry) { return entry.first == token; });
+}
+
+int CameraRig::GetCameraUpdatedListenerCount() { return static_cast<int>(Listeners().size()); }
+
+}  // namespace Platform::Render

@@ -1,0 +1,88 @@
+// The virtual-camera rig: virtual cameras propose poses, the rig on the output camera picks one and
+// raises "camera updated".
+//
+// Selection: the highest priority among live (active and enabled) virtual cameras; on equal priority the
+// one enabled most recently. A virtual camera with a follow target sits at
+//   target + trackedObjectOffset + rotation × (0, 0, -cameraDistance) + followOffset
+// with its own rotation (or looking at its look-at target); without a target it stays where it is.
+// `ManualUpdate` (the rig's LateUpdate) moves the output camera to the chosen pose plus the impulse
+// offset, copies the lens field of view, then calls every camera-updated listener in subscription order.
+// The listener list is process-wide, like the engine's static event; listeners are removed by token.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/render/Camera.hpp"
+
+namespace Platform::Render {
+
+class CameraRig;
+
+class VirtualCamera : public Behaviour {
+public:
+    std::string TypeName() const override { return "VirtualCamera"; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    int priority = 10;
+    Weak<Transform> follow;
+    Weak<Transform> lookAt;
+    bool followEnabled = true;
+    float fieldOfView = 60.0f;
+    float cameraDistance = 10.0f;
+    Vector3 trackedObjectOffset;
+    Vector3 followOffset;
+
+    // The target jumped by `delta` (teleport): the camera jumps with it instead of easing.
+    void OnTargetObjectWarped(Transform& target, Vector3 delta);
+    int GetWarpCount() const { return warpCount_; }
+    // Computes the pose from the targets and writes it to this object's transform.
+    void UpdateState();
+
+    // Live virtual cameras in the order they were enabled.
+    static int GetCount();
+    static VirtualCamera& Get(int index);
+
+private:
+    friend class CameraRig;
+    long long activation_ = 0;
+    int warpCount_ = 0;
+};
+
+// A camera shake request: `velocity` at `position`, decaying linearly over `duration` seconds.
+struct CameraImpulse {
+    Vector3 position;
+    Vector3 velocity;
+    double time = 0;
+    float duration = 0.2f;
+};
+
+class CameraRig : public Behaviour {
+public:
+    std::string TypeName() const override { return "CameraRig"; }
+    void LateUpdate() override { ManualUpdate(); }
+
+    // The camera on the rig's object (added when missing).
+    Camera& GetOutputCamera();
+    // The virtual camera the last update chose, or nullptr.
+    VirtualCamera* GetActiveVirtualCamera() const { return active_.Get(); }
+    // `now` is the real time in seconds used to age impulses.
+    void ManualUpdate(double now = -1);
+
+    void GenerateImpulse(Vector3 position, Vector3 velocity, float duration = 0.2f);
+    // Impulses in the order they were made; a reference to the rig's own list.
+    const std::vector<CameraImpulse>& GetImpulses() const { return impulses_; }
+
+    using Listener = std::function<void(CameraRig&)>;
+    static int SubscribeCameraUpdated(Listener listener);
+    static void UnsubscribeCameraUpdated(int token);
+    static int GetCameraUpdatedListenerCount();
+
+private:
+    Weak<VirtualCamera> active_;
+    std::vector<CameraImpulse> impulses_;
+    double lastTime_ = 0;
+};
+
+}  // namespace Platform::Render

@@ -1,0 +1,50 @@
+#include "platform/render/RenderLoop.hpp"
+
+#include "platform/render/CameraRig.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace Platform::Render {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    using namespace Fields;
+    registry.Register<Camera>("Camera", [](Camera& c, const Json& f, DocumentContext& ctx) {
+        c.fieldOfView = GetFloat(f, "fieldOfView", c.fieldOfView, ctx);
+        c.nearClipPlane = GetFloat(f, "nearClipPlane", c.nearClipPlane, ctx);
+        c.farClipPlane = GetFloat(f, "farClipPlane", c.farClipPlane, ctx);
+        c.orthographic = GetBool(f, "orthographic", false, ctx);
+        c.orthographicSize = GetFloat(f, "orthographicSize", c.orthographicSize, ctx);
+        c.pixelSize = GetVector2(f, "pixelSize", c.pixelSize, ctx);
+        c.isMain = GetBool(f, "isMain", false, ctx);
+    });
+    registry.Register<VirtualCamera>("VirtualCamera", [](VirtualCamera& v, const Json& f, DocumentContext& ctx) {
+        v.priority = GetInt(f, "priority", v.priority, ctx);
+        v.fieldOfView = GetFloat(f, "fieldOfView", v.fieldOfView, ctx);
+        v.cameraDistance = GetFloat(f, "cameraDistance", v.cameraDistance, ctx);
+        v.trackedObjectOffset = GetVector3(f, "trackedObjectOffset", v.trackedObjectOffset, ctx);
+        v.followOffset = GetVector3(f, "followOffset", v.followOffset, ctx);
+        v.followEnabled = GetBool(f, "followEnabled", true, ctx);
+        for (const char* field : {"follow", "lookAt"}) {
+            const std::string id = GetString(f, field, "", ctx);
+            if (id.empty()) continue;
+            Weak<Transform>& target = std::string(field) == "follow" ? v.follow : v.lookAt;
+            ctx.Defer([&target, id, &ctx] { target = Weak<Transform>::From(&ctx.RequireById(id).GetTransform()); });
+        }
+    });
+    registry.Register<CameraRig>("CameraRig");
+    registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
+        r.material = GetInt(f, "material", 0, ctx);
+    });
+}
+
+DebugPasses::DebugPasses(PlayerLoop& loop, SceneManager& scenes, GizmoRecorder* gizmos, DebugGuiRecorder* gui)
+    : loop_(loop) {
+    id_ = loop.Add(LoopPhase::Gui, "DebugPasses", [&scenes, gizmos, gui] {
+        if (gui != nullptr) RunDebugGuiPass(scenes, *gui);
+        if (gizmos != nullptr) RunGizmoPass(scenes, *gizmos);
+    });
+}
+
+DebugPasses::~DebugPasses() { loop_.Remove(id_); }
+
+}  // namespace Platform::Render

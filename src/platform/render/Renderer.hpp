@@ -1,0 +1,98 @@
+// The render interface and its headless backend.
+//
+// Game code hands meshes and transforms to the renderer, never GL calls. `RenderScene` walks the loaded
+// scenes depth first and submits every active, enabled `MeshRenderer` whose world bounds meet the
+// camera's frustum, in scene order; the backend sees BeginFrame, the draws, the gizmo primitives of the
+// frame, then EndFrame. The headless backend records the last frame (its draw list is overwritten each
+// frame) and counts frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Bounds.hpp"
+#include "platform/core/Color.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Gizmos.hpp"
+
+namespace Platform {
+class SceneManager;
+}
+
+namespace Platform::Render {
+
+enum class IndexFormat { UInt16, UInt32 };
+
+// A CPU mesh: the arrays as uploaded.
+class Mesh {
+public:
+    IndexFormat indexFormat = IndexFormat::UInt16;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv0;
+    std::vector<Vector4> tangents;
+    std::vector<Color32> colors;
+    std::vector<std::int32_t> triangles;  // sub-mesh 0
+
+    // Fails with std::out_of_range when an index is outside the vertices, or with std::length_error when
+    // 16-bit indices cannot address the vertex count.
+    void SetTriangles(std::vector<std::int32_t> indices);
+    // Area-weighted vertex normals from the triangles.
+    void RecalculateNormals();
+    Bounds GetBounds() const;
+    int GetId() const { return id_; }
+    Mesh();
+
+private:
+    int id_;
+};
+
+class MeshRenderer : public Behaviour {
+public:
+    std::string TypeName() const override { return "MeshRenderer"; }
+    std::shared_ptr<const Mesh> mesh;
+    int material = 0;
+    // World-space bounds of the mesh under this object's transform.
+    Bounds GetWorldBounds() const;
+};
+
+struct DrawCall {
+    int meshId = 0;
+    int material = 0;
+    Matrix4x4 localToWorld = Matrix4x4::Identity();
+};
+
+class IRenderBackend {
+public:
+    virtual ~IRenderBackend() = default;
+    virtual void BeginFrame(const Camera& camera) = 0;
+    virtual void Draw(const DrawCall& call, const Mesh& mesh) = 0;
+    virtual void DrawGizmos(const std::vector<GizmoPrimitive>& primitives) = 0;
+    virtual void EndFrame() = 0;
+};
+
+class HeadlessRenderBackend final : public IRenderBackend {
+public:
+    void BeginFrame(const Camera& camera) override;
+    void Draw(const DrawCall& call, const Mesh& mesh) override;
+    void DrawGizmos(const std::vector<GizmoPrimitive>& primitives) override;
+    void EndFrame() override { ++frames_; }
+
+    int GetFrameCount() const { return frames_; }
+    const std::vector<DrawCall>& GetDraws() const { return draws_; }
+    const std::vector<GizmoPrimitive>& GetGizmos() const { return gizmos_; }
+    Matrix4x4 GetViewProjection() const { return viewProjection_; }
+
+private:
+    int frames_ = 0;
+    std::vector<DrawCall> draws_;
+    std::vector<GizmoPrimitive> gizmos_;
+    Matrix4x4 viewProjection_ = Matrix4x4::Identity();
+};
+
+// One frame through `backend` from `camera`; `gizmos` may be nullptr.
+void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBackend& backend,
+                 const GizmoRecorder* gizmos = nullptr);
+
+}  // namespace Platform::Render
