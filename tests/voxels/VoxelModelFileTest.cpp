@@ -422,3 +422,36 @@ TEST_F(ModelFileTest, MissingFileAndStreamForms) {
     EXPECT_EQ(VoxelSaveController::Load(t.World, stream, names).size(), 1u);
     EXPECT_EQ(VoxelSaveController::Load(t.World, VoxFile{HandBuiltModel}, names).size(), 1u);
 }
+
+TEST_F(ModelFileTest, RandomlyDamagedFilesLoadOrFailWithAFileError) {
+    TestWorld t({2, 2, 2});
+    for (int c = 0; c < 3; ++c) {
+        t.World.CreateChunkAt(int3{c, 0, -c});
+        t.World.SetVoxel(int3{c * 2, c % 2, -c * 2}, c == 1 ? "Stairs.Block" : "Stone.Block", static_cast<uint8_t>(c == 1 ? 3 : 0));
+        t.World.SetVoxel(int3{c * 2 + 1, 1, -c * 2 + 1}, "Fence.Block", static_cast<uint8_t>(5 + c));
+    }
+    const Bytes original = SaveToBytes(t.World, 0x3F);
+    std::mt19937 random(20261227);
+    int loaded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes = original;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 4) {
+            case 0: bytes[at] = static_cast<uint8_t>(random()); break;
+            case 1: bytes[at] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
+            case 2: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<uint8_t>(random())); break;
+            default: bytes.resize(at); break;
+            }
+            if (bytes.empty()) break;
+        }
+        std::vector<std::string> names;
+        try {
+            VoxelSaveController::Load(t.World, std::span<const uint8_t>(bytes), names);
+            ++loaded;
+        } catch (const VoxelFileError&) {
+        }
+    }
+    EXPECT_LT(loaded, 3000);
+}

@@ -15,6 +15,7 @@
 //   reverse construction order. Registered instances are the caller's and are not disposed.
 // - A throwing entry point (constructor, Initialize, Start, Tick, LateTick, Dispose) is logged with
 //   its type name to the engine log and the others go on.
+// - Dispose is safe anywhere, also inside the scope's own tick; destroy the Scope object outside it.
 // Costs: Resolve is a hash lookup per scope walked; ResolveAll allocates the returned vector,
 // which belongs to the caller. Main thread only.
 
@@ -143,6 +144,15 @@ public:
     }
     template <class I>
     bool IsRegistered() const { return FindLast(std::type_index(typeid(I))) != nullptr; }
+    // Null when nothing is registered for I (other failures still throw).
+    template <class I>
+    std::shared_ptr<I> TryResolve() {
+        return IsRegistered<I>() ? Resolve<I>() : nullptr;
+    }
+    // Resolution by a type known only at run time (window and panel types from name tables): the
+    // pointer addresses the object as that type; the caller casts it back.
+    AnyPtr Resolve(std::type_index type) { return ResolveErased(type, DemangledName(type)); }
+    bool IsRegistered(std::type_index type) const { return FindLast(type) != nullptr; }
 
     Scope* Parent() const { return _parent; }
     bool Disposed() const { return _disposed; }

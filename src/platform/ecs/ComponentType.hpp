@@ -95,7 +95,14 @@ ComponentInfo MakeInfo() {
     info.Align = alignof(T);
     info.Trivial = std::is_trivially_copyable_v<T>;
     info.MoveConstruct = [](void* d, void* s) { ::new (d) T(std::move(*static_cast<T*>(s))); };
-    info.MoveAssign = [](void* d, void* s) { *static_cast<T*>(d) = std::move(*static_cast<T*>(s)); };
+    if constexpr (std::is_move_assignable_v<T>) {
+        info.MoveAssign = [](void* d, void* s) { *static_cast<T*>(d) = std::move(*static_cast<T*>(s)); };
+    } else {  // const members: replace the object instead
+        info.MoveAssign = [](void* d, void* s) {
+            static_cast<T*>(d)->~T();
+            ::new (d) T(std::move(*static_cast<T*>(s)));
+        };
+    }
     info.Destroy = [](void* p) { static_cast<T*>(p)->~T(); };
     if constexpr (std::is_default_constructible_v<T>) info.DefaultConstruct = [](void* p) { ::new (p) T(); };
     info.ToText = &TextOf<T>;
@@ -108,7 +115,7 @@ inline int ComponentId() {
     static_assert(!std::is_reference_v<T> && !std::is_const_v<T>, "components are plain value types");
     static_assert(!std::is_same_v<T, bool> && !std::is_same_v<T, float> && !std::is_same_v<T, double>,
                   "wrap bare bool/float/double components in Platform::Ecs::Boxed<T, Tag>");
-    static_assert(std::is_move_constructible_v<T> && std::is_move_assignable_v<T>, "components must be movable");
+    static_assert(std::is_move_constructible_v<T>, "components must be movable");
     static const int id = Detail::RegisterComponent(Detail::MakeInfo<T>());
     return id;
 }

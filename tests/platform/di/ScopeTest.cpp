@@ -245,3 +245,16 @@ TEST_F(ScopeTest, AttachedLoopRunsTicksAndLateTicksInTheFramePhases) {
     player.RunFrame();
     EXPECT_EQ(journal->lines.size(), 5u);
 }
+
+TEST_F(ScopeTest, ResolutionByRunTimeTypeAndTryResolve) {
+    ContainerBuilder b;
+    b.RegisterValue<Named>(Named("window")).AsSelfAnd<IListener>();
+    auto scope = b.Build(nullptr, &loop);
+    const std::type_index type(typeid(IListener));
+    ASSERT_TRUE(scope->IsRegistered(type));
+    auto erased = scope->Resolve(type);
+    EXPECT_EQ(std::static_pointer_cast<IListener>(erased)->Name(), "window");
+    EXPECT_THROW(scope->Resolve(std::type_index(typeid(Journal))), ResolveException);
+    EXPECT_EQ(scope->TryResolve<Journal>(), nullptr);
+    EXPECT_NE(scope->TryResolve<Named>(), nullptr);
+}

@@ -178,3 +178,14 @@ TEST(PooledHashSetTest, KeepsFirstInsertionOrderAndPoolsSets) {
     EXPECT_TRUE(again->Empty());
     HashSetPool<int>::Return(again);
 }
+
+TEST_F(WorldTest, ComponentsWithConstMembersAreReplacedOnSet) {
+    struct Fixed {
+        const int Value;
+    };
+    Entity e = w.Create(Fixed{1});
+    w.Set<Fixed>(e, Fixed{2});
+    EXPECT_EQ(w.Get<Fixed>(e).Value, 2);
+    w.Add<Health>(e, Health{1});  // moves the const-member component to another table
+    EXPECT_EQ(w.Get<Fixed>(e).Value, 2);
+}
