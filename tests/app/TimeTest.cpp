@@ -2,6 +2,8 @@
 #include "app/Game/TimeImplementation.hpp"
 #include "app/Game/UiButtons.hpp"
 
+#include "app/Game/GameContracts.hpp"
+#include "platform/core/Awaitables.hpp"
 #include "platform/core/PlayerLoop.hpp"
 
 #include <gtest/gtest.h>
@@ -97,4 +99,33 @@ TEST(LoadSceneProgressTest, SlicesTheBar) {
     EXPECT_FLOAT_EQ(sent[2], 0.55f);
     EXPECT_FLOAT_EQ(sent[3], 0.6f);
     EXPECT_FLOAT_EQ(sent[4], 0.6f);
+}
+
+
+namespace {
+// The contract as a handler implements it: report a slice, end with 1.
+struct CountingHandler : Ecs::Game::IOnGameSceneLoaded {
+    int roots = -1;
+    Platform::Task<> OnGameSceneLoaded(Ecs::Game::LoadSceneProgress& progress,
+                                       std::span<Platform::GameObject* const> rootObjects) override {
+        roots = static_cast<int>(rootObjects.size());
+        progress.SetProgress(0.5f);
+        co_await Platform::NextFrame();
+        progress.SetProgress(1.0f);
+    }
+};
+} // namespace
+
+TEST(GameContractsTest, SceneLoadHandlerReportsOverFrames) {
+    Platform::PlayerLoop loop;
+    std::vector<float> sent;
+    Ecs::Game::LoadSceneProgress progress([&](float v) { sent.push_back(v); });
+    progress.SetPart(0.5f, 0.1f);
+    CountingHandler handler;
+    std::vector<Platform::GameObject*> roots(3, nullptr);
+    auto task = handler.OnGameSceneLoaded(progress, roots);
+    loop.RunUntilComplete(task, 10);
+    EXPECT_EQ(handler.roots, 3);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FLOAT_EQ(sent[1], 0.6f);
 }

@@ -14,7 +14,7 @@
 
 #include <span>
 
-namespace Platform::Scene {
+namespace Platform {
 class GameObject;
 }
 
@@ -27,7 +27,7 @@ public:
     virtual ~IOnGameSceneLoaded() = default;
     // roots: the content scene's root scene objects (not owned).
     virtual Platform::Task<> OnGameSceneLoaded(LoadSceneProgress& loadSceneProgress,
-                                               std::span<Platform::Scene::GameObject* const> roots) = 0;
+                                               std::span<Platform::GameObject* const> roots) = 0;
 };
 
 class IOnGameSceneInitialized {
