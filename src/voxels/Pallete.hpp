@@ -19,6 +19,9 @@ namespace Voxels {
 class Pallete {
 public:
     Pallete(std::shared_ptr<const BlocksDatabase> database, const std::vector<Block>& blocks);
+    // Chunk palettes point at these variants; a copy would leave them pointing at the original.
+    Pallete(const Pallete&) = delete;
+    Pallete& operator=(const Pallete&) = delete;
 
     const std::vector<BlockCache>& Blocks() const { return _blocks; }
     const std::unordered_map<std::string, int32_t>& CachedIndexes() const { return _cachedIndexes; }
