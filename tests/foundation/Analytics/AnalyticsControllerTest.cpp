@@ -107,3 +107,38 @@ TEST_F(AnalyticsControllerTest, RevenueIsForwarded) {
     ASSERT_EQ(Provider->Revenues.size(), 1u);
     EXPECT_EQ(Provider->Revenues[0], "premium|990000|USD|{}");
 }
+
+#include "foundation/Analytics/DebugAnalytics.hpp"
+#include "platform/core/Log.hpp"
+
+TEST(DebugAnalytics, RecordsSendsAndLogs) {
+    auto provider = std::make_shared<RecordingProvider>();
+    DebugAnalyticsController debug(provider, [] { return 1.0; });
+    std::vector<std::string> told;
+    debug.Subscribe([&](const std::string& name, const std::string& text) { told.push_back(name + "|" + text); });
+    std::vector<std::string> bypassed;
+    DebugConsole::SubscribeByPass([&](const SentEvent& sent) { bypassed.push_back(sent.Name); });
+    debug.Create("progress").SubEvent("player").SetParameter("level", 7).SetParameter("xp", "3").Flush();
+    EXPECT_EQ(told, std::vector<std::string>{"progress.player|level -> 7xp -> 3"});
+    EXPECT_EQ(bypassed, std::vector<std::string>{"progress.player"});
+    ASSERT_EQ(debug.Sent.size(), 1u);
+    EXPECT_EQ(debug.Sent[0].Parameters["level"], "7");
+    EXPECT_EQ(provider->Events.back().Parameters->dump(), R"({"player":{"level":"7","xp":"3"}})");
+    debug.Dispose();
+    debug.Create("a").Flush();
+    EXPECT_EQ(told.size(), 1u);
+    DebugConsole::UnsubscribeByPass();
+
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    DebugAnalyticsLogger logger;
+    logger.Initialize();
+    DebugConsole::Warning("low", false, {"one"});
+    DebugConsole::Error("bad", true, {"a", "b"});
+    DebugConsole::Analytics("ignored", false, {});
+    logger.Dispose();
+    DebugConsole::Log("after", {});
+    auto info = sink.Messages(Platform::LogLevel::Info);
+    EXPECT_EQ(info, (std::vector<std::string>{"[Warning] <b>low</b>:one", "[Error] <b>bad</b>\na\nb"}));
+    EXPECT_TRUE(sink.Contains(Platform::LogLevel::Warning, "DebugAnalyticsLogger: Initialize"));
+}

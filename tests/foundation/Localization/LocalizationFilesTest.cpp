@@ -153,3 +153,25 @@ TEST_F(LocalizationFixture, SingleLanguageTableEmptiesTheWordListFirst) {
     EXPECT_EQ(values, (std::vector<std::string>{"ab", "ac"}));
     EXPECT_EQ(LocalizationIds::ToString(keys[1]), "A.C");
 }
+
+#include "foundation/Localization/ResourceLocalizationDataOld.hpp"
+
+TEST_F(LocalizationFixture, OldFormatLoadsPairsAndLowerCaseValueFiles) {
+    ResourceLocalizationDataOld old(Platform::Files::ResourceStore({Temp.Path}));
+    old.LoadKeys();
+    EXPECT_TRUE(old.Keys().empty());
+    WriteFileAtomic(File("keys"), std::string_view("Ui.Shop\0u1\0Ui.Close\0u2\0", 23));
+    WriteFileAtomic(File("english"), std::string_view("Shop\0Close\0", 11));
+    old.LoadKeys();
+    old.LoadLanguage(Language::English);
+    EXPECT_EQ(old.Keys().at("Ui.Close"), 1);
+    EXPECT_EQ(old.Uids().at("u1"), 0);
+    EXPECT_EQ(old.Values(), (std::vector<std::string>{"Shop", "Close"}));
+    EXPECT_THROW(old.Has("Ui.Shop"), std::logic_error);
+    EXPECT_THROW(old.Get("Ui.Shop"), std::logic_error);
+    EXPECT_THROW(old.LoadLanguage(Language::Russian), LocalizationFormatException);
+    WriteFileAtomic(File("english"), std::string_view("a\0b\0c\0", 6));
+    EXPECT_THROW(old.LoadLanguage(Language::English), LocalizationFormatException);
+    WriteFileAtomic(File("keys"), std::string_view("Ui.Shop\0u1\0Ui", 13));
+    EXPECT_THROW(old.LoadKeys(), LocalizationFormatException);
+}
