@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -11,6 +12,24 @@
 #include "foundation/Text/Utf8.hpp"
 
 namespace Tolvar::Serialization {
+
+NetDataWriter::NetDataWriter(NetDataWriter&& other) noexcept { *this = std::move(other); }
+
+NetDataWriter& NetDataWriter::operator=(NetDataWriter&& other) noexcept {
+  if (this == &other) return *this;
+  const bool ownBuffer = other._data == other._own.data();
+  _own = std::move(other._own);
+  _data = ownBuffer ? _own.data() : other._data;
+  _capacity = other._capacity;
+  _position = other._position;
+  _autoResize = other._autoResize;
+  // The moved-from writer is an empty, growing-capable writer again.
+  other._own.clear();
+  other._data = nullptr;
+  other._capacity = 0;
+  other._position = 0;
+  return *this;
+}
 
 NetDataWriter::NetDataWriter(bool autoResize, int initialSize) : _autoResize(autoResize) {
   if (initialSize < 0) throw std::invalid_argument("NetDataWriter: negative initial size");
@@ -56,10 +75,20 @@ void CheckRange(std::span<const std::uint8_t> data, int offset, int length) {
 }
 }  // namespace
 
+// Where `src` lies in the writer's own buffer, its offset there (growing moves the buffer); else -1.
+std::ptrdiff_t NetDataWriter::OwnOffset(const std::uint8_t* src) const noexcept {
+  const auto p = reinterpret_cast<std::uintptr_t>(src);
+  const auto begin = reinterpret_cast<std::uintptr_t>(_data);
+  if (_data == nullptr || p < begin || p >= begin + static_cast<std::uintptr_t>(_capacity)) return -1;
+  return static_cast<std::ptrdiff_t>(p - begin);
+}
+
 void NetDataWriter::Put(std::span<const std::uint8_t> data, int offset, int length) {
   CheckRange(data, offset, length);
+  const std::ptrdiff_t own = OwnOffset(data.data() + offset);
   Ensure(length, length);
-  if (length > 0) std::memcpy(_data + _position, data.data() + offset, static_cast<std::size_t>(length));
+  const std::uint8_t* src = own >= 0 ? _data + own : data.data() + offset;
+  if (length > 0) std::memmove(_data + _position, src, static_cast<std::size_t>(length));
   _position += length;
 }
 
@@ -70,9 +99,12 @@ void NetDataWriter::PutBytesWithLength(std::span<const std::uint8_t> data) {
 
 void NetDataWriter::PutBytesWithLength(std::span<const std::uint8_t> data, int offset, int length) {
   CheckRange(data, offset, length);
+  const std::ptrdiff_t own = OwnOffset(data.data() + offset);
   Ensure(static_cast<long long>(length) + 4, static_cast<long long>(length) + 4);
+  const std::uint8_t* src = own >= 0 ? _data + own : data.data() + offset;
+  // Copy before the length goes in front: the source may be the writer's own bytes there.
+  if (length > 0) std::memmove(_data + _position + 4, src, static_cast<std::size_t>(length));
   FastBitConverter::StoreUnchecked(_data + _position, static_cast<std::int32_t>(length));
-  if (length > 0) std::memcpy(_data + _position + 4, data.data() + offset, static_cast<std::size_t>(length));
   _position += length + 4;
 }
 

@@ -6,6 +6,7 @@
 // through Reset allocates nothing once grown. Without auto-resize a write that does not fit throws
 // std::out_of_range and writes nothing. Text goes straight into the buffer as UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -32,6 +33,8 @@ class NetDataWriter {
 
   NetDataWriter(const NetDataWriter&) = delete;
   NetDataWriter& operator=(const NetDataWriter&) = delete;
+  NetDataWriter(NetDataWriter&& other) noexcept;
+  NetDataWriter& operator=(NetDataWriter&& other) noexcept;
 
   // The current buffer length; block writers cut their output on it, so growth is part of the contract.
   int Capacity() const noexcept { return _capacity; }
@@ -79,6 +82,7 @@ class NetDataWriter {
   // Makes room for `needed` bytes from the position (auto-resize), or throws when they do not fit.
   void Ensure(long long needed, long long fits);
   void Grow(long long needed);
+  std::ptrdiff_t OwnOffset(const std::uint8_t* src) const noexcept;
 
   std::uint8_t* _data = nullptr;
   int _position = 0;

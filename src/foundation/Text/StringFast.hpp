@@ -34,6 +34,8 @@ class StringFast {
   explicit StringFast(int initialCapacity);
   StringFast(const StringFast&) = delete;
   StringFast& operator=(const StringFast&) = delete;
+  StringFast(StringFast&&) noexcept = default;
+  StringFast& operator=(StringFast&&) noexcept = default;
 
   // The builder for everything that owns none, and the one that builds identifiers' text.
   static StringFast& Shared();
@@ -113,7 +115,7 @@ class StringFast {
     return true;
   }
 
-  // The text, cached until the next change.
+  // The text, cached until the next change (the reference is valid until then).
   const std::string& ToString();
   std::string ToStringAndClear();
   // A cached array of exactly the text's length holding the text; see the header comment.

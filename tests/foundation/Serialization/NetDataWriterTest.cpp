@@ -199,3 +199,32 @@ TEST(FastBitConverter, StoresLittleEndianAtAnIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetDataWriter, CopiesItsOwnBytesEvenWhenThatGrowsTheBuffer) {
+  NetDataWriter writer;
+  writer.Put(Bytes(40, 1), 0, 40);
+  writer.Put(writer.Data(), 0, 40);
+  EXPECT_EQ(writer.Capacity(), 128);
+  EXPECT_EQ(Written(writer), Bytes(80, 1));
+  writer.PutBytesWithLength(writer.Data(), 0, 80);
+  EXPECT_EQ(writer.Length(), 164);
+  NetDataReader reader(writer.Data());
+  Bytes skip(80);
+  reader.GetBytes(skip, 0, 80);
+  EXPECT_EQ(reader.GetBytesWithLength(), Bytes(80, 1));
+}
+
+TEST(NetDataWriter, MovesKeepTheOutputAndLeaveAnEmptyWriter) {
+  NetDataWriter writer;
+  writer.Put(std::uint32_t{7});
+  NetDataWriter moved(std::move(writer));
+  EXPECT_EQ(Written(moved), (Bytes{7, 0, 0, 0}));
+  EXPECT_EQ(writer.Length(), 0);  // NOLINT: checking the moved-from state
+  writer.Put(std::uint8_t{1});
+  EXPECT_EQ(Written(writer), (Bytes{1}));
+  EXPECT_EQ(Written(moved), (Bytes{7, 0, 0, 0}));
+}
+
+}  // namespace
