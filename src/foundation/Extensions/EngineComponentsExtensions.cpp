@@ -1,6 +1,9 @@
 #include "foundation/Extensions/EngineComponentsExtensions.hpp"
 
+#include "platform/ui/RectTransform.hpp"
+
 #include <algorithm>
+#include <typeinfo>
 
 namespace Tolvar::Extensions {
 
@@ -11,15 +14,15 @@ Platform::Render::ParticleSystem& EngineComponentsExtensions::Restart(Platform::
     return self;
 }
 
-Platform::Vector2 EngineComponentsExtensions::CalculateFocusedScrollPosition(const Platform::Ui::ScrollRect& scrollView,
-                                                                             Platform::Vector2 focusPoint, float offset) {
-    Platform::Ui::RectTransform* content = scrollView.GetContent();
-    if (content == nullptr) throw InvalidCastException();
-    Platform::Ui::RectTransform* viewport = content->GetParentRect();
-    if (viewport == nullptr) throw InvalidCastException();
-    const Platform::Vector2 size = content->GetRect().Size();
-    const Platform::Vector2 view = viewport->GetRect().Size();
-    const Platform::Vector3 scale = content->GetTransform().GetLocalScale();
+Platform::Vector2 EngineComponentsExtensions::CalculateFocusedScrollPosition(Platform::Ui::ScrollRect& scrollView,
+                                                                            Platform::Vector2 focusPoint, float offset) {
+    auto* content = scrollView.GetContent();
+    if (content == nullptr) throw std::bad_cast();
+    auto* viewport = content->GetParentRect();
+    if (viewport == nullptr) throw std::bad_cast();
+    Platform::Vector2 size = content->GetRect().Size();
+    Platform::Vector2 view = viewport->GetRect().Size();
+    Platform::Vector3 scale = content->GetTransform().GetLocalScale();
     Platform::Vector2 position = scrollView.GetNormalizedPosition();
     if (scrollView.horizontal && view.x < size.x * scale.x)
         position.x = std::clamp((scale.x * focusPoint.x - 0.5f * view.x + offset) / (size.x * scale.x - view.x), 0.0f, 1.0f);
@@ -28,4 +31,4 @@ Platform::Vector2 EngineComponentsExtensions::CalculateFocusedScrollPosition(con
     return position;
 }
 
-}  // namespace Tolvar::Extensions
+} // namespace Tolvar::Extensions

@@ -1,89 +1,113 @@
 #include "foundation/Extensions/SceneObjectExtensions.hpp"
 
-#include <algorithm>
-#include <functional>
-#include <stdexcept>
+#include "platform/core/Random.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 #include <fmt/format.h>
 
-#include "platform/core/Random.hpp"
+#include <algorithm>
+#include <random>
+#include <unordered_map>
 
 namespace Tolvar::Extensions {
+namespace {
 
-void SceneObjectExtensions::CanvasLinkDestroyer::OnDestroy() {
-    _rootCanvas = {};
-    _hasRootCanvas = false;
+struct State {
+    std::unordered_map<std::string, std::string> NameColor;
+    std::string MainSceneName = "Main";
+    bool HasRootCanvas = false;
+    Platform::Weak<Platform::Ui::Canvas> RootCanvas;
+};
+
+State& Static() {
+    static State state;
+    return state;
 }
 
+// Attached to the cached canvas's object: its destruction clears the cache.
+class CanvasLinkDestroyer final : public Platform::Behaviour {
+public:
+    std::string TypeName() const override { return "CanvasLinkDestroyer"; }
+    void OnDestroy() override {
+        Static().HasRootCanvas = false;
+        Static().RootCanvas = {};
+    }
+};
+
+std::uint8_t Channel(float value) {
+    float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
+    return static_cast<std::uint8_t>(scaled);
+}
+
+} // namespace
+
+void SceneObjectExtensions::SetMainScene(std::string name) { Static().MainSceneName = std::move(name); }
+const std::string& SceneObjectExtensions::MainSceneName() { return Static().MainSceneName; }
+
 void SceneObjectExtensions::MoveToMainScene(Platform::GameObject& object) {
-    auto& scenes = object.GetManager();
-    auto scene = scenes.GetSceneByName(_mainSceneName);
-    if (!scene) throw std::invalid_argument("The scene '" + _mainSceneName + "' is not loaded.");
-    scenes.MoveGameObjectToScene(object, *scene);
+    auto& manager = object.GetManager();
+    auto scene = manager.GetSceneByName(Static().MainSceneName);
+    if (!scene) throw std::out_of_range("No loaded scene is named \"" + Static().MainSceneName + "\"");
+    manager.MoveGameObjectToScene(object, *scene);
 }
 
 void SceneObjectExtensions::SetActive(Platform::Component& target, bool isActive) {
-    Platform::GameObject& object = target.GetGameObject();
+    auto& object = target.GetGameObject();
     if (object.IsActiveSelf() != isActive) object.SetActive(isActive);
 }
 
-void SceneObjectExtensions::SetParent(Platform::Component& target, Platform::Transform* parent, bool worldPositionStays) {
-    target.GetTransform().SetParent(parent, worldPositionStays);
+void SceneObjectExtensions::SetLayer(Platform::Transform& root, int layer) {
+    root.GetGameObject().SetLayer(layer);
+    for (int i = 0; i < root.GetChildCount(); ++i) SetLayer(root.GetChild(i), layer);
 }
 
-void SceneObjectExtensions::SetLayer(Platform::GameObject& root, int layer) { SetLayerExcept(root, layer, {}); }
-
-void SceneObjectExtensions::SetLayerExcept(Platform::GameObject& root, int layer, const std::vector<int>& ignoreLayers) {
-    if (std::find(ignoreLayers.begin(), ignoreLayers.end(), root.GetLayer()) == ignoreLayers.end()) root.SetLayer(layer);
-    Platform::Transform& t = root.GetTransform();
-    for (int i = 0; i < t.GetChildCount(); ++i) SetLayerExcept(t.GetChild(i).GetGameObject(), layer, ignoreLayers);
+void SceneObjectExtensions::SetLayerExcept(Platform::Transform& root, int layer, const std::vector<int>& ignoreLayers) {
+    auto& object = root.GetGameObject();
+    if (std::find(ignoreLayers.begin(), ignoreLayers.end(), object.GetLayer()) == ignoreLayers.end()) object.SetLayer(layer);
+    for (int i = 0; i < root.GetChildCount(); ++i) SetLayerExcept(root.GetChild(i), layer, ignoreLayers);
 }
 
-std::string SceneObjectExtensions::GetPath(const Platform::GameObject& root) {
-    std::vector<std::string> names;
-    for (const Platform::Transform* t = root.GetTransform().GetParent(); t != nullptr; t = t->GetParent())
-        names.push_back(t->GetName());
+std::string SceneObjectExtensions::GetPath(Platform::GameObject& root) {
+    std::vector<const Platform::Transform*> ancestors;
+    for (auto* parent = root.GetTransform().GetParent(); parent != nullptr; parent = parent->GetParent())
+        ancestors.push_back(parent);
     std::string text;
     text.reserve(512);
-    for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        auto [entry, added] = _nameColor.try_emplace(*it);
-        if (added) entry->second = GenerateColor();
-        text += "<color=" + entry->second + ">" + *it + "</color> / ";
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        const std::string& name = (*it)->GetGameObject().GetName();
+        auto colour = Static().NameColor.find(name);
+        if (colour == Static().NameColor.end()) colour = Static().NameColor.emplace(name, GenerateColor()).first;
+        text += "<color=" + colour->second + ">" + name + "</color> / ";
     }
     text += "<b><color=white>" + root.GetName() + "</color></b>";
     return text;
 }
 
 std::string SceneObjectExtensions::GenerateColor() {
-    auto& random = Platform::Random::Shared();
-    const float h = random.Range(0.0f, 1.0f);
-    const float s = random.Range(0.8f, 1.0f);
-    const float v = random.Range(0.8f, 1.0f);
+    static std::mt19937 random(std::random_device{}());
+    std::uniform_real_distribution<float> hue(0.0f, 1.0f), high(0.8f, 1.0f);
+    float h = hue(random), s = high(random), v = high(random);
     return ToHex(Platform::Color::HSVToRGB(h, s, v));
 }
 
 std::string SceneObjectExtensions::ToHex(Platform::Color c) {
-    auto byte = [](float channel) { return static_cast<unsigned>(std::clamp(channel * 255.0f, 0.0f, 255.0f)); };
-    return fmt::format("#{:02X}{:02X}{:02X}", byte(c.r), byte(c.g), byte(c.b));
+    return fmt::format("#{0:02X}{1:02X}{2:02X}", Channel(c.r), Channel(c.g), Channel(c.b));
 }
 
 Platform::Ui::Canvas* SceneObjectExtensions::GetRootCanvas(Platform::Transform& transform) {
-    if (_hasRootCanvas) {
-        if (auto* cached = _rootCanvas.Get()) return cached;
-        // Destroyed without its destroyer running (an object that was never active): search again.
-        _hasRootCanvas = false;
-    }
-    Platform::Transform* t = &transform;
-    for (int i = 0; t != nullptr && i < 20; ++i, t = t->GetParent()) {
-        auto* canvas = t->GetGameObject().GetComponent<Platform::Ui::Canvas>();
+    auto& state = Static();
+    if (state.HasRootCanvas) return state.RootCanvas.Get();
+    Platform::Transform* current = &transform;
+    for (int looked = 0; current != nullptr && looked < 20; ++looked, current = current->GetParent()) {
+        auto* canvas = current->GetGameObject().GetComponent<Platform::Ui::Canvas>();
         if (canvas == nullptr) continue;
         Platform::Ui::Canvas& root = canvas->IsRootCanvas() ? *canvas : canvas->GetRootCanvas();
-        _rootCanvas = Platform::Weak<Platform::Ui::Canvas>::From(&root);
+        state.RootCanvas = Platform::Weak<Platform::Ui::Canvas>::From(&root);
         root.GetGameObject().AddComponent<CanvasLinkDestroyer>();
-        _hasRootCanvas = true;
+        state.HasRootCanvas = true;
         return &root;
     }
     return nullptr;
 }
 
-}  // namespace Tolvar::Extensions
+} // namespace Tolvar::Extensions

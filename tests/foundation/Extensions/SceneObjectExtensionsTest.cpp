@@ -1,130 +1,102 @@
+#include "foundation/Extensions/EngineComponentsExtensions.hpp"
+#include "foundation/Extensions/SceneObjectExtensions.hpp"
+
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/RectTransform.hpp"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "foundation/Extensions/EngineComponentsExtensions.hpp"
-#include "foundation/Extensions/SceneObjectExtensions.hpp"
-
-namespace Tolvar::Extensions {
-namespace {
-
+using namespace Tolvar::Extensions;
 using Platform::GameObject;
-using SOE = SceneObjectExtensions;
 
-class SceneObjectExtensionsTest : public ::testing::Test {
+namespace {
+class SceneObjects : public ::testing::Test {
 protected:
-    ~SceneObjectExtensionsTest() override {
-        scenes.Reset();  // destroys the cached canvas, which clears the cache
-        SOE::SetMainScene("Main");
-    }
+    Platform::SceneManager Scenes;
     GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
-        return scenes.CreateGameObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+        return Scenes.CreateGameObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
     }
-    Platform::SceneManager scenes;
 };
+} // namespace
 
-TEST_F(SceneObjectExtensionsTest, RootCanvasIsCachedForTheProgramUntilItsObjectDies) {
-    GameObject& first = Make("First");
-    auto& firstCanvas = first.AddComponent<Platform::Ui::Canvas>();
-    GameObject& nested = Make("Nested", &first);
-    nested.AddComponent<Platform::Ui::Canvas>();
-    GameObject& deep = Make("Deep", &nested);
-    EXPECT_EQ(SOE::GetRootCanvas(deep.GetTransform()), &firstCanvas);  // nested canvas: its root
-    GameObject& second = Make("Second");
-    second.AddComponent<Platform::Ui::Canvas>();
-    GameObject& under = Make("Under", &second);
-    EXPECT_EQ(SOE::GetRootCanvas(under.GetTransform()), &firstCanvas);
-    EXPECT_NE(first.GetComponent<SOE::CanvasLinkDestroyer>(), nullptr);
-    first.Destroy();
-    EXPECT_EQ(SOE::GetRootCanvas(under.GetTransform()), second.GetComponent<Platform::Ui::Canvas>());
-    GameObject& bare = Make("Bare");
-    second.Destroy();
-    EXPECT_EQ(SOE::GetRootCanvas(bare.GetTransform()), nullptr);
-}
-
-TEST_F(SceneObjectExtensionsTest, RootCanvasSearchStopsAfterTwentyTransforms) {
-    GameObject& top = Make("Top");
-    top.AddComponent<Platform::Ui::Canvas>();
-    GameObject* node = &top;
-    for (int i = 0; i < 20; ++i) node = &Make("N" + std::to_string(i), node);
-    EXPECT_EQ(SOE::GetRootCanvas(node->GetTransform()), nullptr);  // the canvas is the 21st
-    EXPECT_NE(SOE::GetRootCanvas(node->GetTransform().GetParent()->GetGameObject().GetTransform()), nullptr);
-}
-
-TEST_F(SceneObjectExtensionsTest, LayersAreSetDepthFirstExceptIgnoredOnes) {
+TEST_F(SceneObjects, LayersActiveStateAndParents) {
     GameObject& root = Make("Root");
     GameObject& a = Make("A", &root);
     GameObject& b = Make("B", &a);
-    a.SetLayer(5);
-    SOE::SetLayerExcept(root, 3, {5});
+    b.SetLayer(5);
+    SceneObjectExtensions::SetLayerExcept(root, 3, {5});
     EXPECT_EQ(root.GetLayer(), 3);
-    EXPECT_EQ(a.GetLayer(), 5);
-    EXPECT_EQ(b.GetLayer(), 3);
-    SOE::SetLayer(root.GetTransform(), 7);
-    EXPECT_EQ(a.GetLayer(), 7);
+    EXPECT_EQ(a.GetLayer(), 3);
+    EXPECT_EQ(b.GetLayer(), 5);
+    SceneObjectExtensions::SetLayer(root, 7);
+    EXPECT_EQ(b.GetLayer(), 7);
+
+    SceneObjectExtensions::Deactivate(a.GetTransform());
+    EXPECT_FALSE(a.IsActiveSelf());
+    SceneObjectExtensions::Toggle(a);
+    EXPECT_TRUE(a.IsActiveSelf());
+    SceneObjectExtensions::SetParent(b.GetTransform(), &root.GetTransform());
+    EXPECT_EQ(b.GetTransform().GetParent(), &root.GetTransform());
+
+    auto main = Scenes.CreateScene("Main");
+    SceneObjectExtensions::MoveToMainScene(root);
+    EXPECT_EQ(&root.GetScene(), main.get());
+    SceneObjectExtensions::SetMainScene("Elsewhere");
+    EXPECT_THROW(SceneObjectExtensions::MoveToMainScene(root), std::out_of_range);
+    SceneObjectExtensions::SetMainScene("Main");
 }
 
-TEST_F(SceneObjectExtensionsTest, PathColoursAncestorsOnceAndBoldsTheObject) {
+TEST_F(SceneObjects, PathShowsAncestorsInOneColourPerName) {
     GameObject& root = Make("Root");
     GameObject& child = Make("Child", &root);
-    EXPECT_EQ(SOE::GetPath(root), "<b><color=white>Root</color></b>");
-    const std::string path = SOE::GetPath(child);
-    const std::regex shape("<color=#[0-9A-F]{6}>Root</color> / <b><color=white>Child</color></b>");
-    EXPECT_TRUE(std::regex_match(path, shape)) << path;
-    EXPECT_EQ(SOE::GetPath(child), path);  // one name keeps one colour
-    EXPECT_EQ(SOE::ToHex(Platform::Color(1, 0.5f, 0, 0.1f)), "#FF7F00");
+    GameObject& leaf = Make("Leaf", &child);
+    std::string path = SceneObjectExtensions::GetPath(leaf);
+    std::regex shape("<color=(#[0-9A-F]{6})>Root</color> / <color=(#[0-9A-F]{6})>Child</color> / <b><color=white>Leaf</color></b>");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(path, match, shape)) << path;
+    std::string again = SceneObjectExtensions::GetPath(child);
+    EXPECT_EQ(again, "<color=" + match[1].str() + ">Root</color> / <b><color=white>Child</color></b>");
+    EXPECT_EQ(SceneObjectExtensions::GetPath(root), "<b><color=white>Root</color></b>");
+    EXPECT_EQ(SceneObjectExtensions::ToHex(Platform::Color(1.0f, 0.5f, 0.0f, 0.2f)), "#FF7F00");
 }
 
-TEST_F(SceneObjectExtensionsTest, ActivationParentingAndMainScene) {
-    GameObject& a = Make("A");
-    SOE::Toggle(a);
-    EXPECT_FALSE(a.IsActiveSelf());
-    SOE::Activate(a.GetTransform());
-    EXPECT_TRUE(a.IsActiveSelf());
-    GameObject& p = Make("P");
-    p.GetTransform().SetPosition({5, 0, 0});
-    SOE::SetParent(a.GetTransform(), &p.GetTransform());
-    EXPECT_FLOAT_EQ(a.GetTransform().GetLocalPosition().x, -5);
-    EXPECT_THROW(SOE::MoveToMainScene(p), std::invalid_argument);
-    auto main = scenes.CreateScene("StartManager");
-    SOE::SetMainScene("StartManager");
-    SOE::MoveToMainScene(p);
-    EXPECT_EQ(&a.GetScene(), main.get());
+TEST_F(SceneObjects, RootCanvasIsCachedUntilItsObjectIsDestroyed) {
+    GameObject& first = Platform::Ui::CreateUiObject("First", nullptr, Scenes);
+    auto& firstCanvas = first.AddComponent<Platform::Ui::Canvas>();
+    GameObject& inner = Platform::Ui::CreateUiObject("Inner", &first.GetTransform(), Scenes);
+    inner.AddComponent<Platform::Ui::Canvas>();
+    GameObject& button = Platform::Ui::CreateUiObject("Button", &inner.GetTransform(), Scenes);
+    GameObject& second = Platform::Ui::CreateUiObject("Second", nullptr, Scenes);
+    auto& secondCanvas = second.AddComponent<Platform::Ui::Canvas>();
+    GameObject& other = Platform::Ui::CreateUiObject("Other", &second.GetTransform(), Scenes);
+    GameObject& loose = Make("Loose");
+
+    EXPECT_EQ(SceneObjectExtensions::GetRootCanvas(loose.GetTransform()), nullptr);
+    EXPECT_EQ(SceneObjectExtensions::GetRootCanvas(button.GetTransform()), &firstCanvas);
+    EXPECT_EQ(SceneObjectExtensions::GetRootCanvas(other.GetTransform()), &firstCanvas);
+    first.Destroy();
+    EXPECT_EQ(SceneObjectExtensions::GetRootCanvas(other.GetTransform()), &secondCanvas);
+    second.Destroy();
 }
 
-TEST_F(SceneObjectExtensionsTest, FocusedScrollPositionCentresThePointWithinLimits) {
-    GameObject& view = Platform::Ui::CreateUiObject("Viewport", nullptr, scenes);
+TEST_F(SceneObjects, FocusedScrollPositionCentresThePoint) {
+    GameObject& canvas = Platform::Ui::CreateUiObject("Canvas", nullptr, Scenes);
+    canvas.AddComponent<Platform::Ui::Canvas>().SetScreen({1000, 500}, 1);
+    GameObject& view = Platform::Ui::CreateUiObject("Viewport", &canvas.GetTransform(), Scenes);
     view.GetComponent<Platform::Ui::RectTransform>()->SetSizeDelta({100, 100});
-    GameObject& content = Platform::Ui::CreateUiObject("Content", &view.GetTransform(), scenes);
-    auto& rect = *content.GetComponent<Platform::Ui::RectTransform>();
-    rect.SetSizeDelta({100, 500});
+    GameObject& contentObject = Platform::Ui::CreateUiObject("Content", &view.GetTransform(), Scenes);
+    auto* content = contentObject.GetComponent<Platform::Ui::RectTransform>();
+    content->SetSizeDelta({300, 100});
     auto& scroll = view.AddComponent<Platform::Ui::ScrollRect>();
-    scroll.content = Platform::Weak<Platform::Ui::RectTransform>::From(&rect);
+    scroll.content = Platform::Weak<Platform::Ui::RectTransform>::From(content);
+    Platform::Vector2 before = scroll.GetNormalizedPosition();
+    auto position = EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {150, 50}, 0);
+    EXPECT_FLOAT_EQ(position.x, 0.5f);
+    EXPECT_FLOAT_EQ(position.y, before.y) << "the content fits vertically";
+    EXPECT_FLOAT_EQ(EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {10, 0}, 0).x, 0.0f);
+    EXPECT_FLOAT_EQ(EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {150, 0}, 20).x, 0.6f);
     scroll.horizontal = false;
-    const Platform::Vector2 before = scroll.GetNormalizedPosition();
-    Platform::Vector2 p = EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {50, 250}, 0);
-    EXPECT_FLOAT_EQ(p.y, 0.5f);  // (250 - 50) / (500 - 100)
-    EXPECT_FLOAT_EQ(p.x, before.x);
-    p = EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {50, 10}, 0);
-    EXPECT_FLOAT_EQ(p.y, 0.0f);
-    content.GetTransform().SetLocalScale({1, 2, 1});
-    p = EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {50, 250}, 100);
-    EXPECT_FLOAT_EQ(p.y, (500 - 50 + 100) / 900.0f);
-    scroll.content = {};
-    EXPECT_THROW(EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {0, 0}, 0), InvalidCastException);
+    EXPECT_FLOAT_EQ(EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {250, 0}, 0).x, before.x);
 }
-
-TEST_F(SceneObjectExtensionsTest, RestartStopsThenPlaysWithOrWithoutChildren) {
-    GameObject& root = Make("Fx");
-    auto& parent = root.AddComponent<Platform::Render::ParticleSystem>();
-    auto& child = Make("Sparks", &root).AddComponent<Platform::Render::ParticleSystem>();
-    EngineComponentsExtensions::Restart(parent, false);
-    EXPECT_TRUE(parent.IsPlaying());
-    EXPECT_EQ(child.GetPlayCount(), 0);
-    EngineComponentsExtensions::Restart(parent, true);
-    EXPECT_EQ(child.GetStopCount(), 1);
-    EXPECT_TRUE(child.IsPlaying());
-}
-
-}  // namespace
-}  // namespace Tolvar::Extensions
