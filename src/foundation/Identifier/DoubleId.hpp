@@ -4,6 +4,16 @@
 //
 // Ids are 16-byte values: equality is two integer compares, the hash mixes A and B without text.
 // Static Create/Parse/None go through the kind's factory Instance (std::logic_error when none).
+//
+// A new kind (see ItemId.hpp):
+//   struct FooIdKind : KindDefaults {
+//     static constexpr std::string_view TypeName = "Tolvar.Foo.FooId";  // used in messages
+//     static constexpr std::string_view FactoryName = "Tolvar.Foo.FooIdFactory";
+//     static constexpr NoneRule None = NoneRule::WordNone;
+//     static constexpr ParseRule Parsing = ParseRule::ExistingWords;
+//   };
+//   using FooId = DoubleId<FooIdKind>;
+//   using FooIdFactory = DoubleIdFactory<FooIdKind>;
 
 #include <cstdint>
 #include <functional>

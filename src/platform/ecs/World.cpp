@@ -330,6 +330,7 @@ void World::MoveRow(Entity entity, Record& record, Archetype& to) {
         if (dst >= 0) to.ColumnAt(dst).PushMove(from.ColumnAt(src).At(row));
     }
     to.Entities.push_back(entity.Id);
+    if (_iterating > 0) NoteMove(entity, from, row, to);
     RemoveRow(from, row);
     Record& r = _records[static_cast<std::size_t>(entity.Id)];
     r.Arch = &to;
@@ -454,15 +455,45 @@ QueryCache& World::Resolve(const QueryDescription& query) {
     return *cache;
 }
 
-void World::BeginIteration(QueryCache& cache, std::size_t& base) {
-    base = _snapshots.size();
+std::size_t World::BeginIteration(const QueryDescription& query, QueryCache& cache, const std::size_t* ai,
+                                  const std::uint32_t* row) {
+    const auto slot = static_cast<std::size_t>(_iterating);
+    if (_active.size() <= slot) _active.emplace_back();
+    ActiveIteration& it = _active[slot];
+    it.Query = &query;
+    it.Cache = &cache;
+    it.Base = _snapshots.size();
+    it.Matched = cache.Matched.size();
+    it.Ai = ai;
+    it.Row = row;
+    it.Late.clear();
     for (Archetype* arch : cache.Matched) _snapshots.push_back(arch->Size());
     ++_iterating;
+    return slot;
 }
 
-void World::EndIteration(std::size_t base) {
-    _snapshots.resize(base);
+void World::EndIteration() {
+    const auto slot = static_cast<std::size_t>(_iterating - 1);
+    _snapshots.resize(_active[slot].Base);
+    _active[slot].Late.clear();
     if (--_iterating == 0 && !_dirty.empty()) Compact();
+}
+
+void World::NoteMove(Entity entity, Archetype& from, std::uint32_t row, Archetype& to) {
+    for (int i = 0; i < _iterating; ++i) {
+        ActiveIteration& it = _active[static_cast<std::size_t>(i)];
+        const auto& matched = it.Cache->Matched;
+        const auto end = matched.begin() + static_cast<std::ptrdiff_t>(it.Matched);
+        // Matched lists are in creation order, so the archetype's index finds its position.
+        auto pos = std::lower_bound(matched.begin(), end, from.Index(),
+                                    [](const Archetype* a, int index) { return a->Index() < index; });
+        if (pos == end || *pos != &from) continue;
+        const auto p = static_cast<std::size_t>(pos - matched.begin());
+        if (row >= _snapshots[it.Base + p]) continue;  // arrived during the pass: not this pass's
+        const bool unvisited = p < *it.Ai || (p == *it.Ai && row < *it.Row);
+        if (unvisited && Matches(to, *it.Query))
+            it.Late.push_back(EntityReference{entity, _records[static_cast<std::size_t>(entity.Id)].Version});
+    }
 }
 
 void World::GetEntities(const QueryDescription& query, std::vector<Entity>& out) {

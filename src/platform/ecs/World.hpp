@@ -21,7 +21,9 @@
 // ForEach/GetEntities callbacks every structural change is allowed: rows are not moved while any
 // iteration runs (removed rows are marked dead and compacted at the end). An iteration visits the
 // entities that matched when it started, skips those destroyed or moved away before their turn, and
-// never visits an entity twice; entities created or moved in during the pass are not visited.
+// never visits an entity twice; entities created or moved in during the pass are not visited. An
+// entity that another entity's visit moves to another archetype before its own turn, and that still
+// matches, is visited after the rest of the pass (so none is skipped).
 //
 // Costs: Has/Get/Set are O(1) (array lookups); Add/Remove move the entity's components to another
 // archetype (edges are cached); queries cost one hash lookup when the description is used with a
@@ -194,8 +196,20 @@ private:
     QueryCache& Resolve(const QueryDescription& query);
     static bool Matches(const Archetype& arch, const QueryDescription& query);
 
-    void BeginIteration(QueryCache& cache, std::size_t& base);
-    void EndIteration(std::size_t base);
+    // One open ForEach: what it matched at its start and where its cursor is.
+    struct ActiveIteration {
+        const QueryDescription* Query = nullptr;
+        QueryCache* Cache = nullptr;
+        std::size_t Base = 0;     // its snapshot row counts start here in _snapshots
+        std::size_t Matched = 0;  // archetypes it visits (those matched at its start)
+        const std::size_t* Ai = nullptr;
+        const std::uint32_t* Row = nullptr;
+        std::vector<EntityReference> Late;
+    };
+    std::size_t BeginIteration(const QueryDescription& query, QueryCache& cache, const std::size_t* ai,
+                               const std::uint32_t* row);
+    void EndIteration();
+    void NoteMove(Entity entity, Archetype& from, std::uint32_t row, Archetype& to);
 
     friend class CommandBuffer;
     Entity CreateFromValues(std::vector<int> sortedTypes, std::span<void* const> valuesBySortedType,
@@ -218,6 +232,7 @@ private:
     std::uint64_t _epoch = 0;  // raised by every change that may move rows or grow columns
     std::vector<Archetype*> _dirty;          // archetypes with dead rows to compact
     std::vector<std::uint32_t> _snapshots;   // row counts per matched archetype, per open iteration
+    std::vector<ActiveIteration> _active;    // [0, _iterating) are open; kept for reuse
 };
 
 // ---------------------------------------------------------------- inline templates
@@ -283,43 +298,56 @@ SubscriptionId World::Subscribe(HandlerLists& lists, F handler) {
 template <class... Ts, class F>
 void World::ForEach(const QueryDescription& query, F&& f) {
     QueryCache& cache = Resolve(query);
-    std::size_t base = 0;
-    BeginIteration(cache, base);
-    const std::size_t matched = _snapshots.size() - base;
+    // The cursor lives here; the world reads it through pointers when an entity moves mid-pass.
+    std::size_t ai = 0;
+    std::uint32_t row = 0;
+    const std::size_t slot = BeginIteration(query, cache, &ai, &row);
+    const std::size_t base = _active[slot].Base;
+    const std::size_t matched = _active[slot].Matched;
+    constexpr bool wantsEntity = std::is_invocable_v<F&, Entity, Ts&...>;
+    auto call = [&](void* const* bases, std::uint32_t at, std::int32_t id) {
+        std::size_t k = 0;
+        auto ref = [&]<class T>(T*) -> T& {
+            void* b = bases[k++];
+            if constexpr (std::is_empty_v<T>) {
+                static T tag{};
+                (void)b;
+                return tag;
+            } else {
+                return static_cast<T*>(b)[at];
+            }
+        };
+        // Braced init keeps left-to-right evaluation, so k walks the bases in order.
+        std::tuple<Ts&...> refs{ref(static_cast<Ts*>(nullptr))...};
+        if constexpr (wantsEntity)
+            std::apply([&](Ts&... c) { f(Entity{id, _id}, c...); }, refs);
+        else
+            std::apply([&](Ts&... c) { f(c...); }, refs);
+    };
+    auto slotsOf = [](Archetype& arch, std::int16_t* slots) {
+        const std::int16_t found[] = {arch.Slot(ComponentId<Ts>())..., 0};
+        bool complete = true;
+        for (std::size_t i = 0; i < sizeof...(Ts); ++i) {
+            slots[i] = found[i];
+            complete = complete && found[i] != Archetype::Absent;
+        }
+        return complete;
+    };
     try {
-        for (std::size_t ai = matched; ai-- > 0;) {
+        for (ai = matched; ai > 0;) {
+            --ai;
             Archetype& arch = *cache.Matched[ai];
-            const std::uint32_t count = _snapshots[base + ai];
-            const std::int16_t slots[] = {arch.Slot(ComponentId<Ts>())..., 0};
-            bool complete = true;
-            for (std::size_t i = 0; i < sizeof...(Ts); ++i) complete = complete && slots[i] != Archetype::Absent;
-            if (!complete) continue;
+            std::int16_t slots[sizeof...(Ts) + 1] = {};
+            if (!slotsOf(arch, slots)) {
+                row = 0;
+                continue;
+            }
             // Column bases are re-read only after a structural change (a create may grow them).
             void* bases[sizeof...(Ts) + 1] = {};
             const std::int32_t* ids = nullptr;
             std::uint64_t seen = _epoch - 1;
             bool mayHaveDead = true;
-            constexpr bool wantsEntity = std::is_invocable_v<F&, Entity, Ts&...>;
-            auto visit = [&](std::uint32_t row, std::int32_t id) {
-                std::size_t k = 0;
-                auto ref = [&]<class T>(T*) -> T& {
-                    void* base = bases[k++];
-                    if constexpr (std::is_empty_v<T>) {
-                        static T tag{};
-                        (void)base;
-                        return tag;
-                    } else {
-                        return static_cast<T*>(base)[row];
-                    }
-                };
-                // Braced init keeps left-to-right evaluation, so k walks the bases in order.
-                std::tuple<Ts&...> refs{ref(static_cast<Ts*>(nullptr))...};
-                if constexpr (wantsEntity)
-                    std::apply([&](Ts&... c) { f(Entity{id, _id}, c...); }, refs);
-                else
-                    std::apply([&](Ts&... c) { f(c...); }, refs);
-            };
-            std::uint32_t row = count;
+            row = _snapshots[base + ai];
             while (row > 0) {
                 if (seen != _epoch) {
                     seen = _epoch;
@@ -330,18 +358,35 @@ void World::ForEach(const QueryDescription& query, F&& f) {
                 }
                 if (!wantsEntity && !mayHaveDead) {
                     // No dead rows and no change since: a tight run until something changes.
-                    while (row > 0 && seen == _epoch) visit(--row, 0);
+                    while (row > 0 && seen == _epoch) {
+                        --row;
+                        call(bases, row, 0);
+                    }
                     continue;
                 }
                 const std::int32_t id = ids[--row];
-                if (id >= 0) visit(row, id);
+                if (id >= 0) call(bases, row, id);
             }
         }
+        // Entities moved by another entity's visit before their own turn come last, once.
+        ai = 0;
+        row = 0;
+        for (std::size_t li = 0; li < _active[slot].Late.size(); ++li) {
+            const EntityReference late = _active[slot].Late[li];
+            const Record* r = Find(late.Entity);
+            if (!r || r->Version != late.Version || !Matches(*r->Arch, query)) continue;
+            std::int16_t slots[sizeof...(Ts) + 1] = {};
+            if (!slotsOf(*r->Arch, slots)) continue;
+            void* bases[sizeof...(Ts) + 1] = {};
+            for (std::size_t i = 0; i < sizeof...(Ts); ++i)
+                bases[i] = slots[i] >= 0 ? r->Arch->ColumnAt(slots[i]).At(0) : nullptr;
+            call(bases, r->Row, late.Entity.Id);
+        }
     } catch (...) {
-        EndIteration(base);
+        EndIteration();
         throw;
     }
-    EndIteration(base);
+    EndIteration();
 }
 
 } // namespace Platform::Ecs

@@ -104,6 +104,16 @@ TEST_F(QueryTest, StructuralChangesDuringIteration) {
          [](World& w, Entity, int v, auto& all) { if (v == 5) w.Destroy(all[1]); }, {5, 4, 3, 1}, 4},
         {"create while iterating: new entities wait for the next pass",
          [](World& w, Entity, int v, auto&) { w.Create(Health{10 + v}, Name{}); }, {5, 4, 3, 2, 1}, 10},
+        {"add to a not yet visited entity: visited once, after the rest of the pass",
+         [](World& w, Entity, int v, auto& all) { if (v == 5) w.Add<Complete>(all[1]); }, {5, 4, 3, 1, 2}, 5},
+        {"remove the matched type from a not yet visited entity: it no longer matches",
+         [](World& w, Entity, int v, auto& all) { if (v == 5) w.Remove<Health>(all[1]); }, {5, 4, 3, 1}, 4},
+        {"move a not yet visited entity twice: still once",
+         [](World& w, Entity, int v, auto& all) {
+             if (v == 5) w.Add<Complete>(all[0]);
+             if (v == 4) w.Remove<Name>(all[0]);
+         },
+         {5, 4, 3, 2, 1}, 5},
         {"add to another entity already visited",
          [](World& w, Entity, int v, auto& all) { if (v == 1) w.Add<Complete>(all[4]); }, {5, 4, 3, 2, 1}, 5},
     };
