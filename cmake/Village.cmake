@@ -4,7 +4,8 @@
 #                                               includes are rooted at src/ ("foundation/...").
 #   vv_test(<name> SOURCES ... [DEPS ...])      GoogleTest executable test_<name>, run by ctest.
 #   vv_bench(<name> SOURCES ... [DEPS ...])     Google Benchmark executable bench_<name>.
-#   vv_subsystems(<dir> ...)                    add_subdirectory for each folder that exists yet.
+#   vv_subsystems()                             add_subdirectory for each folder of VV_SUBSYSTEMS that
+#                                               exists yet below the calling folder (src/, tests/, bench/).
 
 set(VV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
@@ -32,9 +33,45 @@ function(vv_bench name)
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
 endfunction()
 
+# In build order: each library links only the ones above it.
+set(VV_SUBSYSTEMS
+  platform/core
+  platform/files
+  platform/tween
+  foundation
+  platform/ecs
+  platform/di
+  platform/scene
+  platform/assets
+  platform/ui
+  platform/render
+  platform/services
+  platform/physics
+  platform/nav
+  platform/audio
+  app
+  audio
+  ui/framework
+  voxels
+  inventory
+  game/world
+  game/player
+  fsm
+  game/quests
+  combat
+  persistence
+  ui/hud
+  ui/windows
+  trade
+  ui/offers
+  telemetry
+  debug
+  main
+)
+
 # Subsystems land one at a time; a folder is picked up once it has its CMakeLists.txt.
 function(vv_subsystems)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS VV_SUBSYSTEMS)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

@@ -7,6 +7,13 @@
 
 namespace Tolvar::Extensions {
 
+Platform::Render::ParticleSystem& EngineComponentsExtensions::Restart(Platform::Render::ParticleSystem& self,
+                                                                      bool withChildren) {
+    self.Stop(withChildren);
+    self.Play(withChildren);
+    return self;
+}
+
 Platform::Vector2 EngineComponentsExtensions::CalculateFocusedScrollPosition(Platform::Ui::ScrollRect& scrollView,
                                                                             Platform::Vector2 focusPoint, float offset) {
     auto* content = scrollView.GetContent();

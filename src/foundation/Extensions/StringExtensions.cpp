@@ -1,5 +1,8 @@
 #include "foundation/Extensions/StringExtensions.hpp"
 
+#include "foundation/Text/StringFast.hpp"
+#include "platform/ui/Graphics.hpp"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -222,6 +225,12 @@ std::string StringExtensions::FormatFrom(std::string_view self, const std::vecto
         i = close;
     }
     return result;
+}
+
+void StringExtensions::SetAndClear(Platform::Ui::Label& text, Text::StringFast& builder) {
+    int length = 0;
+    std::span<char> chars = builder.ToCharArrayAndClear(length);
+    text.SetCharArray(chars.data(), length);
 }
 
 } // namespace Tolvar::Extensions

@@ -9,6 +9,13 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform::Ui {
+class Label;
+}
+namespace Tolvar::Text {
+class StringFast;
+}
+
 namespace Tolvar::Extensions {
 
 enum class StringComparison {
@@ -45,6 +52,8 @@ struct StringExtensions {
     static std::string TrimWhitespaces(std::string_view value);
     // Composite format: "{0}", "{1}", ... replaced by the values; "{{" and "}}" stand for braces.
     static std::string FormatFrom(std::string_view self, const std::vector<std::string>& values);
+    // Gives the label the builder's text through its cached exact-length array and empties the builder.
+    static void SetAndClear(Platform::Ui::Label& text, Text::StringFast& builder);
 
     // Empty or one-character text: T's member of value 0. Otherwise the member of exactly that name;
     // an unknown name fails with std::invalid_argument.

@@ -1,6 +1,7 @@
 #include "platform/render/RenderLoop.hpp"
 
 #include "platform/render/CameraRig.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 
@@ -32,6 +33,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         }
     });
     registry.Register<CameraRig>("CameraRig");
+    registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
     });

@@ -8,7 +8,7 @@
 
 namespace Platform::Render {
 
-// "Camera", "VirtualCamera", "CameraRig" and "MeshRenderer" (the mesh is set in code).
+// "Camera", "VirtualCamera", "CameraRig", "ParticleSystem" and "MeshRenderer" (the mesh is set in code).
 void RegisterRenderComponents(ComponentRegistry& registry = ComponentRegistry::Global());
 
 // Adds the GUI pass then the gizmo pass to the loop's Gui phase, for as long as the object lives.

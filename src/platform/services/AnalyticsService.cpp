@@ -1,5 +1,6 @@
 #include "platform/services/AnalyticsService.hpp"
 
+#include "platform/core/Log.hpp"
 #include "platform/files/FileIo.hpp"
 
 #include <cstdio>
@@ -53,13 +54,19 @@ void JsonLinesAnalyticsService::Record(AnalyticsRecord record) {
         ++_dropped;
         return;
     }
-    Files::EnsureDirectory(_folder);
     std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::FILE* file = std::fopen(LogFile().c_str(), "ab");
-    if (file == nullptr) throw Files::FileError("Cannot open " + LogFile().string());
-    bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) throw Files::FileError("Cannot append to " + LogFile().string());
+    bool written = false;
+    try {
+        Files::EnsureDirectory(_folder);
+        if (std::FILE* file = std::fopen(LogFile().c_str(), "ab")) {
+            written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+            written = std::fclose(file) == 0 && written;
+        }
+    } catch (const Files::FileError&) {
+        written = false;
+    }
+    // A full or read-only disk must not break the game's reporting: the record stays in memory.
+    if (!written && _writeFailures++ == 0) Platform::Log::Error("Analytics: cannot append to " + LogFile().string());
     _recent.push_back(std::move(record));
     if (_recent.size() > MemoryLimit) _recent.pop_front();
 }

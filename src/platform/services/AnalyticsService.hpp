@@ -4,7 +4,7 @@
 // JsonLinesAnalyticsService is our own implementation of that interface: every report after
 // activation appends one JSON line to "analytics.jsonl" in the given folder and is kept in memory
 // (the newest `MemoryLimit` records). Reports before activation are dropped, as an unactivated SDK
-// would; DroppedCount counts them.
+// would; DroppedCount counts them. A line that cannot be written is logged once and counted, never thrown.
 // The device id is a generated 32-hex-digit id kept in the stored preferences ("Analytics.DeviceId");
 // RequestStartupParams answers on a thread of its own, never inside the call: callers hop back to the
 // main thread themselves. The service joins those threads when destroyed.
@@ -91,6 +91,8 @@ public:
     std::vector<AnalyticsRecord> Recent() const;
     const AnalyticsConfig& Config() const { return _config; }
     std::size_t DroppedCount() const { return _dropped; }
+    // Records that could not be appended to the file (logged once); they are still kept in memory.
+    std::size_t WriteFailures() const { return _writeFailures; }
     std::filesystem::path LogFile() const { return _folder / "analytics.jsonl"; }
     // Waits for every pending start-up answer to have been handed over.
     void WaitForAnswers();
@@ -104,6 +106,7 @@ private:
     AnalyticsConfig _config;
     bool _activated = false;
     std::size_t _dropped = 0;
+    std::size_t _writeFailures = 0;
     std::deque<AnalyticsRecord> _recent;
     std::mutex _threadsMutex;
     std::vector<std::thread> _threads;

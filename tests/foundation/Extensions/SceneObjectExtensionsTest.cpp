@@ -100,3 +100,17 @@ TEST_F(SceneObjects, FocusedScrollPositionCentresThePoint) {
     scroll.horizontal = false;
     EXPECT_FLOAT_EQ(EngineComponentsExtensions::CalculateFocusedScrollPosition(scroll, {250, 0}, 0).x, before.x);
 }
+
+#include "foundation/Extensions/StringExtensions.hpp"
+#include "foundation/Text/StringFast.hpp"
+#include "platform/ui/Graphics.hpp"
+
+TEST_F(SceneObjects, SetAndClearHandsTheBuilderTextToTheLabel) {
+    GameObject& object = Platform::Ui::CreateUiObject("Label", nullptr, Scenes);
+    auto& label = object.AddComponent<Platform::Ui::Label>();
+    Tolvar::Text::StringFast builder(32);
+    builder.Append("Level ").Append(7);
+    StringExtensions::SetAndClear(label, builder);
+    EXPECT_EQ(label.GetText(), "Level 7");
+    EXPECT_EQ(builder.ToString(), "");
+}

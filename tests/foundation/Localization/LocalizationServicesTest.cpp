@@ -192,3 +192,15 @@ TEST_F(LocalizationServices, PluralKeysAppendTheFormWord) {
         EXPECT_STREQ(error.what(), "Look at LocalizationIdDrawer");
     }
 }
+
+#include "foundation/Localization/LocalizationBehaviour.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+TEST(LocalizationBehaviour, ForwardsNothingWhileNotInitialized) {
+    Platform::SceneManager scenes;
+    auto& object = scenes.CreateGameObject("Sign");
+    auto& part = object.AddComponent<LocalizationBehaviour>();
+    EXPECT_NO_THROW(part.OnLanguageChanged(Language::Russian));
+    EXPECT_NO_THROW(part.SetKey("Sign.Gate"));
+    object.Destroy();
+}

@@ -13,18 +13,23 @@ using namespace Tolvar::Spreadsheets;
 using namespace Platform::Services;
 
 namespace {
+// What the last request saw; it outlives the request, which its connection owns.
+struct RequestLog {
+    int Polls = 0;
+    bool Cancelled = false;
+};
+
 // A request that finishes after `PollsNeeded` polls with the scripted outcome.
 class ScriptedRequest final : public IHttpRequest {
 public:
     int PollsNeeded = 3;
     std::string Reply;
     std::string Failure;
-    int Polls = 0;
-    bool Cancelled = false;
+    RequestLog* Log = nullptr;
 
     bool Poll() override {
         if (_done) return true;
-        if (++Polls >= PollsNeeded) {
+        if (++Log->Polls >= PollsNeeded) {
             _text = Reply;
             _error = Failure;
             _done = true;
@@ -38,7 +43,7 @@ public:
     const std::string& Error() const override { return _error; }
     long Status() const override { return _error.empty() ? 200 : 500; }
     void Cancel() override {
-        Cancelled = true;
+        Log->Cancelled = true;
         _done = true;
         _error = "cancelled";
     }
@@ -55,7 +60,7 @@ public:
     std::string Failure;
     std::string Url;
     HttpForm Form;
-    ScriptedRequest* Last = nullptr;
+    RequestLog Last;
 
     std::unique_ptr<IHttpRequest> PostForm(const std::string& url, const HttpForm& form) override {
         Url = url;
@@ -64,7 +69,8 @@ public:
         request->PollsNeeded = PollsNeeded;
         request->Reply = Reply;
         request->Failure = Failure;
-        Last = request.get();
+        Last = RequestLog{};
+        request->Log = &Last;
         return request;
     }
     HttpResponse Get(const std::string&, long) override { return {}; }
@@ -102,7 +108,7 @@ TEST_F(SpreadsheetTest, PostsTheFormAndHandsOnTheRowsAfterTheFirstMarker) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(Http->Url, "https://sheets.invalid/exec");
     EXPECT_EQ(Http->Form, (HttpForm{{"action", "GetTableMapped"}, {"type", "Items"}, {"ssid", "sheet-1"}, {"pass", "secret"}}));
-    EXPECT_EQ(Http->Last->Polls, 3);
+    EXPECT_EQ(Http->Last.Polls, 3);
     EXPECT_EQ(Platform::Files::ReadWholeText(Temp.Path / "log.json"), Http->Reply);
 }
 
@@ -112,7 +118,7 @@ TEST_F(SpreadsheetTest, TimeOutAndHttpErrorsAreErrorsNotPartialResults) {
     std::string error;
     EXPECT_EQ(Download("Items", error), "<none>");
     EXPECT_EQ(error, "The spreadsheet service did not answer within 1 s");
-    EXPECT_TRUE(Http->Last->Cancelled);
+    EXPECT_TRUE(Http->Last.Cancelled);
     EXPECT_FALSE(std::filesystem::exists(Temp.Path / "log.json"));
 
     Http->PollsNeeded = 2;

@@ -84,3 +84,16 @@ TEST(JsonLinesAnalyticsService, DeviceIdIsKeptInPreferencesAndAnsweredOnAnotherT
     again.WaitForAnswers();
     EXPECT_EQ(second, first);
 }
+
+TEST(JsonLinesAnalyticsService, AnUnwritableLogKeepsRecordsInMemory) {
+    TempFolder temp;
+    Preferences preferences(temp.Path / "preferences.json");
+    // A file where the log's folder should be.
+    Platform::Files::WriteFileAtomic(temp.Path / "blocked", std::string_view("x"));
+    JsonLinesAnalyticsService service(temp.Path / "blocked", preferences);
+    service.Activate({});
+    EXPECT_NO_THROW(service.ReportEvent("a"));
+    EXPECT_NO_THROW(service.ReportEvent("b"));
+    EXPECT_EQ(service.WriteFailures(), 2u);
+    EXPECT_EQ(service.Recent().size(), 2u);
+}
