@@ -266,7 +266,7 @@ TweenRunner::TweenRunner(PlayerLoop& loop) : _loop(&loop) {
 }
 
 TweenRunner::~TweenRunner() {
-    if (_loop) _loop->Remove(_loopCallback);
+    if (PlayerLoop::IsAlive(_loop)) _loop->Remove(_loopCallback);
     if (g_current == this) g_current = _previous;
     for (auto& [id, state] : _byId) Finish(*state, false);
 }

@@ -231,6 +231,13 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndKillsOnlyItsTween) {
     EXPECT_TRUE(sink.Contains(LogLevel::Error, "setter broke"));
 }
 
+TEST(TweenRunnerLifetime, RunnerMayOutliveItsLoop) {
+    auto loop = std::make_unique<PlayerLoop>();
+    TweenRunner runner(*loop);
+    runner.To(0.0f, 1.0f, 1.0f, [](float) {});
+    loop.reset(); // the runner's destructor must not touch the dead loop
+}
+
 TEST_F(TweenTest, DelayTimerAndCurrentRunner) {
     EXPECT_EQ(TweenRunner::Current(), &runner);
     bool fired = false;
