@@ -6,6 +6,8 @@
 
 namespace Tolvar::Identifier {
 
+std::string LocalizationIdKind::ToString(const LocalizationId& id) { return Localization::LocalizationIds::ToString(id); }
+
 LocalizationIdFactory::LocalizationIdFactory() : ADoubleIdFactory<LocalizationId>(256) {
     ShareList(Localization::LocalizationIds::MutableList());
 }

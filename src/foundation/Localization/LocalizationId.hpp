@@ -20,6 +20,8 @@ struct LocalizationIdKind : KindDefaults {
     static constexpr ParseRule Parsing = ParseRule::ExistingWords;
     static constexpr bool HasLength = true;
     static constexpr bool OwnWordList = true;
+    // "<NULL>" for the empty id; unknown word numbers show as "?[{0}]?".
+    static std::string ToString(const DoubleId<LocalizationIdKind>& id);
 };
 
 using LocalizationId = DoubleId<LocalizationIdKind>;

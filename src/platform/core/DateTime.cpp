@@ -1,5 +1,7 @@
 #include "platform/core/DateTime.hpp"
 
+#include "platform/core/Clock.hpp"
+
 #include <fmt/format.h>
 #include <ctime>
 #include <stdexcept>
@@ -58,6 +60,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     _ticks = days * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute + second * TicksPerSecond +
              millisecond * TicksPerMillisecond;
 }
+
+DateTime DateTime::UtcNow(const IClock& clock) { return FromUnixMilliseconds(clock.UtcNowMilliseconds()); }
 
 int DateTime::Year() const {
     int y, m, d;

@@ -11,6 +11,8 @@
 
 namespace Platform {
 
+class IClock;
+
 enum class DateTimeKind { Unspecified, Utc, Local };
 
 class DateTime {
@@ -32,6 +34,10 @@ public:
     static DateTime FromUnixMilliseconds(std::int64_t ms, DateTimeKind kind = DateTimeKind::Utc) {
         return {UnixEpochTicks + ms * TicksPerMillisecond, kind};
     }
+
+    // The clock's wall time (whole milliseconds) as UTC, and as local time.
+    static DateTime UtcNow(const IClock& clock);
+    static DateTime Now(const IClock& clock) { return UtcNow(clock).ToLocalTime(); }
 
     constexpr std::int64_t Ticks() const { return _ticks; }
     constexpr DateTimeKind Kind() const { return _kind; }

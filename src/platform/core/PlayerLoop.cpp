@@ -14,6 +14,7 @@ namespace Platform {
 namespace {
 
 PlayerLoop* g_currentLoop = nullptr;
+std::vector<const PlayerLoop*> g_liveLoops;
 
 const char* PhaseName(LoopPhase phase) {
     static constexpr const char* names[LoopPhaseCount] = {"MainThreadQueue", "Input",      "Tick",   "Update",
@@ -31,15 +32,18 @@ PlayerLoop::PlayerLoop(float fixedDeltaSeconds)
       _tasks(std::make_unique<TaskScheduler>(_time)) {
     _previous = std::exchange(g_currentLoop, this);
     _previousScheduler = TaskScheduler::SetCurrent(_tasks.get());
+    g_liveLoops.push_back(this);
 }
 
 PlayerLoop::PlayerLoop(IClock& clock) : _clock(&clock), _tasks(std::make_unique<TaskScheduler>(_time)) {
-    _lastClock = clock.MonotonicSeconds();
+    _lastClock = _startClock = clock.MonotonicSeconds();
     _previous = std::exchange(g_currentLoop, this);
     _previousScheduler = TaskScheduler::SetCurrent(_tasks.get());
+    g_liveLoops.push_back(this);
 }
 
 PlayerLoop::~PlayerLoop() {
+    std::erase(g_liveLoops, this);
     // Tasks die first: their frames may still reference callbacks' owners.
     _tasks.reset();
     TaskScheduler::SetCurrent(_previousScheduler);
@@ -47,6 +51,10 @@ PlayerLoop::~PlayerLoop() {
 }
 
 PlayerLoop* PlayerLoop::Current() { return g_currentLoop; }
+
+bool PlayerLoop::IsAlive(const PlayerLoop* loop) {
+    return loop && std::find(g_liveLoops.begin(), g_liveLoops.end(), loop) != g_liveLoops.end();
+}
 
 PlayerLoop::CallbackId PlayerLoop::Add(LoopPhase phase, std::string name, std::function<void()> callback) {
     CallbackId id = _nextId++;
@@ -74,7 +82,8 @@ void PlayerLoop::AdvanceTime() {
     _time.UnscaledDeltaTime = float(seconds);
     _time.DeltaTime = float(seconds * _time.TimeScale);
     _time.Time += double(_time.DeltaTime);
-    _time.RealtimeSinceStartup = _manual ? _manual->MonotonicSeconds() : _time.RealtimeSinceStartup + seconds;
+    // Real time is never capped: only the frame delta is.
+    _time.RealtimeSinceStartup = _clock->MonotonicSeconds() - _startClock;
     ++_time.FrameCount;
 }
 

@@ -65,6 +65,8 @@ public:
     PlayerLoop& operator=(const PlayerLoop&) = delete;
 
     static PlayerLoop* Current();
+    // Whether `loop` is a loop not yet destroyed (for owners that may outlive theirs). O(live loops).
+    static bool IsAlive(const PlayerLoop* loop);
 
     CallbackId Add(LoopPhase phase, std::string name, std::function<void()> callback);
     void Remove(CallbackId id);
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<ManualClock> _manual;
     IClock* _clock = nullptr;
     double _lastClock = 0.0;
+    double _startClock = 0.0;
     FrameTime _time;
     MainThreadQueue _mainThread;
     std::unique_ptr<TaskScheduler> _tasks;

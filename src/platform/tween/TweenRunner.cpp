@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -110,10 +111,17 @@ bool Advance(TweenState& s, double t) {
     return done;
 }
 
+template <typename V>
+V Offset(V from, V by) {
+    if constexpr (std::is_same_v<V, Quaternion>) return from * by;
+    else return from + by;
+}
+
 template <typename V, typename Lerp>
-std::function<void(float, int)> ValueApply(std::shared_ptr<V> from, V to, std::function<void(V)> setter, Lerp lerp) {
-    return [from, to, setter = std::move(setter), lerp](float eased, int cycle) {
-        if (setter) setter(lerp(*from, to, eased, cycle));
+std::function<void(float, int)> ValueApply(const TweenState* self, std::shared_ptr<V> from, V to,
+                                           std::function<void(V)> setter, Lerp lerp) {
+    return [self, from, to, setter = std::move(setter), lerp](float eased, int cycle) {
+        if (setter) setter(lerp(*from, self->relative ? Offset(*from, to) : to, eased, cycle));
     };
 }
 
@@ -163,6 +171,10 @@ TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
 }
 TweenRef& TweenRef::SetUnscaledTime(bool unscaled) {
     if (auto* s = State()) s->unscaled = unscaled;
+    return *this;
+}
+TweenRef& TweenRef::SetRelative(bool relative) {
+    if (auto* s = State()) s->relative = relative;
     return *this;
 }
 TweenRef& TweenRef::SetTarget(const void* target) {
@@ -254,7 +266,7 @@ TweenRunner::TweenRunner(PlayerLoop& loop) : _loop(&loop) {
 }
 
 TweenRunner::~TweenRunner() {
-    if (_loop) _loop->Remove(_loopCallback);
+    if (PlayerLoop::IsAlive(_loop)) _loop->Remove(_loopCallback);
     if (g_current == this) g_current = _previous;
     for (auto& [id, state] : _byId) Finish(*state, false);
 }
@@ -324,27 +336,27 @@ std::unique_ptr<TweenState> NewState(TweenState::Kind kind, float duration) {
 
 TweenRef TweenRunner::To(float from, float to, float duration, std::function<void(float)> setter) {
     auto s = NewState(TweenState::Kind::Value, duration);
-    s->apply = ValueApply(std::make_shared<float>(from), to, std::move(setter), FloatLerp);
+    s->apply = ValueApply(s.get(), std::make_shared<float>(from), to, std::move(setter), FloatLerp);
     return Add(std::move(s));
 }
 TweenRef TweenRunner::To(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> setter) {
     auto s = NewState(TweenState::Kind::Value, duration);
-    s->apply = ValueApply(std::make_shared<Vector2>(from), to, std::move(setter), Vector2Lerp);
+    s->apply = ValueApply(s.get(), std::make_shared<Vector2>(from), to, std::move(setter), Vector2Lerp);
     return Add(std::move(s));
 }
 TweenRef TweenRunner::To(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> setter) {
     auto s = NewState(TweenState::Kind::Value, duration);
-    s->apply = ValueApply(std::make_shared<Vector3>(from), to, std::move(setter), Vector3Lerp);
+    s->apply = ValueApply(s.get(), std::make_shared<Vector3>(from), to, std::move(setter), Vector3Lerp);
     return Add(std::move(s));
 }
 TweenRef TweenRunner::To(Color from, Color to, float duration, std::function<void(Color)> setter) {
     auto s = NewState(TweenState::Kind::Value, duration);
-    s->apply = ValueApply(std::make_shared<Color>(from), to, std::move(setter), ColorLerp);
+    s->apply = ValueApply(s.get(), std::make_shared<Color>(from), to, std::move(setter), ColorLerp);
     return Add(std::move(s));
 }
 TweenRef TweenRunner::To(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> setter) {
     auto s = NewState(TweenState::Kind::Value, duration);
-    s->apply = ValueApply(std::make_shared<Quaternion>(from), to, std::move(setter), QuaternionLerp);
+    s->apply = ValueApply(s.get(), std::make_shared<Quaternion>(from), to, std::move(setter), QuaternionLerp);
     return Add(std::move(s));
 }
 
@@ -355,7 +367,7 @@ void FromCurrent(TweenState& s, std::function<V()> getter, std::function<void(V)
     s.capture = [from, getter = std::move(getter)] {
         if (getter) *from = getter();
     };
-    s.apply = ValueApply(from, to, std::move(setter), lerp);
+    s.apply = ValueApply(&s, from, to, std::move(setter), lerp);
 }
 } // namespace
 

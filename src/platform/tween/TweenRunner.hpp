@@ -50,6 +50,8 @@ public:
     TweenRef& SetEndDelay(float seconds);
     TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart);
     TweenRef& SetUnscaledTime(bool unscaled = true);
+    // The end value is an offset from the start value (start + end; start * end for rotations).
+    TweenRef& SetRelative(bool relative = true);
     // Identity for KillTarget (not owned, never dereferenced).
     TweenRef& SetTarget(const void* target);
     TweenRef& OnStart(std::function<void()> callback);
@@ -85,8 +87,22 @@ public:
     float Duration() const;
 };
 
+// The tweening diagnostics the game switches off at start-up. This runner emits none of these warnings
+// and validates no curves, so the switches are kept only to be read back.
+struct TweenDiagnostics {
+    bool asyncBoxingWarnings = true;
+    bool disabledTargetWarnings = true;
+    bool zeroDurationWarnings = true;
+    bool benchmarkAssertionWarnings = true;
+    bool sameEndValueWarnings = true;
+    bool curveValidation = true;
+};
+
 class TweenRunner {
 public:
+    static void SetDiagnostics(TweenDiagnostics diagnostics) { _diagnostics = diagnostics; }
+    static TweenDiagnostics Diagnostics() { return _diagnostics; }
+
     TweenRunner();
     // Ticks in `loop`'s Tweens phase and becomes the current runner until destroyed.
     explicit TweenRunner(PlayerLoop& loop);
@@ -147,6 +163,7 @@ private:
     PlayerLoop* _loop = nullptr;
     PlayerLoop::CallbackId _loopCallback = 0;
     TweenRunner* _previous = nullptr;
+    static inline TweenDiagnostics _diagnostics;
 };
 
 } // namespace Platform::Tweening

@@ -29,6 +29,7 @@ struct TweenState {
     Ease ease = Ease::Unset;
     std::optional<AnimationCurve> curve;
     bool unscaled = false;
+    bool relative = false;
 
     double time = 0.0;
     int cycle = -1;

@@ -21,6 +21,8 @@ TEST_F(LocalizationFixture, IdsShareOneWordListAndShowUnknownParts) {
     LocalizationId unknown = shop;
     Tolvar::Identifier::DoubleIdExtensions::SetPart(unknown.A, unknown.B, 1, 40);
     EXPECT_EQ(LocalizationIds::ToString(unknown), "Ui.?[40]?");
+    EXPECT_EQ(unknown.ToString(), "Ui.?[40]?");
+    EXPECT_EQ(LocalizationId::None().ToString(), "<NULL>");
     EXPECT_EQ(LocalizationIds::GetListSafe(-1), "?[-1]?");
     LocalizationId longer = LocalizationId::Create(shop, "Title");
     EXPECT_EQ(longer.Length(), 3);

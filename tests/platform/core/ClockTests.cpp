@@ -99,4 +99,8 @@ TEST(DateTimeTest, UtcZoneIsIdentity) {
     DateTime t(2026, 5, 1, 8, 59, 59, 999, DateTimeKind::Utc);
     EXPECT_EQ(t.ToLocalTime().Ticks(), t.Ticks());
     EXPECT_EQ(t.ToLocalTime().Millisecond(), 999);
+    ManualClock clock(t.ToUnixMilliseconds());
+    clock.Advance(0.5);
+    EXPECT_EQ(DateTime::UtcNow(clock), t.AddSeconds(0.5));
+    EXPECT_EQ(DateTime::Now(clock).Kind(), DateTimeKind::Local);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Log.hpp"
@@ -52,6 +53,7 @@ TEST(PlayerLoopTest, RealTimeModeReadsTheClockAndCapsLongFrames) {
     clock.Advance(10.0);
     loop.RunFrame();
     EXPECT_NEAR(loop.Time().UnscaledDeltaTime, 1.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(loop.Time().RealtimeSinceStartup, 10.1, 1e-9); // real time itself is not capped
     EXPECT_EQ(loop.ManualTime(), nullptr);
 }
 
@@ -108,4 +110,9 @@ TEST(PlayerLoopTest, NestedLoopsRestoreTheCurrentOne) {
     }
     EXPECT_EQ(PlayerLoop::Current(), &outer);
     EXPECT_EQ(TaskScheduler::Current(), &outer.Tasks());
+    EXPECT_TRUE(PlayerLoop::IsAlive(&outer));
+    auto gone = std::make_unique<PlayerLoop>();
+    const PlayerLoop* address = gone.get();
+    gone.reset();
+    EXPECT_FALSE(PlayerLoop::IsAlive(address));
 }

@@ -178,6 +178,19 @@ TEST_F(TweenTest, PunchRisesTowardsTheStrengthFirst) {
     EXPECT_GT(rotation.y, 0.0f);
 }
 
+TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
+    float x = 3;
+    runner.To([&x] { return x; }, [&x](float v) { x = v; }, 2.0f, 0.5f).SetRelative().SetEase(Ease::Linear);
+    loop.RunFrames(2);
+    EXPECT_FLOAT_EQ(x, 5.0f);
+    Quaternion q = Quaternion::AngleAxis(90, Vector3::Up());
+    runner.To(q, Quaternion::AngleAxis(90, Vector3::Up()), 0.25f, [&q](Quaternion v) { q = v; }).SetRelative();
+    loop.RunFrame();
+    EXPECT_NEAR(Quaternion::Angle(q, Quaternion::AngleAxis(180, Vector3::Up())), 0.0f, 0.05f);
+    TweenRunner::SetDiagnostics({false, false, false, false, false, false});
+    EXPECT_FALSE(TweenRunner::Diagnostics().curveValidation);
+}
+
 TEST_F(TweenTest, QuaternionTweenSlerps) {
     Quaternion q;
     runner.To(Quaternion::Identity(), Quaternion::AngleAxis(90, Vector3::Up()), 0.5f, [&q](Quaternion v) { q = v; })
@@ -216,6 +229,13 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndKillsOnlyItsTween) {
     EXPECT_FLOAT_EQ(other, 0.5f);
     EXPECT_EQ(sink.Messages(LogLevel::Error).size(), 1u);
     EXPECT_TRUE(sink.Contains(LogLevel::Error, "setter broke"));
+}
+
+TEST(TweenRunnerLifetime, RunnerMayOutliveItsLoop) {
+    auto loop = std::make_unique<PlayerLoop>();
+    TweenRunner runner(*loop);
+    runner.To(0.0f, 1.0f, 1.0f, [](float) {});
+    loop.reset(); // the runner's destructor must not touch the dead loop
 }
 
 TEST_F(TweenTest, DelayTimerAndCurrentRunner) {
