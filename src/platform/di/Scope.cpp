@@ -133,6 +133,19 @@ AnyPtr Scope::ResolveErased(std::type_index type, const std::string& name) {
     throw ResolveException("No registration for type " + name);
 }
 
+AnyPtr Scope::ResolveExposedAs(std::type_index type, std::type_index base) {
+    if (_disposed) throw ResolveException("Cannot resolve " + DemangledName(type) + " from a disposed scope");
+    for (Scope* s = this; s; s = s->_parent) {
+        auto it = s->_byType.find(type);
+        if (it == s->_byType.end() || it->second.empty()) continue;
+        Registration& r = *it->second.back().Reg;
+        for (const Exposure& e : r.Exposed)
+            if (e.Type == base) return e.Cast(s->Make(r));
+        return nullptr;
+    }
+    throw ResolveException("No registration for type " + DemangledName(type));
+}
+
 std::vector<AnyPtr> Scope::ResolveAllErased(std::type_index type) {
     if (_disposed) throw ResolveException("Cannot resolve from a disposed scope");
     std::vector<AnyPtr> out;

@@ -153,6 +153,12 @@ public:
     // pointer addresses the object as that type; the caller casts it back.
     AnyPtr Resolve(std::type_index type) { return ResolveErased(type, DemangledName(type)); }
     bool IsRegistered(std::type_index type) const { return FindLast(type) != nullptr; }
+    // The last registration exposed as `type`, seen as Base: null when that registration is not
+    // also exposed as Base (a dynamic cast's failure); ResolveException when `type` is unregistered.
+    template <class Base>
+    std::shared_ptr<Base> ResolveAs(std::type_index type) {
+        return std::static_pointer_cast<Base>(ResolveExposedAs(type, std::type_index(typeid(Base))));
+    }
 
     Scope* Parent() const { return _parent; }
     bool Disposed() const { return _disposed; }
@@ -176,6 +182,7 @@ private:
     void Construct();
     const Entry* FindLast(std::type_index type) const;
     AnyPtr ResolveErased(std::type_index type, const std::string& name);
+    AnyPtr ResolveExposedAs(std::type_index type, std::type_index base);
     std::vector<AnyPtr> ResolveAllErased(std::type_index type);
     void CollectAll(std::type_index type, std::vector<AnyPtr>& out);
     AnyPtr Make(Registration& r);

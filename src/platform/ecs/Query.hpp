@@ -4,6 +4,9 @@
 // - Exclusive: when not empty, the entity has exactly these types and no other.
 // A description is built once (kept by its owner, often in a static) and resolved against a world
 // on first use; the world keeps the list of matching archetypes and extends it as archetypes appear.
+// Change a description only through With* (they drop its cached resolution). A description made
+// anew for each call works but costs a key build (one allocation) and a hash lookup per call; one
+// used alternately with two worlds costs the lookup on each switch.
 
 #include "platform/ecs/ComponentType.hpp"
 

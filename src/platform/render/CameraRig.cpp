@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/scene/Clone.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace Platform::Render {
@@ -62,6 +63,11 @@ void VirtualCamera::UpdateState() {
         self.SetPosition(target->GetPosition() + trackedObjectOffset + back + followOffset);
     }
     if (Transform* look = lookAt.Get()) self.LookAt(look->GetPosition());
+}
+
+void VirtualCamera::RemapClonedReferences(const CloneMap& map) {
+    RemapReference(follow, map);
+    RemapReference(lookAt, map);
 }
 
 Camera& CameraRig::GetOutputCamera() {

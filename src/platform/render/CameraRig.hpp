@@ -39,6 +39,7 @@ public:
     int GetWarpCount() const { return warpCount_; }
     // Computes the pose from the targets and writes it to this object's transform.
     void UpdateState();
+    void RemapClonedReferences(const CloneMap& map) override;
 
     // Live virtual cameras in the order they were enabled.
     static int GetCount();

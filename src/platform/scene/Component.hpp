@@ -5,6 +5,7 @@
 // `SceneManager`. Callbacks may create, reparent, activate or destroy objects, including their own.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/scene/Object.hpp"
@@ -26,8 +27,15 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // After a clone: references into the cloned tree are moved to the copies. `map` gives the copy of an
+    // original object or component of that tree (nullptr for objects outside it, which stay as they are).
+    using CloneMap = std::function<Object*(const Object*)>;
+    virtual void RemapClonedReferences(const CloneMap& /*map*/) {}
+
 protected:
     Component() = default;
+    // A copy belongs to no object until it is attached.
+    Component(const Component& other) : Object(other) {}
 
 private:
     friend class GameObject;
@@ -59,6 +67,11 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnGui() {}
     virtual void OnDrawGizmos() {}
+
+protected:
+    Behaviour() = default;
+    // Copies the enabled flag; the copy has run no callbacks.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
 private:
     friend class GameObject;

@@ -7,8 +7,13 @@ ComponentRegistry& ComponentRegistry::Global() {
     return registry;
 }
 
-void ComponentRegistry::RegisterCustom(const std::string& name, Factory factory, Reader reader) {
-    entries_[name] = Entry{std::move(factory), std::move(reader)};
+Component& ComponentRegistry::Clone(const Component& original, GameObject& target) const {
+    auto name = names_.find(std::type_index(typeid(original)));
+    auto entry = name == names_.end() ? entries_.end() : entries_.find(name->second);
+    if (entry == entries_.end() || !entry->second.clone)
+        throw DocumentError("cannot clone '" + original.GetName() + "': its component " + original.TypeName() +
+                            " is not registered with a copy");
+    return entry->second.clone(original, target);
 }
 
 Component& ComponentRegistry::Create(const std::string& name, GameObject& object, const Json& fields,

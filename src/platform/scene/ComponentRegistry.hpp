@@ -11,6 +11,8 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,8 @@ class ComponentRegistry {
 public:
     using Factory = std::function<Component&(GameObject&)>;
     using Reader = std::function<void(Component&, const Json& fields, DocumentContext&)>;
+    // Adds a copy of the component to the object (cloning live objects).
+    using Cloner = std::function<Component&(const Component&, GameObject&)>;
 
     // The registry the engine's own types and the game's types register with.
     static ComponentRegistry& Global();
@@ -47,10 +51,21 @@ public:
             entry.reader = [reader](Component& c, const Json& fields, DocumentContext& ctx) {
                 reader(static_cast<T&>(c), fields, ctx);
             };
+        if constexpr (std::is_copy_constructible_v<T>) entry.clone = CopyOf<T>();
         entries_[name] = std::move(entry);
+        names_[std::type_index(typeid(T))] = name;
     }
-    // A type whose instance already exists on every object (the transform) or needs a custom factory.
-    void RegisterCustom(const std::string& name, Factory factory, Reader reader);
+    // A type whose instance already exists on every object or needs a custom factory.
+    template <class T>
+    void RegisterCustom(const std::string& name, Factory factory, Reader reader) {
+        Entry entry{std::move(factory), std::move(reader), {}};
+        if constexpr (std::is_copy_constructible_v<T>) entry.clone = CopyOf<T>();
+        entries_[name] = std::move(entry);
+        names_[std::type_index(typeid(T))] = name;
+    }
+    // Adds a copy of `original` to `target`; fails with DocumentError for a type registered without a
+    // copy (or not at all).
+    Component& Clone(const Component& original, GameObject& target) const;
     bool Has(const std::string& name) const { return entries_.count(name) != 0; }
     // Adds the named component to `object` and reads its fields. Fails with DocumentError for an unknown
     // name or a field the reader rejects.
@@ -60,8 +75,14 @@ private:
     struct Entry {
         Factory factory;
         Reader reader;
+        Cloner clone;
     };
+    template <class T>
+    static Cloner CopyOf() {
+        return [](const Component& c, GameObject& o) -> Component& { return o.AddComponent<T>(static_cast<const T&>(c)); };
+    }
     std::map<std::string, Entry> entries_;
+    std::map<std::type_index, std::string> names_;
 };
 
 // What a field reader can use while a document is read.

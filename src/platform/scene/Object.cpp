@@ -10,6 +10,8 @@ std::atomic<int> nextInstanceId{1};
 
 Object::Object() : instanceId_(nextInstanceId.fetch_add(1)) {}
 
+Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other), instanceId_(nextInstanceId.fetch_add(1)) {}
+
 std::string Object::ToString() const { return GetName() + " (" + TypeName() + ")"; }
 
 }  // namespace Platform

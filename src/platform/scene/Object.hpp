@@ -21,7 +21,6 @@ class Object : public std::enable_shared_from_this<Object> {
 public:
     Object();
     virtual ~Object() = default;
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     int GetInstanceId() const { return instanceId_; }
@@ -31,6 +30,10 @@ public:
     // "<name> (<type>)", the text form messages quote.
     std::string ToString() const;
     virtual bool IsDestroyed() const = 0;
+
+protected:
+    // Cloning: the copy is a new object with its own id.
+    Object(const Object& other);
 
 private:
     int instanceId_;

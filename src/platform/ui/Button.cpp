@@ -1,5 +1,6 @@
 #include "platform/ui/Button.hpp"
 
+#include "platform/scene/Clone.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 
@@ -12,5 +13,7 @@ bool Button::CanClick() const {
 void Button::OnPointerClick(const PointerEventData&) {
     if (CanClick()) onClick.Invoke();
 }
+
+void Button::RemapClonedReferences(const CloneMap& map) { RemapReference(targetGraphic, map); }
 
 }  // namespace Platform::Ui

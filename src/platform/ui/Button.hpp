@@ -22,6 +22,7 @@ public:
     UiEvent<> onClick;
 
     void OnPointerClick(const PointerEventData& event) override;
+    void RemapClonedReferences(const CloneMap& map) override;
 
 private:
     bool interactable_ = true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/Clone.hpp"
+
 namespace Platform::Ui {
 
 RectTransform* ScrollRect::GetViewport() const {
@@ -60,6 +62,11 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
     if (horizontal && c.width > v.width) position.x = std::clamp(position.x - event.delta.x / (c.width - v.width), 0.0f, 1.0f);
     if (vertical && c.height > v.height) position.y = std::clamp(position.y - event.delta.y / (c.height - v.height), 0.0f, 1.0f);
     SetNormalizedPosition(position);
+}
+
+void ScrollRect::RemapClonedReferences(const CloneMap& map) {
+    RemapReference(content, map);
+    RemapReference(viewport, map);
 }
 
 }  // namespace Platform::Ui

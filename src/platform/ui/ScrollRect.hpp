@@ -35,6 +35,7 @@ public:
 
     // Dragging moves the content along the enabled axes, kept inside the scrollable range.
     void OnDrag(const PointerEventData& event) override;
+    void RemapClonedReferences(const CloneMap& map) override;
 
 private:
     // Content and viewport bounds in the viewport's local space.

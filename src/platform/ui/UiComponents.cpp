@@ -76,7 +76,7 @@ void ReadReference(const Json& f, const char* name, Weak<T>& target, DocumentCon
 }  // namespace
 
 void RegisterUiComponents(ComponentRegistry& registry) {
-    registry.RegisterCustom(
+    registry.RegisterCustom<RectTransform>(
         "RectTransform",
         [](GameObject& o) -> Component& {
             auto* r = o.GetComponent<RectTransform>();

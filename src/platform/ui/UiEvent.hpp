@@ -16,6 +16,14 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
+    UiEvent() = default;
+    // A copy (a cloned widget) starts without listeners: they belong to whoever subscribed.
+    UiEvent(const UiEvent&) {}
+    UiEvent& operator=(const UiEvent&) {
+        listeners_.clear();
+        return *this;
+    }
+
     int AddListener(Listener listener) {
         listeners_.emplace_back(nextToken_, std::move(listener));
         return nextToken_++;

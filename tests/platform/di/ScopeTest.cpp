@@ -257,4 +257,8 @@ TEST_F(ScopeTest, ResolutionByRunTimeTypeAndTryResolve) {
     EXPECT_THROW(scope->Resolve(std::type_index(typeid(Journal))), ResolveException);
     EXPECT_EQ(scope->TryResolve<Journal>(), nullptr);
     EXPECT_NE(scope->TryResolve<Named>(), nullptr);
+    // A type from a name table, seen through a base it may or may not be exposed as.
+    EXPECT_EQ(scope->ResolveAs<IListener>(std::type_index(typeid(Named)))->Name(), "window");
+    EXPECT_EQ(scope->ResolveAs<IDisposable>(std::type_index(typeid(Named))), nullptr);
+    EXPECT_THROW(scope->ResolveAs<IListener>(std::type_index(typeid(Journal))), ResolveException);
 }

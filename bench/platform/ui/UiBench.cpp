@@ -1,0 +1,32 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
+
+namespace {
+
+// A tap hit-tested against a canvas of 400 buttons in 20 panels (a full inventory window).
+void BM_TapHitTest(benchmark::State& state) {
+    Platform::SceneManager scenes;
+    auto& root = Platform::Ui::CreateUiObject("Canvas", nullptr, scenes);
+    root.AddComponent<Platform::Ui::Canvas>().SetScreen({1920, 1080}, 1);
+    int clicks = 0;
+    for (int p = 0; p < 20; ++p) {
+        auto& panel = Platform::Ui::CreateUiObject("Panel", &root.GetTransform(), scenes);
+        for (int b = 0; b < 20; ++b) {
+            auto& button = Platform::Ui::CreateUiObject("Button", &panel.GetTransform(), scenes);
+            auto& rect = *button.GetComponent<Platform::Ui::RectTransform>();
+            rect.SetSizeDelta({40, 40});
+            rect.SetAnchoredPosition({static_cast<float>(b * 45 - 450), static_cast<float>(p * 45 - 450)});
+            button.AddComponent<Platform::Ui::Image>();
+            button.AddComponent<Platform::Ui::Button>().onClick.AddListener([&clicks] { ++clicks; });
+        }
+    }
+    Platform::Ui::EventSystem events(scenes);
+    for (auto _ : state) events.Tap({960, 540});
+    benchmark::DoNotOptimize(clicks);
+}
+BENCHMARK(BM_TapHitTest);
+
+}  // namespace
