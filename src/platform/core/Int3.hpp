@@ -6,8 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <string> // also declares std::hash
 
 #include "platform/core/Vector3.hpp"
 

@@ -80,6 +80,8 @@ std::string Describe(std::exception_ptr error) {
 void Waiter::await_suspend(std::coroutine_handle<> handle) {
     TaskScheduler* scheduler = TaskScheduler::Current();
     if (!scheduler) throw std::logic_error("No PlayerLoop is running to resume the waiting task.");
+    if (std::this_thread::get_id() != scheduler->_owner)
+        throw std::logic_error("Frame waits can only be awaited on the main thread.");
     _handle = handle;
     scheduler->Register(*this);
 }

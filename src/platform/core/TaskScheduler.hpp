@@ -11,6 +11,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <thread>
 
 #include "platform/core/Cancellation.hpp"
 #include "platform/core/FrameTime.hpp"
@@ -69,7 +70,7 @@ public:
         if (_token.IsCancellationRequested()) return true;
         return ReadyAtStart();
     }
-    // Throws std::logic_error when no PlayerLoop is running.
+    // Throws std::logic_error when no PlayerLoop is running or when called off the loop's thread.
     void await_suspend(std::coroutine_handle<> handle);
     // True when the wait completed, false when its token cancelled it (or it was cancelled at start).
     bool await_resume() {
@@ -94,7 +95,7 @@ private:
 
 class TaskScheduler {
 public:
-    explicit TaskScheduler(const FrameTime& time) : _time(time) {}
+    explicit TaskScheduler(const FrameTime& time) : _time(time), _owner(std::this_thread::get_id()) {}
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -117,6 +118,7 @@ private:
     void Register(Waiter& waiter);
 
     const FrameTime& _time;
+    std::thread::id _owner;
     Detail::ListHead _waiting;
     Detail::ListHead _detached;
     bool _running = false;

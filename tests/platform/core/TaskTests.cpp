@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Awaitables.hpp"
@@ -304,6 +305,17 @@ TEST(TaskLifetime, WaitWithoutALoopFailsTheTask) {
     task.Start();
     ASSERT_TRUE(task.IsFaulted());
     EXPECT_THROW(task.Result(), std::logic_error);
+}
+
+TEST(TaskLifetime, WaitOnAWorkerThreadFailsTheTask) {
+    PlayerLoop loop(Delta);
+    bool done = false;
+    Task<> task = Mark(1, done);
+    std::thread worker([&task] { task.Start(); });
+    worker.join();
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.Result(), std::logic_error);
+    EXPECT_EQ(loop.Tasks().PendingCount(), 0);
 }
 
 Task<int> Add(Task<int> a, Task<int> b) {

@@ -2,6 +2,8 @@
 // iteration must agree with it after every step.
 #include "Components.hpp"
 
+#include "platform/ecs/CommandBuffer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -55,6 +57,7 @@ TEST_P(StressTest, RandomOperationsMatchAPlainModel) {
     std::mt19937 rng(GetParam());
     std::map<int, std::pair<Entity, Model>> model;
     int nextKey = 0;
+    std::size_t largest = 0;
     auto pick = [&]() -> std::pair<const int, std::pair<Entity, Model>>* {
         if (model.empty()) return nullptr;
         auto it = model.begin();
@@ -141,8 +144,72 @@ TEST_P(StressTest, RandomOperationsMatchAPlainModel) {
         }
         Check(w, model);
         if (HasFatalFailure()) return;
+        largest = std::max(largest, model.size());
     }
+    EXPECT_GT(largest, 10u);  // the run did reach a world of some size
     World::Destroy(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StressTest, ::testing::Values(1u, 7u, 12345u, 99991u));
+
+namespace {
+struct Pending {
+    enum Kind { Create, Add, Remove, Destroy } kind;
+    int key;    // model key of an existing entity, or of the entity to create
+    int value;  // Health for Create / Add
+};
+} // namespace
+
+TEST(CommandBufferStressTest, PlaybackMatchesRecordsAppliedInOrder) {
+    World& w = World::Create();
+    std::mt19937 rng(4242);
+    std::map<int, std::pair<Entity, Model>> model;
+    std::vector<Pending> pending;
+    std::map<int, Entity> buffered;  // key -> buffered handle
+    CommandBuffer buffer(16);
+    int nextKey = 0;
+    std::size_t largest = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const unsigned op = static_cast<unsigned>(rng() % 4);
+        auto it = model.begin();
+        if (!model.empty()) std::advance(it, static_cast<long>(rng() % model.size()));
+        const int v = static_cast<int>(rng() % 50);
+        if (op == 0 || model.empty()) {
+            const int key = nextKey++;
+            Entity b = buffer.Create();
+            buffer.Add<Owned>(b, Owned{std::make_unique<int>(key)});
+            buffer.Add<Health>(b, Health{v});
+            buffered[key] = b;
+            pending.push_back({Pending::Create, key, v});
+        } else if (op == 1) {
+            buffer.Add<Health>(it->second.first, Health{v});
+            pending.push_back({Pending::Add, it->first, v});
+        } else if (op == 2) {
+            buffer.Remove<Health>(it->second.first);
+            pending.push_back({Pending::Remove, it->first, 0});
+        } else {
+            buffer.Destroy(it->second.first);
+            pending.push_back({Pending::Destroy, it->first, 0});
+        }
+        if (step % 17 != 16) continue;
+        buffer.Playback(w);
+        // The model: creations first, then the other records in order, dead targets skipped.
+        for (const Pending& p : pending)
+            if (p.kind == Pending::Create) model[p.key] = {buffer.Resolve(buffered[p.key]), Model{p.value, {}, false}};
+        for (const Pending& p : pending) {
+            auto m = model.find(p.key);
+            if (p.kind == Pending::Create || m == model.end()) continue;
+            if (p.kind == Pending::Add) m->second.second.health = p.value;
+            if (p.kind == Pending::Remove) m->second.second.health.reset();
+            if (p.kind == Pending::Destroy) model.erase(m);
+        }
+        pending.clear();
+        buffered.clear();
+        ASSERT_TRUE(buffer.Empty());
+        Check(w, model);
+        if (HasFatalFailure()) return;
+        largest = std::max(largest, model.size());
+    }
+    EXPECT_GT(largest, 10u);  // the run did reach a world of some size
+    World::Destroy(w);
+}
