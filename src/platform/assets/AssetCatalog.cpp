@@ -37,6 +37,18 @@ AssetCatalog AssetCatalog::FromJson(const nlohmann::json& document) {
     return catalog;
 }
 
+AssetCatalog AssetCatalog::Load(const Files::ResourceStore& store, std::string_view path) {
+    auto bytes = store.Load(path);
+    if (!bytes) return {};
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(bytes->begin(), bytes->end());
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError(std::string("catalog: not valid JSON: ") + e.what());
+    }
+    return FromJson(document);
+}
+
 void AssetCatalog::Add(const std::string& address, AssetKind kind, std::string path) {
     entries_[address] = CatalogEntry{kind, std::move(path)};
 }

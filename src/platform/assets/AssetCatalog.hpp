@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/ResourceStore.hpp"
+
 namespace Platform::Assets {
 
 enum class AssetKind { Scene, Template, Data };
@@ -23,6 +25,9 @@ class AssetCatalog {
 public:
     // Fails with AssetError on a malformed document (the message names the entry).
     static AssetCatalog FromJson(const nlohmann::json& document);
+    // The catalog at `path` of the resource store ("catalog": data/catalog.json). A missing file gives
+    // an empty catalog (every address unknown); a malformed one fails with AssetError.
+    static AssetCatalog Load(const Files::ResourceStore& store, std::string_view path = "catalog");
     void Add(const std::string& address, AssetKind kind, std::string path);
     std::optional<CatalogEntry> Find(const std::string& address) const;
     int Count() const { return static_cast<int>(entries_.size()); }

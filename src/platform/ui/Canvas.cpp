@@ -5,6 +5,22 @@
 
 namespace Platform::Ui {
 
+namespace {
+struct ScreenState {
+    Vector2 size{1920.0f, 1080.0f};
+    Rect safeArea{0.0f, 0.0f, 1920.0f, 1080.0f};
+};
+ScreenState& TheScreen() {
+    static ScreenState state;
+    return state;
+}
+}  // namespace
+
+Vector2 Screen::GetSize() { return TheScreen().size; }
+Rect Screen::GetSafeArea() { return TheScreen().safeArea; }
+void Screen::Set(Vector2 size, Rect safeArea) { TheScreen() = {size, safeArea}; }
+void Screen::Reset() { TheScreen() = {}; }
+
 void Canvas::Awake() {
     if (GetGameObject().GetComponent<RectTransform>() == nullptr) GetGameObject().AddComponent<RectTransform>();
     if (IsRootCanvas()) ApplyScreen();

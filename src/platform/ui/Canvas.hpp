@@ -15,6 +15,15 @@
 
 namespace Platform::Ui {
 
+// The device screen: size in pixels and the safe area (x, y, w, h, origin lower-left). Headless
+// defaults: 1920 x 1080, the whole screen safe. New root canvases take this size.
+struct Screen {
+    static Vector2 GetSize();
+    static Rect GetSafeArea();
+    static void Set(Vector2 size, Rect safeArea);
+    static void Reset();
+};
+
 class Canvas : public Behaviour {
 public:
     std::string TypeName() const override { return "Canvas"; }
@@ -33,14 +42,14 @@ public:
     Rect GetPixelRect() const;
     RectTransform& GetRectTransform();
 
-    // Headless screen defaults for new root canvases.
-    static Vector2 DefaultScreenSize() { return {1920.0f, 1080.0f}; }
+    // The screen size new root canvases take.
+    static Vector2 DefaultScreenSize() { return Screen::GetSize(); }
 
 private:
     void ApplyScreen();
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
-    Vector2 screenSize_ = DefaultScreenSize();
+    Vector2 screenSize_ = Screen::GetSize();
 };
 
 class CanvasGroup : public Component {

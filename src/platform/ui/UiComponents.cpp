@@ -5,6 +5,7 @@
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Widgets.hpp"
 
 namespace Platform::Ui {
 
@@ -138,6 +139,26 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         e.minHeight = GetFloat(f, "minHeight", -1, ctx);
         e.preferredWidth = GetFloat(f, "preferredWidth", -1, ctx);
         e.preferredHeight = GetFloat(f, "preferredHeight", -1, ctx);
+    });
+    registry.Register<Slider>("Slider", [](Slider& s, const Json& f, DocumentContext& ctx) {
+        s.minValue = GetFloat(f, "minValue", 0, ctx);
+        s.maxValue = GetFloat(f, "maxValue", 1, ctx);
+        s.wholeNumbers = GetBool(f, "wholeNumbers", false, ctx);
+        s.SetValueWithoutNotify(GetFloat(f, "value", s.minValue, ctx));
+    });
+    registry.Register<InputField>("InputField", [](InputField& i, const Json& f, DocumentContext& ctx) {
+        i.characterLimit = GetInt(f, "characterLimit", 0, ctx);
+        i.SetTextWithoutNotify(GetString(f, "text", "", ctx));
+    });
+    registry.Register<Dropdown>("Dropdown", [](Dropdown& d, const Json& f, DocumentContext& ctx) {
+        if (auto it = f.find("options"); it != f.end()) {
+            if (!it->is_array()) ctx.Fail("field 'options' is not a list");
+            for (const auto& o : *it) {
+                if (!o.is_string()) ctx.Fail("field 'options' holds a value that is not a text");
+                d.options.push_back(o.get<std::string>());
+            }
+        }
+        d.SetValueWithoutNotify(GetInt(f, "value", 0, ctx));
     });
     registry.Register<ContentSizeFitter>("ContentSizeFitter", [](ContentSizeFitter& c, const Json& f, DocumentContext& ctx) {
         c.horizontalFit = ReadFit(f, "horizontalFit", ctx);

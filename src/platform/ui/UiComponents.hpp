@@ -1,6 +1,6 @@
 // Registers the UI component types ("RectTransform", "Canvas", "CanvasGroup", "Image", "RawImage",
 // "Label", "Button", "ScrollRect", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-// "LayoutElement", "ContentSizeFitter") with their field readers, so UI views can be documents.
+// "LayoutElement", "ContentSizeFitter", "Slider", "InputField", "Dropdown") with their field readers, so UI views can be documents.
 // Field names are listed in docs/formats/scene-document.md.
 #pragma once
 

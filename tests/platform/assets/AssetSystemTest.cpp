@@ -186,6 +186,16 @@ TEST_F(AssetSystemTest, WaitingTaskResumesInTheLoopWithTheResult) {
     EXPECT_THROW(loop.RunUntilComplete(failed, 10), AssetError);
 }
 
+TEST(AssetCatalogTest, LoadsFromTheStoreAndTheShippedCatalogIsValid) {
+    const auto root = fs::temp_directory_path() / "vv-catalog-test";
+    fs::create_directories(root);
+    EXPECT_EQ(AssetCatalog::Load(Files::ResourceStore({root})).Count(), 0);  // missing: empty
+    std::ofstream(root / "catalog.json") << "{\"format\": \"vv-catalog\", \"version\": 1, \"assets\": [";
+    EXPECT_THROW(AssetCatalog::Load(Files::ResourceStore({root})), AssetError);  // truncated
+    fs::remove_all(root);
+    EXPECT_NO_THROW(AssetCatalog::Load(Files::ResourceStore::Default()));
+}
+
 TEST(AssetCatalogTest, ReadsEntriesAndRejectsBadDocuments) {
     auto catalog = AssetCatalog::FromJson(Json::parse(
         R"({"format": "vv-catalog", "version": 1, "assets": [{"address": "Start", "kind": "scene", "path": "scenes/Start.json"}]})"));

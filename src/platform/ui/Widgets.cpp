@@ -1,0 +1,57 @@
+#include "platform/ui/Widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Ui {
+
+float Slider::Clamp(float value) const {
+    float v = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+void Slider::SetValue(float value) {
+    const float v = Clamp(value);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Invoke(value_);
+}
+
+float Slider::GetNormalizedValue() const {
+    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+}
+
+std::string InputField::Limit(const std::string& text) const {
+    if (characterLimit <= 0 || text.size() <= static_cast<size_t>(characterLimit)) return text;
+    size_t cut = static_cast<size_t>(characterLimit);
+    // Never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+void InputField::SetText(const std::string& text) {
+    const std::string limited = Limit(text);
+    if (limited == text_) return;
+    text_ = limited;
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::Submit() {
+    onSubmit.Invoke(text_);
+    onEndEdit.Invoke(text_);
+}
+
+int Dropdown::Clamp(int value) const {
+    if (options.empty()) return 0;
+    return std::clamp(value, 0, static_cast<int>(options.size()) - 1);
+}
+
+void Dropdown::SetValue(int value) {
+    const int v = Clamp(value);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Invoke(value_);
+}
+
+}  // namespace Platform::Ui

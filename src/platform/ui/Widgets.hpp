@@ -1,0 +1,70 @@
+// Tool widgets: slider, text input and dropdown. Headless they are models driven by code and tests
+// (typing is `SetText`, picking is `SetValue`). Setting a value raises the widget's value-changed event
+// only when the value changes; the WithoutNotify forms raise nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphics.hpp"
+#include "platform/ui/UiEvent.hpp"
+
+namespace Platform::Ui {
+
+class Slider : public Behaviour {
+public:
+    std::string TypeName() const override { return "Slider"; }
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool wholeNumbers = false;
+    UiEvent<float> onValueChanged;
+
+    float GetValue() const { return value_; }
+    // Clamped to [minValue, maxValue], rounded when wholeNumbers.
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value) { value_ = Clamp(value); }
+    float GetNormalizedValue() const;
+
+private:
+    float Clamp(float value) const;
+    float value_ = 0.0f;
+};
+
+class InputField : public Behaviour {
+public:
+    std::string TypeName() const override { return "InputField"; }
+    bool interactable = true;
+    int characterLimit = 0;  // 0: none; counts bytes of UTF-8 text
+    UiEvent<const std::string&> onValueChanged;
+    UiEvent<const std::string&> onEndEdit;
+    UiEvent<const std::string&> onSubmit;
+
+    const std::string& GetText() const { return text_; }
+    void SetText(const std::string& text);
+    void SetTextWithoutNotify(const std::string& text) { text_ = Limit(text); }
+    // The player finished editing (focus lost), or pressed enter (submit, then end edit).
+    void EndEdit() { onEndEdit.Invoke(text_); }
+    void Submit();
+
+private:
+    std::string Limit(const std::string& text) const;
+    std::string text_;
+};
+
+class Dropdown : public Behaviour {
+public:
+    std::string TypeName() const override { return "Dropdown"; }
+    std::vector<std::string> options;
+    UiEvent<int> onValueChanged;
+
+    int GetValue() const { return value_; }
+    // Clamped to the options (0 when there are none).
+    void SetValue(int value);
+    void SetValueWithoutNotify(int value) { value_ = Clamp(value); }
+
+private:
+    int Clamp(int value) const;
+    int value_ = 0;
+};
+
+}  // namespace Platform::Ui
