@@ -7,18 +7,6 @@
 
 namespace Tolvar::Extensions {
 
-namespace {
-std::string Describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-}  // namespace
-
 Platform::Task<> TaskExtensions::HandleExceptions(Platform::Task<> task) {
   std::exception_ptr error;
   try {
@@ -26,7 +14,7 @@ Platform::Task<> TaskExtensions::HandleExceptions(Platform::Task<> task) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) Platform::Log::Error("[Error!] " + Describe(error));
+  if (error) Platform::Log::Error("[Error!] " + Platform::Log::Describe(error));
 }
 
 }  // namespace Tolvar::Extensions

@@ -92,4 +92,14 @@ void TestLogSink::Clear() {
     _entries.clear();
 }
 
+std::string Log::Describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 } // namespace Platform

@@ -5,6 +5,7 @@
 // Messages are formatted by the caller (fmt); the log itself never throws.
 #pragma once
 
+#include <exception>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
 
     // Current call stack as text, one frame a line (best effort; symbol names need -rdynamic).
     static std::string StackTrace();
+
+    // The message of a caught error, for a log line ("unknown error" when it is no std::exception).
+    static std::string Describe(std::exception_ptr error);
 };
 
 struct LogEntry {

@@ -65,16 +65,6 @@ namespace {
 TaskScheduler* g_current = nullptr;
 std::atomic<std::int64_t> g_unobserved{0};
 
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 } // namespace
 
 void Waiter::await_suspend(std::coroutine_handle<> handle) {
@@ -149,7 +139,7 @@ void TaskScheduler::RunContinuations() {
 void TaskErrors::ReportUnobserved(std::exception_ptr error) noexcept {
     g_unobserved.fetch_add(1);
     try {
-        Log::Error("Unobserved task exception: " + Describe(error));
+        Log::Error("Unobserved task exception: " + Log::Describe(error));
     } catch (...) {
     }
 }

@@ -21,18 +21,6 @@ std::string DemangledName(const std::type_index& type) {
     return out;
 }
 
-namespace {
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-} // namespace
-
 std::unique_ptr<Scope> ContainerBuilder::Build(Scope* parent, EntryPointLoop* loop) {
     if (parent && parent->Disposed()) throw ResolveException("Cannot build a scope under a disposed scope");
     std::unique_ptr<Scope> scope(new Scope(parent, std::move(_registrations)));
@@ -67,7 +55,7 @@ void Scope::Construct() {
         try {
             Make(*r);
         } catch (...) {
-            LogError(r->Name + " failed to construct: " + Describe(std::current_exception()));
+            LogError(r->Name + " failed to construct: " + Platform::Log::Describe(std::current_exception()));
         }
     }
     RunHook(&Registration::Initialize, "Initialize", true);
@@ -81,7 +69,7 @@ void Scope::RunHook(void (*Registration::*hook)(void*), const char* what, bool o
         try {
             fn(r->Instance.get());
         } catch (...) {
-            LogError(r->Name + " threw in " + what + ": " + Describe(std::current_exception()));
+            LogError(r->Name + " threw in " + what + ": " + Platform::Log::Describe(std::current_exception()));
         }
     }
 }
@@ -108,7 +96,7 @@ void Scope::Dispose() {
         try {
             r->Dispose(r->Instance.get());
         } catch (...) {
-            LogError(r->Name + " threw in Dispose: " + Describe(std::current_exception()));
+            LogError(r->Name + " threw in Dispose: " + Platform::Log::Describe(std::current_exception()));
         }
     }
     _constructed.clear();

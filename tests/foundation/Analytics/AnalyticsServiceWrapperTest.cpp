@@ -7,7 +7,7 @@
 #include "platform/services/DeviceFacts.hpp"
 
 #include "RecordingProvider.hpp"
-#include "../TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "foundation/Localization/LocalizationDataManipulator.hpp"
 
-#include "../TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

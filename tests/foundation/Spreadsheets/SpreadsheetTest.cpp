@@ -5,7 +5,7 @@
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 
-#include "../TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

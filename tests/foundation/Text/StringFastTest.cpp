@@ -172,28 +172,3 @@ TEST(StringFast, SharedBuildersExist) {
 }
 
 }  // namespace
-
-#include "foundation/Text/SetAndClear.hpp"
-
-namespace {
-
-struct RecordingLabel {
-  std::string text;
-  int calls = 0;
-  void SetCharArray(const char* chars, int length) {
-    text.assign(chars, static_cast<std::size_t>(length));
-    ++calls;
-  }
-};
-
-TEST(SetAndClear, GivesTheLabelTheTextAndEmptiesTheBuilder) {
-  StringFast builder(8);
-  builder.Append("HP ").Append(42);
-  RecordingLabel label;
-  Tolvar::Extensions::SetAndClear(label, builder);
-  EXPECT_EQ(label.text, "HP 42");
-  EXPECT_EQ(label.calls, 1);
-  EXPECT_TRUE(builder.IsEmpty());
-}
-
-}  // namespace

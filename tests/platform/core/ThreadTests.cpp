@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/ConcurrentQueue.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/MainThreadQueue.hpp"
 #include "platform/core/WorkerPool.hpp"
@@ -78,4 +79,29 @@ TEST(WorkerPoolTest, StopWakesIdleWorkersAtOnceAndDropsLaterJobs) {
     EXPECT_TRUE(sawStop.load());
     EXPECT_FALSE(pool.Submit([](std::stop_token) {}));
     EXPECT_TRUE(sink.Contains(LogLevel::Error, "Pool: job failed: job broke"));
+}
+
+TEST(ConcurrentQueueTest, KeepsEachProducersOrderAndLosesNothing) {
+    ConcurrentQueue<std::pair<int, int>> queue;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 3; ++p)
+        producers.emplace_back([&queue, p] {
+            for (int i = 0; i < 1000; ++i) queue.Enqueue({p, i});
+        });
+    std::vector<int> next(3, 0);
+    int received = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (received < 3000 && std::chrono::steady_clock::now() < deadline) {
+        std::pair<int, int> item;
+        if (!queue.TryDequeue(item)) continue;
+        EXPECT_EQ(item.second, next[std::size_t(item.first)]);
+        next[std::size_t(item.first)] = item.second + 1;
+        ++received;
+    }
+    for (auto& t : producers) t.join();
+    EXPECT_EQ(received, 3000);
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_FALSE(queue.TryDequeue().has_value());
+    queue.Enqueue({7, 7});
+    EXPECT_EQ(queue.TryDequeue()->first, 7);
 }

@@ -1,6 +1,6 @@
 #include "platform/files/DataFolders.hpp"
 
-#include "TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

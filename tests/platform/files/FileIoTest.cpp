@@ -1,6 +1,6 @@
 #include "platform/files/FileIo.hpp"
 
-#include "TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/files/FileIo.hpp"
 
-#include "TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
