@@ -14,9 +14,6 @@ namespace Mathf = Platform::Mathf;
 
 namespace {
 
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
-
 // |x| < max(1e-6 |x|, 8 eps): zero or below eight of the smallest denormals.
 bool ApproximatelyZero(float x) { return Mathf::Approximately(x, 0.0f); }
 
@@ -31,13 +28,9 @@ float Vector2Extension::Angle(Vector2 a, Vector2 b) {
 }
 
 Vector2 Vector2Extension::Slerp(Vector2 from, Vector2 to, float t) {
-  float thetaFrom = std::atan2(from.y, from.x);
-  float thetaTo = std::atan2(to.y, to.x);
+  // The direction takes the shorter turn, exactly as LerpAngle does.
+  float theta = FloatExtension::LerpAngle(std::atan2(from.y, from.x), std::atan2(to.y, to.x), t);
   t = Mathf::Clamp01(t);
-  float diff = thetaTo - thetaFrom;
-  float d = Mathf::Clamp(diff - std::floor(diff / TwoPi) * TwoPi, 0.0f, TwoPi);
-  if (d > Pi) d -= TwoPi;
-  float theta = thetaFrom + t * d;
   float fromLength = from.Magnitude();
   float r = fromLength + t * (to.Magnitude() - fromLength);
   return {r * std::cos(theta), r * std::sin(theta)};
