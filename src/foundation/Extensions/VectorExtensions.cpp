@@ -65,12 +65,22 @@ bool Vector2Extension::LineSegmentsIntersect(Vector2 a, Vector2 b, Vector2 c, Ve
   return r > 0.0f && r < 1.0f && s > 0.0f && s < 1.0f;
 }
 
+namespace {
+
+// The ray's closest approach to the centre, ahead of its origin, lies inside the radius.
+template <typename V>
+bool RayHits(V rayOrigin, V rayDirection, V center, float radius) {
+  float t = V::Dot(center - rayOrigin, rayDirection);
+  if (t < 0.0f) return false;
+  V closest = rayOrigin + rayDirection * t;
+  return (center - closest).SqrMagnitude() < radius * radius;
+}
+
+}  // namespace
+
 bool Vector2Extension::CheckRayCircleCollision(Vector2 rayOrigin, Vector2 rayDirection, Vector2 circlePosition,
                                                float circleRadius) {
-  float t = Vector2::Dot(circlePosition - rayOrigin, rayDirection);
-  if (t < 0.0f) return false;
-  Vector2 closest = rayOrigin + rayDirection * t;
-  return (circlePosition - closest).SqrMagnitude() < circleRadius * circleRadius;
+  return RayHits(rayOrigin, rayDirection, circlePosition, circleRadius);
 }
 
 namespace {
@@ -166,10 +176,7 @@ RotateAroundResult Vector3Extension::RotateAround(Vector3 position, Vector3 cent
 
 bool Vector3Extension::CheckRaySphereCollision(Vector3 rayOrigin, Vector3 rayDirection, Vector3 circlePosition,
                                                float circleRadius) {
-  float t = Vector3::Dot(circlePosition - rayOrigin, rayDirection);
-  if (t < 0.0f) return false;
-  Vector3 closest = rayOrigin + rayDirection * t;
-  return (circlePosition - closest).SqrMagnitude() < circleRadius * circleRadius;
+  return RayHits(rayOrigin, rayDirection, circlePosition, circleRadius);
 }
 
 bool Vector3Extension::CheckLineSphereIntersection(Vector3 lineStart, Vector3 lineEnd, Vector3 sphereCenter,
