@@ -1,16 +1,9 @@
 #include "foundation/Extensions/ObjectExtensions.hpp"
 
-#include <cmath>
-#include <limits>
+#include "platform/core/Mathf.hpp"
 
 namespace Tolvar::Extensions {
 
-int ObjectExtensions::ToInt(double value) {
-    if (std::isnan(value)) return 0;
-    double truncated = std::trunc(value);
-    if (truncated <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (truncated >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(truncated);
-}
+int ObjectExtensions::ToInt(double value) { return Platform::Mathf::SaturateToInt(value); }
 
 } // namespace Tolvar::Extensions

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <random>
 #include <unordered_map>
 
 namespace Tolvar::Extensions {
@@ -84,10 +83,7 @@ std::string SceneObjectExtensions::GetPath(Platform::GameObject& root) {
 }
 
 std::string SceneObjectExtensions::GenerateColor() {
-    static std::mt19937 random(std::random_device{}());
-    std::uniform_real_distribution<float> hue(0.0f, 1.0f), high(0.8f, 1.0f);
-    float h = hue(random), s = high(random), v = high(random);
-    return ToHex(Platform::Color::HSVToRGB(h, s, v));
+    return ToHex(Platform::Random::Shared().ColorHSV(0.0f, 1.0f, 0.8f, 1.0f, 0.8f, 1.0f));
 }
 
 std::string SceneObjectExtensions::ToHex(Platform::Color c) {

@@ -14,9 +14,6 @@ namespace Mathf = Platform::Mathf;
 
 namespace {
 
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
-
 // |x| < max(1e-6 |x|, 8 eps): zero or below eight of the smallest denormals.
 bool ApproximatelyZero(float x) { return Mathf::Approximately(x, 0.0f); }
 
@@ -31,13 +28,9 @@ float Vector2Extension::Angle(Vector2 a, Vector2 b) {
 }
 
 Vector2 Vector2Extension::Slerp(Vector2 from, Vector2 to, float t) {
-  float thetaFrom = std::atan2(from.y, from.x);
-  float thetaTo = std::atan2(to.y, to.x);
+  // The direction takes the shorter turn, exactly as LerpAngle does.
+  float theta = FloatExtension::LerpAngle(std::atan2(from.y, from.x), std::atan2(to.y, to.x), t);
   t = Mathf::Clamp01(t);
-  float diff = thetaTo - thetaFrom;
-  float d = Mathf::Clamp(diff - std::floor(diff / TwoPi) * TwoPi, 0.0f, TwoPi);
-  if (d > Pi) d -= TwoPi;
-  float theta = thetaFrom + t * d;
   float fromLength = from.Magnitude();
   float r = fromLength + t * (to.Magnitude() - fromLength);
   return {r * std::cos(theta), r * std::sin(theta)};
@@ -72,12 +65,22 @@ bool Vector2Extension::LineSegmentsIntersect(Vector2 a, Vector2 b, Vector2 c, Ve
   return r > 0.0f && r < 1.0f && s > 0.0f && s < 1.0f;
 }
 
+namespace {
+
+// The ray's closest approach to the centre, ahead of its origin, lies inside the radius.
+template <typename V>
+bool RayHits(V rayOrigin, V rayDirection, V center, float radius) {
+  float t = V::Dot(center - rayOrigin, rayDirection);
+  if (t < 0.0f) return false;
+  V closest = rayOrigin + rayDirection * t;
+  return (center - closest).SqrMagnitude() < radius * radius;
+}
+
+}  // namespace
+
 bool Vector2Extension::CheckRayCircleCollision(Vector2 rayOrigin, Vector2 rayDirection, Vector2 circlePosition,
                                                float circleRadius) {
-  float t = Vector2::Dot(circlePosition - rayOrigin, rayDirection);
-  if (t < 0.0f) return false;
-  Vector2 closest = rayOrigin + rayDirection * t;
-  return (circlePosition - closest).SqrMagnitude() < circleRadius * circleRadius;
+  return RayHits(rayOrigin, rayDirection, circlePosition, circleRadius);
 }
 
 namespace {
@@ -173,10 +176,7 @@ RotateAroundResult Vector3Extension::RotateAround(Vector3 position, Vector3 cent
 
 bool Vector3Extension::CheckRaySphereCollision(Vector3 rayOrigin, Vector3 rayDirection, Vector3 circlePosition,
                                                float circleRadius) {
-  float t = Vector3::Dot(circlePosition - rayOrigin, rayDirection);
-  if (t < 0.0f) return false;
-  Vector3 closest = rayOrigin + rayDirection * t;
-  return (circlePosition - closest).SqrMagnitude() < circleRadius * circleRadius;
+  return RayHits(rayOrigin, rayDirection, circlePosition, circleRadius);
 }
 
 bool Vector3Extension::CheckLineSphereIntersection(Vector3 lineStart, Vector3 lineEnd, Vector3 sphereCenter,

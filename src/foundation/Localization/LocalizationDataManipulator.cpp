@@ -21,16 +21,11 @@ void ReadTexts(const std::vector<std::uint8_t>& bytes, const std::string& resour
     if (reader.EndOfData()) return;
     reader.GetStringUntilZero();
     while (reader.AvailableBytes() > 0) {
-        bool terminated = false;
-        for (int i = reader.Position(); i < static_cast<int>(bytes.size()); ++i) {
-            if (bytes[static_cast<std::size_t>(i)] == 0) {
-                terminated = true;
-                break;
-            }
-        }
-        if (!terminated)
+        std::string next = reader.GetStringUntilZero();
+        // The scan ran past the data end: the last text has no closing zero byte.
+        if (reader.AvailableBytes() < 0)
             throw LocalizationFormatException(fmt::format("Localization resource \"{0}\" ends inside a text", resource));
-        text(reader.GetStringUntilZero());
+        text(std::move(next));
     }
     if (reader.AvailableBytes() < 0)
         throw LocalizationFormatException(fmt::format("Localization resource \"{0}\" has no header end", resource));

@@ -82,7 +82,6 @@ StringFast& StringFast::Append(std::span<const char> values, int length) {
   Grow(static_cast<int>(values.size()));
   // A length beyond the array is the caller's error; never read past the array.
   const int count = std::clamp(length, 0, static_cast<int>(values.size()));
-  Grow(count);
   Write(values.data(), count);
   return *this;
 }

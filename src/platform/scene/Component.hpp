@@ -67,6 +67,8 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnGui() {}
     virtual void OnDrawGizmos() {}
+    // The object's UI rectangle changed size (raised by the UI layer while active and enabled).
+    virtual void OnRectTransformDimensionsChange() {}
 
 protected:
     Behaviour() = default;

@@ -77,6 +77,13 @@ void RectTransform::Apply() {
     local.x = parentRect.x + parentRect.width * rx + anchoredPosition_.x;
     local.y = parentRect.y + parentRect.height * ry + anchoredPosition_.y;
     t.SetLocalPosition(local);
+    const Vector2 size = GetSize();
+    if (size.x == appliedSize_.x && size.y == appliedSize_.y) return;
+    const bool first = appliedSize_.x < 0.0f;
+    appliedSize_ = size;
+    if (first) return;
+    for (auto* b : GetGameObject().GetComponents<Behaviour>())
+        if (b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
 }
 
 void RectTransform::Refresh() {

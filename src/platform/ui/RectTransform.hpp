@@ -5,6 +5,7 @@
 // pivot's offset from the anchor reference point. Every setter re-applies the element and every
 // RectTransform below it (cost: the subtree) by writing the transform's local x and y; z is left alone.
 // An element without a RectTransform parent treats the parent rectangle as empty at the origin.
+// When an element's size changes, its active and enabled behaviours get OnRectTransformDimensionsChange.
 #pragma once
 
 #include <array>
@@ -64,6 +65,7 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 appliedSize_{-1.0f, -1.0f};
 };
 
 // A new UI object with a RectTransform under `parent` (nullptr: a root of the active scene).

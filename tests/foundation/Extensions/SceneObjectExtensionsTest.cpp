@@ -1,11 +1,13 @@
 #include "foundation/Extensions/EngineComponentsExtensions.hpp"
 #include "foundation/Extensions/SceneObjectExtensions.hpp"
 
+#include "platform/core/Random.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace Tolvar::Extensions;
@@ -60,6 +62,21 @@ TEST_F(SceneObjects, PathShowsAncestorsInOneColourPerName) {
     EXPECT_EQ(again, "<color=" + match[1].str() + ">Root</color> / <b><color=white>Child</color></b>");
     EXPECT_EQ(SceneObjectExtensions::GetPath(root), "<b><color=white>Root</color></b>");
     EXPECT_EQ(SceneObjectExtensions::ToHex(Platform::Color(1.0f, 0.5f, 0.0f, 0.2f)), "#FF7F00");
+}
+
+TEST(SceneObjectColours, GeneratedColoursAreBrightAndFollowTheSharedRandomSource) {
+    auto& random = Platform::Random::Shared();
+    for (std::uint64_t seed : {1u, 7u, 12345u}) {
+        random.SetSeed(seed);
+        std::string colour = SceneObjectExtensions::GenerateColor();
+        random.SetSeed(seed);
+        EXPECT_EQ(SceneObjectExtensions::GenerateColor(), colour);
+        ASSERT_EQ(colour.size(), 7u);
+        // Value 0.8 to 1: the brightest channel is at least 0.8 x 255.
+        int brightest = 0;
+        for (int i = 1; i < 7; i += 2) brightest = std::max(brightest, std::stoi(colour.substr(i, 2), nullptr, 16));
+        EXPECT_GE(brightest, 203) << colour;
+    }
 }
 
 TEST_F(SceneObjects, RootCanvasIsCachedUntilItsObjectIsDestroyed) {

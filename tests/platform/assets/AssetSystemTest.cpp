@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/assets/AssetReference.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/core/PlayerLoop.hpp"
 
@@ -172,6 +173,21 @@ TEST_F(AssetSystemTest, DataAssetsLoadOnTheNextFrameAndUnsafePathsFail) {
     ASSERT_EQ(items.GetStatus(), AsyncOperationStatus::Succeeded);
     EXPECT_EQ(items.GetResult()->ParseJson()["items"].size(), 3u);
     EXPECT_EQ(escape.GetStatus(), AsyncOperationStatus::Failed);
+}
+
+TEST_F(AssetSystemTest, ReferenceIsDoneBeforeAnyLoadThenFollowsItsLoad) {
+    AssetReference reference("Items");
+    EXPECT_TRUE(reference.IsDone());
+    EXPECT_FALSE(reference.IsValid());
+    auto handle = reference.LoadAssetAsync(*assets);
+    EXPECT_EQ(reference.LoadAssetAsync(*assets), handle);
+    EXPECT_FALSE(reference.IsDone());
+    assets->Tick();
+    EXPECT_TRUE(reference.IsDone());
+    EXPECT_EQ(handle.GetResult()->bytes.size(), 20u);
+    reference.ReleaseAsset(*assets);
+    EXPECT_TRUE(reference.IsDone());
+    EXPECT_EQ(assets->GetLiveHandleCount(), 0);
 }
 
 TEST_F(AssetSystemTest, WaitingTaskResumesInTheLoopWithTheResult) {

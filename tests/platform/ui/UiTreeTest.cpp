@@ -176,6 +176,29 @@ TEST_F(UiTreeTest, LayoutGroupsPlaceChildrenAndFitterSizesTheContent) {
     EXPECT_FLOAT_EQ(third.GetTransform().GetLocalPosition().x + third.GetRect().xMin(), rect.GetRect().xMin() + 5);
 }
 
+class SizeWatcher : public Behaviour {
+public:
+    void OnRectTransformDimensionsChange() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(UiTreeTest, SizeChangesReachTheElementsBehavioursIncludingStretchedChildren) {
+    GameObject& panel = CreateUiObject("Panel", &canvas->GetTransform(), scenes);
+    auto& panelWatcher = panel.AddComponent<SizeWatcher>();
+    GameObject& fill = CreateUiObject("Fill", &panel.GetTransform(), scenes);
+    auto& fillRect = *fill.GetComponent<RectTransform>();
+    fillRect.SetAnchorMin(Vector2::Zero());
+    fillRect.SetAnchorMax(Vector2::One());
+    fillRect.SetSizeDelta(Vector2::Zero());
+    auto& fillWatcher = fill.AddComponent<SizeWatcher>();
+    auto& panelRect = *panel.GetComponent<RectTransform>();
+    panelRect.SetAnchoredPosition({5, 5});  // moves, same size
+    panelRect.SetSizeDelta({300, 100});
+    EXPECT_EQ(panelWatcher.changes, 1);
+    EXPECT_EQ(fillWatcher.changes, 1);
+    EXPECT_FLOAT_EQ(fillRect.GetSize().x, 300);
+}
+
 TEST_F(UiTreeTest, GridGroupWrapsByColumnCount) {
     GameObject& grid = CreateUiObject("Grid", &canvas->GetTransform(), scenes);
     auto& g = grid.AddComponent<GridLayoutGroup>();
