@@ -162,7 +162,8 @@ Entity World::CreateFromValues(std::vector<int> sortedTypes, std::span<void* con
 
 void World::Destroy(Entity entity) {
     if (!Find(entity)) return;  // destroying a dead entity is harmless
-    const std::vector<int> types = _records[static_cast<std::size_t>(entity.Id)].Arch->Types();
+    // Archetypes live as long as their world, so their type list outlasts any move a handler makes.
+    const std::vector<int>& types = _records[static_cast<std::size_t>(entity.Id)].Arch->Types();
     for (int t : types) {
         if (!HasHandlers(_removed, t)) continue;
         void* p = Locate(entity, t, false);
