@@ -276,7 +276,9 @@ TweenRunner* TweenRunner::Current() { return g_current; }
 void TweenRunner::Tick(float deltaTime, float unscaledDeltaTime) {
     // New tweens made by callbacks start at the next tick.
     std::size_t count = _active.size();
+    _ticking = true;
     for (std::size_t i = 0; i < count; ++i) {
+        if (!_active[i]) continue;
         TweenState& s = *_active[i];
         if (!s.Alive()) continue;
         s.time += double(s.unscaled ? unscaledDeltaTime : deltaTime);
@@ -287,8 +289,10 @@ void TweenRunner::Tick(float deltaTime, float unscaledDeltaTime) {
             KillState(s, false);
         }
     }
-    auto dead = std::stable_partition(_active.begin(), _active.end(), [](const auto& s) { return s->Alive(); });
-    for (auto it = dead; it != _active.end(); ++it) Forget(**it);
+    _ticking = false;
+    auto dead = std::stable_partition(_active.begin(), _active.end(), [](const auto& s) { return s && s->Alive(); });
+    for (auto it = dead; it != _active.end(); ++it)
+        if (*it) Forget(**it);
     _active.erase(dead, _active.end());
 }
 
@@ -312,10 +316,11 @@ TweenRef TweenRunner::Add(std::unique_ptr<TweenState> state) {
 
 std::unique_ptr<TweenState> TweenRunner::Detach(TweenHandle handle) {
     for (auto it = _active.begin(); it != _active.end(); ++it) {
-        if ((*it)->id == handle.id) {
+        if (*it && (*it)->id == handle.id) {
             if ((*it)->time > 0.0 || !(*it)->Alive()) return nullptr;
             auto state = std::move(*it);
-            _active.erase(it);
+            // Erasing would shift the tick's indices: skip a tween or run past the end.
+            if (!_ticking) _active.erase(it);
             return state;
         }
     }
@@ -476,11 +481,12 @@ int TweenRunner::KillTarget(const void* target, bool complete) {
 }
 
 void TweenRunner::KillAll() {
-    for (auto& s : _active) KillState(*s, false);
+    for (auto& s : _active)
+        if (s) KillState(*s, false);
 }
 
 int TweenRunner::ActiveCount() const {
-    return int(std::count_if(_active.begin(), _active.end(), [](const auto& s) { return s->Alive(); }));
+    return int(std::count_if(_active.begin(), _active.end(), [](const auto& s) { return s && s->Alive(); }));
 }
 
 Task<bool> TweenRunner::WaitForCompletion(TweenHandle handle) {

@@ -157,7 +157,9 @@ private:
     void Forget(TweenState& state);
     void KillState(TweenState& state, bool complete);
 
+    // Creation order; a tween moved into a sequence during a tick leaves a null until the tick ends.
     std::vector<std::unique_ptr<TweenState>> _active;
+    bool _ticking = false;
     std::unordered_map<std::uint64_t, TweenState*> _byId;
     std::uint64_t _nextId = 1;
     PlayerLoop* _loop = nullptr;

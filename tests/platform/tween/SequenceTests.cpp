@@ -107,4 +107,20 @@ TEST_F(SequenceTest, StartedTweenCannotJoinASequence) {
     EXPECT_TRUE(runner.IsActive(running));
 }
 
+TEST_F(SequenceTest, AppendFromACallbackDuringTheTick) {
+    SequenceRef seq = runner.Sequence();
+    seq.AppendInterval(0.5f);
+    TweenHandle later;
+    // Runs in the tick, before `later` (made after it) has had its first tick.
+    runner.Delay(0.0f, [&] { seq.Append(later); });
+    later = Step("later", 0.25f);
+    runner.Delay(0.0f, [this] { events.push_back("next"); });
+    loop.RunFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"next"})); // nothing skipped, nothing run twice
+    EXPECT_FLOAT_EQ(seq.Duration(), 0.75f);
+    EXPECT_EQ(runner.ActiveCount(), 1); // the sequence; `later` now runs inside it
+    loop.RunFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"next", "later+"}));
+}
+
 } // namespace
