@@ -68,6 +68,8 @@ class ADoubleIdFactory {
   // Changes whenever the kind's Instance does; ids cached outside stay valid while it is unchanged
   // (a new factory may take the old one's address, so the pointer cannot tell).
   static std::uint64_t InstanceGeneration() noexcept { return _generation; }
+  // Forgets every parsed text; for a word list that was emptied, whose numbers now mean other words.
+  static void ClearParsingCache() noexcept { _parsingCache.clear(); }
   // The kind's factory; throws std::logic_error when none was made.
   static ADoubleIdFactory& Require() {
     if (_instance == nullptr) throw std::logic_error(fmt::format("No factory of {} has been made", T::TypeName));
