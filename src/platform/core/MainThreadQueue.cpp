@@ -23,10 +23,8 @@ int MainThreadQueue::Drain() {
         ++count;
         try {
             callback();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Main-thread callback failed: ") + e.what());
         } catch (...) {
-            Log::Error("Main-thread callback failed: unknown exception");
+            Log::Error("Main-thread callback failed: " + Log::Describe(std::current_exception()));
         }
     }
     _running.clear();

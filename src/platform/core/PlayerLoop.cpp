@@ -99,10 +99,9 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
         std::function<void()> callback = list[i].callback;
         try {
             callback();
-        } catch (const std::exception& e) {
-            Log::Error(fmt::format("{} '{}' failed: {}", PhaseName(phase), list[i].name, e.what()));
         } catch (...) {
-            Log::Error(fmt::format("{} '{}' failed: unknown exception", PhaseName(phase), list[i].name));
+            Log::Error(fmt::format("{} '{}' failed: {}", PhaseName(phase), list[i].name,
+                                   Log::Describe(std::current_exception())));
         }
     }
     std::erase_if(list, [](const Entry& e) { return e.removed; });
@@ -164,8 +163,8 @@ void PlayerLoop::Raise(ApplicationEvent e) {
     for (auto& [id, listener] : listeners) {
         try {
             listener(e);
-        } catch (const std::exception& ex) {
-            Log::Error(fmt::format("Application event listener failed: {}", ex.what()));
+        } catch (...) {
+            Log::Error("Application event listener failed: " + Log::Describe(std::current_exception()));
         }
     }
 }

@@ -6,6 +6,8 @@
 // forgotten one, or a started one destroyed unread -- reports the error to `TaskErrors` (the log).
 // Waits (Awaitables.hpp) resume only in the PlayerLoop's task-continuation phase on the main thread.
 // Destroying a suspended task destroys its frame and unlinks its pending wait. A task can be awaited once.
+// A coroutine destroyed while it awaits a task held elsewhere is not resumed when that task ends; a task
+// destroyed while another coroutine awaits it leaves that coroutine suspended until it is destroyed.
 // Each task allocates its coroutine frame; awaiting and resuming allocate nothing.
 // Keep `co_await` expressions simple: g++ 12 miscompiles lambdas captured inside a co_await expression.
 #pragma once
@@ -25,6 +27,18 @@ class Task;
 
 namespace Detail {
 
+class PromiseBase;
+
+// Joins an awaiting coroutine to the task it waits for, so that either may be destroyed first: a
+// destroyed awaiter no longer gets resumed, a destroyed task no longer gets touched by its awaiter.
+struct AwaitLink {
+    AwaitLink() = default;
+    AwaitLink(const AwaitLink&) = delete;
+    AwaitLink& operator=(const AwaitLink&) = delete;
+    ~AwaitLink();
+    PromiseBase* awaited = nullptr;
+};
+
 class PromiseBase {
 public:
     struct FinalAwaiter {
@@ -42,6 +56,7 @@ public:
 
     std::coroutine_handle<> OnFinal(std::coroutine_handle<> self) noexcept {
         done = true;
+        Unlink();
         if (continuation) return continuation;
         if (detached) {
             std::exception_ptr error = exception;
@@ -52,7 +67,13 @@ public:
         return std::noop_coroutine();
     }
 
+    void Unlink() noexcept {
+        if (awaiter) awaiter->awaited = nullptr;
+        awaiter = nullptr;
+    }
+
     std::coroutine_handle<> continuation;
+    AwaitLink* awaiter = nullptr;
     std::exception_ptr exception;
     DetachedNode detachedNode;
     bool started = false;
@@ -92,6 +113,12 @@ public:
 void StartDetached(std::coroutine_handle<> h, PromiseBase& promise);
 // Destruction of an owned frame, reporting an unread failure.
 void DestroyOwned(std::coroutine_handle<> h, PromiseBase& promise) noexcept;
+
+inline AwaitLink::~AwaitLink() {
+    if (!awaited) return;
+    awaited->continuation = {};
+    awaited->awaiter = nullptr;
+}
 
 } // namespace Detail
 
@@ -142,12 +169,15 @@ public:
         return _h.promise().TakeResult();
     }
 
-    struct Awaiter {
+    struct Awaiter : Detail::AwaitLink {
+        explicit Awaiter(Handle handle) : h(handle) {}
         Handle h;
         bool await_ready() const noexcept { return h.promise().done; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
             auto& p = h.promise();
             p.continuation = awaiting;
+            p.awaiter = this;
+            awaited = &p;
             if (!p.started) {
                 p.started = true;
                 return h;
@@ -160,7 +190,7 @@ public:
     Awaiter operator co_await() const {
         RequireValid();
         if (_h.promise().continuation) throw std::logic_error("A task can be awaited only once.");
-        return Awaiter{_h};
+        return Awaiter(_h);
     }
 
 private:

@@ -54,6 +54,7 @@ void StartDetached(std::coroutine_handle<> h, PromiseBase& promise) {
 
 void DestroyOwned(std::coroutine_handle<> h, PromiseBase& promise) noexcept {
     std::exception_ptr error = promise.done && !promise.observed ? promise.exception : nullptr;
+    promise.Unlink();
     h.destroy();
     if (error) TaskErrors::ReportUnobserved(error);
 }

@@ -53,10 +53,8 @@ void WorkerPool::Work(std::stop_token token) {
         }
         try {
             job(token);
-        } catch (const std::exception& e) {
-            Log::Error(_name + ": job failed: " + e.what());
         } catch (...) {
-            Log::Error(_name + ": job failed: unknown exception");
+            Log::Error(_name + ": job failed: " + Log::Describe(std::current_exception()));
         }
     }
 }

@@ -225,8 +225,11 @@ void EntryPointLoop::Attach(Platform::PlayerLoop& loop) {
 
 void EntryPointLoop::Detach() {
     if (!_player) return;
-    _player->Remove(_tickId);
-    _player->Remove(_lateTickId);
+    // The frame loop may have ended first (the default loop outlives every frame loop).
+    if (Platform::PlayerLoop::IsAlive(_player)) {
+        _player->Remove(_tickId);
+        _player->Remove(_lateTickId);
+    }
     _player = nullptr;
 }
 

@@ -30,6 +30,10 @@ bool Preferences::HasKey(const std::string& key) const { return _values.contains
 std::int32_t Preferences::GetInt(const std::string& key, std::int32_t defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end() || !it->is_number_integer()) return defaultValue;
+    // Read as signed, an unsigned value past the 64-bit signed range would wrap into the 32-bit one.
+    if (it->is_number_unsigned() &&
+        it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        return defaultValue;
     auto value = it->get<std::int64_t>();
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         return defaultValue;

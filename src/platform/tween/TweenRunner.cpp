@@ -282,11 +282,8 @@ void TweenRunner::Tick(float deltaTime, float unscaledDeltaTime) {
         s.time += double(s.unscaled ? unscaledDeltaTime : deltaTime);
         try {
             Advance(s, s.time);
-        } catch (const std::exception& e) {
-            Log::Error(fmt::format("Tween {} failed: {}", s.id, e.what()));
-            KillState(s, false);
         } catch (...) {
-            Log::Error(fmt::format("Tween {} failed: unknown exception", s.id));
+            Log::Error(fmt::format("Tween {} failed: {}", s.id, Log::Describe(std::current_exception())));
             KillState(s, false);
         }
     }

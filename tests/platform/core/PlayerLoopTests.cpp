@@ -100,6 +100,21 @@ TEST(PlayerLoopTest, ApplicationEventsAndQuit) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST(PlayerLoopTest, ThrowingApplicationListenerIsLoggedAndTheOthersHear) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    PlayerLoop loop;
+    int heard = 0;
+    loop.Subscribe([](ApplicationEvent) { throw std::runtime_error("listener broke"); });
+    loop.Subscribe([](ApplicationEvent) { throw 42; }); // not a std::exception
+    loop.Subscribe([&heard](ApplicationEvent) { ++heard; });
+    EXPECT_NO_THROW(loop.RequestQuit());
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_TRUE(sink.Contains(LogLevel::Error, "Application event listener failed: listener broke"));
+    EXPECT_EQ(sink.Messages(LogLevel::Error).size(), 2u);
+}
+
 TEST(PlayerLoopTest, NestedLoopsRestoreTheCurrentOne) {
     PlayerLoop outer;
     EXPECT_EQ(PlayerLoop::Current(), &outer);

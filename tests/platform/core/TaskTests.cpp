@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -288,6 +289,46 @@ TEST(TaskLifetime, TaskDestroyedByAnotherDuringTheSamePhase) {
     EXPECT_FALSE(victimDone);
     EXPECT_EQ(loop.Tasks().PendingCount(), 0);
 }
+
+Task<> AwaitHeldElsewhere(Task<>& held, bool& resumed) {
+    co_await held;
+    resumed = true;
+}
+
+TEST(TaskLifetime, AwaiterDestroyedBeforeTheTaskItAwaits) {
+    PlayerLoop loop(Delta);
+    bool heldDone = false;
+    bool resumed = false;
+    Task<> held = Mark(1, heldDone);
+    {
+        Task<> awaiter = AwaitHeldElsewhere(held, resumed);
+        awaiter.Start();
+        ASSERT_TRUE(held.IsStarted());
+    }
+    // The held task ends next frame and must not resume the destroyed awaiter.
+    loop.RunFrame();
+    EXPECT_TRUE(heldDone);
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(held.IsCompleted());
+    // Nobody awaits it any more: a new awaiter may read it.
+    Task<> again = AwaitHeldElsewhere(held, resumed);
+    again.Start();
+    EXPECT_TRUE(resumed);
+}
+
+TEST(TaskLifetime, TaskDestroyedWhileAnotherAwaitsIt) {
+    PlayerLoop loop(Delta);
+    bool heldDone = false;
+    bool resumed = false;
+    auto held = std::make_unique<Task<>>(Mark(1, heldDone));
+    Task<> awaiter = AwaitHeldElsewhere(*held, resumed);
+    awaiter.Start();
+    held.reset();
+    loop.RunFrames(2);
+    EXPECT_FALSE(heldDone);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(awaiter.IsCompleted());
+} // the awaiter goes after the task it awaited (asan: no use of the freed frame)
 
 TEST(TaskLifetime, LoopDestroysForgottenSuspendedTasks) {
     bool done = false;

@@ -246,6 +246,22 @@ TEST_F(ScopeTest, AttachedLoopRunsTicksAndLateTicksInTheFramePhases) {
     EXPECT_EQ(journal->lines.size(), 5u);
 }
 
+TEST_F(ScopeTest, AttachedLoopOutlivesItsFrameLoop) {
+    auto j = journal;
+    {
+        Platform::PlayerLoop first;
+        loop.Attach(first);
+    }
+    // The first frame loop is gone: attaching elsewhere (and the fixture's teardown) must not reach it.
+    Platform::PlayerLoop second;
+    loop.Attach(second);
+    ContainerBuilder b;
+    b.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "a"); });
+    auto scope = b.Build(nullptr, &loop);
+    second.RunFrame();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.ctor", "a.init", "a.start", "a.tick", "a.late"}));
+}
+
 TEST_F(ScopeTest, ResolutionByRunTimeTypeAndTryResolve) {
     ContainerBuilder b;
     b.RegisterValue<Named>(Named("window")).AsSelfAnd<IListener>();

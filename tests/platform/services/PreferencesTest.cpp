@@ -45,3 +45,16 @@ TEST(Preferences, BrokenFileIsReportedAndKeptAsideOnSave) {
         EXPECT_EQ(Preferences(file).GetInt("Gdpr.Status"), 1);
     }
 }
+
+TEST(Preferences, IntegersOutsideThe32BitRangeReadAsTheDefault) {
+    TempFolder temp;
+    auto file = temp.Path / "preferences.json";
+    Platform::Files::WriteFileAtomic(
+        file, std::string_view(R"({"Max": 2147483647, "Min": -2147483648, "Above": 2147483648,)"
+                               R"( "Below": -2147483649, "Huge": 18446744073709551615, "Half": 1.5})"));
+    Preferences preferences(file);
+    ASSERT_TRUE(preferences.LoadError().empty()) << preferences.LoadError();
+    EXPECT_EQ(preferences.GetInt("Max", 7), 2147483647);
+    EXPECT_EQ(preferences.GetInt("Min", 7), -2147483647 - 1);
+    for (const char* key : {"Above", "Below", "Huge", "Half"}) EXPECT_EQ(preferences.GetInt(key, 7), 7) << key;
+}

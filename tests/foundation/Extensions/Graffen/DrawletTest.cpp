@@ -74,6 +74,11 @@ TEST_F(DrawletTest, CircleFrom350To10DegreesDrawsTheShortArc) {
     ExpectNear(Lines()[2].b, {std::sin(10 * d), 0, std::cos(10 * d)});
     Drawlet::Circle({0, 0, 0}, 1, 0, 1, -1);
     EXPECT_EQ(Lines().size(), 3u);
+    // Zero steps: one zero-length line at the start point, not a line at a 0/0 angle.
+    Drawlet::Circle({0, 0, 0}, 1, 0, 1, 0);
+    ASSERT_EQ(Lines().size(), 4u);
+    ExpectNear(Lines()[3].a, {0, 0, 1});
+    ExpectNear(Lines()[3].b, {0, 0, 1});
 }
 
 TEST_F(DrawletTest, ArcBuilderTakesDegreesAndDrawsAQuarterFromZToX) {
