@@ -30,10 +30,8 @@ void DebugConsole::ByPass(const SentEvent& sentEvent) {
     if (Hub().ByPassEvent) Hub().ByPassEvent(sentEvent);
 }
 
-void DebugConsole::Analytics(const std::string& name, bool multiline, const std::vector<std::string>& parameters) {
-    DebugConsoleElement element{name, parameters, Platform::Log::StackTrace(), EConsoleType::Analytics, multiline};
-    (void)element;
-}
+// Analytics records reach the console through ByPass; an element here would only cost a stack trace.
+void DebugConsole::Analytics(const std::string&, bool, const std::vector<std::string>&) {}
 
 void DebugConsole::Send(const std::string& name, bool multiline, const std::vector<std::string>& parameters, EConsoleType type) {
     if (!Hub().DebugEvent) return;

@@ -42,7 +42,7 @@ public:
     static void UnsubscribeByPass();
     static void ByPass(const SentEvent& sentEvent);
 
-    // Builds an element and hands it to nobody (as it always has).
+    // Delivers nothing: the debug subscriber is not told of analytics records this way.
     static void Analytics(const std::string& name, bool multiline, const std::vector<std::string>& parameters);
     static void Statistics(const std::string& name, bool multiline, const std::vector<std::string>& parameters);
     static void Log(const std::string& name, bool multiline, const std::vector<std::string>& parameters);

@@ -34,11 +34,11 @@ void UserIdProvider::RequestId(std::function<void(const std::string&)> callback)
 }
 
 void UserIdProvider::Deliver(const std::string& id) {
-    *_id = id;
+    _id = id;
     auto callbacks = std::move(_callbacks);
     _callbacks.clear();
     for (const auto& callback : callbacks) {
-        if (callback) callback(*_id);
+        if (callback) callback(_id);
     }
 }
 

@@ -31,16 +31,16 @@ public:
 
     void RequestId(std::function<void(const std::string&)> callback) override;
     // The last id delivered; "..." until the first one.
-    const std::string& Id() const { return *_id; }
+    const std::string& Id() const { return _id; }
 
 private:
     void Deliver(const std::string& id);
 
     std::vector<std::function<void(const std::string&)>> _callbacks;
     std::shared_ptr<Wrappers::AnalyticsServiceWrapper> _serviceWrapper;
-    // Shared with posted deliveries, which may run after a request outlived its provider.
-    std::shared_ptr<std::string> _id = std::make_shared<std::string>("...");
+    std::string _id = "...";
     Platform::MainThreadQueue* _mainThread;
+    // Read by posted deliveries, which may run after the provider is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -130,27 +130,24 @@ std::string StringExtensions::FileName(std::string_view s) {
     return std::string(s.substr(start, end - start));
 }
 
-int StringExtensions::ToInt(std::string_view self) {
+namespace {
+// The whole text, trimmed and with an optional '+', as a T; `typeName` ends the range message.
+template <class T>
+T ParseNumber(std::string_view self, const char* typeName) {
     std::string_view text = Trim(self);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
+    T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range)
-        throw std::out_of_range("Value '" + std::string(self) + "' was either too large or too small for an Int32.");
+        throw std::out_of_range("Value '" + std::string(self) + "' was either too large or too small for " + typeName + ".");
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) BadNumber(self);
     return value;
 }
+} // namespace
 
-float StringExtensions::ToFloat(std::string_view self) {
-    std::string_view text = Trim(self);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        throw std::out_of_range("Value '" + std::string(self) + "' was either too large or too small for a Single.");
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) BadNumber(self);
-    return value;
-}
+int StringExtensions::ToInt(std::string_view self) { return ParseNumber<int>(self, "an Int32"); }
+
+float StringExtensions::ToFloat(std::string_view self) { return ParseNumber<float>(self, "a Single"); }
 
 std::string StringExtensions::TrimStartWithSequence(std::string_view str, std::string_view sequence, bool includeSequence) {
     std::size_t at = str.find(sequence);

@@ -47,7 +47,7 @@ class ADoubleIdFactory {
     if (_instance != nullptr)
       throw IdentifierException(fmt::format(fmt::runtime(IdMessages::OnlyOneFactory), T::FactoryName));
     _ownList.reserve(static_cast<std::size_t>(listStartSize > 0 ? listStartSize : 0));
-    _instance = this;
+    Publish(this);
   }
   // Takes `list` as the word list; does not register (the kind's factory does so right after).
   explicit ADoubleIdFactory(std::vector<std::string> list)
@@ -58,13 +58,18 @@ class ADoubleIdFactory {
 
   virtual ~ADoubleIdFactory() {
     if (_instance == this) {
-      _instance = nullptr;
+      Publish(nullptr);
       _parsingCache.clear();
     }
   }
 
   // The kind's factory, or null before it was made.
   static ADoubleIdFactory* Instance() noexcept { return _instance; }
+  // Changes whenever the kind's Instance does; ids cached outside stay valid while it is unchanged
+  // (a new factory may take the old one's address, so the pointer cannot tell).
+  static std::uint64_t InstanceGeneration() noexcept { return _generation; }
+  // Forgets every parsed text; for a word list that was emptied, whose numbers now mean other words.
+  static void ClearParsingCache() noexcept { _parsingCache.clear(); }
   // The kind's factory; throws std::logic_error when none was made.
   static ADoubleIdFactory& Require() {
     if (_instance == nullptr) throw std::logic_error(fmt::format("No factory of {} has been made", T::TypeName));
@@ -206,8 +211,9 @@ class ADoubleIdFactory {
  protected:
   // Publishes this factory as the kind's Instance (replacing an earlier one, as the kinds' factories do).
   void RegisterInstance() noexcept {
-    if (_instance != nullptr && _instance != this) _parsingCache.clear();
-    _instance = this;
+    if (_instance == this) return;
+    if (_instance != nullptr) _parsingCache.clear();
+    Publish(this);
   }
   // Uses a list owned elsewhere (searched linearly, since its owner may change it).
   void ShareList(std::vector<std::string>& list) noexcept {
@@ -262,7 +268,13 @@ class ADoubleIdFactory {
     return Create(a, b);
   }
 
+  static void Publish(ADoubleIdFactory* instance) noexcept {
+    _instance = instance;
+    ++_generation;
+  }
+
   inline static ADoubleIdFactory* _instance = nullptr;
+  inline static std::uint64_t _generation = 0;
   inline static std::unordered_map<std::string, T, Detail::TextHash, std::equal_to<>> _parsingCache{};
 
   std::vector<std::string> _ownList;

@@ -59,6 +59,9 @@ std::string LocalizationIds::ToNumbers(const LocalizationId& id) {
     return text;
 }
 
-void LocalizationIds::ClearList() { MutableList().clear(); }
+void LocalizationIds::ClearList() {
+    MutableList().clear();
+    LocalizationId::Factory::ClearParsingCache();
+}
 
 } // namespace Tolvar::Localization

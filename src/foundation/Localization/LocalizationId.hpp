@@ -54,7 +54,7 @@ struct LocalizationIds {
     static std::string ToString(const LocalizationId& id);
     // The word numbers joined by '.'; "0" for the empty id.
     static std::string ToNumbers(const LocalizationId& id);
-    // Empties the word list (the factory's parse cache is not touched: make a new factory after it).
+    // Empties the word list and forgets the texts parsed over it.
     static void ClearList();
 };
 

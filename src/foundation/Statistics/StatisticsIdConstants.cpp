@@ -8,7 +8,7 @@ namespace {
 
 struct Constants {
     std::array<StatisticsId, 16> Ids;
-    const void* Owner = nullptr;
+    std::uint64_t Generation = 0;
 };
 
 std::optional<Constants>& Stored() {
@@ -17,7 +17,8 @@ std::optional<Constants>& Stored() {
 }
 
 Constants Build() {
-    const void* owner = &StatisticsId::Factory::Require();
+    StatisticsId::Factory::Require();
+    const std::uint64_t generation = StatisticsId::Factory::InstanceGeneration();
     return Constants{{
                          StatisticsId::Create("Crystal", "Balance"),
                          StatisticsId::Create("Diamond", "Balance"),
@@ -36,13 +37,13 @@ Constants Build() {
                          StatisticsId::Create("Premium", "Show", "Count"),
                          StatisticsId::Create("Premium", "One", "Time", "Products", "Received"),
                      },
-                     owner};
+                     generation};
 }
 
 const StatisticsId& At(std::size_t index) {
     auto& stored = Stored();
     // A constant built from an earlier factory's list would name other words.
-    if (!stored || stored->Owner != StatisticsId::Factory::Instance()) stored = Build();
+    if (!stored || stored->Generation != StatisticsId::Factory::InstanceGeneration()) stored = Build();
     return stored->Ids[index];
 }
 

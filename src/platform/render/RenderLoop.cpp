@@ -1,6 +1,9 @@
 #include "platform/render/RenderLoop.hpp"
 
+#include <algorithm>
+
 #include "platform/render/CameraRig.hpp"
+#include "platform/render/EngineComponents.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -34,6 +37,38 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<CameraRig>("CameraRig");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<Animator>("Animator", [](Animator& a, const Json& f, DocumentContext& ctx) {
+        a.pivotWeight = GetFloat(f, "pivotWeight", a.pivotWeight, ctx);
+    });
+    registry.Register<LineRenderer>("LineRenderer", [](LineRenderer& l, const Json& f, DocumentContext& ctx) {
+        l.startColor = GetColor(f, "startColor", l.startColor, ctx);
+        l.endColor = GetColor(f, "endColor", l.endColor, ctx);
+        l.positions.resize(static_cast<size_t>(std::max(0, GetInt(f, "positionCount", 2, ctx))));
+    });
+    registry.Register<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& s, const Json& f, DocumentContext& ctx) {
+        s.sprite = GetString(f, "sprite", "", ctx);
+        s.color = GetColor(f, "color", s.color, ctx);
+    });
+    registry.Register<TextMesh>("TextMesh", [](TextMesh& t, const Json& f, DocumentContext& ctx) {
+        t.text = GetString(f, "text", "", ctx);
+        t.color = GetColor(f, "color", t.color, ctx);
+    });
+    registry.Register<MeshFilter>("MeshFilter");
+    registry.Register<NavMeshObstacle>("NavMeshObstacle", [](NavMeshObstacle& n, const Json& f, DocumentContext& ctx) {
+        n.SetEnabled(GetBool(f, "enabled", true, ctx));
+    });
+    registry.Register<Light>("Light", [](Light& l, const Json& f, DocumentContext& ctx) {
+        const std::string shadows = GetString(f, "shadows", "Soft", ctx);
+        if (shadows == "None")
+            l.shadows = Light::Shadows::None;
+        else if (shadows == "Hard")
+            l.shadows = Light::Shadows::Hard;
+        else if (shadows != "Soft")
+            ctx.Fail("field 'shadows' has the unknown value '" + shadows + "'");
+        l.shadowResolution = GetInt(f, "shadowResolution", l.shadowResolution, ctx);
+        l.intensity = GetFloat(f, "intensity", l.intensity, ctx);
+        l.color = GetColor(f, "color", l.color, ctx);
+    });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
     });

@@ -45,6 +45,15 @@ TEST_F(LocalizationFixture, IdsShareOneWordListAndShowUnknownParts) {
     }
 }
 
+TEST_F(LocalizationFixture, EmptyingTheWordListForgetsParsedTexts) {
+    LocalizationId::Create("Ui", "Shop");
+    EXPECT_EQ(LocalizationIds::ToNumbers(LocalizationId::Parse("Ui.Shop")), "0.1");
+    LocalizationIds::ClearList();
+    EXPECT_ANY_THROW(LocalizationId::Parse("Ui.Shop"));
+    LocalizationId::Create("Shop", "Ui");
+    EXPECT_EQ(LocalizationIds::ToNumbers(LocalizationId::Parse("Ui.Shop")), "1.0");
+}
+
 TEST_F(LocalizationFixture, WriterOutputIsByteExact) {
     std::vector<LocalizationTableEntry> table = {{"Ui.Shop", {"Shop", "Магазин"}}, {"Ui..Close", {"Close", ""}}};
     std::vector<LocalizationId> keys;

@@ -1,6 +1,7 @@
 #include "LocalizationFixture.hpp"
 
 #include "foundation/Localization/LocalizationProvider.hpp"
+#include "foundation/Extensions/StringExtensions.hpp"
 #include "foundation/Localization/NumericForms.hpp"
 #include "platform/files/FileIo.hpp"
 
@@ -203,4 +204,15 @@ TEST(LocalizationBehaviour, ForwardsNothingWhileNotInitialized) {
     EXPECT_NO_THROW(part.OnLanguageChanged(Language::Russian));
     EXPECT_NO_THROW(part.SetKey("Sign.Gate"));
     object.Destroy();
+}
+
+TEST(LanguageNames, ParseAndPrintByMemberName) {
+    using Tolvar::Extensions::StringExtensions;
+    Language parsed = Language::Unknown;
+    EXPECT_TRUE(StringExtensions::TryParseToEnum("Russian", parsed));
+    EXPECT_EQ(parsed, Language::Russian);
+    EXPECT_EQ(StringExtensions::ToEnumT<Language>("ChineseTraditional"), Language::ChineseTraditional);
+    EXPECT_THROW(StringExtensions::ToEnumT<Language>("russian"), std::invalid_argument);
+    EXPECT_EQ(Tolvar::Extensions::EnumToString(Language::Hindi), "Hindi");
+    EXPECT_EQ(Tolvar::Extensions::EnumToString(Language::Afrikaans), "Afrikaans");
 }

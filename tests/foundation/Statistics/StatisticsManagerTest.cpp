@@ -6,6 +6,8 @@
 #include "foundation/Serialization/NetDataWriter.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 
+#include <optional>
+
 using namespace Tolvar::Statistics;
 
 TEST_F(StatisticsFixture, IncrementsKeepTotalCountAndLast) {
@@ -173,4 +175,19 @@ TEST_F(StatisticsFixture, IdExtraFormsPackAValueAndTheWideForm) {
     Tolvar::Serialization::NetDataReader reader(writer.Data().subspan(0, 16));
     EXPECT_EQ(StatisticsIdForms::Read(reader), id);
     EXPECT_EQ(StatisticsId::None(), Id("None"));
+}
+
+TEST(StatisticsConstants, FollowANewFactoryMadeWhereTheOldOneWas) {
+    // The second factory takes the first one's storage, so its address cannot tell them apart.
+    std::optional<StatisticsIdFactory> factory;
+    WordList first;
+    first.Words = {"None", "Crystal", "Balance"};
+    factory.emplace(first);
+    EXPECT_EQ(StatisticsIdConstants::CrystalBalance().ToString(), "Crystal.Balance");
+    factory.reset();
+    WordList second;
+    second.Words = {"Balance", "Crystal"};
+    factory.emplace(second);
+    EXPECT_EQ(StatisticsIdConstants::CrystalBalance().ToString(), "Crystal.Balance");
+    EXPECT_EQ(StatisticsIdConstants::CrystalBalance(), StatisticsId::Create("Crystal", "Balance"));
 }

@@ -202,6 +202,29 @@ TEST_F(AssetSystemTest, WaitingTaskResumesInTheLoopWithTheResult) {
     EXPECT_THROW(loop.RunUntilComplete(failed, 10), AssetError);
 }
 
+Task<int> LoadReportingProgress(AssetSystem& assets, std::vector<float>& progress) {
+    auto handle = assets.LoadSceneAsync("Start");
+    while (!handle.IsDone()) {
+        progress.push_back(handle.GetPercentComplete());
+        co_await NextFrame();
+    }
+    progress.push_back(handle.GetPercentComplete());
+    co_return handle.GetResult().scene->GetRootCount();
+}
+
+TEST_F(AssetSystemTest, SceneLoadDrivenByTheFrameLoopReportsProgressEachFrame) {
+    PlayerLoop loop;
+    scenes.BindToLoop(loop);
+    assets->BindToLoop(loop);
+    std::vector<float> progress;
+    auto task = LoadReportingProgress(*assets, progress);
+    const int before = loop.Time().FrameCount;
+    EXPECT_EQ(loop.RunUntilComplete(task, 10), 2);
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+    EXPECT_EQ(loop.Time().FrameCount - before, 2);
+    scenes.UnbindFromLoop();
+}
+
 TEST(AssetCatalogTest, LoadsFromTheStoreAndTheShippedCatalogIsValid) {
     const auto root = fs::temp_directory_path() / "vv-catalog-test";
     fs::create_directories(root);

@@ -1,0 +1,112 @@
+// Engine components as data holders: they keep what the game sets, for tests and the desktop backend.
+//
+// - Animator: parameters by hashed name (trigger, bool, int, float), pivot weight; `FireEvent` delivers
+//   an animation event to the object's IAnimationEventReceiver behaviours in component order.
+// - LineRenderer, SpriteRenderer, TextMesh, MeshFilter, Light: plain values.
+// - NavMeshObstacle: only its enabled flag matters here.
+// - Shader keywords: a process-wide set of enabled global keywords.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.hpp"
+#include "platform/render/Renderer.hpp"
+
+namespace Platform::Render {
+
+class IAnimationEventReceiver {
+public:
+    virtual ~IAnimationEventReceiver() = default;
+    virtual void ExecuteEvent(const std::string& name) = 0;
+};
+
+class Animator : public Behaviour {
+public:
+    std::string TypeName() const override { return "Animator"; }
+    // The engine's name hash (stable across runs; 32-bit FNV-1a).
+    static int StringToHash(std::string_view name);
+
+    void SetTrigger(int id) { triggers_.insert(id); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id) { triggers_.erase(id); }
+    // Whether a trigger is set and not yet consumed; ConsumeTrigger clears it (the state machine's use).
+    bool IsTriggerSet(int id) const { return triggers_.count(id) != 0; }
+    bool ConsumeTrigger(int id) { return triggers_.erase(id) != 0; }
+    void SetBool(int id, bool value) { bools_[id] = value; }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    bool GetBool(int id) const;
+    void SetInteger(int id, int value) { ints_[id] = value; }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    int GetInteger(int id) const;
+    void SetFloat(int id, float value) { floats_[id] = value; }
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    float GetFloat(int id) const;
+    float pivotWeight = 0.5f;
+    // Calls ExecuteEvent on the object's active receivers.
+    void FireEvent(const std::string& name);
+
+private:
+    std::set<int> triggers_;
+    std::map<int, bool> bools_;
+    std::map<int, int> ints_;
+    std::map<int, float> floats_;
+};
+
+class LineRenderer : public Behaviour {
+public:
+    std::string TypeName() const override { return "LineRenderer"; }
+    std::vector<Vector3> positions;
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+    void SetPosition(int index, Vector3 position);
+};
+
+class SpriteRenderer : public Behaviour {
+public:
+    std::string TypeName() const override { return "SpriteRenderer"; }
+    std::string sprite;
+    Color color = Color::White();
+};
+
+class TextMesh : public Component {
+public:
+    std::string TypeName() const override { return "TextMesh"; }
+    std::string text;
+    Color color = Color::White();
+};
+
+class MeshFilter : public Component {
+public:
+    std::string TypeName() const override { return "MeshFilter"; }
+    std::shared_ptr<Mesh> mesh;
+};
+
+class NavMeshObstacle : public Behaviour {
+public:
+    std::string TypeName() const override { return "NavMeshObstacle"; }
+};
+
+class Light : public Behaviour {
+public:
+    enum class Shadows { None, Hard, Soft };
+    std::string TypeName() const override { return "Light"; }
+    Shadows shadows = Shadows::Soft;
+    int shadowResolution = 2048;
+    Color color = Color::White();
+    float intensity = 1.0f;
+};
+
+struct Shader {
+    static void EnableKeyword(const std::string& keyword);
+    static void DisableKeyword(const std::string& keyword);
+    static bool IsKeywordEnabled(const std::string& keyword);
+    static void ResetKeywords();
+};
+
+}  // namespace Platform::Render
