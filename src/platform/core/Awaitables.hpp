@@ -7,6 +7,7 @@
 //   co_await DelayRealtime(0.66f);        // unscaled seconds (also DelayMilliseconds(660))
 //   co_await DelayScaled(1.0f);           // game time: never ends while the time scale is 0
 //   co_await WaitUntil(condition);        // checked at await (no wait when already true), then once a frame
+//                                         // from the next frame on
 //   co_await WaitWhile(condition);
 //
 // A condition that throws fails the awaiting task with that exception. The condition is copied into the
@@ -64,12 +65,13 @@ public:
 
 protected:
     bool ReadyAtStart() override { return _condition() == _until; }
-    void OnRegistered(const FrameTime&) override {}
-    bool IsDue(const FrameTime&) override { return _condition() == _until; }
+    void OnRegistered(const FrameTime& time) override { _startFrame = time.FrameCount; }
+    bool IsDue(const FrameTime& time) override { return time.FrameCount > _startFrame && _condition() == _until; }
 
 private:
     std::function<bool()> _condition;
     bool _until;
+    int _startFrame = 0;
 };
 
 inline NextFrameWait NextFrame(CancellationToken token = {}) { return NextFrameWait(1, std::move(token)); }

@@ -73,6 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"UntilTrue", WaitKind::UntilTrue, 3}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
+Task<int> WaitForFlag(const bool& flag, PlayerLoop& loop) {
+    std::function<bool()> condition = [&flag] { return flag; };
+    co_await WaitUntil(condition);
+    co_return loop.Time().FrameCount;
+}
+
+TEST(TaskWaits, ConditionMetLaterInTheStartFrameResumesNextFrame) {
+    PlayerLoop loop(Delta);
+    bool ready = false;
+    Task<int> task;
+    loop.Add(LoopPhase::Tick, "start", [&] {
+        if (loop.Time().FrameCount != 1) return;
+        task = WaitForFlag(ready, loop);
+        task.Start();
+    });
+    // Set after the wait started, before that frame's continuations.
+    loop.Add(LoopPhase::Update, "set", [&ready] { ready = true; });
+    loop.RunFrames(3);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result(), 2);
+}
+
 Task<> WaitScaled(double seconds, bool& done) {
     co_await DelayScaled(seconds);
     done = true;
