@@ -31,14 +31,14 @@ PlayerLoop::PlayerLoop(float fixedDeltaSeconds)
       _clock(_manual.get()),
       _tasks(std::make_unique<TaskScheduler>(_time)) {
     _previous = std::exchange(g_currentLoop, this);
-    _previousScheduler = TaskScheduler::SetCurrent(_tasks.get());
+    TaskScheduler::SetCurrent(_tasks.get());
     g_liveLoops.push_back(this);
 }
 
 PlayerLoop::PlayerLoop(IClock& clock) : _clock(&clock), _tasks(std::make_unique<TaskScheduler>(_time)) {
     _lastClock = _startClock = clock.MonotonicSeconds();
     _previous = std::exchange(g_currentLoop, this);
-    _previousScheduler = TaskScheduler::SetCurrent(_tasks.get());
+    TaskScheduler::SetCurrent(_tasks.get());
     g_liveLoops.push_back(this);
 }
 
@@ -46,8 +46,10 @@ PlayerLoop::~PlayerLoop() {
     std::erase(g_liveLoops, this);
     // Tasks die first: their frames may still reference callbacks' owners.
     _tasks.reset();
-    TaskScheduler::SetCurrent(_previousScheduler);
-    if (g_currentLoop == this) g_currentLoop = _previous;
+    if (g_currentLoop != this) return;  // another loop is current: leave it and its scheduler
+    // The loop made before this one may have ended first.
+    g_currentLoop = IsAlive(_previous) ? _previous : nullptr;
+    TaskScheduler::SetCurrent(g_currentLoop ? &g_currentLoop->Tasks() : nullptr);
 }
 
 PlayerLoop* PlayerLoop::Current() { return g_currentLoop; }

@@ -18,7 +18,8 @@
 // every frame, so real-time waits are deterministic) and real time (an IClock, paced to TargetFrameRate
 // by Run). A callback that throws is logged with its name and the frame goes on. Callbacks added during
 // a phase run from the next pass of that phase; removed ones stop at once. Constructing a loop makes it
-// (and its scheduler) the current one until it is destroyed. Main thread only.
+// (and its scheduler) the current one until it is destroyed; then the loop made before it is current
+// again if it is still alive, else none. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -130,7 +131,6 @@ private:
     CallbackId _nextId = 1;
     bool _quitRequested = false;
     PlayerLoop* _previous = nullptr;
-    TaskScheduler* _previousScheduler = nullptr;
 };
 
 } // namespace Platform

@@ -131,3 +131,14 @@ TEST(PlayerLoopTest, NestedLoopsRestoreTheCurrentOne) {
     gone.reset();
     EXPECT_FALSE(PlayerLoop::IsAlive(address));
 }
+
+TEST(PlayerLoopTest, LoopsEndingOutOfOrderLeaveALiveCurrentOne) {
+    auto first = std::make_unique<PlayerLoop>();
+    auto second = std::make_unique<PlayerLoop>();
+    first.reset(); // not the current one: the current loop and its tasks stay
+    EXPECT_EQ(PlayerLoop::Current(), second.get());
+    EXPECT_EQ(TaskScheduler::Current(), &second->Tasks());
+    second.reset(); // the one before it is gone: nothing is current
+    EXPECT_EQ(PlayerLoop::Current(), nullptr);
+    EXPECT_EQ(TaskScheduler::Current(), nullptr);
+}
