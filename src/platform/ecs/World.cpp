@@ -142,8 +142,9 @@ Entity World::Create(std::span<const ComponentType> types) {
     Archetype& arch = ArchetypeFor(ids);
     Entity e = NewEntity(arch);
     for (std::size_t c = 0; c < arch.ColumnCount(); ++c) arch.ColumnAt(static_cast<std::int16_t>(c)).PushDefault();
+    const EntityReference made = Reference(e);
     for (ComponentType t : types)
-        if (HasHandlers(_added, t.Id) && IsAlive(e)) Fire(_added, t.Id, e, Locate(e, t.Id, true));
+        if (HasHandlers(_added, t.Id) && IsAlive(made)) Fire(_added, t.Id, e, Locate(e, t.Id, true));
     return e;
 }
 
@@ -155,8 +156,9 @@ Entity World::CreateFromValues(std::vector<int> sortedTypes, std::span<void* con
         const std::int16_t slot = arch.Slot(sortedTypes[i]);
         if (slot >= 0) arch.ColumnAt(slot).PushMove(values[i]);
     }
+    const EntityReference made = Reference(e);
     for (int id : addedOrder)
-        if (HasHandlers(_added, id) && IsAlive(e)) Fire(_added, id, e, Locate(e, id, true));
+        if (HasHandlers(_added, id) && IsAlive(made)) Fire(_added, id, e, Locate(e, id, true));
     return e;
 }
 

@@ -275,8 +275,10 @@ Entity World::Create(Ts&&... values) {
     };
     (put(std::forward<Ts>(values)), ...);
     if constexpr (sizeof...(Ts) > 0) {
+        // A handler may destroy the entity and a create may take its id: the version tells them apart.
+        const EntityReference made = Reference(e);
         auto fire = [&](int id) {
-            if (HasHandlers(_added, id) && IsAlive(e)) {
+            if (HasHandlers(_added, id) && IsAlive(made)) {
                 Record& r = _records[static_cast<std::size_t>(e.Id)];
                 Fire(_added, id, e, ValueAt(*r.Arch, r.Row, id));
             }

@@ -151,6 +151,25 @@ TEST_F(WorldTest, CreateRaisesAddedAfterEveryComponentIsInPlace) {
     EXPECT_EQ(w.Get<Health>(e).Value, 0);
 }
 
+TEST_F(WorldTest, CreateStopsRaisingAddedWhenAHandlerReplacedTheEntity) {
+    int healthAdded = 0;
+    bool replace = true;
+    w.SubscribeAdded<Name>([&](Entity e, Name&) {
+        if (!replace) return;
+        replace = false;
+        w.Destroy(e);
+        w.Create(Health{1});  // takes the freed id, with a new version
+    });
+    w.SubscribeAdded<Health>([&](Entity, Health&) { ++healthAdded; });
+    w.Create(Name{"gone"}, Health{2});
+    EXPECT_EQ(healthAdded, 1);  // the replacement's own event, not a second one for the destroyed entity
+    healthAdded = 0;
+    replace = true;
+    const ComponentTypes types = {TypeOf<Name>(), TypeOf<Health>()};
+    w.Create(types);
+    EXPECT_EQ(healthAdded, 1);
+}
+
 TEST_F(WorldTest, SeveralSubscribersAndUnsubscribeDuringDispatch) {
     std::vector<int> seen;
     SubscriptionId second = 0;
