@@ -18,7 +18,9 @@ std::shared_ptr<IMeshVoxelPrefab> BlocksDatabase::GetMesh(const std::string& id)
 std::string BlocksDatabase::GetMeshName(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= Meshes.size())
         throw IndexOutOfRangeError(fmt::format("Mesh index {0} is outside 0..{1}", index, Meshes.size()));
-    return fmt::format("{0:03}\t{1}", index, Meshes[static_cast<size_t>(index)]->Name());
+    // An empty slot in the authored list reads as a nameless shape, as GetMesh skips it.
+    const auto& mesh = Meshes[static_cast<size_t>(index)];
+    return fmt::format("{0:03}\t{1}", index, mesh ? mesh->Name() : std::string());
 }
 
 }  // namespace Voxels

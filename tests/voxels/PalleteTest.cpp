@@ -27,6 +27,8 @@ TEST(BlocksDatabase, MeshLookupAndNames) {
     EXPECT_EQ(database->GetMeshName(7), "007\tS5");
     EXPECT_EQ(database->GetMeshName(1234), "1234\tS1232");
     EXPECT_THROW(database->GetMeshName(1235), IndexOutOfRangeError);
+    database->Meshes.push_back(nullptr);
+    EXPECT_EQ(database->GetMeshName(1235), "1235\t");
 }
 
 TEST(BlocksDatabase, DefaultBlockShowsTileZeroOnEveryFace) {
