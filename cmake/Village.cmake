@@ -1,20 +1,38 @@
 # Target helpers shared by every subsystem.
 #
-#   vv_library(<name> SOURCES ... [DEPS ...])  static library vv_<name>, alias vv::<name>;
-#                                               includes are rooted at src/ ("foundation/...").
-#   vv_test(<name> SOURCES ... [DEPS ...])      GoogleTest executable test_<name>, run by ctest.
-#   vv_bench(<name> SOURCES ... [DEPS ...])     Google Benchmark executable bench_<name>.
-#   vv_subsystems()                             add_subdirectory for each folder of VV_SUBSYSTEMS that
-#                                               exists yet below the calling folder (src/, tests/, bench/).
+#   vv_library(<name> [SOURCES ...] [DEPS ...])  static library vv_<name>, alias vv::<name>, for the
+#                                                 calling folder; without sources a header-only library.
+#                                                 Includes are rooted at src/ ("foundation/text/..."), but a
+#                                                 library sees only its own folder and those of its DEPS.
+#   vv_test(<name> SOURCES ... [DEPS ...])       GoogleTest executable test_<name>, run by ctest.
+#   vv_bench(<name> SOURCES ... [DEPS ...])      Google Benchmark executable bench_<name>.
+#   vv_subsystems()                              add_subdirectory for each folder of VV_SUBSYSTEMS (and
+#                                                its top folder) that exists yet below the calling folder.
 
 set(VV_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(VV_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
 
 function(vv_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
-  add_library(vv_${name} STATIC ${arg_SOURCES})
+  # The library's include root holds one link, to its own folder, so an include of a library it does
+  # not link fails to compile.
+  file(RELATIVE_PATH rel ${VV_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${VV_INCLUDE_ROOTS}/${name})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${rel})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+  endif()
+  if(arg_SOURCES)
+    add_library(vv_${name} STATIC ${arg_SOURCES})
+    target_include_directories(vv_${name} PUBLIC ${root})
+    target_link_libraries(vv_${name} PUBLIC ${arg_DEPS})
+  else()
+    add_library(vv_${name} INTERFACE)
+    target_include_directories(vv_${name} INTERFACE ${root})
+    target_link_libraries(vv_${name} INTERFACE ${arg_DEPS})
+  endif()
   add_library(vv::${name} ALIAS vv_${name})
-  target_include_directories(vv_${name} PUBLIC ${VV_SOURCE_ROOT})
-  target_link_libraries(vv_${name} PUBLIC ${arg_DEPS})
 endfunction()
 
 function(vv_test name)
@@ -33,12 +51,12 @@ function(vv_bench name)
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
 endfunction()
 
-# In build order: each library links only the ones above it.
+# In build order: a library includes and links only the ones before it. tests/layering checks the
+# includes against this list.
 set(VV_SUBSYSTEMS
   platform/core
   platform/files
   platform/tween
-  foundation
   platform/ecs
   platform/di
   platform/scene
@@ -49,6 +67,23 @@ set(VV_SUBSYSTEMS
   platform/physics
   platform/nav
   platform/audio
+  foundation/text
+  foundation/serialization
+  foundation/identifier
+  foundation/database
+  foundation/attributes
+  foundation/extensions
+  foundation/dateandtime
+  foundation/diagnostics
+  foundation/statistics
+  foundation/spreadsheets
+  foundation/localization
+  foundation/analytics
+  foundation/sceneextensions
+  foundation/drawing
+  foundation/tweeneditor
+  foundation/utils
+  foundation/installergenerator
   app
   audio
   ui/framework
@@ -69,11 +104,19 @@ set(VV_SUBSYSTEMS
   main
 )
 
-# Subsystems land one at a time; a folder is picked up once it has its CMakeLists.txt.
+# Subsystems land one at a time; a folder is picked up once it has its CMakeLists.txt. A top folder
+# with a CMakeLists.txt of its own (tests/foundation, src/foundation's umbrella) is added once too.
 function(vv_subsystems)
+  set(added "")
   foreach(dir IN LISTS VV_SUBSYSTEMS)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    string(REGEX REPLACE "/.*" "" top ${dir})
+    if(NOT top STREQUAL dir AND NOT top IN_LIST added AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${top}/CMakeLists.txt)
+      add_subdirectory(${top})
+      list(APPEND added ${top})
+    endif()
+    if(NOT dir IN_LIST added AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
+      list(APPEND added ${dir})
     endif()
   endforeach()
 endfunction()

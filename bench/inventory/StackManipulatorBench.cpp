@@ -1,17 +1,17 @@
 // Put and Count over the two sizes of inventory the game has: a 64-cell bag and a 500-cell storage,
 // both mostly filled with a mix of items, the measured item held near the end.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
 #include "inventory/CellModel.hpp"
 #include "inventory/IItemsDatabase.hpp"
 #include "inventory/ItemInstanceDatabase.hpp"
 #include "inventory/ItemsFactory.hpp"
 #include "inventory/StackManipulator.hpp"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -110,4 +110,4 @@ BENCHMARK(BM_PutAndRemoveNewStacks)->Arg(64)->Arg(500);
 BENCHMARK(BM_Count)->Arg(64)->Arg(500);
 BENCHMARK(BM_Weight)->Arg(64)->Arg(500);
 
-} // namespace
+}  // namespace

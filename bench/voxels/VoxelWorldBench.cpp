@@ -1,8 +1,8 @@
 // Hot paths of the voxel world: model file reading and writing, voxel reads and writes by world cell.
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <random>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/files/FileIo.hpp"
 #include "voxels/VoxelSaveController.hpp"

@@ -4,14 +4,14 @@
 // the stored elements (valid while the store lives); `GetAllByType` builds a new list each call.
 #pragma once
 
-#include "foundation/Identifier/ItemId.hpp"
-#include "inventory/InventoryErrors.hpp"
-
 #include <cstddef>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#include "foundation/identifier/ItemId.hpp"
+#include "inventory/InventoryErrors.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -105,4 +105,4 @@ public:
     }
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

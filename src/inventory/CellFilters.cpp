@@ -23,4 +23,4 @@ bool CellFiltersSelect::IsBlocked(const ICell& cell) const {
                        [&](const ICellFilterSelect* filter) { return filter->IsBlocked(cell); });
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

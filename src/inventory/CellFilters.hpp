@@ -1,9 +1,9 @@
 // Vetoes a caller can place on moves between cells and on selecting a cell. Filters are not owned.
 #pragma once
 
-#include "inventory/ICell.hpp"
-
 #include <vector>
+
+#include "inventory/ICell.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -42,4 +42,4 @@ private:
     std::vector<ICellFilterSelect*> _filters;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -38,7 +38,7 @@ inline constexpr CellId CellId::None{-1};
 inline constexpr CellId CellId::Drop{-2};
 inline constexpr CellId CellId::Split{-3};
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell
 
 template <>
 struct std::hash<Tolvar::Hoardwell::CellId> {

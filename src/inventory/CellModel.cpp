@@ -1,9 +1,9 @@
 #include "inventory/CellModel.hpp"
 
-#include "inventory/InventoryErrors.hpp"
-
 #include <cstdint>
 #include <limits>
+
+#include "inventory/InventoryErrors.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -61,4 +61,4 @@ void CellModel::LetGo() {
     }
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

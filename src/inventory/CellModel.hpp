@@ -51,4 +51,4 @@ private:
     IItemsFactory* _items;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

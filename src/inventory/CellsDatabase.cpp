@@ -29,4 +29,4 @@ bool CellsDatabase::TryGet(CellId id, std::shared_ptr<ICell>& result) const {
     return true;
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

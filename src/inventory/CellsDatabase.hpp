@@ -1,10 +1,10 @@
 // The registry of cells by id. Cells stay registered for the life of the registry; nothing removes them.
 #pragma once
 
-#include "inventory/ICell.hpp"
-
 #include <memory>
 #include <unordered_map>
+
+#include "inventory/ICell.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -30,4 +30,4 @@ private:
     std::unordered_map<CellId, std::shared_ptr<ICell>> _cells;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -10,4 +10,4 @@ std::shared_ptr<ICell> CellsFactory::Create() {
     return cell;
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,10 +1,10 @@
 // Makes the cells of every inventory: each new cell gets the next CellId and is registered.
 #pragma once
 
+#include <memory>
+
 #include "inventory/CellsDatabase.hpp"
 #include "inventory/ItemsFactory.hpp"
-
-#include <memory>
 
 namespace Tolvar::Hoardwell {
 
@@ -27,4 +27,4 @@ private:
     IItemsFactory& _items;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,11 +1,11 @@
 #include "inventory/CellsManipulator.hpp"
 
-#include "inventory/InventoryException.hpp"
+#include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <limits>
+#include "inventory/InventoryException.hpp"
 
 namespace Tolvar::Hoardwell {
 namespace {
@@ -20,11 +20,11 @@ std::int64_t Room(const Item& item, const ICell& cell) {
 }
 
 [[noreturn]] void NotSameItem(const ItemId& itemId, const ICell& cell) {
-    throw InventoryException(fmt::format("Cell not empty and don't contains a same item. {0} {1}",
-                                         itemId.ToString(), cell.Item()->ItemId.ToString()));
+    throw InventoryException(fmt::format("Cell not empty and don't contains a same item. {0} {1}", itemId.ToString(),
+                                         cell.Item()->ItemId.ToString()));
 }
 
-} // namespace
+}  // namespace
 
 void CellsManipulator::Put(CellId cellId, const ItemId& itemId, std::int32_t amount) {
     if (amount < 1) {
@@ -37,8 +37,9 @@ void CellsManipulator::Put(CellId cellId, const ItemId& itemId, std::int32_t amo
         const std::int64_t room = Room(item, *cell);
         if (item.StackSize == 1) {
             if (amount > 1) {
-                throw InventoryException(fmt::format(
-                    "Trying to put a stack of items, that not a stackable. {0} {1}>{2}", itemId.ToString(), amount, room));
+                throw InventoryException(
+                    fmt::format("Trying to put a stack of items, that not a stackable. {0} {1}>{2}", itemId.ToString(),
+                                amount, room));
             }
         } else if (amount > room) {
             throw InventoryException(fmt::format("Trying to put a stack, that exceeds a stackSize of cell. {0} {1}>{2}",
@@ -61,8 +62,8 @@ void CellsManipulator::Put(CellId cellId, const ItemId& itemId, std::int32_t amo
     const std::int64_t room = Room(item, *cell);
     const std::int64_t result = std::int64_t{amount} + cell->Quantity();
     if (result > room) {
-        throw InventoryException(fmt::format("Result stack is exceeds a stackSize of cell. {0} {1}>{2}",
-                                             itemId.ToString(), result, room));
+        throw InventoryException(
+            fmt::format("Result stack is exceeds a stackSize of cell. {0} {1}>{2}", itemId.ToString(), result, room));
     }
     cell->Add(amount);
 }
@@ -127,4 +128,4 @@ void CellsManipulator::Split(Container container, CellId cellId) {
     cell->Remove(half);
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -6,12 +6,12 @@
 // every cell as it was. Unknown cell ids fail with the cell registry's error.
 #pragma once
 
+#include <cstdint>
+
 #include "inventory/CellsDatabase.hpp"
 #include "inventory/ContainerManipulator.hpp"
 #include "inventory/IItemsDatabase.hpp"
 #include "inventory/ItemsFactory.hpp"
-
-#include <cstdint>
 
 namespace Tolvar::Hoardwell {
 
@@ -45,4 +45,4 @@ private:
     const ICellsDatabase& _cells;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

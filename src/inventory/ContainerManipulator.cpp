@@ -47,4 +47,4 @@ bool ContainerManipulator::IsEmpty(Container container) const {
     return std::all_of(container.begin(), container.end(), [](const auto& cell) { return cell->IsEmpty(); });
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

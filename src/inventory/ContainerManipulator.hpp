@@ -1,10 +1,10 @@
 // Operations on a whole container: compacting it, and finding an empty cell or an item in list order.
 #pragma once
 
-#include "inventory/ICell.hpp"
-
 #include <cstdint>
 #include <deque>
+
+#include "inventory/ICell.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -33,4 +33,4 @@ private:
     std::deque<ICell*> _queue;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,8 +1,8 @@
 #include "inventory/EGrade.hpp"
 
-#include "inventory/InventoryErrors.hpp"
-
 #include <array>
+
+#include "inventory/InventoryErrors.hpp"
 
 namespace Tolvar::Hoardwell {
 namespace {
@@ -20,10 +20,10 @@ std::size_t IndexOf(EGrade grade) {
     return static_cast<std::size_t>(value + 1);
 }
 
-} // namespace
+}  // namespace
 
 std::string_view EGradeExtensions::AsString(EGrade grade) { return Names[IndexOf(grade)]; }
 
 std::string_view EGradeExtensions::ToIntString(EGrade grade) { return Digits[IndexOf(grade)]; }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

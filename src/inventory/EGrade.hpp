@@ -29,4 +29,4 @@ struct EGradeExtensions {
     static bool IsAccept(EGrade grade, EGrade target) { return ToInt(grade) >= ToInt(target); }
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

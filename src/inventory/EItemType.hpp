@@ -11,4 +11,4 @@ enum class EItemType : std::int32_t {
     Key = 2,
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

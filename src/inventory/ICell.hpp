@@ -4,12 +4,12 @@
 // pointers. Every operation over a container walks it in list order.
 #pragma once
 
-#include "inventory/CellId.hpp"
-#include "inventory/ItemInstance.hpp"
-
 #include <cstdint>
 #include <memory>
 #include <span>
+
+#include "inventory/CellId.hpp"
+#include "inventory/ItemInstance.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -49,4 +49,4 @@ public:
 // A read-only list of cells, walked in list order.
 using Container = std::span<const std::shared_ptr<ICell>>;
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,9 +1,9 @@
 // The lookup through which the inventory reads item records; the game database implements it.
 #pragma once
 
-#include "inventory/Item.hpp"
-
 #include <span>
+
+#include "inventory/Item.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -19,4 +19,4 @@ public:
     virtual bool Has(const ItemId& id) const = 0;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

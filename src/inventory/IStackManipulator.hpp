@@ -9,13 +9,13 @@
 // manipulators and are not reentrant.
 #pragma once
 
-#include "inventory/ICell.hpp"
-
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "inventory/ICell.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -59,4 +59,4 @@ public:
     virtual double Weight(Container cells) const = 0;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

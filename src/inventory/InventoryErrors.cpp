@@ -1,18 +1,19 @@
 #include "inventory/InventoryErrors.hpp"
 
-#include "foundation/Database/DatabaseErrors.hpp"
+#include <stdexcept>
+#include <string>
 
 #include <fmt/format.h>
 
-#include <stdexcept>
-#include <string>
+#include "foundation/database/DatabaseErrors.hpp"
 
 namespace Tolvar::Hoardwell {
 
 void ThrowArgumentOutOfRange(std::string_view parameter, std::int64_t value) {
-    throw std::out_of_range(fmt::format("Specified argument was out of the range of valid values. (Parameter '{}') "
-                                        "Actual value was {}.",
-                                        parameter, value));
+    throw std::out_of_range(
+        fmt::format("Specified argument was out of the range of valid values. (Parameter '{}') "
+                    "Actual value was {}.",
+                    parameter, value));
 }
 
 void ThrowKeyNotFound(std::string_view store, std::string_view key) {
@@ -26,4 +27,4 @@ void ThrowDuplicateKey(std::string_view store, std::string_view key) {
 
 void ThrowInvalidOperation(std::string_view message) { throw std::logic_error(std::string(message)); }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

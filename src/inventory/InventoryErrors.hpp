@@ -11,4 +11,4 @@ namespace Tolvar::Hoardwell {
 [[noreturn]] void ThrowDuplicateKey(std::string_view store, std::string_view key);
 [[noreturn]] void ThrowInvalidOperation(std::string_view message);
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -11,4 +11,4 @@ public:
     explicit InventoryException(const std::string& message) : std::runtime_error(message) {}
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

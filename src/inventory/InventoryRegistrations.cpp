@@ -1,12 +1,12 @@
 #include "inventory/InventoryRegistrations.hpp"
 
+#include <memory>
+
 #include "inventory/CellsFactory.hpp"
 #include "inventory/CellsManipulator.hpp"
 #include "inventory/IItemsDatabase.hpp"
 #include "inventory/StackManipulator.hpp"
 #include "platform/di/Scope.hpp"
-
-#include <memory>
 
 namespace Tolvar::Hoardwell {
 
@@ -41,4 +41,4 @@ void RegisterInventory(Platform::Di::ContainerBuilder& builder) {
         .As<IStackManipulator>();
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

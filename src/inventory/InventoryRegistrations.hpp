@@ -12,4 +12,4 @@ namespace Tolvar::Hoardwell {
 // IItemsDatabase (the game database) from the scope or one of its parents.
 void RegisterInventory(Platform::Di::ContainerBuilder& builder);
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

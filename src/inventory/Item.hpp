@@ -1,12 +1,12 @@
 // The authored record of one item, filled from the game database.
 #pragma once
 
-#include "foundation/Identifier/ItemId.hpp"
-#include "foundation/Identifier/SoundEventId.hpp"
+#include <cstdint>
+
+#include "foundation/identifier/ItemId.hpp"
+#include "foundation/identifier/SoundEventId.hpp"
 #include "inventory/EGrade.hpp"
 #include "inventory/EItemType.hpp"
-
-#include <cstdint>
 
 namespace Tolvar::Hoardwell {
 
@@ -34,4 +34,4 @@ struct Item {
     bool IsInfinite() const { return StackSize == 0; }
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

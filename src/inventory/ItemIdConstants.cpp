@@ -10,4 +10,4 @@ ItemId ItemIdConstants::Diamond() { return ItemId::Create("Resource", "Diamond")
 
 ItemId ItemIdConstants::BuffPotion() { return ItemId::Create("Premium", "Boost", "Potion"); }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

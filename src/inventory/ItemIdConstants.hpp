@@ -1,7 +1,7 @@
 // Item ids the trade code reads by name, built with the word-adding Create.
 #pragma once
 
-#include "foundation/Identifier/ItemId.hpp"
+#include "foundation/identifier/ItemId.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -14,4 +14,4 @@ struct ItemIdConstants {
     static ItemId BuffPotion();
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,9 +1,9 @@
 // One stack: an item with a whole quantity. Cells share it by pointer with whoever reads it from them.
 #pragma once
 
-#include "foundation/Identifier/ItemId.hpp"
-
 #include <cstdint>
+
+#include "foundation/identifier/ItemId.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -15,4 +15,4 @@ struct ItemInstance {
     std::int32_t Quantity = 0;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,8 +1,8 @@
 #include "inventory/ItemInstanceDatabase.hpp"
 
-#include "inventory/InventoryErrors.hpp"
-
 #include <string>
+
+#include "inventory/InventoryErrors.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -27,4 +27,4 @@ void ItemInstanceDatabase::Add(std::shared_ptr<ItemInstance> instance) {
 
 void ItemInstanceDatabase::Remove(const ItemInstance& instance) { _instances.erase(instance.Id); }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,12 +1,12 @@
 // The registry of the item instances that the item factory made and has not destroyed yet.
 #pragma once
 
-#include "inventory/ItemInstance.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+
+#include "inventory/ItemInstance.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -35,4 +35,4 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<ItemInstance>> _instances;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -6,7 +6,7 @@ namespace {
 constexpr std::int32_t FirstId = 1000;
 std::int32_t NextId = FirstId;
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<ItemInstance> ItemsFactory::Create(const ItemId& itemId, std::int32_t quantity) {
     auto instance = std::make_shared<ItemInstance>(ItemInstance{NextId, itemId, quantity});
@@ -19,4 +19,4 @@ void ItemsFactory::Destroy(const ItemInstance& instance) { _database.Remove(inst
 
 void ItemsFactory::ResetCounter() { NextId = FirstId; }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -4,11 +4,11 @@
 // Create allocates one instance; Destroy only unregisters it and leaves the object to its holders.
 #pragma once
 
-#include "inventory/ItemInstance.hpp"
-#include "inventory/ItemInstanceDatabase.hpp"
-
 #include <cstdint>
 #include <memory>
+
+#include "inventory/ItemInstance.hpp"
+#include "inventory/ItemInstanceDatabase.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -33,4 +33,4 @@ private:
     IItemInstanceDatabase& _database;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

@@ -1,9 +1,9 @@
 #include "inventory/StackManipulator.hpp"
 
-#include "inventory/InventoryErrors.hpp"
-
 #include <algorithm>
 #include <limits>
+
+#include "inventory/InventoryErrors.hpp"
 
 namespace Tolvar::Hoardwell {
 namespace {
@@ -38,7 +38,7 @@ void RequireNotNegative(const char* parameter, std::int32_t value) {
 
 std::int32_t Saturate(std::int64_t value) { return static_cast<std::int32_t>(std::min(value, MaxStack)); }
 
-} // namespace
+}  // namespace
 
 std::vector<ICell*> StackManipulator::Transaction = [] {
     std::vector<ICell*> cells;
@@ -60,7 +60,7 @@ struct TransactionScope {
     ~TransactionScope() { Cells.clear(); }
 };
 
-} // namespace
+}  // namespace
 
 bool StackManipulator::Put(Container container, const ItemId& id, std::int32_t quantity) {
     RequireNotNegative("quantity", quantity);
@@ -153,7 +153,8 @@ bool StackManipulator::IsEnoughSpace(Container container, std::span<const ItemQu
             found->second += quantity;
         }
     }
-    std::int64_t free = std::count_if(container.begin(), container.end(), [](const auto& cell) { return IsFree(*cell); });
+    std::int64_t free =
+        std::count_if(container.begin(), container.end(), [](const auto& cell) { return IsFree(*cell); });
     for (const auto& [id, sum] : Sums) {
         const Item& item = _items.Get(id);
         const Fit used = CanFitInUsedCell(container, item, sum);
@@ -203,8 +204,8 @@ std::pair<bool, std::shared_ptr<ItemInstance>> StackManipulator::FindAnyInstance
     return {false, nullptr};
 }
 
-std::pair<bool, std::shared_ptr<ItemInstance>> StackManipulator::FindAnyInstanceOf(
-    Container container, std::span<const ItemId> ids) const {
+std::pair<bool, std::shared_ptr<ItemInstance>> StackManipulator::FindAnyInstanceOf(Container container,
+                                                                                   std::span<const ItemId> ids) const {
     for (const ItemId& id : ids) {
         auto found = FindAnyInstanceOf(container, id);
         if (found.first) {
@@ -301,8 +302,7 @@ bool StackManipulator::TryPutInEmptyCell(Container container, const Item& item, 
     return false;
 }
 
-StackManipulator::Fit StackManipulator::CanFitInUsedCell(Container container, const Item& item,
-                                                         std::int64_t quantity) {
+StackManipulator::Fit StackManipulator::CanFitInUsedCell(Container container, const Item& item, std::int64_t quantity) {
     if (item.StackSize == 1) {
         return {false, quantity};
     }
@@ -336,4 +336,4 @@ StackManipulator::Fit StackManipulator::CanFitInEmptyCell(Container container, c
     return {false, rest};
 }
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

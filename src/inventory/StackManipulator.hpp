@@ -1,13 +1,13 @@
 // The stack arithmetic of every inventory; see IStackManipulator for costs and guarantees.
 #pragma once
 
-#include "inventory/IItemsDatabase.hpp"
-#include "inventory/IStackManipulator.hpp"
-#include "inventory/ItemsFactory.hpp"
-
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "inventory/IItemsDatabase.hpp"
+#include "inventory/IStackManipulator.hpp"
+#include "inventory/ItemsFactory.hpp"
 
 namespace Tolvar::Hoardwell {
 
@@ -58,4 +58,4 @@ private:
     static std::vector<std::pair<ItemId, std::int64_t>> Sums;
 };
 
-} // namespace Tolvar::Hoardwell
+}  // namespace Tolvar::Hoardwell

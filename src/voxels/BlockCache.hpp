@@ -22,9 +22,9 @@ public:
     BlockId Id;
     std::string Name;
     uint8_t Variant = 0;
-    MeshPrefab Mesh;                  // empty for a plain block
-    std::array<float2, 6> Textures{}; // atlas tile (column, row) per direction-table position
-    std::vector<FaceUv> Uv;           // six faces for plain blocks, empty otherwise
+    MeshPrefab Mesh;                   // empty for a plain block
+    std::array<float2, 6> Textures{};  // atlas tile (column, row) per direction-table position
+    std::vector<FaceUv> Uv;            // six faces for plain blocks, empty otherwise
     EBlockMesh MeshType = EBlockMesh::Empty;
     ERenderType RenderType = ERenderType::Nothing;
     ETransparency Transparency = ETransparency::None;

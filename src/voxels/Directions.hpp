@@ -63,8 +63,8 @@ struct DirectionConst {
 };
 
 struct VoxelsConstants {
-    static constexpr std::array<Direction, 6> Directions{
-        Direction::Back, Direction::Down, Direction::Forward, Direction::Left, Direction::Right, Direction::Up};
+    static constexpr std::array<Direction, 6> Directions{Direction::Back, Direction::Down,  Direction::Forward,
+                                                         Direction::Left, Direction::Right, Direction::Up};
 
     static constexpr std::array<DirectionConst, 6> DirectionConsts{{
         {Direction::Back, Direction::Forward, EDirectionFlags::Back, {0, 0, -1}, {0, 0, 1}, 2},
@@ -77,8 +77,8 @@ struct VoxelsConstants {
 
     static constexpr std::array<bool, 6> Triangles{true, true, false, false, true, false};
 
-    static constexpr std::array<int3, 6> DirectionVectors{
-        int3{0, 0, -1}, int3{0, -1, 0}, int3{0, 0, 1}, int3{-1, 0, 0}, int3{1, 0, 0}, int3{0, 1, 0}};
+    static constexpr std::array<int3, 6> DirectionVectors{int3{0, 0, -1}, int3{0, -1, 0}, int3{0, 0, 1},
+                                                          int3{-1, 0, 0}, int3{1, 0, 0},  int3{0, 1, 0}};
 };
 
 }  // namespace Voxels

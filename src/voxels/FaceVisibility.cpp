@@ -89,12 +89,18 @@ bool TransparencyExtension::GetFor(EDirectionFlags solidity, Direction direction
 int32_t TransparencyExtension::GetFor(ETransparency transparency, Direction direction) {
     const int32_t t = static_cast<uint8_t>(transparency);
     switch (direction) {
-    case Direction::Forward: return t & 0x33;
-    case Direction::Back: return (t >> 2) & 0x33;
-    case Direction::Left: return t & 0x55;
-    case Direction::Right: return (t >> 1) & 0x55;
-    case Direction::Up: return t & 0x0F;
-    case Direction::Down: return t >> 4;
+        case Direction::Forward:
+            return t & 0x33;
+        case Direction::Back:
+            return (t >> 2) & 0x33;
+        case Direction::Left:
+            return t & 0x55;
+        case Direction::Right:
+            return (t >> 1) & 0x55;
+        case Direction::Up:
+            return t & 0x0F;
+        case Direction::Down:
+            return t >> 4;
     }
     throw ArgumentOutOfRangeError("direction", std::to_string(static_cast<int32_t>(direction)));
 }

@@ -22,11 +22,16 @@ void MeshData::Clear() {
 
 void MeshDataCounter::CountSize(int32_t value) {
     ++Total;
-    if (value < 1024) ++SmallerThan1024;
-    else if (value < 2048) ++SmallerThan2048;
-    else if (value < 4096) ++SmallerThan4096;
-    else if (value < 8192) ++SmallerThan8192;
-    else ++LargerThan8192;
+    if (value < 1024)
+        ++SmallerThan1024;
+    else if (value < 2048)
+        ++SmallerThan2048;
+    else if (value < 4096)
+        ++SmallerThan4096;
+    else if (value < 8192)
+        ++SmallerThan8192;
+    else
+        ++LargerThan8192;
     if (value > Max) Max = value;
 }
 

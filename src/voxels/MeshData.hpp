@@ -47,8 +47,8 @@ class MeshDataCounter {
 public:
     explicit MeshDataCounter(std::string name) : _name(std::move(name)) {}
 
-    int32_t Total = 0, Max = 0, SmallerThan1024 = 0, SmallerThan2048 = 0, SmallerThan4096 = 0,
-            SmallerThan8192 = 0, LargerThan8192 = 0;
+    int32_t Total = 0, Max = 0, SmallerThan1024 = 0, SmallerThan2048 = 0, SmallerThan4096 = 0, SmallerThan8192 = 0,
+            LargerThan8192 = 0;
 
     void CountSize(int32_t value);
     void Print() const {}

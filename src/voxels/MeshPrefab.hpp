@@ -53,8 +53,13 @@ public:
     FenceMeshPrefab(std::string name, std::shared_ptr<MeshVoxelPrefab> center, std::shared_ptr<MeshVoxelPrefab> single,
                     std::shared_ptr<MeshVoxelPrefab> straight, std::shared_ptr<MeshVoxelPrefab> corner,
                     std::shared_ptr<MeshVoxelPrefab> triangle, std::shared_ptr<MeshVoxelPrefab> end)
-        : _name(std::move(name)), Center(std::move(center)), Single(std::move(single)), Straight(std::move(straight)),
-          Corner(std::move(corner)), Triangle(std::move(triangle)), End(std::move(end)) {}
+        : _name(std::move(name)),
+          Center(std::move(center)),
+          Single(std::move(single)),
+          Straight(std::move(straight)),
+          Corner(std::move(corner)),
+          Triangle(std::move(triangle)),
+          End(std::move(end)) {}
     const std::string& Name() const override { return _name; }
 
 private:

@@ -87,36 +87,35 @@ BlockCache Pallete::CreateCommon(const Block& block) const {
 
 void Pallete::CreateVariants(std::vector<BlockCache>& list, const Block& block) {
     switch (block.Mesh) {
-    case EBlockMesh::Empty:
-        return;
-    case EBlockMesh::Block: {
-        BlockCache cache = CreateCommon(block);
-        cache.Textures = GetTextures(block);
-        cache.Uv.reserve(6);
-        for (const auto& tile : cache.Textures) cache.Uv.push_back(GetUv(tile));
-        cache.Transparency = ETransparency::None;
-        cache.Solidity = EDirectionFlags::All;
-        cache.Id = IdOf(block.Id);
-        list.push_back(std::move(cache));
-        return;
-    }
-    case EBlockMesh::Mesh: {
-        auto shape = std::dynamic_pointer_cast<MeshVoxelPrefab>(_database->GetMesh(block.Prefab));
-        if (!shape) throw InvalidCastError("Mesh with id " + block.Prefab + " should be 'MeshVoxelPrefab' type!");
-        Rotate(list, block, *shape, 0);
-        return;
-    }
-    case EBlockMesh::Fence:
-        CreateFence(list, block);
-        return;
-    default:
-        throw ArgumentOutOfRangeError("block.Mesh", std::to_string(static_cast<int32_t>(block.Mesh)));
+        case EBlockMesh::Empty:
+            return;
+        case EBlockMesh::Block: {
+            BlockCache cache = CreateCommon(block);
+            cache.Textures = GetTextures(block);
+            cache.Uv.reserve(6);
+            for (const auto& tile : cache.Textures) cache.Uv.push_back(GetUv(tile));
+            cache.Transparency = ETransparency::None;
+            cache.Solidity = EDirectionFlags::All;
+            cache.Id = IdOf(block.Id);
+            list.push_back(std::move(cache));
+            return;
+        }
+        case EBlockMesh::Mesh: {
+            auto shape = std::dynamic_pointer_cast<MeshVoxelPrefab>(_database->GetMesh(block.Prefab));
+            if (!shape) throw InvalidCastError("Mesh with id " + block.Prefab + " should be 'MeshVoxelPrefab' type!");
+            Rotate(list, block, *shape, 0);
+            return;
+        }
+        case EBlockMesh::Fence:
+            CreateFence(list, block);
+            return;
+        default:
+            throw ArgumentOutOfRangeError("block.Mesh", std::to_string(static_cast<int32_t>(block.Mesh)));
     }
 }
 
 BlockCache Pallete::MeshVariant(const Block& block, MeshVoxelPrefab& mesh, uint8_t variant,
-                                const std::array<float2, 6>& textures, ETransparency transparency,
-                                float angle) const {
+                                const std::array<float2, 6>& textures, ETransparency transparency, float angle) const {
     BlockCache cache = CreateCommon(block);
     cache.Variant = variant;
     cache.Textures = textures;
@@ -145,8 +144,8 @@ void Pallete::Rotate(std::vector<BlockCache>& list, const Block& block, MeshVoxe
 void Pallete::CreateFence(std::vector<BlockCache>& list, const Block& block) {
     auto fence = std::dynamic_pointer_cast<FenceMeshPrefab>(_database->GetMesh(block.Prefab));
     if (!fence) throw InvalidCastError("Mesh with id " + block.Prefab + " should be 'FenceMeshPrefab' type!");
-    for (const auto* part : {&fence->Single, &fence->Center, &fence->Straight, &fence->End, &fence->Corner,
-                             &fence->Triangle}) {
+    for (const auto* part :
+         {&fence->Single, &fence->Center, &fence->Straight, &fence->End, &fence->Corner, &fence->Triangle}) {
         if (!*part) throw VoxelError("Fence mesh '" + fence->Name() + "' lacks one of its parts");
     }
     const BlockId id = IdOf(block.Id);
@@ -274,10 +273,14 @@ FaceUv Pallete::GetUv(float2 tile, float uvOffset) {
 
 ERenderType Pallete::GetTypeFromLayer(ERenderLayer layer) {
     switch (layer) {
-    case ERenderLayer::Solid: return ERenderType::Solid;
-    case ERenderLayer::Grass: return ERenderType::Cutout;
-    case ERenderLayer::Water: return ERenderType::Translucent;
-    case ERenderLayer::Translucent: return ERenderType::Translucent;
+        case ERenderLayer::Solid:
+            return ERenderType::Solid;
+        case ERenderLayer::Grass:
+            return ERenderType::Cutout;
+        case ERenderLayer::Water:
+            return ERenderType::Translucent;
+        case ERenderLayer::Translucent:
+            return ERenderType::Translucent;
     }
     throw ArgumentOutOfRangeError("type", std::to_string(static_cast<int32_t>(layer)));
 }

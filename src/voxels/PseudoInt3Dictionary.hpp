@@ -77,8 +77,8 @@ public:
     T operator[](int3 coordinate) {
         T value{};
         if (!TryGetValue(coordinate, value))
-            throw KeyNotFoundError(fmt::format("Not found index with 'int3({0}, {1}, {2})'!", coordinate.x,
-                                               coordinate.y, coordinate.z));
+            throw KeyNotFoundError(
+                fmt::format("Not found index with 'int3({0}, {1}, {2})'!", coordinate.x, coordinate.y, coordinate.z));
         return value;
     }
 

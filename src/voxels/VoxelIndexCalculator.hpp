@@ -26,9 +26,7 @@ public:
     int3 Step;
 
     int32_t GetIndexFromPosition(int3 p) const override { return p.z + p.x * Step.x + p.y * Step.y; }
-    int32_t GetIndexFromPosition(int32_t x, int32_t y, int32_t z) const override {
-        return z + x * Step.x + y * Step.y;
-    }
+    int32_t GetIndexFromPosition(int32_t x, int32_t y, int32_t z) const override { return z + x * Step.x + y * Step.y; }
     int4 GetPositionFromIndex(int32_t index) const override {
         return int4{index / Step.x, (index / Size.z) % Size.y, index - Size.z * (index / Size.z), index};
     }

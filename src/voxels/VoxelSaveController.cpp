@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "foundation/Serialization/NetDataReader.hpp"
-#include "foundation/Serialization/NetDataWriter.hpp"
+#include "foundation/serialization/NetDataReader.hpp"
+#include "foundation/serialization/NetDataWriter.hpp"
 #include "platform/files/FileIo.hpp"
 #include "voxels/VoxelErrors.hpp"
 #include "voxels/VoxelWorld.hpp"
@@ -90,7 +90,8 @@ SavePlan PlanSave(VoxelWorld& world) {
                     fmt::format("Chunk {0} has an empty palette entry {1}", SizeText(key.x, key.y, key.z), i));
             if (plan.NameIndex.contains(entry->Name)) continue;
             if (entry->Name.size() >= 256)
-                throw VoxelFileError("Block name '" + entry->Name + "' takes 256 or more bytes; a model file stores at most 255");
+                throw VoxelFileError("Block name '" + entry->Name +
+                                     "' takes 256 or more bytes; a model file stores at most 255");
             if (plan.Names.size() >= static_cast<size_t>(INT16_MAX))
                 throw VoxelFileError("A model file stores at most 32767 block names");
             plan.NameIndex.emplace(entry->Name, static_cast<uint16_t>(plan.Names.size()));
@@ -119,8 +120,10 @@ int32_t WriteHeader(NetDataWriter& writer, const SavePlan& plan, const VoxelInde
         writer.Put(static_cast<uint8_t>(chunk->PalleteLength - 1));
         for (uint8_t i = 1; i < chunk->PalleteLength; ++i) {
             const uint16_t name = plan.NameIndex.at(chunk->Pallete[i]->Name);
-            if (wide) writer.Put(name);
-            else writer.Put(static_cast<uint8_t>(name));
+            if (wide)
+                writer.Put(name);
+            else
+                writer.Put(static_cast<uint8_t>(name));
             writer.Put(chunk->Pallete[i]->Variant);
         }
     }
@@ -159,7 +162,8 @@ void WriteFile(std::vector<uint8_t>& out, const SavePlan& plan, const VoxelIndex
     try {
         WriteOut(out, writer, WriteHeader(writer, plan, index));
     } catch (const std::out_of_range&) {
-        throw VoxelFileError(fmt::format("The voxel model header does not fit {0} bytes", VoxelSaveController::BufferSize));
+        throw VoxelFileError(
+            fmt::format("The voxel model header does not fit {0} bytes", VoxelSaveController::BufferSize));
     } catch (const Tolvar::Serialization::StringTooLongException&) {
         throw VoxelFileError("A block name takes 256 or more bytes in UTF-8");
     }
@@ -172,10 +176,12 @@ void WriteFile(std::vector<uint8_t>& out, const SavePlan& plan, const VoxelIndex
         try {
             WriteRecord(writer, *plan.Chunks[k], static_cast<uint16_t>(k), mask);
         } catch (const std::out_of_range&) {
-            throw VoxelFileError(fmt::format("Chunk record {0} does not fit one block of {1} bytes", k, MaxBlockLength));
+            throw VoxelFileError(
+                fmt::format("Chunk record {0} does not fit one block of {1} bytes", k, MaxBlockLength));
         }
         if (writer.Length() > MaxBlockLength)
-            throw VoxelFileError(fmt::format("Chunk record {0} does not fit one block of {1} bytes", k, MaxBlockLength));
+            throw VoxelFileError(
+                fmt::format("Chunk record {0} does not fit one block of {1} bytes", k, MaxBlockLength));
         if (VoxelSaveController::BufferSize - writer.Length() < FlushBelowFree) FlushBlock(out, writer);
     }
     if (writer.Length() > 2) FlushBlock(out, writer);
@@ -197,14 +203,14 @@ class ModelReader {
 public:
     ModelReader(const VoxelIndexCalculator& coordinates, const Pallete& pallete, std::istream& stream,
                 std::vector<std::string>& names)
-        : _coordinates(coordinates), _pallete(pallete), _stream(stream), _names(names),
-          _buffer(Shared().ReadBuffer) {}
+        : _coordinates(coordinates), _pallete(pallete), _stream(stream), _names(names), _buffer(Shared().ReadBuffer) {}
 
     ChunkDataMap Read() {
         uint8_t version = 0;
         ReadExact(&version, 1, "the version");
         if (version >= 4)
-            throw VoxelFileError(fmt::format("Version mismatch. Expected {0} but got {1}!", VoxelSaveController::Version, version));
+            throw VoxelFileError(
+                fmt::format("Version mismatch. Expected {0} but got {1}!", VoxelSaveController::Version, version));
         _version = version;
         uint8_t lengthBytes[2];
         ReadExact(lengthBytes, 2, "the header length");
@@ -217,7 +223,8 @@ public:
         try {
             ReadHeaderFields();
         } catch (const NetDataReaderException&) {
-            throw VoxelFileError(fmt::format("Voxel model header is shorter than its fields (header length {0})", headerLength));
+            throw VoxelFileError(
+                fmt::format("Voxel model header is shorter than its fields (header length {0})", headerLength));
         }
         if (_reader.AvailableBytes() != 0)
             throw VoxelFileError(fmt::format("Voxel model header length {0} leaves {1} bytes after its fields",
@@ -230,7 +237,8 @@ public:
         for (int32_t k = 0; k < _chunkCount; ++k) {
             while (_reader.AvailableBytes() == 0) {
                 if (_next == 0)
-                    throw VoxelFileError(fmt::format("Voxel model file ends after {0} of {1} chunk records", k, _chunkCount));
+                    throw VoxelFileError(
+                        fmt::format("Voxel model file ends after {0} of {1} chunk records", k, _chunkCount));
                 ReadBlock(_next);
             }
             ChunkData chunk;
@@ -254,8 +262,9 @@ private:
         const auto got = static_cast<size_t>(_stream.gcount());
         _position += static_cast<int64_t>(got);
         if (got != count)
-            throw VoxelFileError(fmt::format("Voxel model file is truncated: {0} needs {1} bytes at position {2}, {3} are left",
-                                             what, count, _position - static_cast<int64_t>(got), got));
+            throw VoxelFileError(
+                fmt::format("Voxel model file is truncated: {0} needs {1} bytes at position {2}, {3} are left", what,
+                            count, _position - static_cast<int64_t>(got), got));
     }
 
     // The buffer holds length bytes: the payload, then the next block's length field.
@@ -293,7 +302,8 @@ private:
         for (auto& palette : _palettes) {
             const uint8_t entries = _reader.GetByte();
             if (entries >= Chunk::MaxPalleteLength)
-                throw VoxelFileError(fmt::format("A chunk palette of {0} entries exceeds the 254 a chunk holds", entries));
+                throw VoxelFileError(
+                    fmt::format("A chunk palette of {0} entries exceeds the 254 a chunk holds", entries));
             palette.reserve(entries);
             for (uint8_t e = 0; e < entries; ++e) {
                 const int32_t name = _wideNames ? _reader.GetUShort() : _reader.GetByte();
@@ -336,14 +346,16 @@ private:
                 const uint8_t length = _reader.GetByte();
                 if (length == 0) throw VoxelFileError(fmt::format("Chunk record {0} has a run of length 0", k));
                 if (maxValue >= 0 && value > maxValue)
-                    throw VoxelFileError(fmt::format("Chunk record {0} uses block {1} of a palette of {2}", k, value, maxValue));
+                    throw VoxelFileError(
+                        fmt::format("Chunk record {0} uses block {1} of a palette of {2}", k, value, maxValue));
                 runs.push_back({value, length});
                 total += length;
             }
             ++count;
         }
         if (total != volume)
-            throw VoxelFileError(fmt::format("Chunk record {0} runs cover {1} voxels, the chunk volume is {2}", k, total, volume));
+            throw VoxelFileError(
+                fmt::format("Chunk record {0} runs cover {1} voxels, the chunk volume is {2}", k, total, volume));
     }
 
     const VoxelIndexCalculator& _coordinates;

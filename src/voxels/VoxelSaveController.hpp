@@ -58,7 +58,8 @@ public:
     // Writes every non-empty chunk; mask keeps those visibility bits (bits 6 and 7 never reach the file).
     static void Save(VoxelWorld& world, const std::filesystem::path& path, uint8_t mask);
 
-    static ChunkDataMap Load(VoxelWorld& world, const std::filesystem::path& path, std::vector<std::string>& blockNames);
+    static ChunkDataMap Load(VoxelWorld& world, const std::filesystem::path& path,
+                             std::vector<std::string>& blockNames);
     static ChunkDataMap Load(VoxelWorld& world, std::istream& stream, std::vector<std::string>& blockNames);
     static ChunkDataMap Load(VoxelWorld& world, std::span<const uint8_t> bytes, std::vector<std::string>& blockNames);
     static ChunkDataMap Load(VoxelWorld& world, const VoxFile& file, std::vector<std::string>& blockNames) {

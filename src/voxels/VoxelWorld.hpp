@@ -44,8 +44,8 @@ class VoxelWorld {
 public:
     static constexpr int32_t ChunkCapacity = 128;
 
-    VoxelWorld(std::shared_ptr<const BlocksDatabase> database, int3 chunkSize, std::shared_ptr<const Voxels::Pallete> pallete,
-               std::shared_ptr<VoxelRenderingQueue> queue);
+    VoxelWorld(std::shared_ptr<const BlocksDatabase> database, int3 chunkSize,
+               std::shared_ptr<const Voxels::Pallete> pallete, std::shared_ptr<VoxelRenderingQueue> queue);
 
     PseudoInt3Dictionary<Chunk*> Chunks{ChunkCapacity};
     std::deque<Chunk*> Pool;

@@ -1,13 +1,12 @@
-#include "app/Ecs/ArchExtensions.hpp"
-#include "app/Ecs/InstanceId.hpp"
-#include "app/Ecs/SingleEntityCache.hpp"
-
-#include "foundation/Text/StringFast.hpp"
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
+#include "app/ecs/ArchExtensions.hpp"
+#include "app/ecs/InstanceId.hpp"
+#include "app/ecs/SingleEntityCache.hpp"
+#include "foundation/text/StringFast.hpp"
 
 using namespace Ecs;
 
@@ -17,9 +16,11 @@ struct Tag {
     std::string ToString() const { return Value; }
     friend bool operator==(const Tag&, const Tag&) = default;
 };
-struct Health { int Value = 0; };
+struct Health {
+    int Value = 0;
+};
 struct Complete {};
-} // namespace
+}  // namespace
 
 template <>
 struct std::hash<Tag> {
@@ -32,7 +33,7 @@ protected:
     void TearDown() override { World::Destroy(w); }
     World& w = World::Create();
 };
-} // namespace
+}  // namespace
 
 TEST(InstanceIdTest, CountsFrom1001AndPrints) {
     EXPECT_EQ(static_cast<int>(InstanceId::GetNext()), 1001);

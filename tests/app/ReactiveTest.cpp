@@ -1,14 +1,18 @@
-#include "app/Game/GameReactive.hpp"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "app/game/GameReactive.hpp"
 
 using namespace Ecs;
 
 namespace {
-struct Health { int Value = 0; };
-struct Armor { int Value = 0; };
+struct Health {
+    int Value = 0;
+};
+struct Armor {
+    int Value = 0;
+};
 
 struct HealthReactive : Game::GameReactive<Health> {
     using GameReactive::Execute;  // the drain, hidden by the handler's override otherwise
@@ -31,7 +35,7 @@ protected:
     void TearDown() override { World::Destroy(w); }
     World& w = World::Create();
 };
-} // namespace
+}  // namespace
 
 TEST_F(ReactiveTest, OneTypeBatchesOncePerEntityInFirstEventOrder) {
     HealthReactive r;
@@ -66,8 +70,8 @@ TEST_F(ReactiveTest, ChangesMadeByTheHandlerWaitForTheNextDrain) {
     Entity other = w.Create(Armor{});
     Entity e = w.Create(Health{1});
     r.extra = [&](World& game, Entity self, Health& h) {
-        h.Value = 50;                           // through the reference: records nothing
-        game.Set<Health>(self, Health{60});     // through the world: next drain
+        h.Value = 50;                        // through the reference: records nothing
+        game.Set<Health>(self, Health{60});  // through the world: next drain
         if (!game.Has<Health>(other)) game.Add<Health>(other, Health{7});
     };
     r.Execute(w);

@@ -1,15 +1,14 @@
-#include "app/Game/LoadSceneProgress.hpp"
-#include "app/Game/TimeImplementation.hpp"
-#include "app/Game/UiButtons.hpp"
-
-#include "app/Game/GameContracts.hpp"
-#include "platform/core/Awaitables.hpp"
-#include "platform/core/PlayerLoop.hpp"
+#include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "app/game/GameContracts.hpp"
+#include "app/game/LoadSceneProgress.hpp"
+#include "app/game/TimeImplementation.hpp"
+#include "app/game/UiButtons.hpp"
+#include "platform/core/Awaitables.hpp"
+#include "platform/core/PlayerLoop.hpp"
 
 using namespace Tolvar;
 
@@ -28,7 +27,7 @@ protected:
     Platform::PlayerLoop loop{0.5f};
     TimeImplementation time{std::make_shared<GameConstants>(), &loop};
 };
-} // namespace
+}  // namespace
 
 struct DayStartCase {
     int hour, minute, offset;
@@ -101,7 +100,6 @@ TEST(LoadSceneProgressTest, SlicesTheBar) {
     EXPECT_FLOAT_EQ(sent[4], 0.6f);
 }
 
-
 namespace {
 // The contract as a handler implements it: report a slice, end with 1.
 struct CountingHandler : Ecs::Game::IOnGameSceneLoaded {
@@ -114,7 +112,7 @@ struct CountingHandler : Ecs::Game::IOnGameSceneLoaded {
         progress.SetProgress(1.0f);
     }
 };
-} // namespace
+}  // namespace
 
 TEST(GameContractsTest, SceneLoadHandlerReportsOverFrames) {
     Platform::PlayerLoop loop;

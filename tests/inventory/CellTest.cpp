@@ -1,12 +1,11 @@
 // Cells, cell ids, item instances and their registries and factories.
-#include "InventoryFixture.hpp"
-
-#include "inventory/CellsDatabase.hpp"
-#include "inventory/CellsFactory.hpp"
+#include <limits>
 
 #include <gtest/gtest.h>
 
-#include <limits>
+#include "InventoryFixture.hpp"
+#include "inventory/CellsDatabase.hpp"
+#include "inventory/CellsFactory.hpp"
 
 namespace InventoryTests {
 namespace {
@@ -152,5 +151,5 @@ TEST_F(CellTest, CellRegistryReplacesACellWithTheSameId) {
     EXPECT_EQ(cells.Get(CellId(7)), second);
 }
 
-} // namespace
-} // namespace InventoryTests
+}  // namespace
+}  // namespace InventoryTests

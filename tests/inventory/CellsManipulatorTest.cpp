@@ -1,12 +1,11 @@
 // Single-cell operations by id, container operations and cell filters.
-#include "InventoryFixture.hpp"
+#include <gtest/gtest.h>
 
+#include "InventoryFixture.hpp"
 #include "inventory/CellFilters.hpp"
 #include "inventory/CellsFactory.hpp"
 #include "inventory/CellsManipulator.hpp"
 #include "inventory/InventoryException.hpp"
-
-#include <gtest/gtest.h>
 
 namespace InventoryTests {
 namespace {
@@ -228,5 +227,5 @@ TEST_F(CellsManipulatorTest, FiltersAskInOrderUntilOneBlocks) {
     selects.Unregister(second);
 }
 
-} // namespace
-} // namespace InventoryTests
+}  // namespace
+}  // namespace InventoryTests

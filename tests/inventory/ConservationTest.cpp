@@ -1,19 +1,18 @@
 // Over long seeded random sequences of puts, removes, swaps, merges, splits and compactions, every unit
 // is accounted for: per item, the cells hold what was put minus what was removed, and the instance
 // registry holds exactly the instances that cells hold.
-#include "InventoryFixture.hpp"
+#include <algorithm>
+#include <map>
+#include <random>
 
+#include <gtest/gtest.h>
+
+#include "InventoryFixture.hpp"
 #include "inventory/CellsDatabase.hpp"
 #include "inventory/CellsFactory.hpp"
 #include "inventory/CellsManipulator.hpp"
 #include "inventory/InventoryException.hpp"
 #include "inventory/StackManipulator.hpp"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <map>
-#include <random>
 
 namespace InventoryTests {
 namespace {
@@ -75,57 +74,58 @@ TEST_P(Conservation, NoUnitIsDuplicatedOrLost) {
         const CellId a = cells[static_cast<std::size_t>(pick(static_cast<int>(cells.size())))]->Id();
         const CellId b = cells[static_cast<std::size_t>(pick(static_cast<int>(cells.size())))]->Id();
         switch (pick(9)) {
-        case 0: {
-            const std::int32_t q = amount();
-            if (stacks.Put(cells, id, q)) {
-                expected[which] += q;
+            case 0: {
+                const std::int32_t q = amount();
+                if (stacks.Put(cells, id, q)) {
+                    expected[which] += q;
+                }
+                break;
             }
-            break;
-        }
-        case 1: {
-            const std::int32_t q = amount();
-            expected[which] += q - stacks.PutAny(cells, id, q).NotPlaced;
-            break;
-        }
-        case 2: {
-            const std::int32_t q = pick(60);
-            expected[which] -= std::min<std::int64_t>(q, Held(id));
-            stacks.Remove(cells, id, q);
-            break;
-        }
-        case 3:
-            if (pick(4) == 0) {
-                expected[which] = 0;
-                stacks.RemoveAll(cells, id);
+            case 1: {
+                const std::int32_t q = amount();
+                expected[which] += q - stacks.PutAny(cells, id, q).NotPlaced;
+                break;
             }
-            break;
-        case 4:
-        case 5:
-            single.Swap(a, b);
-            break;
-        case 6:
-            try {
-                single.Split(cells, a);
-            } catch (const InventoryException&) {
-                // A single-unit item's stack that grew in extra room cannot be split; nothing moved.
+            case 2: {
+                const std::int32_t q = pick(60);
+                expected[which] -= std::min<std::int64_t>(q, Held(id));
+                stacks.Remove(cells, id, q);
+                break;
             }
-            break;
-        case 7: {
-            const std::int32_t q = 1 + pick(8);
-            try {
-                single.Put(a, id, q);
-                expected[which] += q;
-            } catch (const InventoryException&) {
-                // Refused puts change nothing; checked below like every other step.
+            case 3:
+                if (pick(4) == 0) {
+                    expected[which] = 0;
+                    stacks.RemoveAll(cells, id);
+                }
+                break;
+            case 4:
+            case 5:
+                single.Swap(a, b);
+                break;
+            case 6:
+                try {
+                    single.Split(cells, a);
+                } catch (const InventoryException&) {
+                    // A single-unit item's stack that grew in extra room cannot be split; nothing moved.
+                }
+                break;
+            case 7: {
+                const std::int32_t q = 1 + pick(8);
+                try {
+                    single.Put(a, id, q);
+                    expected[which] += q;
+                } catch (const InventoryException&) {
+                    // Refused puts change nothing; checked below like every other step.
+                }
+                break;
             }
-            break;
-        }
-        case 8:
-            containers.Compact(cells);
-            break;
+            case 8:
+                containers.Compact(cells);
+                break;
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            ASSERT_EQ(Held(ids[i]), expected[static_cast<int>(i)]) << "item " << ids[i].ToString() << " at step " << step;
+            ASSERT_EQ(Held(ids[i]), expected[static_cast<int>(i)])
+                << "item " << ids[i].ToString() << " at step " << step;
         }
         ASSERT_EQ(inventory.RegistryMismatch(cells), "") << "at step " << step;
         for (const auto& cell : cells) {
@@ -136,5 +136,5 @@ TEST_P(Conservation, NoUnitIsDuplicatedOrLost) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Conservation, ::testing::Values(1u, 7u, 42u, 20261227u));
 
-} // namespace
-} // namespace InventoryTests
+}  // namespace
+}  // namespace InventoryTests

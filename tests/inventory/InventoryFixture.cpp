@@ -19,7 +19,7 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const Ids = ::testing::AddGlobalTestEnvironment(new ItemIds);
 
-} // namespace
+}  // namespace
 
 ItemId Id(std::string_view a, std::string_view b) { return ItemId::Create(a, b); }
 
@@ -76,14 +76,15 @@ std::int32_t Number(std::string_view text) {
     return value;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::shared_ptr<ICell>> Inventory::Cells(std::string_view text, const ItemId& item, const ItemId& other) {
     std::vector<std::shared_ptr<ICell>> cells;
     std::size_t position = 0;
     while (position < text.size()) {
         const std::size_t end = text.find_first_of(" ,", position);
-        std::string_view token = text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+        std::string_view token =
+            text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
         position = end == std::string_view::npos ? text.size() : end + 1;
         if (token.empty()) {
             continue;
@@ -151,4 +152,4 @@ std::string Inventory::RegistryMismatch(const std::vector<std::shared_ptr<ICell>
     return problems;
 }
 
-} // namespace InventoryTests
+}  // namespace InventoryTests

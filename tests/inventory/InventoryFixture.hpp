@@ -2,18 +2,18 @@
 // and a recording instance registry.
 #pragma once
 
-#include "inventory/CellModel.hpp"
-#include "inventory/IItemsDatabase.hpp"
-#include "inventory/ItemInstanceDatabase.hpp"
-#include "inventory/ItemsFactory.hpp"
-
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "inventory/CellModel.hpp"
+#include "inventory/IItemsDatabase.hpp"
+#include "inventory/ItemInstanceDatabase.hpp"
+#include "inventory/ItemsFactory.hpp"
 
 namespace InventoryTests {
 
@@ -47,7 +47,8 @@ public:
     //   a leading "#" marks the cell broken, a trailing "+5" gives it 5 units of extra room.
     std::vector<std::shared_ptr<ICell>> Cells(std::string_view text, const ItemId& item, const ItemId& other);
     // The same notation back.
-    static std::string Describe(const std::vector<std::shared_ptr<ICell>>& cells, const ItemId& item, const ItemId& other);
+    static std::string Describe(const std::vector<std::shared_ptr<ICell>>& cells, const ItemId& item,
+                                const ItemId& other);
 
     // Instances the registry holds that no cell holds, and held ones it lacks; both empty when consistent.
     std::string RegistryMismatch(const std::vector<std::shared_ptr<ICell>>& cells) const;
@@ -57,4 +58,4 @@ public:
     ItemsFactory Factory{Registry};
 };
 
-} // namespace InventoryTests
+}  // namespace InventoryTests

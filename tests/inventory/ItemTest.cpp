@@ -1,12 +1,11 @@
 // Item vocabulary: grades, item records, fixed ids and the keyed stores of item extensions.
-#include "InventoryFixture.hpp"
+#include <gtest/gtest.h>
 
+#include "InventoryFixture.hpp"
 #include "inventory/AInventoryItemsDatabase.hpp"
 #include "inventory/EGrade.hpp"
 #include "inventory/Item.hpp"
 #include "inventory/ItemIdConstants.hpp"
-
-#include <gtest/gtest.h>
 
 namespace InventoryTests {
 namespace {
@@ -17,11 +16,11 @@ TEST(EGradeTest, TextsAndComparison) {
         const char* name;
         const char* digit;
     } grades[] = {
-        {EGrade::None, "None", "0"},           {EGrade::Common, "Common", "1"},
-        {EGrade::Uncommon, "Uncommon", "2"},   {EGrade::Rare, "Rare", "3"},
-        {EGrade::Epic, "Epic", "4"},           {EGrade::Legendary, "Legendary", "5"},
-        {EGrade::Mythical, "Mythical", "6"},   {EGrade::Mathematical, "Mathematical", "7"},
-        {EGrade::Chemical, "Chemical", "8"},   {EGrade::Astronomical, "Astronomical", "9"},
+        {EGrade::None, "None", "0"},         {EGrade::Common, "Common", "1"},
+        {EGrade::Uncommon, "Uncommon", "2"}, {EGrade::Rare, "Rare", "3"},
+        {EGrade::Epic, "Epic", "4"},         {EGrade::Legendary, "Legendary", "5"},
+        {EGrade::Mythical, "Mythical", "6"}, {EGrade::Mathematical, "Mathematical", "7"},
+        {EGrade::Chemical, "Chemical", "8"}, {EGrade::Astronomical, "Astronomical", "9"},
     };
     for (const auto& g : grades) {
         EXPECT_EQ(EGradeExtensions::AsString(g.grade), g.name);
@@ -122,8 +121,8 @@ TEST(AInventoryItemsDatabaseTest, KeysElementsByParent) {
     const ItemId apple = Id("Food", "Apple");
     const ItemId lemon = Id("Food", "Lemon");
     const ItemId honey = Id("Food", "Honey");
-    const Recipes recipes({Recipe(apple, EFlavour::Sweet, 1), Recipe(lemon, EFlavour::Sour, 2),
-                           Recipe(honey, EFlavour::Sweet, 3)});
+    const Recipes recipes(
+        {Recipe(apple, EFlavour::Sweet, 1), Recipe(lemon, EFlavour::Sour, 2), Recipe(honey, EFlavour::Sweet, 3)});
     const IInventoryItemsDatabase<Recipe, EFlavour>& store = recipes;
     EXPECT_EQ(store.Get(lemon).Value, 2);
     EXPECT_TRUE(store.Has(honey));
@@ -141,5 +140,5 @@ TEST(AInventoryItemsDatabaseTest, SameParentTwiceIsADuplicateKey) {
     EXPECT_THROW(Recipes({Recipe(apple, EFlavour::Sweet, 1), Recipe(apple, EFlavour::Sour, 2)}), std::invalid_argument);
 }
 
-} // namespace
-} // namespace InventoryTests
+}  // namespace
+}  // namespace InventoryTests

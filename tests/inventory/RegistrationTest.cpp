@@ -1,7 +1,8 @@
 // The game scope's registrations of the inventory: six entry points that build without errors and share
 // one cell registry and one instance registry.
-#include "InventoryFixture.hpp"
+#include <gtest/gtest.h>
 
+#include "InventoryFixture.hpp"
 #include "inventory/CellsFactory.hpp"
 #include "inventory/CellsManipulator.hpp"
 #include "inventory/InventoryRegistrations.hpp"
@@ -9,8 +10,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/di/Scope.hpp"
-
-#include <gtest/gtest.h>
 
 namespace InventoryTests {
 namespace {
@@ -62,5 +61,5 @@ TEST(RegisterInventoryTest, BuildsTheInventoryServicesOfTheGameScope) {
     projectScope.reset();
 }
 
-} // namespace
-} // namespace InventoryTests
+}  // namespace
+}  // namespace InventoryTests

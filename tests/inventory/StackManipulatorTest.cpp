@@ -1,14 +1,13 @@
 // The stack arithmetic: a table of puts, removes and counts over stack sizes 0 (unlimited), 1 (never
 // merged) and N, plus space tests, queries, weights and failures.
-#include "InventoryFixture.hpp"
-
-#include "inventory/StackManipulator.hpp"
+#include <limits>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <optional>
+#include "InventoryFixture.hpp"
+#include "inventory/StackManipulator.hpp"
 
 namespace InventoryTests {
 namespace {
@@ -59,24 +58,24 @@ TEST_P(StackCases, ChangesCellsAsSpecified) {
     auto cells = Make(c.stackSize, c.before);
     std::optional<std::int64_t> result;
     switch (c.op) {
-    case Op::Put:
-        result = stacks.Put(cells, item, c.quantity) ? 1 : 0;
-        break;
-    case Op::PutAny: {
-        const PutResult put = stacks.PutAny(cells, item, c.quantity);
-        EXPECT_EQ(put.AllPlaced, put.NotPlaced == 0);
-        result = put.NotPlaced;
-        break;
-    }
-    case Op::Remove:
-        stacks.Remove(cells, item, c.quantity);
-        break;
-    case Op::RemoveAll:
-        stacks.RemoveAll(cells, item);
-        break;
-    case Op::Count:
-        result = stacks.Count(cells, item);
-        break;
+        case Op::Put:
+            result = stacks.Put(cells, item, c.quantity) ? 1 : 0;
+            break;
+        case Op::PutAny: {
+            const PutResult put = stacks.PutAny(cells, item, c.quantity);
+            EXPECT_EQ(put.AllPlaced, put.NotPlaced == 0);
+            result = put.NotPlaced;
+            break;
+        }
+        case Op::Remove:
+            stacks.Remove(cells, item, c.quantity);
+            break;
+        case Op::RemoveAll:
+            stacks.RemoveAll(cells, item);
+            break;
+        case Op::Count:
+            result = stacks.Count(cells, item);
+            break;
     }
     if (result) {
         EXPECT_EQ(*result, c.result);
@@ -301,5 +300,5 @@ TEST_F(StackManipulatorTest, NegativeQuantitiesAreRefused) {
     EXPECT_EQ(Describe(cells), "5 _");
 }
 
-} // namespace
-} // namespace InventoryTests
+}  // namespace
+}  // namespace InventoryTests

@@ -9,7 +9,8 @@ struct TempFolder {
     std::filesystem::path Path;
     TempFolder() {
         std::random_device random;
-        Path = std::filesystem::temp_directory_path() / ("vv-test-" + std::to_string(random()) + std::to_string(random()));
+        Path =
+            std::filesystem::temp_directory_path() / ("vv-test-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(Path);
     }
     ~TempFolder() {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "VoxelTestSupport.hpp"
 #include "voxels/BlockListFile.hpp"
@@ -40,8 +40,9 @@ TEST_F(BlockListFileTest, SavedListReadsBackEqualWithEveryKeyInOrder) {
 
     std::ifstream in(BlockListFile::PathIn(dir));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const char* keys[] = {"\"Id\"", "\"Mesh\"", "\"Layer\"", "\"Luminocity\"", "\"Transparency\"",
-                          "\"RandomizeTextureOrientation\"", "\"IsSymmetric\"", "\"Textures\"", "\"Prefab\""};
+    const char* keys[] = {"\"Id\"",          "\"Mesh\"",         "\"Layer\"",
+                          "\"Luminocity\"",  "\"Transparency\"", "\"RandomizeTextureOrientation\"",
+                          "\"IsSymmetric\"", "\"Textures\"",     "\"Prefab\""};
     size_t at = text.find("\"Blocks\"");
     ASSERT_NE(at, std::string::npos);
     for (const char* key : keys) {

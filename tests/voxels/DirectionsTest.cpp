@@ -26,9 +26,9 @@ TEST(Directions, EveryRowIsConsistentWithItsOpposite) {
         EXPECT_EQ(row.Vector, VoxelsConstants::DirectionVectors[i]);
         EXPECT_EQ(row.InvertedVector, (int3{0, 0, 0} - row.Vector));
         EXPECT_EQ(row.Vector[row.Component] * row.Vector[row.Component], 1);
-        const auto& opposite = *std::find_if(VoxelsConstants::DirectionConsts.begin(),
-                                             VoxelsConstants::DirectionConsts.end(),
-                                             [&](const DirectionConst& c) { return c.Id == row.InvertedId; });
+        const auto& opposite =
+            *std::find_if(VoxelsConstants::DirectionConsts.begin(), VoxelsConstants::DirectionConsts.end(),
+                          [&](const DirectionConst& c) { return c.Id == row.InvertedId; });
         EXPECT_EQ(opposite.InvertedId, row.Id);
         EXPECT_EQ(opposite.Vector, row.InvertedVector);
     }
@@ -42,8 +42,8 @@ struct FaceCornersCase {
 
 TEST(TransparencyExtension, FaceCornersLandOnTheSameBitsPerAxis) {
     const FaceCornersCase cases[] = {
-        {Direction::Forward, 0x33, 1}, {Direction::Back, 0x33, 0},  {Direction::Left, 0x55, 1},
-        {Direction::Right, 0x55, 0},   {Direction::Up, 0x0F, 1},    {Direction::Down, 0x0F, 0},
+        {Direction::Forward, 0x33, 1}, {Direction::Back, 0x33, 0}, {Direction::Left, 0x55, 1},
+        {Direction::Right, 0x55, 0},   {Direction::Up, 0x0F, 1},   {Direction::Down, 0x0F, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));

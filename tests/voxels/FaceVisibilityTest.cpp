@@ -93,23 +93,25 @@ TEST_F(FaceVisibilityTest, MeshFaceRuleComparesIdsOrFacingCorners) {
     const BlockCache& stairs = t.Palette->GetBlock("Stairs.Block", 0);
     world.SetVoxel(int3{5, 5, 5}, "Post.Block", 0);
     world.SetVoxel(int3{5, 5, 4}, "Post.Block", 1);  // Back neighbour, same id, mask 0
-    EXPECT_FALSE(Sees(int3{5, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), post.Id, post.Transparency));
+    EXPECT_FALSE(
+        Sees(int3{5, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), post.Id, post.Transparency));
     world.SetVoxel(int3{5, 5, 4}, "Fence.Block", 0);  // another id, mask 0
-    EXPECT_TRUE(Sees(int3{5, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), post.Id, post.Transparency));
+    EXPECT_TRUE(
+        Sees(int3{5, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), post.Id, post.Transparency));
 
     world.SetVoxel(int3{8, 5, 5}, "Stairs.Block", 0);
     world.SetVoxel(int3{8, 5, 4}, "Stairs.Block", 0);  // lower halves meet: covered
-    EXPECT_FALSE(Sees(int3{8, 5, 5}, Direction::Back)
-                     .IsVisibleForMesh(Const(Direction::Back), stairs.Id, stairs.Transparency));
+    EXPECT_FALSE(
+        Sees(int3{8, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), stairs.Id, stairs.Transparency));
     world.SetVoxel(int3{8, 5, 4}, "Stairs.Block", 1);  // turned: 0xF0 stays 0xF0, still covered
-    EXPECT_FALSE(Sees(int3{8, 5, 5}, Direction::Back)
-                     .IsVisibleForMesh(Const(Direction::Back), stairs.Id, stairs.Transparency));
+    EXPECT_FALSE(
+        Sees(int3{8, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), stairs.Id, stairs.Transparency));
     // An upper-half corner of our own face is not covered by a lower-half neighbour.
-    EXPECT_TRUE(Sees(int3{8, 5, 5}, Direction::Back)
-                    .IsVisibleForMesh(Const(Direction::Back), stairs.Id, ETransparency::All));
+    EXPECT_TRUE(
+        Sees(int3{8, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), stairs.Id, ETransparency::All));
     world.SetVoxel(int3{8, 5, 4}, "Glass.Block", 0);
-    EXPECT_TRUE(Sees(int3{8, 5, 5}, Direction::Back)
-                    .IsVisibleForMesh(Const(Direction::Back), stairs.Id, stairs.Transparency));
+    EXPECT_TRUE(
+        Sees(int3{8, 5, 5}, Direction::Back).IsVisibleForMesh(Const(Direction::Back), stairs.Id, stairs.Transparency));
 }
 
 TEST(ChunkNeighboursHelpers, VoxelLookupStaysInsideTheChunk) {

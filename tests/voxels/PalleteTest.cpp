@@ -22,7 +22,8 @@ TEST(BlocksDatabase, MeshLookupAndNames) {
     auto database = MakeDatabase();
     EXPECT_EQ(database->GetMesh("Fence")->Name(), "Fence");
     EXPECT_EQ(MessageOf([&] { database->GetMesh("Torch"); }), "Can't find a mesh with id 'Torch'!");
-    for (int i = 0; i < 1233; ++i) database->Meshes.push_back(std::make_shared<RecordingShape>("S" + std::to_string(i)));
+    for (int i = 0; i < 1233; ++i)
+        database->Meshes.push_back(std::make_shared<RecordingShape>("S" + std::to_string(i)));
     EXPECT_EQ(database->GetMeshName(1), "001\tFence");
     EXPECT_EQ(database->GetMeshName(7), "007\tS5");
     EXPECT_EQ(database->GetMeshName(1234), "1234\tS1232");
@@ -99,11 +100,13 @@ TEST(Pallete, RenderTypesByLayerAndRejectedKinds) {
     EXPECT_EQ(paramOf(MakeBlock("t", EBlockMesh::Torch)), "block.Mesh");
     EXPECT_EQ(paramOf(MakeBlock("x", static_cast<EBlockMesh>(42))), "block.Mesh");
     EXPECT_EQ(paramOf(MakeBlock("l", EBlockMesh::Block, {0, 0, 0, 0, 0, 0}, static_cast<ERenderLayer>(7))), "type");
-    EXPECT_EQ(MessageOf([] { Pallete p(MakeDatabase(), {MakeBlock("m", EBlockMesh::Mesh, {0, 0, 0, 0, 0, 0},
-                                                                  ERenderLayer::Solid, 0, "Fence")}); }),
+    EXPECT_EQ(MessageOf([] {
+                  Pallete p(MakeDatabase(),
+                            {MakeBlock("m", EBlockMesh::Mesh, {0, 0, 0, 0, 0, 0}, ERenderLayer::Solid, 0, "Fence")});
+              }),
               "Mesh with id Fence should be 'MeshVoxelPrefab' type!");
-    EXPECT_THROW(Pallete(MakeDatabase(), {MakeBlock("f", EBlockMesh::Fence, {0, 0, 0, 0, 0, 0}, ERenderLayer::Solid,
-                                                    0, "Stairs")}),
+    EXPECT_THROW(Pallete(MakeDatabase(),
+                         {MakeBlock("f", EBlockMesh::Fence, {0, 0, 0, 0, 0, 0}, ERenderLayer::Solid, 0, "Stairs")}),
                  InvalidCastError);
     EXPECT_THROW(Pallete(MakeDatabase(), {MakeBlock("s", EBlockMesh::Block, {1, 2, 3})}), IndexOutOfRangeError);
 }
@@ -115,12 +118,14 @@ struct SolidityCase {
 
 TEST(Pallete, SolidityFromCornerMask) {
     const SolidityCase cases[] = {
-        {0x55, EDirectionFlags::Left}, {0xAA, EDirectionFlags::Right}, {0xFF, EDirectionFlags::All},
-        {0x0F, EDirectionFlags::Up},   {0xF0, EDirectionFlags::Down},  {0x33, EDirectionFlags::Forward},
+        {0x55, EDirectionFlags::Left}, {0xAA, EDirectionFlags::Right},
+        {0xFF, EDirectionFlags::All},  {0x0F, EDirectionFlags::Up},
+        {0xF0, EDirectionFlags::Down}, {0x33, EDirectionFlags::Forward},
         {0xCC, EDirectionFlags::Back}, {0x7F, EDirectionFlags::Up | EDirectionFlags::Forward | EDirectionFlags::Left},
         {0x00, EDirectionFlags::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(Pallete::GetSolidity(static_cast<ETransparency>(c.mask)), c.solidity) << int(c.mask);
+    for (const auto& c : cases)
+        EXPECT_EQ(Pallete::GetSolidity(static_cast<ETransparency>(c.mask)), c.solidity) << int(c.mask);
 }
 
 TEST(Pallete, LeftTurnUndoesRightTurnForEveryMask) {
@@ -137,8 +142,8 @@ TEST(Pallete, MeshBlockTurnsMaskTilesAndGeometry) {
     auto database = MakeDatabase();
     auto& shape = static_cast<RecordingShape&>(*database->Meshes[0]);
     // Tiles Back 10, Down 11, Forward 12, Left 13, Right 14, Up 15.
-    Pallete pallete(database, {MakeBlock("b", EBlockMesh::Mesh, {10, 11, 12, 13, 14, 15}, ERenderLayer::Solid, 0x33,
-                                         "Stairs")});
+    Pallete pallete(database,
+                    {MakeBlock("b", EBlockMesh::Mesh, {10, 11, 12, 13, 14, 15}, ERenderLayer::Solid, 0x33, "Stairs")});
     ASSERT_EQ(pallete.Blocks().size(), 4u);
     const uint8_t masks[] = {0x33, 0xAA, 0xCC, 0x55};
     const EDirectionFlags solidity[] = {EDirectionFlags::Forward, EDirectionFlags::Right, EDirectionFlags::Back,
@@ -165,7 +170,8 @@ TEST(Pallete, MeshBlockTurnsMaskTilesAndGeometry) {
 TEST(Pallete, FenceHasSixteenNeighbourVariantsInPartOrder) {
     auto database = MakeDatabase();
     auto& fence = static_cast<FenceMeshPrefab&>(*database->Meshes[1]);
-    Pallete pallete(database, {MakeBlock("f", EBlockMesh::Fence, {0, 0, 0, 0, 0, 0}, ERenderLayer::Solid, 0x33, "Fence")});
+    Pallete pallete(database,
+                    {MakeBlock("f", EBlockMesh::Fence, {0, 0, 0, 0, 0, 0}, ERenderLayer::Solid, 0x33, "Fence")});
     std::vector<int> order;
     for (const auto& variant : pallete.Blocks()) order.push_back(variant.Variant);
     EXPECT_EQ(order, (std::vector<int>{0, 15, 5, 10, 1, 2, 4, 8, 3, 6, 12, 9, 7, 14, 13, 11}));

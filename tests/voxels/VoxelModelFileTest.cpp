@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "VoxelTestSupport.hpp"
 #include "platform/files/FileIo.hpp"
@@ -20,34 +20,33 @@ using Bytes = std::vector<uint8_t>;
 // A 2 x 2 x 2 world with one chunk at (1, 0, -1), drawn 3 units up: voxels 0 and 1 Stone, voxel 7
 // Stairs turned once, voxel 0's visibility Back (4). Written out by hand from the format's tables.
 const Bytes HandBuiltModel = {
-    0x03,                                            // version
-    0x2A, 0x00,                                      // header length H = 42
-    0x00,                                            // wide names: no
-    0x02, 0x02, 0x02,                                // chunk size
-    0x02, 0x00,                                      // 2 names
-    0x0B, 'S', 't', 'o', 'n', 'e', '.', 'B', 'l', 'o', 'c', 'k',
-    0x0C, 'S', 't', 'a', 'i', 'r', 's', '.', 'B', 'l', 'o', 'c', 'k',
-    0x01, 0x00,                                      // 1 palette
-    0x02, 0x00, 0x00, 0x01, 0x01,                    // 2 entries: (name 0, variant 0), (name 1, variant 1)
-    0x01, 0x00,                                      // 1 chunk record
-    0x13, 0x00,                                      // block length 19 (17 payload bytes)
-    0x01, 0x00, 0xFF, 0xFF,                          // chunk X 1, Z -1
-    0x03,                                            // up offset
-    0x00, 0x00,                                      // palette 0
-    0x01, 0x02, 0x00, 0x05, 0x02, 0x01,              // ids: 2 x 1, 5 x 0, 1 x 2
-    0x04, 0x01, 0x00, 0x07,                          // visibility: 1 x 4, 7 x 0
-    0x00, 0x00,                                      // end marker
+    0x03,              // version
+    0x2A, 0x00,        // header length H = 42
+    0x00,              // wide names: no
+    0x02, 0x02, 0x02,  // chunk size
+    0x02, 0x00,        // 2 names
+    0x0B, 'S',  't',  'o',  'n',  'e',  '.', 'B', 'l', 'o', 'c', 'k',  0x0C, 'S',
+    't',  'a',  'i',  'r',  's',  '.',  'B', 'l', 'o', 'c', 'k', 0x01, 0x00,  // 1 palette
+    0x02, 0x00, 0x00, 0x01, 0x01,        // 2 entries: (name 0, variant 0), (name 1, variant 1)
+    0x01, 0x00,                          // 1 chunk record
+    0x13, 0x00,                          // block length 19 (17 payload bytes)
+    0x01, 0x00, 0xFF, 0xFF,              // chunk X 1, Z -1
+    0x03,                                // up offset
+    0x00, 0x00,                          // palette 0
+    0x01, 0x02, 0x00, 0x05, 0x02, 0x01,  // ids: 2 x 1, 5 x 0, 1 x 2
+    0x04, 0x01, 0x00, 0x07,              // visibility: 1 x 4, 7 x 0
+    0x00, 0x00,                          // end marker
 };
 
 void BuildHandWorld(VoxelWorld& world) {
     Chunk* chunk = world.CreateChunkAt(int3{1, 0, -1});
     chunk->UpOffset = 3;
-    world.SetVoxel(int3{2, 0, -2}, "Stone.Block", 0);  // in-chunk (0, 0, 0), index 0
-    world.SetVoxel(int3{2, 0, -1}, "Stone.Block", 0);  // (0, 0, 1), index 1
-    world.SetVoxel(int3{3, 1, -1}, "Stairs.Block", 1); // (1, 1, 1), index 7
-    chunk->Blocks[0].Visibility = 4 | 0x40;            // bit 6 never reaches the file
-    chunk->Blocks[1].Visibility = 2;                   // masked out below
-    world.CreateChunkAt(int3{5, 0, 5});                // empty chunks are not written
+    world.SetVoxel(int3{2, 0, -2}, "Stone.Block", 0);   // in-chunk (0, 0, 0), index 0
+    world.SetVoxel(int3{2, 0, -1}, "Stone.Block", 0);   // (0, 0, 1), index 1
+    world.SetVoxel(int3{3, 1, -1}, "Stairs.Block", 1);  // (1, 1, 1), index 7
+    chunk->Blocks[0].Visibility = 4 | 0x40;             // bit 6 never reaches the file
+    chunk->Blocks[1].Visibility = 2;                    // masked out below
+    world.CreateChunkAt(int3{5, 0, 5});                 // empty chunks are not written
 }
 
 // Assembles model files from parts, so that bad-input cases change one field at a time.
@@ -168,7 +167,8 @@ TEST(ModelFileRuns, RunEncodingExamples) {
         {{{7, 255}}, {0x07, 0xFF}},
         {{{0, 254}}, {0x00, 0xFE}},
         {{{3, 1}, {2, 1}, {3, 1}}, {0x03, 0x01, 0x02, 0x01, 0x03, 0x01}},
-        {{{0, 4096}}, [] {
+        {{{0, 4096}},
+         [] {
              Bytes b(16, 0xFF);
              b.insert(b.end(), {0x00, 0x10});
              return b;
@@ -204,7 +204,8 @@ TEST_F(ModelFileTest, MultiChunkWorldWithVariantsRoundTrips) {
                 const int kind = static_cast<int>(random() % 5);
                 const int3 w{cx * 16 + static_cast<int>(random() % 16), static_cast<int>(random() % 16),
                              cz * 16 + static_cast<int>(random() % 16)};
-                t.World.SetVoxel(w, names[kind], static_cast<uint8_t>(random() % static_cast<unsigned>(variants[kind])));
+                t.World.SetVoxel(w, names[kind],
+                                 static_cast<uint8_t>(random() % static_cast<unsigned>(variants[kind])));
             }
             for (auto& voxel : chunk->Blocks) voxel.Visibility = static_cast<uint8_t>(random() % 64);
         }
@@ -277,8 +278,8 @@ TEST_F(ModelFileTest, OlderVersionsReadWithoutUpOffsetOrVisibility) {
     for (uint8_t version : {0, 1, 2}) {
         ModelBuilder model;
         model.Version = version;
-        model.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x02, 0x00, 0x05, 0x02, 0x01}, {0x04, 0x01, 0x00, 0x07},
-                                             version)};
+        model.Blocks = {
+            ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x02, 0x00, 0x05, 0x02, 0x01}, {0x04, 0x01, 0x00, 0x07}, version)};
         std::vector<std::string> names;
         const Bytes bytes = model.Build();
         const auto map = VoxelSaveController::Load(t.World, std::span<const uint8_t>(bytes), names);
@@ -323,39 +324,65 @@ TEST_F(ModelFileTest, InconsistentFilesFailWithAClearError) {
         {"version 200", [](ModelBuilder& m) { m.Version = 200; }, "Version mismatch. Expected 3 but got 200!"},
         {"chunk size", [](ModelBuilder& m) { m.Size[0] = 8; },
          "World size mismatch! Expected int3(2, 2, 2) but got int3(8, 2, 2)!"},
-        {"unknown name", [](ModelBuilder& m) { m.Names[1] = "Gold.Block"; }, "Can't find block in pallete: 'Gold.Block'"},
+        {"unknown name", [](ModelBuilder& m) { m.Names[1] = "Gold.Block"; },
+         "Can't find block in pallete: 'Gold.Block'"},
         {"header length too large", [](ModelBuilder& m) { m.HeaderLengthOverride = 40000; }, "outside 12..32768"},
         {"header length too small", [](ModelBuilder& m) { m.HeaderLengthOverride = 5; }, "outside 12..32768"},
         {"header length short by one", [](ModelBuilder& m) { m.HeaderLengthOverride = 41; }, "header"},
         {"header length long by one", [](ModelBuilder& m) { m.HeaderLengthOverride = 43; }, "header"},
-        {"name index out of range", [](ModelBuilder& m) { m.Palettes = {{0x02, 0x00, 0x00, 0x02, 0x01}}; }, "names block 2 of 2"},
-        {"palette of 255 entries", [](ModelBuilder& m) { m.Palettes = {Bytes(1 + 2 * 255, 0x00)}; m.Palettes[0][0] = 0xFF; },
+        {"name index out of range",
+         [](ModelBuilder& m) {
+             m.Palettes = {{0x02, 0x00, 0x00, 0x02, 0x01}};
+         },
+         "names block 2 of 2"},
+        {"palette of 255 entries",
+         [](ModelBuilder& m) {
+             m.Palettes = {Bytes(1 + 2 * 255, 0x00)};
+             m.Palettes[0][0] = 0xFF;
+         },
          "exceeds the 254"},
         {"record palette out of range",
-         [](ModelBuilder& m) { m.Blocks = {ModelBuilder::Record(1, -1, 3, 1, {0x01, 0x08}, {0x00, 0x08})}; }, "uses palette 1 of 1"},
+         [](ModelBuilder& m) {
+             m.Blocks = {ModelBuilder::Record(1, -1, 3, 1, {0x01, 0x08}, {0x00, 0x08})};
+         },
+         "uses palette 1 of 1"},
         {"block id beyond the palette",
-         [](ModelBuilder& m) { m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x03, 0x08}, {0x00, 0x08})}; }, "uses block 3"},
+         [](ModelBuilder& m) {
+             m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x03, 0x08}, {0x00, 0x08})};
+         },
+         "uses block 3"},
         {"runs over the volume",
-         [](ModelBuilder& m) { m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x05, 0x02, 0x04}, {0x00, 0x08})}; },
+         [](ModelBuilder& m) {
+             m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x05, 0x02, 0x04}, {0x00, 0x08})};
+         },
          "runs cover 9 voxels, the chunk volume is 8"},
         {"a single 255 run overshoots",
-         [](ModelBuilder& m) { m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0xFF}, {0x00, 0x08})}; }, "runs cover 255 voxels"},
+         [](ModelBuilder& m) {
+             m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0xFF}, {0x00, 0x08})};
+         },
+         "runs cover 255 voxels"},
         {"visibility short of the volume",
-         [](ModelBuilder& m) { m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x08}, {0x00, 0x07})}; }, "truncated"},
+         [](ModelBuilder& m) {
+             m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x08}, {0x00, 0x07})};
+         },
+         "truncated"},
         {"run of length 0",
-         [](ModelBuilder& m) { m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x00, 0x01, 0x08}, {0x00, 0x08})}; },
+         [](ModelBuilder& m) {
+             m.Blocks = {ModelBuilder::Record(1, -1, 3, 0, {0x01, 0x00, 0x01, 0x08}, {0x00, 0x08})};
+         },
          "run of length 0"},
-        {"bytes after the last record",
-         [](ModelBuilder& m) { m.Blocks[0].push_back(0x00); }, "1 bytes follow the last chunk record"},
-        {"more records announced than stored", [](ModelBuilder& m) { m.ChunkCount = 2; }, "ends after 1 of 2 chunk records"},
+        {"bytes after the last record", [](ModelBuilder& m) { m.Blocks[0].push_back(0x00); },
+         "1 bytes follow the last chunk record"},
+        {"more records announced than stored", [](ModelBuilder& m) { m.ChunkCount = 2; },
+         "ends after 1 of 2 chunk records"},
         {"record spans two blocks",
          [](ModelBuilder& m) {
              Bytes all = m.Blocks[0];
              m.Blocks = {Bytes(all.begin(), all.begin() + 9), Bytes(all.begin() + 9, all.end())};
          },
          "spans two blocks"},
-        {"a block after the last record",
-         [](ModelBuilder& m) { m.Blocks.push_back({0x01}); }, "instead of the end marker"},
+        {"a block after the last record", [](ModelBuilder& m) { m.Blocks.push_back({0x01}); },
+         "instead of the end marker"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,7 +454,8 @@ TEST_F(ModelFileTest, RandomlyDamagedFilesLoadOrFailWithAFileError) {
     TestWorld t({2, 2, 2});
     for (int c = 0; c < 3; ++c) {
         t.World.CreateChunkAt(int3{c, 0, -c});
-        t.World.SetVoxel(int3{c * 2, c % 2, -c * 2}, c == 1 ? "Stairs.Block" : "Stone.Block", static_cast<uint8_t>(c == 1 ? 3 : 0));
+        t.World.SetVoxel(int3{c * 2, c % 2, -c * 2}, c == 1 ? "Stairs.Block" : "Stone.Block",
+                         static_cast<uint8_t>(c == 1 ? 3 : 0));
         t.World.SetVoxel(int3{c * 2 + 1, 1, -c * 2 + 1}, "Fence.Block", static_cast<uint8_t>(5 + c));
     }
     const Bytes original = SaveToBytes(t.World, 0x3F);
@@ -439,10 +467,18 @@ TEST_F(ModelFileTest, RandomlyDamagedFilesLoadOrFailWithAFileError) {
         for (int e = 0; e < edits; ++e) {
             const size_t at = random() % bytes.size();
             switch (random() % 4) {
-            case 0: bytes[at] = static_cast<uint8_t>(random()); break;
-            case 1: bytes[at] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
-            case 2: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<uint8_t>(random())); break;
-            default: bytes.resize(at); break;
+                case 0:
+                    bytes[at] = static_cast<uint8_t>(random());
+                    break;
+                case 1:
+                    bytes[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+                    break;
+                case 2:
+                    bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<uint8_t>(random()));
+                    break;
+                default:
+                    bytes.resize(at);
+                    break;
             }
             if (bytes.empty()) break;
         }
@@ -450,8 +486,7 @@ TEST_F(ModelFileTest, RandomlyDamagedFilesLoadOrFailWithAFileError) {
         try {
             VoxelSaveController::Load(t.World, std::span<const uint8_t>(bytes), names);
             ++loaded;
-        } catch (const VoxelFileError&) {
-        }
+        } catch (const VoxelFileError&) {}
     }
     EXPECT_LT(loaded, 3000);
 }

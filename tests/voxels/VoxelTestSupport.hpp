@@ -53,9 +53,8 @@ inline std::shared_ptr<BlocksDatabase> MakeDatabase() {
     auto database = std::make_shared<BlocksDatabase>();
     database->Meshes.push_back(std::make_shared<RecordingShape>("Stairs"));
     auto part = [](const char* name) { return std::make_shared<RecordingShape>(name); };
-    database->Meshes.push_back(std::make_shared<FenceMeshPrefab>("Fence", part("Center"), part("Single"),
-                                                                 part("Straight"), part("Corner"), part("Triangle"),
-                                                                 part("End")));
+    database->Meshes.push_back(std::make_shared<FenceMeshPrefab>(
+        "Fence", part("Center"), part("Single"), part("Straight"), part("Corner"), part("Triangle"), part("End")));
     return database;
 }
 

@@ -199,7 +199,8 @@ TEST_F(VoxelWorldTest, NeighboursAndCellsAcrossChunkEdges) {
 
 TEST_F(VoxelWorldTest, CoordinatesAtTheIntLimitsReadNothingAndWriteNothing) {
     Chunk* chunk = world.CreateChunkAt(int3{0, 0, 0});
-    const int3 far[] = {{INT32_MAX, 0, INT32_MAX}, {INT32_MIN, 0, INT32_MIN}, {0, INT32_MAX, 0}, {INT32_MAX, INT32_MAX, 0}};
+    const int3 far[] = {
+        {INT32_MAX, 0, INT32_MAX}, {INT32_MIN, 0, INT32_MIN}, {0, INT32_MAX, 0}, {INT32_MAX, INT32_MAX, 0}};
     for (const int3 w : far) {
         Voxel voxel;
         Chunk* found = nullptr;

@@ -1,12 +1,12 @@
 // Turns the localization source table into the shipped resources:
 //   vv_localization_writer <table.tsv> <output folder>
 // writes keys.txt, words.txt and <Language>.txt into the output folder (each replaced atomically).
-#include "foundation/Localization/LocalizationTable.hpp"
-#include "platform/files/FileIo.hpp"
-#include "platform/files/ResourceStore.hpp"
-
 #include <cstdio>
 #include <exception>
+
+#include "foundation/localization/LocalizationTable.hpp"
+#include "platform/files/FileIo.hpp"
+#include "platform/files/ResourceStore.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::path table = argv[1];
-        auto parsed = Tolvar::Localization::LocalizationTable::ParseTsv(Platform::Files::ReadWholeText(table), table.string());
+        auto parsed =
+            Tolvar::Localization::LocalizationTable::ParseTsv(Platform::Files::ReadWholeText(table), table.string());
         Tolvar::Localization::LocalizationIdFactory factory;
         Tolvar::Localization::LocalizationDataManipulator data(Platform::Files::ResourceStore({}), argv[2]);
         parsed.WriteResources(data);

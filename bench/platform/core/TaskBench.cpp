@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -56,4 +56,4 @@ void CheckTenThousandPendingTasks(benchmark::State& state) {
 }
 BENCHMARK(CheckTenThousandPendingTasks)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

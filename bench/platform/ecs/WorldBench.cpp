@@ -1,18 +1,28 @@
 // Entity-world hot paths against a plain struct-of-arrays loop over the same data, same run.
-#include "platform/ecs/World.hpp"
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include "platform/ecs/World.hpp"
 
 using namespace Platform::Ecs;
 
 namespace {
-struct Position { float X = 0, Y = 0, Z = 0; };
-struct Velocity { float X = 1, Y = 0, Z = 0; };
-struct Health { int Value = 100; };
-struct Armor { int Value = 1; };
-struct Speed { float Value = 1; };
+struct Position {
+    float X = 0, Y = 0, Z = 0;
+};
+struct Velocity {
+    float X = 1, Y = 0, Z = 0;
+};
+struct Health {
+    int Value = 100;
+};
+struct Armor {
+    int Value = 1;
+};
+struct Speed {
+    float Value = 1;
+};
 struct Marked {};
 
 constexpr int Entities = 100000;
@@ -112,4 +122,4 @@ void CreateWithFiveComponents(benchmark::State& state) {
     World::Destroy(w);
 }
 BENCHMARK(CreateWithFiveComponents);
-} // namespace
+}  // namespace

@@ -33,9 +33,11 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     registry.Register<Spinner>("Spinner");
     Platform::Json children = Platform::Json::array();
     for (int i = 0; i < 19; ++i)
-        children.push_back({{"name", "Part"}, {"transform", {{"position", {i, 0, 0}}}}, {"components", {{{"type", "Spinner"}}}}});
+        children.push_back(
+            {{"name", "Part"}, {"transform", {{"position", {i, 0, 0}}}}, {"components", {{{"type", "Spinner"}}}}});
     Platform::TemplateLibrary templates(registry);
-    templates.Add("Row", {{"format", "vv-template"}, {"version", 1}, {"root", {{"name", "Row"}, {"children", children}}}});
+    templates.Add("Row",
+                  {{"format", "vv-template"}, {"version", 1}, {"root", {{"name", "Row"}, {"children", children}}}});
     for (auto _ : state) {
         auto& row = templates.Instantiate("Row", nullptr, scenes);
         row.Destroy();

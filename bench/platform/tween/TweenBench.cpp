@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/tween/TweenRunner.hpp"
 
@@ -18,9 +18,15 @@ void TickThousandRunningTweens(benchmark::State& state) {
         auto set = [v](Vector3 x) { *v = x; };
         auto get = [v] { return *v; };
         switch (i % 3) {
-        case 0: runner.To(Vector3{}, Vector3{1, 2, 3}, 1.0f, set).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
-        case 1: runner.Punch(get, set, {0, 16, 0}, 0.5f).SetLoops(-1); break;
-        default: runner.Shake(get, set, {1, 1, 1}, 0.5f).SetLoops(-1); break;
+            case 0:
+                runner.To(Vector3{}, Vector3{1, 2, 3}, 1.0f, set).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                runner.Punch(get, set, {0, 16, 0}, 0.5f).SetLoops(-1);
+                break;
+            default:
+                runner.Shake(get, set, {1, 1, 1}, 0.5f).SetLoops(-1);
+                break;
         }
     }
     for (auto _ : state) {
@@ -31,4 +37,4 @@ void TickThousandRunningTweens(benchmark::State& state) {
 }
 BENCHMARK(TickThousandRunningTweens)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -7,7 +7,8 @@ namespace Platform::Assets {
 AssetCatalog AssetCatalog::FromJson(const nlohmann::json& document) {
     if (!document.is_object() || document.value("format", "") != "vv-catalog")
         throw AssetError("catalog: expected format 'vv-catalog'");
-    if (!document.contains("version") || document["version"] != 1) throw AssetError("catalog: unsupported version (expected 1)");
+    if (!document.contains("version") || document["version"] != 1)
+        throw AssetError("catalog: unsupported version (expected 1)");
     auto assets = document.find("assets");
     if (assets == document.end() || !assets->is_array()) throw AssetError("catalog: 'assets' is missing or not a list");
     AssetCatalog catalog;
@@ -50,12 +51,12 @@ AssetCatalog AssetCatalog::Load(const Files::ResourceStore& store, std::string_v
 }
 
 void AssetCatalog::Add(const std::string& address, AssetKind kind, std::string path) {
-    entries_[address] = CatalogEntry{kind, std::move(path)};
+    _entries[address] = CatalogEntry{kind, std::move(path)};
 }
 
 std::optional<CatalogEntry> AssetCatalog::Find(const std::string& address) const {
-    auto it = entries_.find(address);
-    if (it == entries_.end()) return std::nullopt;
+    auto it = _entries.find(address);
+    if (it == _entries.end()) return std::nullopt;
     return it->second;
 }
 

@@ -30,10 +30,10 @@ public:
     static AssetCatalog Load(const Files::ResourceStore& store, std::string_view path = "catalog");
     void Add(const std::string& address, AssetKind kind, std::string path);
     std::optional<CatalogEntry> Find(const std::string& address) const;
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return static_cast<int>(_entries.size()); }
 
 private:
-    std::map<std::string, CatalogEntry> entries_;
+    std::map<std::string, CatalogEntry> _entries;
 };
 
 }  // namespace Platform::Assets

@@ -3,13 +3,13 @@
 namespace Platform::Assets {
 
 AsyncOperationHandle<std::shared_ptr<const DataAsset>> AssetReference::LoadAssetAsync(AssetSystem& assets) {
-    if (!handle_.IsValid()) handle_ = assets.LoadAssetAsync(address_);
-    return handle_;
+    if (!_handle.IsValid()) _handle = assets.LoadAssetAsync(_address);
+    return _handle;
 }
 
 void AssetReference::ReleaseAsset(AssetSystem& assets) {
-    assets.Release(handle_);
-    handle_ = {};
+    assets.Release(_handle);
+    _handle = {};
 }
 
 }  // namespace Platform::Assets

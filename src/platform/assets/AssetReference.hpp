@@ -12,22 +12,22 @@ namespace Platform::Assets {
 class AssetReference {
 public:
     AssetReference() = default;
-    explicit AssetReference(std::string address) : address_(std::move(address)) {}
+    explicit AssetReference(std::string address) : _address(std::move(address)) {}
 
-    const std::string& GetAddress() const { return address_; }
+    const std::string& GetAddress() const { return _address; }
     // An address is set.
-    bool RuntimeKeyIsValid() const { return !address_.empty(); }
+    bool RuntimeKeyIsValid() const { return !_address.empty(); }
     AsyncOperationHandle<std::shared_ptr<const DataAsset>> LoadAssetAsync(AssetSystem& assets);
     // True when never loaded, else whether the load finished (succeeded or failed).
-    bool IsDone() const { return !handle_.IsValid() || handle_.IsDone(); }
+    bool IsDone() const { return !_handle.IsValid() || _handle.IsDone(); }
     // A load was started and not released.
-    bool IsValid() const { return handle_.IsValid(); }
-    const AsyncOperationHandle<std::shared_ptr<const DataAsset>>& GetOperationHandle() const { return handle_; }
+    bool IsValid() const { return _handle.IsValid(); }
+    const AsyncOperationHandle<std::shared_ptr<const DataAsset>>& GetOperationHandle() const { return _handle; }
     void ReleaseAsset(AssetSystem& assets);
 
 private:
-    std::string address_;
-    AsyncOperationHandle<std::shared_ptr<const DataAsset>> handle_;
+    std::string _address;
+    AsyncOperationHandle<std::shared_ptr<const DataAsset>> _handle;
 };
 
 }  // namespace Platform::Assets

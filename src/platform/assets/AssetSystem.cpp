@@ -22,27 +22,31 @@ nlohmann::json DataAsset::ParseJson() const {
 
 AssetSystem::AssetSystem(AssetCatalog catalog, Files::ResourceStore store, SceneManager& scenes,
                          const ComponentRegistry& registry)
-    : catalog_(std::move(catalog)), store_(std::move(store)), scenes_(scenes), registry_(registry), templates_(registry) {
-    unloadToken_ = scenes_.SubscribeSceneUnloaded([this](Scene& scene) { OnSceneUnloaded(scene); });
+    : _catalog(std::move(catalog)),
+      _store(std::move(store)),
+      _scenes(scenes),
+      _registry(registry),
+      _templates(registry) {
+    _unloadToken = _scenes.SubscribeSceneUnloaded([this](Scene& scene) { OnSceneUnloaded(scene); });
 }
 
 AssetSystem::~AssetSystem() {
-    scenes_.UnsubscribeSceneUnloaded(unloadToken_);
-    if (loop_ != nullptr && PlayerLoop::Current() == loop_) loop_->Remove(loopId_);
+    _scenes.UnsubscribeSceneUnloaded(_unloadToken);
+    if (_loop != nullptr && PlayerLoop::Current() == _loop) _loop->Remove(_loopId);
 }
 
 void AssetSystem::BindToLoop(PlayerLoop& loop) {
-    if (loop_ != nullptr && PlayerLoop::Current() == loop_) loop_->Remove(loopId_);
-    loop_ = &loop;
-    loopId_ = loop.Add(LoopPhase::Update, "Assets.Tick", [this] { Tick(); });
+    if (_loop != nullptr && PlayerLoop::Current() == _loop) _loop->Remove(_loopId);
+    _loop = &loop;
+    _loopId = loop.Add(LoopPhase::Update, "Assets.Tick", [this] { Tick(); });
 }
 
 template <class T>
 AsyncOperationHandle<T> AssetSystem::Start(const std::string& address, std::shared_ptr<Detail::TypedState<T>>& state) {
     state = std::make_shared<Detail::TypedState<T>>();
     state->address = address;
-    std::erase_if(live_, [](const auto& w) { return w.expired(); });
-    live_.push_back(state);
+    std::erase_if(_live, [](const auto& w) { return w.expired(); });
+    _live.push_back(state);
     return AsyncOperationHandle<T>(state);
 }
 
@@ -63,19 +67,19 @@ void Fail(Detail::OperationState& s, std::string error) {
 }  // namespace
 
 bool AssetSystem::TakeFailure(const std::string& address) {
-    auto it = failures_.find(address);
-    if (it == failures_.end() || it->second <= 0) return false;
-    if (--it->second == 0) failures_.erase(it);
+    auto it = _failures.find(address);
+    if (it == _failures.end() || it->second <= 0) return false;
+    if (--it->second == 0) _failures.erase(it);
     return true;
 }
 
 std::vector<std::uint8_t> AssetSystem::ReadFile(const std::string& address, AssetKind expected) const {
-    auto entry = catalog_.Find(address);
+    auto entry = _catalog.Find(address);
     if (!entry) throw AssetError("Unknown address '" + address + "'.");
     if (entry->kind != expected) throw AssetError("'" + address + "' is not an asset of the requested kind.");
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-        bytes = store_.Load(entry->path);
+        bytes = _store.Load(entry->path);
     } catch (const std::exception& e) {
         throw AssetError("'" + address + "': " + e.what());
     }
@@ -105,42 +109,42 @@ AsyncOperationHandle<SceneInstance> AssetSystem::LoadSceneAsync(const std::strin
             return false;
         }
         const std::string name = document->value("name", address);
-        auto scene = scenes_.CreateScene(name, address);
+        auto scene = _scenes.CreateScene(name, address);
         try {
-            DocumentReader(scenes_, registry_, &templates_).LoadScene(*document, address, *scene);
+            DocumentReader(_scenes, _registry, &_templates).LoadScene(*document, address, *scene);
         } catch (...) {
-            scenes_.UnloadScene(*scene);
+            _scenes.UnloadScene(*scene);
             throw;
         }
         if (mode == LoadSceneMode::Single) {
-            scenes_.SetActiveScene(*scene);
-            for (int i = scenes_.GetSceneCount() - 1; i >= 0; --i)
-                if (auto other = scenes_.GetSceneAt(i); other != scene) scenes_.UnloadScene(*other);
+            _scenes.SetActiveScene(*scene);
+            for (int i = _scenes.GetSceneCount() - 1; i >= 0; --i)
+                if (auto other = _scenes.GetSceneAt(i); other != scene) _scenes.UnloadScene(*other);
         }
-        sceneHandles_[scene->GetHandle()] = s;
+        _sceneHandles[scene->GetHandle()] = s;
         Succeed(*s, SceneInstance{scene});
         return true;
     };
-    pending_.push_back(std::make_unique<Pending>(Pending{state, priority, step}));
+    _pending.push_back(std::make_unique<Pending>(Pending{state, priority, step}));
     return handle;
 }
 
 AsyncOperationHandle<bool> AssetSystem::UnloadSceneAsync(const AsyncOperationHandle<SceneInstance>& load) {
     std::shared_ptr<Detail::TypedState<bool>> state;
-    auto handle = Start(load.state_ ? load.state_->address : std::string(), state);
+    auto handle = Start(load._state ? load._state->address : std::string(), state);
     std::string error;
     if (!load.IsValid() || !load.IsDone() || load.GetStatus() != AsyncOperationStatus::Succeeded)
         error = "The scene handle is not a loaded scene.";
     else if (auto scene = load.GetResult().scene; scene && scene->IsLoaded())
-        scenes_.UnloadScene(*scene);  // releases `load` through OnSceneUnloaded
+        _scenes.UnloadScene(*scene);  // releases `load` through OnSceneUnloaded
     std::weak_ptr<Detail::TypedState<bool>> weak = state;
-    pending_.push_back(std::make_unique<Pending>(Pending{state, 0, [weak, error]() -> bool {
-        if (auto s = weak.lock()) {
-            if (!error.empty()) throw AssetError(error);
-            Succeed(*s, true);
-        }
-        return true;
-    }}));
+    _pending.push_back(std::make_unique<Pending>(Pending{state, 0, [weak, error]() -> bool {
+                                                             if (auto s = weak.lock()) {
+                                                                 if (!error.empty()) throw AssetError(error);
+                                                                 Succeed(*s, true);
+                                                             }
+                                                             return true;
+                                                         }}));
     return handle;
 }
 
@@ -156,17 +160,17 @@ void CollectTemplateNames(const nlohmann::json& node, std::vector<std::string>& 
 }  // namespace
 
 void AssetSystem::EnsureTemplate(const std::string& address) {
-    if (templates_.Has(address)) return;
+    if (_templates.Has(address)) return;
     DataAsset file{address, ReadFile(address, AssetKind::Template)};
-    templates_.Add(address, file.ParseJson());
-    EnsureNestedTemplates(*templates_.FindRoot(address));
+    _templates.Add(address, file.ParseJson());
+    EnsureNestedTemplates(*_templates.FindRoot(address));
 }
 
 void AssetSystem::EnsureNestedTemplates(const nlohmann::json& document) {
     std::vector<std::string> names;
     CollectTemplateNames(document, names);
     for (const auto& name : names)
-        if (catalog_.Find(name)) EnsureTemplate(name);
+        if (_catalog.Find(name)) EnsureTemplate(name);
 }
 
 AsyncOperationHandle<Weak<GameObject>> AssetSystem::InstantiateAsync(const std::string& address, Transform* parent) {
@@ -175,27 +179,29 @@ AsyncOperationHandle<Weak<GameObject>> AssetSystem::InstantiateAsync(const std::
     std::weak_ptr<Detail::TypedState<Weak<GameObject>>> weak = state;
     const bool hasParent = parent != nullptr;
     Weak<Transform> parentHandle = Weak<Transform>::From(parent);
-    pending_.push_back(std::make_unique<Pending>(Pending{state, 0, [this, weak, address, hasParent, parentHandle]() -> bool {
-        auto s = weak.lock();
-        if (!s || s->released) return true;
-        if (TakeFailure(address)) throw AssetError("Injected failure instantiating '" + address + "'.");
-        Transform* p = parentHandle.Get();
-        if (hasParent && p == nullptr) throw AssetError("The parent of '" + address + "' was destroyed before it arrived.");
-        EnsureTemplate(address);
-        GameObject& object = templates_.Instantiate(address, p, scenes_);
-        s->instanceId = object.GetInstanceId();
-        instanceHandles_[object.GetInstanceId()] = s;
-        Succeed(*s, Weak<GameObject>::From(&object));
-        return true;
-    }}));
+    _pending.push_back(std::make_unique<Pending>(
+        Pending{state, 0, [this, weak, address, hasParent, parentHandle]() -> bool {
+                    auto s = weak.lock();
+                    if (!s || s->released) return true;
+                    if (TakeFailure(address)) throw AssetError("Injected failure instantiating '" + address + "'.");
+                    Transform* p = parentHandle.Get();
+                    if (hasParent && p == nullptr)
+                        throw AssetError("The parent of '" + address + "' was destroyed before it arrived.");
+                    EnsureTemplate(address);
+                    GameObject& object = _templates.Instantiate(address, p, _scenes);
+                    s->instanceId = object.GetInstanceId();
+                    _instanceHandles[object.GetInstanceId()] = s;
+                    Succeed(*s, Weak<GameObject>::From(&object));
+                    return true;
+                }}));
     return handle;
 }
 
 bool AssetSystem::ReleaseInstance(GameObject& instance) {
-    auto it = instanceHandles_.find(instance.GetInstanceId());
-    if (it == instanceHandles_.end()) return false;
+    auto it = _instanceHandles.find(instance.GetInstanceId());
+    if (it == _instanceHandles.end()) return false;
     auto state = it->second.lock();
-    instanceHandles_.erase(it);
+    _instanceHandles.erase(it);
     if (state) ReleaseState(*state);
     if (!instance.IsDestroyed()) instance.Destroy();
     return true;
@@ -205,14 +211,15 @@ AsyncOperationHandle<std::shared_ptr<const DataAsset>> AssetSystem::LoadAssetAsy
     std::shared_ptr<Detail::TypedState<std::shared_ptr<const DataAsset>>> state;
     auto handle = Start(address, state);
     std::weak_ptr<Detail::TypedState<std::shared_ptr<const DataAsset>>> weak = state;
-    pending_.push_back(std::make_unique<Pending>(Pending{state, 0, [this, weak, address]() -> bool {
-        auto s = weak.lock();
-        if (!s || s->released) return true;
-        if (TakeFailure(address)) throw AssetError("Injected failure loading '" + address + "'.");
-        auto asset = std::make_shared<DataAsset>(DataAsset{address, ReadFile(address, AssetKind::Data)});
-        Succeed(*s, std::shared_ptr<const DataAsset>(std::move(asset)));
-        return true;
-    }}));
+    _pending.push_back(std::make_unique<Pending>(
+        Pending{state, 0, [this, weak, address]() -> bool {
+                    auto s = weak.lock();
+                    if (!s || s->released) return true;
+                    if (TakeFailure(address)) throw AssetError("Injected failure loading '" + address + "'.");
+                    auto asset = std::make_shared<DataAsset>(DataAsset{address, ReadFile(address, AssetKind::Data)});
+                    Succeed(*s, std::shared_ptr<const DataAsset>(std::move(asset)));
+                    return true;
+                }}));
     return handle;
 }
 
@@ -220,9 +227,9 @@ void AssetSystem::ReleaseState(Detail::OperationState& state) {
     if (state.released) return;
     state.released = true;
     if (state.instanceId != 0) {
-        auto it = instanceHandles_.find(state.instanceId);
-        if (it != instanceHandles_.end()) {
-            instanceHandles_.erase(it);
+        auto it = _instanceHandles.find(state.instanceId);
+        if (it != _instanceHandles.end()) {
+            _instanceHandles.erase(it);
             if (auto* s = dynamic_cast<Detail::TypedState<Weak<GameObject>>*>(&state); s && s->result)
                 if (GameObject* object = s->result->Get()) object->Destroy();
         }
@@ -231,19 +238,19 @@ void AssetSystem::ReleaseState(Detail::OperationState& state) {
 }
 
 void AssetSystem::OnSceneUnloaded(Scene& scene) {
-    if (auto it = sceneHandles_.find(scene.GetHandle()); it != sceneHandles_.end()) {
+    if (auto it = _sceneHandles.find(scene.GetHandle()); it != _sceneHandles.end()) {
         if (auto state = it->second.lock()) ReleaseState(*state);
-        sceneHandles_.erase(it);
+        _sceneHandles.erase(it);
     }
     // Instances destroyed with the scene give their handles back too.
-    for (auto it = instanceHandles_.begin(); it != instanceHandles_.end();) {
+    for (auto it = _instanceHandles.begin(); it != _instanceHandles.end();) {
         auto state = std::dynamic_pointer_cast<Detail::TypedState<Weak<GameObject>>>(it->second.lock());
         if (!state || !state->result || !*state->result) {
             if (state) {
                 state->released = true;
                 state->DropResult();
             }
-            it = instanceHandles_.erase(it);
+            it = _instanceHandles.erase(it);
         } else {
             ++it;
         }
@@ -251,8 +258,8 @@ void AssetSystem::OnSceneUnloaded(Scene& scene) {
 }
 
 void AssetSystem::Tick() {
-    auto work = std::move(pending_);
-    pending_.clear();
+    auto work = std::move(_pending);
+    _pending.clear();
     std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a->priority > b->priority; });
     for (auto& p : work) {
         bool finished = true;
@@ -261,12 +268,12 @@ void AssetSystem::Tick() {
         } catch (const std::exception& e) {
             Fail(*p->state, e.what());
         }
-        if (!finished) pending_.push_back(std::move(p));
+        if (!finished) _pending.push_back(std::move(p));
     }
 }
 
 int AssetSystem::GetLiveHandleCount() const {
-    return static_cast<int>(std::count_if(live_.begin(), live_.end(), [](const auto& w) {
+    return static_cast<int>(std::count_if(_live.begin(), _live.end(), [](const auto& w) {
         auto s = w.lock();
         return s && !s->released;
     }));

@@ -62,17 +62,17 @@ public:
 
     template <class T>
     void Release(AsyncOperationHandle<T>& handle) {
-        if (handle.state_) ReleaseState(*handle.state_);
+        if (handle._state) ReleaseState(*handle._state);
     }
 
     // The next `times` loads of `address` fail (tests of retry paths).
-    void InjectFailure(const std::string& address, int times = 1) { failures_[address] += times; }
+    void InjectFailure(const std::string& address, int times = 1) { _failures[address] += times; }
     void Tick();
     void BindToLoop(PlayerLoop& loop);
 
     // Operations started and not yet released.
     int GetLiveHandleCount() const;
-    const TemplateLibrary& GetTemplates() const { return templates_; }
+    const TemplateLibrary& GetTemplates() const { return _templates; }
 
 private:
     struct Pending;
@@ -86,19 +86,19 @@ private:
     void EnsureNestedTemplates(const nlohmann::json& document);
     void OnSceneUnloaded(Scene& scene);
 
-    AssetCatalog catalog_;
-    Files::ResourceStore store_;
-    SceneManager& scenes_;
-    const ComponentRegistry& registry_;
-    TemplateLibrary templates_;
-    std::vector<std::unique_ptr<Pending>> pending_;
-    std::vector<std::weak_ptr<Detail::OperationState>> live_;
-    std::map<int, std::weak_ptr<Detail::OperationState>> sceneHandles_;  // by scene handle
-    std::map<int, std::weak_ptr<Detail::OperationState>> instanceHandles_;  // by object instance id
-    std::map<std::string, int> failures_;
-    int unloadToken_ = 0;
-    PlayerLoop* loop_ = nullptr;
-    PlayerLoop::CallbackId loopId_ = 0;
+    AssetCatalog _catalog;
+    Files::ResourceStore _store;
+    SceneManager& _scenes;
+    const ComponentRegistry& _registry;
+    TemplateLibrary _templates;
+    std::vector<std::unique_ptr<Pending>> _pending;
+    std::vector<std::weak_ptr<Detail::OperationState>> _live;
+    std::map<int, std::weak_ptr<Detail::OperationState>> _sceneHandles;     // by scene handle
+    std::map<int, std::weak_ptr<Detail::OperationState>> _instanceHandles;  // by object instance id
+    std::map<std::string, int> _failures;
+    int _unloadToken = 0;
+    PlayerLoop* _loop = nullptr;
+    PlayerLoop::CallbackId _loopId = 0;
 };
 
 }  // namespace Platform::Assets

@@ -48,12 +48,12 @@ template <class T>
 class AsyncOperationHandle {
 public:
     AsyncOperationHandle() = default;
-    explicit AsyncOperationHandle(std::shared_ptr<Detail::TypedState<T>> state) : state_(std::move(state)) {}
+    explicit AsyncOperationHandle(std::shared_ptr<Detail::TypedState<T>> state) : _state(std::move(state)) {}
 
-    bool IsValid() const { return state_ && !state_->released; }
-    bool IsDone() const { return state_ && state_->done; }
-    AsyncOperationStatus GetStatus() const { return state_ ? state_->status : AsyncOperationStatus::None; }
-    float GetPercentComplete() const { return state_ ? state_->percentComplete : 0.0f; }
+    bool IsValid() const { return _state && !_state->released; }
+    bool IsDone() const { return _state && _state->done; }
+    AsyncOperationStatus GetStatus() const { return _state ? _state->status : AsyncOperationStatus::None; }
+    float GetPercentComplete() const { return _state ? _state->percentComplete : 0.0f; }
     const std::string& GetAddress() const { return Require().address; }
     // The failure's text (empty unless failed).
     const std::string& GetError() const { return Require().error; }
@@ -65,21 +65,21 @@ public:
         return *s.result;
     }
     Task<T> Wait() const {
-        auto state = state_;
+        auto state = _state;
         if (!state) throw AssetError("Waiting on an empty handle.");
         std::function<bool()> finished = [state] { return state->done || state->released; };
         co_await WaitUntil(finished);
         co_return AsyncOperationHandle(state).GetResult();
     }
-    bool operator==(const AsyncOperationHandle& other) const { return state_ == other.state_; }
+    bool operator==(const AsyncOperationHandle& other) const { return _state == other._state; }
 
 private:
     friend class AssetSystem;
     const Detail::TypedState<T>& Require() const {
-        if (!state_) throw AssetError("Empty operation handle.");
-        return *state_;
+        if (!_state) throw AssetError("Empty operation handle.");
+        return *_state;
     }
-    std::shared_ptr<Detail::TypedState<T>> state_;
+    std::shared_ptr<Detail::TypedState<T>> _state;
 };
 
 }  // namespace Platform::Assets

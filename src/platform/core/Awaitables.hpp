@@ -75,7 +75,9 @@ private:
 };
 
 inline NextFrameWait NextFrame(CancellationToken token = {}) { return NextFrameWait(1, std::move(token)); }
-inline NextFrameWait Frames(int frames, CancellationToken token = {}) { return NextFrameWait(frames, std::move(token)); }
+inline NextFrameWait Frames(int frames, CancellationToken token = {}) {
+    return NextFrameWait(frames, std::move(token));
+}
 inline DelayWait DelayRealtime(double seconds, CancellationToken token = {}) {
     return DelayWait(seconds, DelayClock::Realtime, std::move(token));
 }
@@ -92,4 +94,4 @@ inline ConditionWait WaitWhile(std::function<bool()> condition, CancellationToke
     return ConditionWait(std::move(condition), false, std::move(token));
 }
 
-} // namespace Platform
+}  // namespace Platform

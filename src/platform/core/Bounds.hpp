@@ -14,7 +14,7 @@ struct Bounds {
     Vector3 extents;
 
     constexpr Bounds() = default;
-    constexpr Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
+    constexpr Bounds(Vector3 _center, Vector3 size) : center(_center), extents(size * 0.5f) {}
     static constexpr Bounds FromMinMax(Vector3 min, Vector3 max) {
         Bounds b;
         b.SetMinMax(min, max);
@@ -55,4 +55,4 @@ struct Bounds {
     }
 };
 
-} // namespace Platform
+}  // namespace Platform

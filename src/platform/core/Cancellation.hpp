@@ -14,7 +14,7 @@ namespace Detail {
 struct CancellationState {
     std::atomic<bool> cancelled{false};
 };
-} // namespace Detail
+}  // namespace Detail
 
 class CancellationToken {
 public:
@@ -47,4 +47,4 @@ private:
     std::shared_ptr<Detail::CancellationState> _state;
 };
 
-} // namespace Platform
+}  // namespace Platform

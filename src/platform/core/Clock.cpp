@@ -22,4 +22,4 @@ std::int64_t ManualClock::UtcNowMilliseconds() const {
     return _utcMs + std::int64_t(std::floor((_seconds - _utcSetAt) * 1000.0 + 1e-6));
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -54,4 +54,4 @@ private:
     double _utcSetAt = 0.0;
 };
 
-} // namespace Platform
+}  // namespace Platform

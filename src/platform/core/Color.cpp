@@ -1,8 +1,9 @@
-#include "platform/core/Bounds.hpp"
 #include "platform/core/Color.hpp"
-#include "platform/core/Ray.hpp"
 
 #include <cmath>
+
+#include "platform/core/Bounds.hpp"
+#include "platform/core/Ray.hpp"
 
 namespace Platform {
 
@@ -15,12 +16,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector % 6) {
-    case 0: return {v, t, p, 1.0f};
-    case 1: return {q, v, p, 1.0f};
-    case 2: return {p, v, t, 1.0f};
-    case 3: return {p, q, v, 1.0f};
-    case 4: return {t, p, v, 1.0f};
-    default: return {v, p, q, 1.0f};
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
     }
 }
 
@@ -35,9 +42,12 @@ void Color::RGBToHSV(Color c, float& h, float& s, float& v) {
         return;
     }
     float hue;
-    if (max == c.r) hue = (c.g - c.b) / delta;
-    else if (max == c.g) hue = 2.0f + (c.b - c.r) / delta;
-    else hue = 4.0f + (c.r - c.g) / delta;
+    if (max == c.r)
+        hue = (c.g - c.b) / delta;
+    else if (max == c.g)
+        hue = 2.0f + (c.b - c.r) / delta;
+    else
+        hue = 4.0f + (c.r - c.g) / delta;
     hue /= 6.0f;
     h = hue < 0.0f ? hue + 1.0f : hue;
 }
@@ -66,4 +76,4 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     return true;
 }
 
-} // namespace Platform
+}  // namespace Platform

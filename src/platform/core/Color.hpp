@@ -16,7 +16,7 @@ struct Color {
     float a = 1.0f;
 
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float _r, float _g, float _b, float _a = 1.0f) : r(_r), g(_g), b(_b), a(_a) {}
 
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
@@ -49,11 +49,13 @@ struct Color32 {
     std::uint8_t a = 255;
 
     constexpr Color32() = default;
-    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
-        : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color32(std::uint8_t _r, std::uint8_t _g, std::uint8_t _b, std::uint8_t _a)
+        : r(_r), g(_g), b(_b), a(_a) {}
     static Color32 FromColor(Color c);
     constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
-    friend constexpr bool operator==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+    friend constexpr bool operator==(Color32 x, Color32 y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    }
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -53,4 +53,4 @@ private:
     std::deque<T> _items;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -1,16 +1,17 @@
 #include "platform/core/DateTime.hpp"
 
-#include "platform/core/Clock.hpp"
-
-#include <fmt/format.h>
 #include <ctime>
 #include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "platform/core/Clock.hpp"
 
 namespace Platform {
 
 namespace {
 
-constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999; // 9999-12-31 23:59:59.9999999
+constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
 constexpr std::int64_t DaysTo1970 = 719'162;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Hinnant's algorithm).
@@ -47,14 +48,12 @@ void Civil(std::int64_t ticks, int& year, int& month, int& day) {
     CivilFromDays(ticks / DateTime::TicksPerDay - DaysTo1970, year, month, day);
 }
 
-} // namespace
+}  // namespace
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : _kind(kind) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
         throw std::invalid_argument("Year, Month, and Day parameters describe an un-representable DateTime.");
     std::int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day)) + DaysTo1970;
     _ticks = days * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute + second * TicksPerSecond +
@@ -133,4 +132,4 @@ std::string DateTime::ToString() const {
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", y, m, d, Hour(), Minute(), Second());
 }
 
-} // namespace Platform
+}  // namespace Platform

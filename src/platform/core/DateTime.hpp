@@ -86,4 +86,4 @@ private:
 // The kind stays; only ticks are compared.
 constexpr std::int64_t operator-(DateTime a, DateTime b) { return a.Ticks() - b.Ticks(); }
 
-} // namespace Platform
+}  // namespace Platform

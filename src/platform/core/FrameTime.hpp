@@ -24,4 +24,4 @@ struct FrameTime {
     float MaximumDeltaTime = 1.0f / 3.0f;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string> // also declares std::hash
+#include <string>  // also declares std::hash
 
 #include "platform/core/Vector3.hpp"
 
@@ -18,7 +18,7 @@ struct int3 {
     int z = 0;
 
     constexpr int3() = default;
-    constexpr int3(int x_, int y_, int z_) : x(x_), y(y_), z(z_) {}
+    constexpr int3(int _x, int _y, int _z) : x(_x), y(_y), z(_z) {}
 
     static constexpr int3 Zero() { return {0, 0, 0}; }
     static constexpr int3 One() { return {1, 1, 1}; }
@@ -27,7 +27,9 @@ struct int3 {
     constexpr int operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
     // Cell containing a world point: floor per axis, in 32-bit float as the voxel code expects.
-    static int3 FloorToInt(Vector3 v) { return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y), Mathf::FloorToInt(v.z)}; }
+    static int3 FloorToInt(Vector3 v) {
+        return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y), Mathf::FloorToInt(v.z)};
+    }
     constexpr Vector3 ToVector3() const { return {float(x), float(y), float(z)}; }
 
     friend constexpr int3 operator+(int3 a, int3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -49,8 +51,8 @@ struct int4 {
     int w = 0;
 
     constexpr int4() = default;
-    constexpr int4(int x_, int y_, int z_, int w_) : x(x_), y(y_), z(z_), w(w_) {}
-    constexpr int4(int3 v, int w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+    constexpr int4(int _x, int _y, int _z, int _w) : x(_x), y(_y), z(_z), w(_w) {}
+    constexpr int4(int3 v, int _w) : x(v.x), y(v.y), z(v.z), w(_w) {}
 
     constexpr int3 XYZ() const { return {x, y, z}; }
     friend constexpr int4 operator+(int4 a, int4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
@@ -60,7 +62,7 @@ struct int4 {
     std::string ToString() const;
 };
 
-} // namespace Platform
+}  // namespace Platform
 
 template <>
 struct std::hash<Platform::int3> {

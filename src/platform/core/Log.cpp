@@ -1,9 +1,9 @@
 #include "platform/core/Log.hpp"
 
-#include <execinfo.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include <execinfo.h>
 
 namespace Platform {
 
@@ -21,13 +21,16 @@ StderrSink g_stderrSink;
 std::mutex g_logMutex;
 ILogSink* g_sink = &g_stderrSink;
 
-} // namespace
+}  // namespace
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "Info";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
     }
     return "Unknown";
 }
@@ -102,4 +105,4 @@ std::string Log::Describe(std::exception_ptr error) {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -72,4 +72,4 @@ private:
     ILogSink* _previous;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -36,4 +36,4 @@ std::size_t MainThreadQueue::PendingCount() const {
     return _pending.size();
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -25,4 +25,4 @@ private:
     std::vector<std::function<void()>> _running;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -33,40 +33,52 @@ struct ComponentFormatter : fmt::formatter<float> {
     }
 };
 
-} // namespace Platform::Detail
+}  // namespace Platform::Detail
 
 template <>
 struct fmt::formatter<Platform::Vector2> : Platform::Detail::ComponentFormatter {
     template <typename Context>
-    auto format(Platform::Vector2 v, Context& ctx) const { return FormatAll({v.x, v.y}, ctx); }
+    auto format(Platform::Vector2 v, Context& ctx) const {
+        return FormatAll({v.x, v.y}, ctx);
+    }
 };
 
 template <>
 struct fmt::formatter<Platform::Vector3> : Platform::Detail::ComponentFormatter {
     template <typename Context>
-    auto format(Platform::Vector3 v, Context& ctx) const { return FormatAll({v.x, v.y, v.z}, ctx); }
+    auto format(Platform::Vector3 v, Context& ctx) const {
+        return FormatAll({v.x, v.y, v.z}, ctx);
+    }
 };
 
 template <>
 struct fmt::formatter<Platform::Vector4> : Platform::Detail::ComponentFormatter {
     template <typename Context>
-    auto format(Platform::Vector4 v, Context& ctx) const { return FormatAll({v.x, v.y, v.z, v.w}, ctx); }
+    auto format(Platform::Vector4 v, Context& ctx) const {
+        return FormatAll({v.x, v.y, v.z, v.w}, ctx);
+    }
 };
 
 template <>
 struct fmt::formatter<Platform::Quaternion> : Platform::Detail::ComponentFormatter {
     template <typename Context>
-    auto format(Platform::Quaternion q, Context& ctx) const { return FormatAll({q.x, q.y, q.z, q.w}, ctx); }
+    auto format(Platform::Quaternion q, Context& ctx) const {
+        return FormatAll({q.x, q.y, q.z, q.w}, ctx);
+    }
 };
 
 template <>
 struct fmt::formatter<Platform::Color> : Platform::Detail::ComponentFormatter {
     template <typename Context>
-    auto format(Platform::Color c, Context& ctx) const { return FormatAll({c.r, c.g, c.b, c.a}, ctx); }
+    auto format(Platform::Color c, Context& ctx) const {
+        return FormatAll({c.r, c.g, c.b, c.a}, ctx);
+    }
 };
 
 template <>
 struct fmt::formatter<Platform::int3> : fmt::formatter<std::string> {
     template <typename Context>
-    auto format(Platform::int3 v, Context& ctx) const { return fmt::formatter<std::string>::format(v.ToString(), ctx); }
+    auto format(Platform::int3 v, Context& ctx) const {
+        return fmt::formatter<std::string>::format(v.ToString(), ctx);
+    }
 };

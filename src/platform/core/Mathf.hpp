@@ -70,4 +70,4 @@ inline int RoundToInt(float v) { return SaturateToInt(std::nearbyint(v)); }
 inline int FloorToInt(float v) { return SaturateToInt(std::floor(v)); }
 inline int CeilToInt(float v) { return SaturateToInt(std::ceil(v)); }
 
-} // namespace Platform::Mathf
+}  // namespace Platform::Mathf

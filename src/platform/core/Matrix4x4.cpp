@@ -100,7 +100,7 @@ void ToRows(const Matrix4x4& m, float a[16]) {
         for (int c = 0; c < 4; ++c) a[row * 4 + c] = m.m[c][row];
 }
 
-} // namespace
+}  // namespace
 
 Matrix4x4 Matrix4x4::Inverse() const {
     float a[16], inv[16];
@@ -135,8 +135,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Matrix4x4 r;
     if (det == 0.0f) return r;
@@ -183,4 +183,4 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
-} // namespace Platform
+}  // namespace Platform

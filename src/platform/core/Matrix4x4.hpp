@@ -49,4 +49,4 @@ struct Matrix4x4 {
     friend bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 };
 
-} // namespace Platform
+}  // namespace Platform

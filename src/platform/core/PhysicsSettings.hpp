@@ -16,4 +16,4 @@ private:
     static inline Vector3 _gravity = DefaultGravity;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -11,7 +11,8 @@ struct Plane {
 
     Plane() = default;
     Plane(Vector3 inNormal, float d) : normal(inNormal.Normalized()), distance(d) {}
-    Plane(Vector3 inNormal, Vector3 inPoint) : normal(inNormal.Normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
+    Plane(Vector3 inNormal, Vector3 inPoint)
+        : normal(inNormal.Normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
     // Normal by the left-hand rule of a→b→c (Cross(b − a, c − a)).
     static Plane FromPoints(Vector3 a, Vector3 b, Vector3 c) { return Plane(Vector3::Cross(b - a, c - a), a); }
 
@@ -32,4 +33,4 @@ struct Plane {
     }
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -17,13 +17,13 @@ PlayerLoop* g_currentLoop = nullptr;
 std::vector<const PlayerLoop*> g_liveLoops;
 
 const char* PhaseName(LoopPhase phase) {
-    static constexpr const char* names[LoopPhaseCount] = {"MainThreadQueue", "Input",      "Tick",   "Update",
-                                                          "TaskContinuations", "LateTick", "LateUpdate",
-                                                          "Tweens",            "Physics",  "Gui",    "Render"};
+    static constexpr const char* names[LoopPhaseCount] = {"MainThreadQueue",   "Input",    "Tick",       "Update",
+                                                          "TaskContinuations", "LateTick", "LateUpdate", "Tweens",
+                                                          "Physics",           "Gui",      "Render"};
     return names[int(phase)];
 }
 
-} // namespace
+}  // namespace
 
 PlayerLoop::PlayerLoop(float fixedDeltaSeconds)
     : _fixedDelta(fixedDeltaSeconds > 0.0f ? fixedDeltaSeconds : 1.0f / 60.0f),
@@ -171,4 +171,4 @@ void PlayerLoop::Raise(ApplicationEvent e) {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

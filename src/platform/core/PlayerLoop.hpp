@@ -133,4 +133,4 @@ private:
     PlayerLoop* _previous = nullptr;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -112,7 +112,7 @@ float Wrap360(float degrees) {
     return r >= 360.0f ? 0.0f : r;
 }
 
-} // namespace
+}  // namespace
 
 Vector3 Quaternion::EulerAngles() const {
     // Inverse of q = qY·qX·qZ: pitch from the rotated forward's y, yaw and roll from the matrix.
@@ -141,4 +141,4 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
 
 bool Approximately(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f * 0.25f; }
 
-} // namespace Platform
+}  // namespace Platform

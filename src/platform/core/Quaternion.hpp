@@ -17,7 +17,7 @@ struct Quaternion {
     float w = 1.0f;
 
     constexpr Quaternion() = default;
-    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Quaternion(float _x, float _y, float _z, float _w) : x(_x), y(_y), z(_z), w(_w) {}
 
     static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
@@ -66,4 +66,4 @@ struct Quaternion {
 // Same rotation within about 0.0018 degrees (q and −q count as equal).
 bool Approximately(Quaternion a, Quaternion b);
 
-} // namespace Platform
+}  // namespace Platform

@@ -15,7 +15,7 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 
 constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
-} // namespace
+}  // namespace
 
 Random& Random::Shared() {
     static Random shared;
@@ -113,4 +113,4 @@ Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float sa
     return c;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -54,4 +54,4 @@ private:
     std::uint32_t _state[4] = {};
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -10,9 +10,9 @@ struct Ray {
     Vector3 direction = Vector3::Forward();
 
     Ray() = default;
-    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.Normalized()) {}
+    Ray(Vector3 _origin, Vector3 _direction) : origin(_origin), direction(_direction.Normalized()) {}
 
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -14,7 +14,7 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    constexpr Rect(float _x, float _y, float _w, float _h) : x(_x), y(_y), width(_w), height(_h) {}
     constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
@@ -39,4 +39,4 @@ struct Rect {
     }
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -120,7 +120,7 @@ inline AwaitLink::~AwaitLink() {
     awaited->awaiter = nullptr;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 template <typename T>
 class [[nodiscard]] Task {
@@ -214,7 +214,7 @@ Task<T> Promise<T>::get_return_object() noexcept {
 inline Task<void> Promise<void>::get_return_object() noexcept {
     return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
 }
-} // namespace Detail
+}  // namespace Detail
 
 // A task that has already completed with `value` (or, for Task<>, with nothing).
 Task<> CompletedTask();
@@ -223,4 +223,4 @@ Task<T> FromResult(T value) {
     co_return value;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -59,14 +59,14 @@ void DestroyOwned(std::coroutine_handle<> h, PromiseBase& promise) noexcept {
     if (error) TaskErrors::ReportUnobserved(error);
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 namespace {
 
 TaskScheduler* g_current = nullptr;
 std::atomic<std::int64_t> g_unobserved{0};
 
-} // namespace
+}  // namespace
 
 void Waiter::await_suspend(std::coroutine_handle<> handle) {
     TaskScheduler* scheduler = TaskScheduler::Current();
@@ -141,8 +141,7 @@ void TaskErrors::ReportUnobserved(std::exception_ptr error) noexcept {
     g_unobserved.fetch_add(1);
     try {
         Log::Error("Unobserved task exception: " + Log::Describe(error));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::int64_t TaskErrors::UnobservedCount() { return g_unobserved.load(); }
@@ -163,4 +162,4 @@ Task<> WhenAll(std::vector<Task<>> tasks) {
     if (firstError) std::rethrow_exception(firstError);
 }
 
-} // namespace Platform
+}  // namespace Platform

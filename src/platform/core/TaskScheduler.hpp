@@ -54,7 +54,7 @@ struct DetachedNode : ListNode {
     std::coroutine_handle<> handle;
 };
 
-} // namespace Detail
+}  // namespace Detail
 
 class TaskScheduler;
 
@@ -132,4 +132,4 @@ public:
     static void ResetCount();
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -25,7 +25,7 @@ std::int64_t SaturateToInt64(double v) {
     return std::int64_t(v);
 }
 
-} // namespace Mathf
+}  // namespace Mathf
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
     float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
@@ -106,4 +106,4 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
 std::string int3::ToString() const { return fmt::format("int3({}, {}, {})", x, y, z); }
 std::string int4::ToString() const { return fmt::format("int4({}, {}, {}, {})", x, y, z, w); }
 
-} // namespace Platform
+}  // namespace Platform

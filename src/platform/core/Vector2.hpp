@@ -13,7 +13,7 @@ struct Vector2 {
     float y = 0.0f;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float _x, float _y) : x(_x), y(_y) {}
 
     static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
     static constexpr Vector2 One() { return {1.0f, 1.0f}; }
@@ -72,4 +72,4 @@ inline bool Approximately(Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() 
 
 using float2 = Vector2;
 
-} // namespace Platform
+}  // namespace Platform

@@ -16,8 +16,8 @@ struct Vector3 {
     float z = 0.0f;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(float x_, float y_) : x(x_), y(y_), z(0.0f) {}
+    constexpr Vector3(float _x, float _y, float _z) : x(_x), y(_y), z(_z) {}
+    constexpr Vector3(float _x, float _y) : x(_x), y(_y), z(0.0f) {}
     constexpr explicit Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}
 
     static constexpr Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }
@@ -90,4 +90,4 @@ inline bool Approximately(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() 
 
 using float3 = Vector3;
 
-} // namespace Platform
+}  // namespace Platform

@@ -14,8 +14,8 @@ struct Vector4 {
     float w = 0.0f;
 
     constexpr Vector4() = default;
-    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-    constexpr Vector4(Vector3 v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+    constexpr Vector4(float _x, float _y, float _z, float _w) : x(_x), y(_y), z(_z), w(_w) {}
+    constexpr Vector4(Vector3 v, float _w) : x(v.x), y(v.y), z(v.z), w(_w) {}
 
     static constexpr Vector4 Zero() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     static constexpr Vector4 One() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
@@ -50,4 +50,4 @@ struct Vector4 {
 
 using float4 = Vector4;
 
-} // namespace Platform
+}  // namespace Platform

@@ -30,4 +30,4 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     co_return results;
 }
 
-} // namespace Platform
+}  // namespace Platform

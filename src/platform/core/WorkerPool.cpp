@@ -9,8 +9,7 @@ namespace Platform {
 WorkerPool::WorkerPool(int workerCount, std::string name) : _name(std::move(name)) {
     if (workerCount < 1) workerCount = 1;
     _workers.reserve(std::size_t(workerCount));
-    for (int i = 0; i < workerCount; ++i)
-        _workers.emplace_back([this](std::stop_token) { Work(_stop.get_token()); });
+    for (int i = 0; i < workerCount; ++i) _workers.emplace_back([this](std::stop_token) { Work(_stop.get_token()); });
 }
 
 WorkerPool::~WorkerPool() { Stop(); }
@@ -59,4 +58,4 @@ void WorkerPool::Work(std::stop_token token) {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -45,4 +45,4 @@ private:
     std::vector<std::jthread> _workers;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -51,4 +51,4 @@ private:
     std::uint64_t _lateTickId = 0;
 };
 
-} // namespace Platform::Di
+}  // namespace Platform::Di

@@ -34,4 +34,4 @@ public:
     virtual void Dispose() = 0;
 };
 
-} // namespace Platform::Di
+}  // namespace Platform::Di

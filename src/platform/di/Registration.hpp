@@ -2,9 +2,6 @@
 // One registration of a scope: how to make the object, which types it is exposed as, its lifetime,
 // registration-time parameter values and the entry-point hooks found from its concrete type.
 
-#include "platform/di/EntryPoints.hpp"
-#include "platform/di/TypeName.hpp"
-
 #include <any>
 #include <functional>
 #include <memory>
@@ -14,6 +11,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/di/EntryPoints.hpp"
+#include "platform/di/TypeName.hpp"
 
 namespace Platform::Di {
 
@@ -62,7 +62,8 @@ AnyPtr CastTo(const AnyPtr& concrete) {
 
 template <class T>
 void FillHooks(Registration& r) {
-    if constexpr (std::is_base_of_v<IInitializable, T>) r.Initialize = [](void* p) { static_cast<T*>(p)->Initialize(); };
+    if constexpr (std::is_base_of_v<IInitializable, T>)
+        r.Initialize = [](void* p) { static_cast<T*>(p)->Initialize(); };
     if constexpr (std::is_base_of_v<IStartable, T>) r.Start = [](void* p) { static_cast<T*>(p)->Start(); };
     if constexpr (std::is_base_of_v<ITickable, T>) r.Tick = [](void* p) { static_cast<T*>(p)->Tick(); };
     if constexpr (std::is_base_of_v<ILateTickable, T>) r.LateTick = [](void* p) { static_cast<T*>(p)->LateTick(); };
@@ -116,4 +117,4 @@ private:
     Registration* _r;
 };
 
-} // namespace Platform::Di
+}  // namespace Platform::Di

@@ -1,13 +1,13 @@
 #include "platform/di/Scope.hpp"
 
-#include "platform/di/EntryPointLoop.hpp"
+#include <algorithm>
+#include <exception>
+
+#include <cxxabi.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
-
-#include <algorithm>
-#include <cxxabi.h>
-#include <exception>
+#include "platform/di/EntryPointLoop.hpp"
 
 namespace Platform::Di {
 
@@ -183,8 +183,10 @@ void EntryPointLoop::Add(Scope* scope) { _scopes.push_back(scope); }
 void EntryPointLoop::Remove(Scope* scope) {
     auto it = std::find(_scopes.begin(), _scopes.end(), scope);
     if (it == _scopes.end()) return;
-    if (_depth > 0) *it = nullptr;  // compacted when the pass ends
-    else _scopes.erase(it);
+    if (_depth > 0)
+        *it = nullptr;  // compacted when the pass ends
+    else
+        _scopes.erase(it);
 }
 
 std::size_t EntryPointLoop::Count() const {
@@ -235,4 +237,4 @@ void EntryPointLoop::Detach() {
 
 EntryPointLoop::~EntryPointLoop() { Detach(); }
 
-} // namespace Platform::Di
+}  // namespace Platform::Di

@@ -19,8 +19,6 @@
 // Costs: Resolve is a hash lookup per scope walked; ResolveAll allocates the returned vector,
 // which belongs to the caller. Main thread only.
 
-#include "platform/di/Registration.hpp"
-
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -29,6 +27,8 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/di/Registration.hpp"
 
 namespace Platform::Di {
 
@@ -143,7 +143,9 @@ public:
         return out;
     }
     template <class I>
-    bool IsRegistered() const { return FindLast(std::type_index(typeid(I))) != nullptr; }
+    bool IsRegistered() const {
+        return FindLast(std::type_index(typeid(I))) != nullptr;
+    }
     // Null when nothing is registered for I (other failures still throw).
     template <class I>
     std::shared_ptr<I> TryResolve() {
@@ -222,4 +224,4 @@ P Resolver::Parameter() const {
                            (_registration ? _registration->Name : std::string("?")));
 }
 
-} // namespace Platform::Di
+}  // namespace Platform::Di

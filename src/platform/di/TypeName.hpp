@@ -9,6 +9,8 @@ namespace Platform::Di {
 std::string DemangledName(const std::type_index& type);
 
 template <class T>
-std::string TypeNameOf() { return DemangledName(std::type_index(typeid(T))); }
+std::string TypeNameOf() {
+    return DemangledName(std::type_index(typeid(T)));
+}
 
-} // namespace Platform::Di
+}  // namespace Platform::Di

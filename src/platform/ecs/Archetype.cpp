@@ -38,8 +38,10 @@ void Column::Reserve(std::uint32_t capacity) {
 
 void Column::PushMove(void* src) {
     if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
-    if (_info->Trivial) std::memcpy(At(_size), src, _info->ByteSize);
-    else _info->MoveConstruct(At(_size), src);
+    if (_info->Trivial)
+        std::memcpy(At(_size), src, _info->ByteSize);
+    else
+        _info->MoveConstruct(At(_size), src);
     ++_size;
 }
 
@@ -79,4 +81,4 @@ Archetype::Archetype(int index, std::vector<int> sortedTypes) : _index(index), _
     }
 }
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

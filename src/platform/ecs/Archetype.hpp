@@ -4,12 +4,12 @@
 // row into the hole, except while the world iterates, when the row is only marked dead (entity -1)
 // and compacted once the outermost iteration ends, so rows never move under an iteration.
 
-#include "platform/ecs/ComponentType.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "platform/ecs/ComponentType.hpp"
 
 namespace Platform::Ecs {
 
@@ -23,11 +23,13 @@ public:
 
     void* At(std::uint32_t row) { return _data + static_cast<std::size_t>(row) * _info->ByteSize; }
     template <class T>
-    T* Data() { return reinterpret_cast<T*>(_data); }
+    T* Data() {
+        return reinterpret_cast<T*>(_data);
+    }
     std::uint32_t Size() const { return _size; }
 
     void Reserve(std::uint32_t capacity);
-    void PushMove(void* src);      // move-constructs a new last element from src
+    void PushMove(void* src);  // move-constructs a new last element from src
     void PushDefault();
     void SwapRemove(std::uint32_t row);  // destroys row, moves the last element into it
     void PopDestroy();
@@ -73,4 +75,4 @@ private:
     std::vector<Column> _columns;
 };
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

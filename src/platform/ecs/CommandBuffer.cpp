@@ -1,9 +1,9 @@
 #include "platform/ecs/CommandBuffer.hpp"
 
-#include "platform/ecs/World.hpp"
-
 #include <algorithm>
 #include <new>
+
+#include "platform/ecs/World.hpp"
 
 namespace Platform::Ecs {
 
@@ -12,8 +12,8 @@ struct CommandBuffer::Value {
     const ComponentInfo* Info;
     std::byte* Storage;
     explicit Value(const ComponentInfo& info) : Info(&info) {
-        Storage = static_cast<std::byte*>(
-            ::operator new(std::max<std::size_t>(info.ByteSize, 1), std::align_val_t(std::max<std::size_t>(info.Align, 1))));
+        Storage = static_cast<std::byte*>(::operator new(std::max<std::size_t>(info.ByteSize, 1),
+                                                         std::align_val_t(std::max<std::size_t>(info.Align, 1))));
     }
     ~Value() {
         if (Info->ByteSize > 0) Info->Destroy(Storage);
@@ -54,8 +54,10 @@ void CommandBuffer::Record(Kind kind, Entity entity, int typeId, void* value) {
         const ComponentInfo& info = ComponentInfoOf(typeId);
         entry.Data = std::make_unique<Value>(info);
         if (info.ByteSize > 0) {
-            if (value) info.MoveConstruct(entry.Data->Storage, value);
-            else info.DefaultConstruct(entry.Data->Storage);
+            if (value)
+                info.MoveConstruct(entry.Data->Storage, value);
+            else
+                info.DefaultConstruct(entry.Data->Storage);
         }
     }
     _records.push_back(std::move(entry));
@@ -113,10 +115,18 @@ void CommandBuffer::Playback(World& world) {
             }
             if (!world.IsAlive(target)) continue;
             switch (e.What) {
-            case Kind::Add: world.AddErased(target, e.TypeId, e.Data->Storage); break;
-            case Kind::Set: world.SetErased(target, e.TypeId, e.Data->Storage); break;
-            case Kind::Remove: world.RemoveErased(target, std::span<const int>(&e.TypeId, 1)); break;
-            case Kind::Destroy: world.Destroy(target); break;
+                case Kind::Add:
+                    world.AddErased(target, e.TypeId, e.Data->Storage);
+                    break;
+                case Kind::Set:
+                    world.SetErased(target, e.TypeId, e.Data->Storage);
+                    break;
+                case Kind::Remove:
+                    world.RemoveErased(target, std::span<const int>(&e.TypeId, 1));
+                    break;
+                case Kind::Destroy:
+                    world.Destroy(target);
+                    break;
             }
         }
     } catch (...) {
@@ -128,4 +138,4 @@ void CommandBuffer::Playback(World& world) {
     _resolved = std::move(resolved);
 }
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

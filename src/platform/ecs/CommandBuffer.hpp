@@ -12,9 +12,6 @@
 // - If an event handler throws during playback the buffer is still emptied, then the error goes on.
 // Costs: each recorded value is moved into one heap block; playback allocates its bookkeeping.
 
-#include "platform/ecs/ComponentType.hpp"
-#include "platform/ecs/Entity.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +19,9 @@
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/ecs/ComponentType.hpp"
+#include "platform/ecs/Entity.hpp"
 
 namespace Platform::Ecs {
 
@@ -39,11 +39,17 @@ public:
     Entity Create(std::span<const ComponentType> types);
 
     template <class T>
-    void Add(Entity entity, T value = T()) { Record(Kind::Add, entity, ComponentId<T>(), &value); }
+    void Add(Entity entity, T value = T()) {
+        Record(Kind::Add, entity, ComponentId<T>(), &value);
+    }
     template <class T>
-    void Set(Entity entity, T value) { Record(Kind::Set, entity, ComponentId<T>(), &value); }
+    void Set(Entity entity, T value) {
+        Record(Kind::Set, entity, ComponentId<T>(), &value);
+    }
     template <class T>
-    void Remove(Entity entity) { Record(Kind::Remove, entity, ComponentId<T>(), nullptr); }
+    void Remove(Entity entity) {
+        Record(Kind::Remove, entity, ComponentId<T>(), nullptr);
+    }
     void Destroy(Entity entity);
 
     void Playback(World& world);
@@ -71,4 +77,4 @@ private:
     std::unordered_map<std::int32_t, Entity> _resolved;
 };
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

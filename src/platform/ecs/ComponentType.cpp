@@ -1,10 +1,11 @@
 #include "platform/ecs/ComponentType.hpp"
 
 #include <cstdlib>
-#include <cxxabi.h>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+
+#include <cxxabi.h>
 
 namespace Platform::Ecs {
 
@@ -17,7 +18,7 @@ std::mutex& RegistryMutex() {
     static std::mutex m;
     return m;
 }
-} // namespace
+}  // namespace
 
 namespace Detail {
 
@@ -50,7 +51,7 @@ int RegisterComponent(ComponentInfo info) {
     return registry.back().Id;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 int ComponentTypeCount() {
     std::lock_guard<std::mutex> lock(RegistryMutex());
@@ -66,4 +67,4 @@ const ComponentInfo& ComponentInfoOf(int id) {
 
 const ComponentInfo& ComponentType::Info() const { return ComponentInfoOf(Id); }
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

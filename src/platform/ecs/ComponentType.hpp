@@ -54,8 +54,10 @@ struct Boxed {
     operator T() const { return Value; }
     std::string ToString() const {
         std::ostringstream s;
-        if constexpr (std::is_same_v<T, bool>) s << (Value ? "True" : "False");
-        else s << Value;
+        if constexpr (std::is_same_v<T, bool>)
+            s << (Value ? "True" : "False");
+        else
+            s << Value;
         return s.str();
     }
 };
@@ -67,7 +69,9 @@ int RegisterComponent(ComponentInfo info);
 template <class T>
 std::string TextOf(const void* p) {
     const T& v = *static_cast<const T*>(p);
-    if constexpr (requires { { v.ToString() } -> std::convertible_to<std::string>; }) {
+    if constexpr (requires {
+                      { v.ToString() } -> std::convertible_to<std::string>;
+                  }) {
         return std::string(v.ToString());
     } else if constexpr (std::is_arithmetic_v<T>) {
         std::ostringstream s;
@@ -77,7 +81,7 @@ std::string TextOf(const void* p) {
         return std::to_string(static_cast<long long>(v));
     } else if constexpr (std::is_convertible_v<const T&, std::string>) {
         return std::string(v);
-    } else if constexpr (requires(std::ostream& o) { o << v; }) {
+    } else if constexpr (requires(std::ostream & o) { o << v; }) {
         std::ostringstream s;
         s << v;
         return s.str();
@@ -108,7 +112,7 @@ ComponentInfo MakeInfo() {
     info.ToText = &TextOf<T>;
     return info;
 }
-} // namespace Detail
+}  // namespace Detail
 
 template <class T>
 inline int ComponentId() {
@@ -121,10 +125,12 @@ inline int ComponentId() {
 }
 
 template <class T>
-inline ComponentType TypeOf() { return ComponentType{ComponentId<T>()}; }
+inline ComponentType TypeOf() {
+    return ComponentType{ComponentId<T>()};
+}
 
 // Number of component types registered so far.
 int ComponentTypeCount();
 const ComponentInfo& ComponentInfoOf(int id);
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

@@ -39,7 +39,7 @@ struct EntityReference {
 
 inline constexpr EntityReference EntityReference::Null{Entity::Null, 0};
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs
 
 template <>
 struct std::hash<Platform::Ecs::Entity> {

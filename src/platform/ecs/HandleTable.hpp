@@ -77,4 +77,4 @@ private:
     int _count = 0;
 };
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

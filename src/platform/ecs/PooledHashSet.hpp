@@ -79,4 +79,4 @@ private:
     std::vector<Set*> _free;
 };
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

@@ -16,7 +16,7 @@ void AppendSet(std::string& key, const ComponentTypes& types, char label) {
         key += ',';
     }
 }
-} // namespace
+}  // namespace
 
 std::string QueryDescription::Key() const {
     std::string key;
@@ -36,4 +36,4 @@ std::string TypeListText(const ComponentTypes& types) {
     return out + "]";
 }
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

@@ -8,11 +8,11 @@
 // anew for each call works but costs a key build (one allocation) and a hash lookup per call; one
 // used alternately with two worlds costs the lookup on each switch.
 
-#include "platform/ecs/ComponentType.hpp"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/ecs/ComponentType.hpp"
 
 namespace Platform::Ecs {
 
@@ -22,13 +22,25 @@ struct QueryCache;
 class QueryDescription {
 public:
     template <class... Ts>
-    QueryDescription& WithAll() { (All.push_back(TypeOf<Ts>()), ...); return Changed(); }
+    QueryDescription& WithAll() {
+        (All.push_back(TypeOf<Ts>()), ...);
+        return Changed();
+    }
     template <class... Ts>
-    QueryDescription& WithAny() { (Any.push_back(TypeOf<Ts>()), ...); return Changed(); }
+    QueryDescription& WithAny() {
+        (Any.push_back(TypeOf<Ts>()), ...);
+        return Changed();
+    }
     template <class... Ts>
-    QueryDescription& WithNone() { (None.push_back(TypeOf<Ts>()), ...); return Changed(); }
+    QueryDescription& WithNone() {
+        (None.push_back(TypeOf<Ts>()), ...);
+        return Changed();
+    }
     template <class... Ts>
-    QueryDescription& WithExclusive() { (Exclusive.push_back(TypeOf<Ts>()), ...); return Changed(); }
+    QueryDescription& WithExclusive() {
+        (Exclusive.push_back(TypeOf<Ts>()), ...);
+        return Changed();
+    }
 
     ComponentTypes All, Any, None, Exclusive;
 
@@ -37,7 +49,11 @@ public:
 
 private:
     friend class World;
-    QueryDescription& Changed() { _world = 0; _cache = nullptr; return *this; }
+    QueryDescription& Changed() {
+        _world = 0;
+        _cache = nullptr;
+        return *this;
+    }
     mutable std::uint64_t _world = 0;  // serial of the world the cache belongs to
     mutable QueryCache* _cache = nullptr;
 };
@@ -45,4 +61,4 @@ private:
 // Text of one set as messages show it: "[A, B]" (empty: "[]").
 std::string TypeListText(const ComponentTypes& types);
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

@@ -24,14 +24,14 @@ alignas(std::max_align_t) std::byte TagStorage[16];
 std::int32_t Bumped(std::int32_t version) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(version) + 1u);
 }
-} // namespace
+}  // namespace
 
 namespace Detail {
 int NextPackIndex() {
     static std::atomic<int> next{0};
     return next++;
 }
-} // namespace Detail
+}  // namespace Detail
 
 std::string Entity::ToString() const {
     return "Entity = { Id = " + std::to_string(Id) + ", WorldId = " + std::to_string(WorldId) + " }";
@@ -83,14 +83,17 @@ World::~World() = default;
 // ---------------------------------------------------------------- entities
 
 const World::Record* World::Find(Entity entity) const {
-    if (entity.WorldId != _id || entity.Id < 0 || static_cast<std::size_t>(entity.Id) >= _records.size()) return nullptr;
+    if (entity.WorldId != _id || entity.Id < 0 || static_cast<std::size_t>(entity.Id) >= _records.size())
+        return nullptr;
     const Record& r = _records[static_cast<std::size_t>(entity.Id)];
     return r.Arch ? &r : nullptr;
 }
 
 World::Record& World::Require(Entity entity) {
     const Record* r = Find(entity);
-    if (!r) throw MissingComponentException("Entity " + entity.ToString() + " is not alive in world " + std::to_string(_id));
+    if (!r)
+        throw MissingComponentException("Entity " + entity.ToString() + " is not alive in world " +
+                                        std::to_string(_id));
     return const_cast<Record&>(*r);
 }
 
@@ -190,7 +193,8 @@ void* World::ValueAt(Archetype& arch, std::uint32_t row, int typeId) {
 }
 
 void World::ThrowMissing(Entity entity, int typeId) const {
-    throw MissingComponentException("Entity " + entity.ToString() + " has no component " + ComponentInfoOf(typeId).Name);
+    throw MissingComponentException("Entity " + entity.ToString() + " has no component " +
+                                    ComponentInfoOf(typeId).Name);
 }
 
 void* World::Locate(Entity entity, int typeId, bool required) {
@@ -429,8 +433,7 @@ bool World::Matches(const Archetype& arch, const QueryDescription& q) {
         if (!arch.Has(t.Id)) return false;
     for (ComponentType t : q.None)
         if (arch.Has(t.Id)) return false;
-    if (!q.Any.empty() &&
-        std::none_of(q.Any.begin(), q.Any.end(), [&](ComponentType t) { return arch.Has(t.Id); }))
+    if (!q.Any.empty() && std::none_of(q.Any.begin(), q.Any.end(), [&](ComponentType t) { return arch.Has(t.Id); }))
         return false;
     if (!q.Exclusive.empty()) {
         std::vector<int> ids;
@@ -526,4 +529,4 @@ std::size_t World::CountEntities(const QueryDescription& query) {
     return n;
 }
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

@@ -29,14 +29,9 @@
 // archetype (edges are cached); queries cost one hash lookup when the description is used with a
 // different world than last time, else none. Nothing here is thread-safe: main thread only.
 
-#include "platform/ecs/Archetype.hpp"
-#include "platform/ecs/ComponentType.hpp"
-#include "platform/ecs/Entity.hpp"
-#include "platform/ecs/Query.hpp"
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +43,11 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/ecs/Archetype.hpp"
+#include "platform/ecs/ComponentType.hpp"
+#include "platform/ecs/Entity.hpp"
+#include "platform/ecs/Query.hpp"
 
 namespace Platform::Ecs {
 
@@ -85,8 +85,7 @@ public:
 
     // --- entities
     template <class... Ts>
-        requires(!(std::is_convertible_v<Ts, std::span<const ComponentType>> || ...))
-    Entity Create(Ts&&... values);
+    requires(!(std::is_convertible_v<Ts, std::span<const ComponentType>> || ...)) Entity Create(Ts&&... values);
     // An entity with default-valued components of the given types (added raised for each, in order).
     Entity Create(std::span<const ComponentType> types);
     void Destroy(Entity entity);
@@ -97,12 +96,18 @@ public:
 
     // --- components
     template <class T>
-    bool Has(Entity entity) const { return HasType(entity, ComponentId<T>()); }
+    bool Has(Entity entity) const {
+        return HasType(entity, ComponentId<T>());
+    }
     bool HasType(Entity entity, int typeId) const;
     template <class T>
-    T& Get(Entity entity) { return *static_cast<T*>(Locate(entity, ComponentId<T>(), true)); }
+    T& Get(Entity entity) {
+        return *static_cast<T*>(Locate(entity, ComponentId<T>(), true));
+    }
     template <class T>
-    T* TryGet(Entity entity) { return static_cast<T*>(Locate(entity, ComponentId<T>(), false)); }
+    T* TryGet(Entity entity) {
+        return static_cast<T*>(Locate(entity, ComponentId<T>(), false));
+    }
     template <class T>
     bool TryGet(Entity entity, T& out) {
         T* p = TryGet<T>(entity);
@@ -110,9 +115,13 @@ public:
         return p != nullptr;
     }
     template <class T>
-    void Set(Entity entity, T value) { SetErased(entity, ComponentId<T>(), &value); }
+    void Set(Entity entity, T value) {
+        SetErased(entity, ComponentId<T>(), &value);
+    }
     template <class T>
-    void Add(Entity entity, T value = T()) { AddErased(entity, ComponentId<T>(), &value); }
+    void Add(Entity entity, T value = T()) {
+        AddErased(entity, ComponentId<T>(), &value);
+    }
     template <class... Ts>
     void Remove(Entity entity) {
         const int ids[] = {ComponentId<Ts>()...};
@@ -132,11 +141,17 @@ public:
 
     // --- events
     template <class T, class F>
-    SubscriptionId SubscribeAdded(F handler) { return Subscribe<T>(_added, std::move(handler)); }
+    SubscriptionId SubscribeAdded(F handler) {
+        return Subscribe<T>(_added, std::move(handler));
+    }
     template <class T, class F>
-    SubscriptionId SubscribeSet(F handler) { return Subscribe<T>(_set, std::move(handler)); }
+    SubscriptionId SubscribeSet(F handler) {
+        return Subscribe<T>(_set, std::move(handler));
+    }
     template <class T, class F>
-    SubscriptionId SubscribeRemoved(F handler) { return Subscribe<T>(_removed, std::move(handler)); }
+    SubscriptionId SubscribeRemoved(F handler) {
+        return Subscribe<T>(_removed, std::move(handler));
+    }
     // Safe inside a handler; unknown ids are ignored.
     void Unsubscribe(SubscriptionId id);
 
@@ -229,10 +244,10 @@ private:
     int _dispatching = 0;
     bool _handlersDirty = false;
     int _iterating = 0;
-    std::uint64_t _epoch = 0;  // raised by every change that may move rows or grow columns
-    std::vector<Archetype*> _dirty;          // archetypes with dead rows to compact
-    std::vector<std::uint32_t> _snapshots;   // row counts per matched archetype, per open iteration
-    std::vector<ActiveIteration> _active;    // [0, _iterating) are open; kept for reuse
+    std::uint64_t _epoch = 0;               // raised by every change that may move rows or grow columns
+    std::vector<Archetype*> _dirty;         // archetypes with dead rows to compact
+    std::vector<std::uint32_t> _snapshots;  // row counts per matched archetype, per open iteration
+    std::vector<ActiveIteration> _active;   // [0, _iterating) are open; kept for reuse
 };
 
 // ---------------------------------------------------------------- inline templates
@@ -244,7 +259,7 @@ int PackIndex() {
     static const int index = NextPackIndex();
     return index;
 }
-} // namespace Detail
+}  // namespace Detail
 
 template <class... Ts>
 Archetype& World::ArchetypeOfPack() {
@@ -261,8 +276,7 @@ Archetype& World::ArchetypeOfPack() {
 }
 
 template <class... Ts>
-    requires(!(std::is_convertible_v<Ts, std::span<const ComponentType>> || ...))
-Entity World::Create(Ts&&... values) {
+requires(!(std::is_convertible_v<Ts, std::span<const ComponentType>> || ...)) Entity World::Create(Ts&&... values) {
     Archetype& arch = ArchetypeOfPack<Ts...>();
     Entity e = NewEntity(arch);
     auto put = [&](auto&& v) {
@@ -391,4 +405,4 @@ void World::ForEach(const QueryDescription& query, F&& f) {
     EndIteration();
 }
 
-} // namespace Platform::Ecs
+}  // namespace Platform::Ecs

@@ -1,10 +1,10 @@
 #include "platform/files/DataFolders.hpp"
 
-#include "platform/files/FileIo.hpp"
-
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+
+#include "platform/files/FileIo.hpp"
 
 namespace Platform::Files {
 namespace {
@@ -27,7 +27,7 @@ std::filesystem::path DefaultPersistent() {
     return std::filesystem::temp_directory_path() / "voxel-village";
 }
 
-} // namespace
+}  // namespace
 
 void DataFolders::ParseCommandLine(int argc, const char* const* argv) {
     constexpr std::string_view flag = "--data-dir";
@@ -62,4 +62,4 @@ std::filesystem::path DataFolders::Application() {
     return VV_SOURCE_DATA_DIR;
 }
 
-} // namespace Platform::Files
+}  // namespace Platform::Files

@@ -25,4 +25,4 @@ public:
     static std::filesystem::path Application();
 };
 
-} // namespace Platform::Files
+}  // namespace Platform::Files

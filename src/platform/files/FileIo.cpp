@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,14 +55,13 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::fil
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     return *ReadImpl(path, maxBytes, true);
 }
 
-std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::filesystem::path& path,
-                                                          std::size_t maxBytes) {
+std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     return ReadImpl(path, maxBytes, false);
 }
 
@@ -102,4 +102,4 @@ void EnsureDirectory(const std::filesystem::path& path) {
     if (error) throw FileError("Cannot create folder " + path.string() + ": " + error.message());
 }
 
-} // namespace Platform::Files
+}  // namespace Platform::Files

@@ -28,8 +28,7 @@ public:
 
 inline constexpr std::size_t DefaultReadLimit = 64u * 1024u * 1024u;
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path,
-                                        std::size_t maxBytes = DefaultReadLimit);
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes = DefaultReadLimit);
 std::optional<std::vector<std::uint8_t>> TryReadWholeFile(const std::filesystem::path& path,
                                                           std::size_t maxBytes = DefaultReadLimit);
 std::string ReadWholeText(const std::filesystem::path& path, std::size_t maxBytes = DefaultReadLimit);
@@ -40,4 +39,4 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 // Creates the folder chain when missing; fails with FileError when it cannot.
 void EnsureDirectory(const std::filesystem::path& path);
 
-} // namespace Platform::Files
+}  // namespace Platform::Files

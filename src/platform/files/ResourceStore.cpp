@@ -1,11 +1,11 @@
 #include "platform/files/ResourceStore.hpp"
 
-#include "platform/files/FileIo.hpp"
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+
+#include "platform/files/FileIo.hpp"
 
 namespace Platform::Files {
 namespace {
@@ -40,7 +40,7 @@ std::optional<std::filesystem::path> FindIn(const std::filesystem::path& root, s
     return *std::min_element(matches.begin(), matches.end());
 }
 
-} // namespace
+}  // namespace
 
 ResourceStore::ResourceStore(std::vector<std::filesystem::path> roots) : _roots(std::move(roots)) {}
 
@@ -69,4 +69,4 @@ std::optional<std::vector<std::uint8_t>> ResourceStore::Load(std::string_view pa
     return ReadWholeFile(*found);
 }
 
-} // namespace Platform::Files
+}  // namespace Platform::Files

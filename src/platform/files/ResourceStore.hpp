@@ -33,4 +33,4 @@ private:
     std::vector<std::filesystem::path> _roots;
 };
 
-} // namespace Platform::Files
+}  // namespace Platform::Files

@@ -21,7 +21,8 @@ void Camera::Awake() {
 
 Camera* Camera::GetMain() {
     for (const auto& c : Cameras())
-        if (Camera* camera = c.Get(); camera != nullptr && camera->isMain && camera->IsActiveAndEnabled()) return camera;
+        if (Camera* camera = c.Get(); camera != nullptr && camera->isMain && camera->IsActiveAndEnabled())
+            return camera;
     return nullptr;
 }
 

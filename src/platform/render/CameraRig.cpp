@@ -32,7 +32,7 @@ double Now() {
 }  // namespace
 
 void VirtualCamera::OnEnable() {
-    activation_ = nextActivation++;
+    _activation = nextActivation++;
     Live().push_back(Weak<VirtualCamera>::From(this));
 }
 
@@ -52,7 +52,7 @@ VirtualCamera& VirtualCamera::Get(int index) {
 
 void VirtualCamera::OnTargetObjectWarped(Transform& target, Vector3 delta) {
     if (follow.Get() != &target && lookAt.Get() != &target) return;
-    ++warpCount_;
+    ++_warpCount;
     GetTransform().SetPosition(GetTransform().GetPosition() + delta);
 }
 
@@ -77,15 +77,15 @@ Camera& CameraRig::GetOutputCamera() {
 
 void CameraRig::ManualUpdate(double now) {
     if (now < 0) now = Now();
-    lastTime_ = now;
+    _lastTime = now;
     VirtualCamera* best = nullptr;
     for (int i = 0; i < VirtualCamera::GetCount(); ++i) {
         VirtualCamera& candidate = VirtualCamera::Get(i);
         if (best == nullptr || candidate.priority > best->priority ||
-            (candidate.priority == best->priority && candidate.activation_ > best->activation_))
+            (candidate.priority == best->priority && candidate._activation > best->_activation))
             best = &candidate;
     }
-    active_ = Weak<VirtualCamera>::From(best);
+    _active = Weak<VirtualCamera>::From(best);
     Camera& camera = GetOutputCamera();
     Transform& output = camera.GetTransform();
     if (best != nullptr) {
@@ -94,8 +94,8 @@ void CameraRig::ManualUpdate(double now) {
         camera.fieldOfView = best->fieldOfView;
     }
     Vector3 shake;
-    std::erase_if(impulses_, [now](const CameraImpulse& i) { return now - i.time > i.duration; });
-    for (const auto& i : impulses_) {
+    std::erase_if(_impulses, [now](const CameraImpulse& i) { return now - i.time > i.duration; });
+    for (const auto& i : _impulses) {
         const float left = i.duration > 0 ? 1.0f - static_cast<float>((now - i.time) / i.duration) : 0.0f;
         shake = shake + i.velocity * left;
     }
@@ -104,7 +104,7 @@ void CameraRig::ManualUpdate(double now) {
 }
 
 void CameraRig::GenerateImpulse(Vector3 position, Vector3 velocity, float duration) {
-    impulses_.push_back({position, velocity, Now(), duration});
+    _impulses.push_back({position, velocity, Now(), duration});
 }
 
 int CameraRig::SubscribeCameraUpdated(Listener listener) {

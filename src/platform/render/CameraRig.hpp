@@ -36,7 +36,7 @@ public:
 
     // The target jumped by `delta` (teleport): the camera jumps with it instead of easing.
     void OnTargetObjectWarped(Transform& target, Vector3 delta);
-    int GetWarpCount() const { return warpCount_; }
+    int GetWarpCount() const { return _warpCount; }
     // Computes the pose from the targets and writes it to this object's transform.
     void UpdateState();
     void RemapClonedReferences(const CloneMap& map) override;
@@ -47,8 +47,8 @@ public:
 
 private:
     friend class CameraRig;
-    long long activation_ = 0;
-    int warpCount_ = 0;
+    long long _activation = 0;
+    int _warpCount = 0;
 };
 
 // A camera shake request: `velocity` at `position`, decaying linearly over `duration` seconds.
@@ -67,13 +67,13 @@ public:
     // The camera on the rig's object (added when missing).
     Camera& GetOutputCamera();
     // The virtual camera the last update chose, or nullptr.
-    VirtualCamera* GetActiveVirtualCamera() const { return active_.Get(); }
+    VirtualCamera* GetActiveVirtualCamera() const { return _active.Get(); }
     // `now` is the real time in seconds used to age impulses.
     void ManualUpdate(double now = -1);
 
     void GenerateImpulse(Vector3 position, Vector3 velocity, float duration = 0.2f);
     // Impulses in the order they were made; a reference to the rig's own list.
-    const std::vector<CameraImpulse>& GetImpulses() const { return impulses_; }
+    const std::vector<CameraImpulse>& GetImpulses() const { return _impulses; }
 
     using Listener = std::function<void(CameraRig&)>;
     static int SubscribeCameraUpdated(Listener listener);
@@ -81,9 +81,9 @@ public:
     static int GetCameraUpdatedListenerCount();
 
 private:
-    Weak<VirtualCamera> active_;
-    std::vector<CameraImpulse> impulses_;
-    double lastTime_ = 0;
+    Weak<VirtualCamera> _active;
+    std::vector<CameraImpulse> _impulses;
+    double _lastTime = 0;
 };
 
 }  // namespace Platform::Render

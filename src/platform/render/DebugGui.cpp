@@ -21,9 +21,9 @@ bool Add(DebugGuiCall::Kind kind, Rect rect, const std::string& text, float valu
 }  // namespace
 
 bool DebugGuiRecorder::TakeClick(const std::string& text) {
-    auto it = std::find(clicks_.begin(), clicks_.end(), text);
-    if (it == clicks_.end()) return false;
-    clicks_.erase(it);
+    auto it = std::find(_clicks.begin(), _clicks.end(), text);
+    if (it == _clicks.end()) return false;
+    _clicks.erase(it);
     return true;
 }
 

@@ -31,12 +31,12 @@ class DebugGuiRecorder {
 public:
     std::vector<DebugGuiCall> calls;
     // Queues a click on the control with this text.
-    void QueueClick(std::string text) { clicks_.push_back(std::move(text)); }
+    void QueueClick(std::string text) { _clicks.push_back(std::move(text)); }
     bool TakeClick(const std::string& text);
     void Clear() { calls.clear(); }
 
 private:
-    std::deque<std::string> clicks_;
+    std::deque<std::string> _clicks;
 };
 
 namespace DebugGui {

@@ -16,18 +16,18 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 bool Animator::GetBool(int id) const {
-    auto it = bools_.find(id);
-    return it != bools_.end() && it->second;
+    auto it = _bools.find(id);
+    return it != _bools.end() && it->second;
 }
 
 int Animator::GetInteger(int id) const {
-    auto it = ints_.find(id);
-    return it != ints_.end() ? it->second : 0;
+    auto it = _ints.find(id);
+    return it != _ints.end() ? it->second : 0;
 }
 
 float Animator::GetFloat(int id) const {
-    auto it = floats_.find(id);
-    return it != floats_.end() ? it->second : 0.0f;
+    auto it = _floats.find(id);
+    return it != _floats.end() ? it->second : 0.0f;
 }
 
 void Animator::FireEvent(const std::string& name) {

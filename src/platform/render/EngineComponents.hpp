@@ -32,19 +32,19 @@ public:
     // The engine's name hash (stable across runs; 32-bit FNV-1a).
     static int StringToHash(std::string_view name);
 
-    void SetTrigger(int id) { triggers_.insert(id); }
+    void SetTrigger(int id) { _triggers.insert(id); }
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
-    void ResetTrigger(int id) { triggers_.erase(id); }
+    void ResetTrigger(int id) { _triggers.erase(id); }
     // Whether a trigger is set and not yet consumed; ConsumeTrigger clears it (the state machine's use).
-    bool IsTriggerSet(int id) const { return triggers_.count(id) != 0; }
-    bool ConsumeTrigger(int id) { return triggers_.erase(id) != 0; }
-    void SetBool(int id, bool value) { bools_[id] = value; }
+    bool IsTriggerSet(int id) const { return _triggers.count(id) != 0; }
+    bool ConsumeTrigger(int id) { return _triggers.erase(id) != 0; }
+    void SetBool(int id, bool value) { _bools[id] = value; }
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
     bool GetBool(int id) const;
-    void SetInteger(int id, int value) { ints_[id] = value; }
+    void SetInteger(int id, int value) { _ints[id] = value; }
     void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
     int GetInteger(int id) const;
-    void SetFloat(int id, float value) { floats_[id] = value; }
+    void SetFloat(int id, float value) { _floats[id] = value; }
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     float GetFloat(int id) const;
     float pivotWeight = 0.5f;
@@ -52,10 +52,10 @@ public:
     void FireEvent(const std::string& name);
 
 private:
-    std::set<int> triggers_;
-    std::map<int, bool> bools_;
-    std::map<int, int> ints_;
-    std::map<int, float> floats_;
+    std::set<int> _triggers;
+    std::map<int, bool> _bools;
+    std::map<int, int> _ints;
+    std::map<int, float> _floats;
 };
 
 class LineRenderer : public Behaviour {

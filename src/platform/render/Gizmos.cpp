@@ -26,7 +26,8 @@ void Record(GizmoShape shape, Vector3 a, Vector3 b, float radius, int meshId = 0
 }  // namespace
 
 int GizmoRecorder::Count(GizmoShape shape) const {
-    return static_cast<int>(std::count_if(primitives.begin(), primitives.end(), [shape](const auto& p) { return p.shape == shape; }));
+    return static_cast<int>(
+        std::count_if(primitives.begin(), primitives.end(), [shape](const auto& p) { return p.shape == shape; }));
 }
 
 namespace Gizmos {

@@ -25,10 +25,10 @@ enum class GizmoShape { Line, WireCube, Cube, WireSphere, Sphere, Mesh };
 struct GizmoPrimitive {
     GizmoShape shape = GizmoShape::Line;
     Color color = Color::White();
-    Vector3 a;          // line start, or centre
-    Vector3 b;          // line end, or cube size
-    float radius = 0;   // spheres
-    int meshId = 0;     // meshes
+    Vector3 a;         // line start, or centre
+    Vector3 b;         // line end, or cube size
+    float radius = 0;  // spheres
+    int meshId = 0;    // meshes
     Matrix4x4 matrix = Matrix4x4::Identity();
 };
 
@@ -49,7 +49,8 @@ void DrawWireCube(Vector3 center, Vector3 size);
 void DrawCube(Vector3 center, Vector3 size);
 void DrawWireSphere(Vector3 center, float radius);
 void DrawSphere(Vector3 center, float radius);
-void DrawMesh(int meshId, Vector3 position, Quaternion rotation = Quaternion::Identity(), Vector3 scale = Vector3::One());
+void DrawMesh(int meshId, Vector3 position, Quaternion rotation = Quaternion::Identity(),
+              Vector3 scale = Vector3::One());
 // nullptr drops calls. The recorder is not owned.
 void SetRecorder(GizmoRecorder* recorder);
 GizmoRecorder* GetRecorder();

@@ -18,15 +18,15 @@ void ForEach(ParticleSystem& self, bool withChildren, F apply) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForEach(*this, withChildren, [](ParticleSystem& p) {
-        p.playing_ = true;
-        ++p.plays_;
+        p._playing = true;
+        ++p._plays;
     });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
     ForEach(*this, withChildren, [](ParticleSystem& p) {
-        p.playing_ = false;
-        ++p.stops_;
+        p._playing = false;
+        ++p._stops;
     });
 }
 

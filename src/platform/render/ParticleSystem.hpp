@@ -20,19 +20,19 @@ public:
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
-    void Emit(int count) { bursts_.push_back({count, GetTransform().GetPosition(), {}}); }
-    void Emit(int count, Vector3 position, Vector3 velocity) { bursts_.push_back({count, position, velocity}); }
-    bool IsPlaying() const { return playing_; }
-    int GetPlayCount() const { return plays_; }
-    int GetStopCount() const { return stops_; }
+    void Emit(int count) { _bursts.push_back({count, GetTransform().GetPosition(), {}}); }
+    void Emit(int count, Vector3 position, Vector3 velocity) { _bursts.push_back({count, position, velocity}); }
+    bool IsPlaying() const { return _playing; }
+    int GetPlayCount() const { return _plays; }
+    int GetStopCount() const { return _stops; }
     // Bursts in call order; a reference to the system's own list.
-    const std::vector<Burst>& GetBursts() const { return bursts_; }
+    const std::vector<Burst>& GetBursts() const { return _bursts; }
 
 private:
-    bool playing_ = false;
-    int plays_ = 0;
-    int stops_ = 0;
-    std::vector<Burst> bursts_;
+    bool _playing = false;
+    int _plays = 0;
+    int _stops = 0;
+    std::vector<Burst> _bursts;
 };
 
 }  // namespace Platform::Render

@@ -75,13 +75,13 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
 }
 
 DebugPasses::DebugPasses(PlayerLoop& loop, SceneManager& scenes, GizmoRecorder* gizmos, DebugGuiRecorder* gui)
-    : loop_(loop) {
-    id_ = loop.Add(LoopPhase::Gui, "DebugPasses", [&scenes, gizmos, gui] {
+    : _loop(loop) {
+    _id = loop.Add(LoopPhase::Gui, "DebugPasses", [&scenes, gizmos, gui] {
         if (gui != nullptr) RunDebugGuiPass(scenes, *gui);
         if (gizmos != nullptr) RunGizmoPass(scenes, *gizmos);
     });
 }
 
-DebugPasses::~DebugPasses() { loop_.Remove(id_); }
+DebugPasses::~DebugPasses() { _loop.Remove(_id); }
 
 }  // namespace Platform::Render

@@ -21,8 +21,8 @@ public:
     DebugPasses& operator=(const DebugPasses&) = delete;
 
 private:
-    PlayerLoop& loop_;
-    PlayerLoop::CallbackId id_;
+    PlayerLoop& _loop;
+    PlayerLoop::CallbackId _id;
 };
 
 }  // namespace Platform::Render

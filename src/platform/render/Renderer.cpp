@@ -12,7 +12,7 @@ namespace {
 int nextMeshId = 1;
 }
 
-Mesh::Mesh() : id_(nextMeshId++) {}
+Mesh::Mesh() : _id(nextMeshId++) {}
 
 void Mesh::SetTriangles(std::vector<std::int32_t> indices) {
     if (indexFormat == IndexFormat::UInt16 && vertices.size() > 65536)
@@ -66,18 +66,19 @@ Bounds MeshRenderer::GetWorldBounds() const {
 }
 
 void HeadlessRenderBackend::BeginFrame(const Camera& camera) {
-    draws_.clear();
-    gizmos_.clear();
-    viewProjection_ = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
+    _draws.clear();
+    _gizmos.clear();
+    _viewProjection = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
 }
 
-void HeadlessRenderBackend::Draw(const DrawCall& call, const Mesh&) { draws_.push_back(call); }
+void HeadlessRenderBackend::Draw(const DrawCall& call, const Mesh&) { _draws.push_back(call); }
 
 void HeadlessRenderBackend::DrawGizmos(const std::vector<GizmoPrimitive>& primitives) {
-    gizmos_.insert(gizmos_.end(), primitives.begin(), primitives.end());
+    _gizmos.insert(_gizmos.end(), primitives.begin(), primitives.end());
 }
 
-void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBackend& backend, const GizmoRecorder* gizmos) {
+void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBackend& backend,
+                 const GizmoRecorder* gizmos) {
     const auto planes = camera.CalculateFrustumPlanes();
     backend.BeginFrame(camera);
     std::function<void(GameObject&)> walk = [&](GameObject& object) {

@@ -41,11 +41,11 @@ public:
     // Area-weighted vertex normals from the triangles.
     void RecalculateNormals();
     Bounds GetBounds() const;
-    int GetId() const { return id_; }
+    int GetId() const { return _id; }
     Mesh();
 
 private:
-    int id_;
+    int _id;
 };
 
 class MeshRenderer : public Behaviour {
@@ -77,18 +77,18 @@ public:
     void BeginFrame(const Camera& camera) override;
     void Draw(const DrawCall& call, const Mesh& mesh) override;
     void DrawGizmos(const std::vector<GizmoPrimitive>& primitives) override;
-    void EndFrame() override { ++frames_; }
+    void EndFrame() override { ++_frames; }
 
-    int GetFrameCount() const { return frames_; }
-    const std::vector<DrawCall>& GetDraws() const { return draws_; }
-    const std::vector<GizmoPrimitive>& GetGizmos() const { return gizmos_; }
-    Matrix4x4 GetViewProjection() const { return viewProjection_; }
+    int GetFrameCount() const { return _frames; }
+    const std::vector<DrawCall>& GetDraws() const { return _draws; }
+    const std::vector<GizmoPrimitive>& GetGizmos() const { return _gizmos; }
+    Matrix4x4 GetViewProjection() const { return _viewProjection; }
 
 private:
-    int frames_ = 0;
-    std::vector<DrawCall> draws_;
-    std::vector<GizmoPrimitive> gizmos_;
-    Matrix4x4 viewProjection_ = Matrix4x4::Identity();
+    int _frames = 0;
+    std::vector<DrawCall> _draws;
+    std::vector<GizmoPrimitive> _gizmos;
+    Matrix4x4 _viewProjection = Matrix4x4::Identity();
 };
 
 // One frame through `backend` from `camera`; `gizmos` may be nullptr.

@@ -22,7 +22,7 @@ public:
     Transform& GetTransform() const;
     const std::string& GetName() const override;
     std::string TypeName() const override { return "Component"; }
-    bool IsDestroyed() const override { return destroyed_; }
+    bool IsDestroyed() const override { return _destroyed; }
 
     template <class T>
     T* GetComponent() const;
@@ -41,15 +41,15 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class Behaviour;
-    GameObject* owner_ = nullptr;
-    bool destroyed_ = false;
+    GameObject* _owner = nullptr;
+    bool _destroyed = false;
 };
 
 class Behaviour : public Component {
 public:
     std::string TypeName() const override { return "Behaviour"; }
 
-    bool IsEnabled() const { return enabled_; }
+    bool IsEnabled() const { return _enabled; }
     // Raises `OnEnable`/`OnDisable` at once when the object is active in the hierarchy.
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -73,15 +73,15 @@ public:
 protected:
     Behaviour() = default;
     // Copies the enabled flag; the copy has run no callbacks.
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
 
 private:
     friend class GameObject;
     friend class SceneManager;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool live_ = false;  // between OnEnable and OnDisable
-    bool started_ = false;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;  // between OnEnable and OnDisable
+    bool _started = false;
 };
 
 }  // namespace Platform

@@ -8,9 +8,9 @@ ComponentRegistry& ComponentRegistry::Global() {
 }
 
 Component& ComponentRegistry::Clone(const Component& original, GameObject& target) const {
-    auto name = names_.find(std::type_index(typeid(original)));
-    auto entry = name == names_.end() ? entries_.end() : entries_.find(name->second);
-    if (entry == entries_.end() || !entry->second.clone)
+    auto name = _names.find(std::type_index(typeid(original)));
+    auto entry = name == _names.end() ? _entries.end() : _entries.find(name->second);
+    if (entry == _entries.end() || !entry->second.clone)
         throw DocumentError("cannot clone '" + original.GetName() + "': its component " + original.TypeName() +
                             " is not registered with a copy");
     return entry->second.clone(original, target);
@@ -18,8 +18,8 @@ Component& ComponentRegistry::Clone(const Component& original, GameObject& targe
 
 Component& ComponentRegistry::Create(const std::string& name, GameObject& object, const Json& fields,
                                      DocumentContext& ctx) const {
-    auto it = entries_.find(name);
-    if (it == entries_.end()) ctx.Fail("unknown component type '" + name + "' on '" + object.GetName() + "'");
+    auto it = _entries.find(name);
+    if (it == _entries.end()) ctx.Fail("unknown component type '" + name + "' on '" + object.GetName() + "'");
     if (!fields.is_null() && !fields.is_object())
         ctx.Fail("the fields of '" + name + "' on '" + object.GetName() + "' are not an object");
     Component& component = it->second.factory(object);
@@ -36,8 +36,8 @@ Component& ComponentRegistry::Create(const std::string& name, GameObject& object
 }
 
 GameObject* DocumentContext::FindById(const std::string& id) const {
-    auto it = ids_.find(id);
-    return it == ids_.end() ? nullptr : it->second.Get();
+    auto it = _ids.find(id);
+    return it == _ids.end() ? nullptr : it->second.Get();
 }
 
 GameObject& DocumentContext::RequireById(const std::string& id) const {
@@ -46,7 +46,7 @@ GameObject& DocumentContext::RequireById(const std::string& id) const {
     return *object;
 }
 
-void DocumentContext::Fail(const std::string& what) const { throw DocumentError(documentName_ + ": " + what); }
+void DocumentContext::Fail(const std::string& what) const { throw DocumentError(_documentName + ": " + what); }
 
 namespace Fields {
 

@@ -52,21 +52,21 @@ public:
                 reader(static_cast<T&>(c), fields, ctx);
             };
         if constexpr (std::is_copy_constructible_v<T>) entry.clone = CopyOf<T>();
-        entries_[name] = std::move(entry);
-        names_[std::type_index(typeid(T))] = name;
+        _entries[name] = std::move(entry);
+        _names[std::type_index(typeid(T))] = name;
     }
     // A type whose instance already exists on every object or needs a custom factory.
     template <class T>
     void RegisterCustom(const std::string& name, Factory factory, Reader reader) {
         Entry entry{std::move(factory), std::move(reader), {}};
         if constexpr (std::is_copy_constructible_v<T>) entry.clone = CopyOf<T>();
-        entries_[name] = std::move(entry);
-        names_[std::type_index(typeid(T))] = name;
+        _entries[name] = std::move(entry);
+        _names[std::type_index(typeid(T))] = name;
     }
     // Adds a copy of `original` to `target`; fails with DocumentError for a type registered without a
     // copy (or not at all).
     Component& Clone(const Component& original, GameObject& target) const;
-    bool Has(const std::string& name) const { return entries_.count(name) != 0; }
+    bool Has(const std::string& name) const { return _entries.count(name) != 0; }
     // Adds the named component to `object` and reads its fields. Fails with DocumentError for an unknown
     // name or a field the reader rejects.
     Component& Create(const std::string& name, GameObject& object, const Json& fields, DocumentContext& ctx) const;
@@ -79,20 +79,21 @@ private:
     };
     template <class T>
     static Cloner CopyOf() {
-        return [](const Component& c, GameObject& o) -> Component& { return o.AddComponent<T>(static_cast<const T&>(c)); };
+        return
+            [](const Component& c, GameObject& o) -> Component& { return o.AddComponent<T>(static_cast<const T&>(c)); };
     }
-    std::map<std::string, Entry> entries_;
-    std::map<std::type_index, std::string> names_;
+    std::map<std::string, Entry> _entries;
+    std::map<std::type_index, std::string> _names;
 };
 
 // What a field reader can use while a document is read.
 class DocumentContext {
 public:
-    explicit DocumentContext(std::string documentName) : documentName_(std::move(documentName)) {}
-    const std::string& GetDocumentName() const { return documentName_; }
+    explicit DocumentContext(std::string documentName) : _documentName(std::move(documentName)) {}
+    const std::string& GetDocumentName() const { return _documentName; }
 
     // Runs `resolve` once the whole tree exists (in call order), e.g. to look up a referenced object.
-    void Defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
+    void Defer(std::function<void()> resolve) { _deferred.push_back(std::move(resolve)); }
     // An object of this document by its "id", or nullptr.
     GameObject* FindById(const std::string& id) const;
     // An object by "id", failing with DocumentError when there is none.
@@ -101,9 +102,9 @@ public:
 
 private:
     friend class DocumentReader;
-    std::string documentName_;
-    std::map<std::string, Weak<GameObject>> ids_;
-    std::vector<std::function<void()>> deferred_;
+    std::string _documentName;
+    std::map<std::string, Weak<GameObject>> _ids;
+    std::vector<std::function<void()>> _deferred;
 };
 
 // Typed field access with clear errors: "<document>: field '<name>' ...".

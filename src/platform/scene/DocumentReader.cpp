@@ -29,13 +29,13 @@ void DocumentReader::LoadScene(const Json& document, const std::string& document
     try {
         for (const auto& o : *objects) {
             GameObject& root = BuildObject(o, ctx, nullptr, 0);
-            manager_.MoveGameObjectToScene(root, scene);
+            _manager.MoveGameObjectToScene(root, scene);
             roots.emplace_back(Weak<GameObject>::From(&root), o.value("active", true));
         }
         Finish(ctx);
     } catch (...) {
         for (auto& [root, active] : roots)
-            if (auto* r = root.Get()) manager_.Destroy(*r);
+            if (auto* r = root.Get()) _manager.Destroy(*r);
         throw;
     }
     for (auto& [root, active] : roots)
@@ -49,7 +49,7 @@ GameObject& DocumentReader::Build(const Json& objectJson, const std::string& doc
         root = &BuildObject(objectJson, ctx, parent, 0);
         Finish(ctx);
     } catch (...) {
-        if (root != nullptr) manager_.Destroy(*root);
+        if (root != nullptr) _manager.Destroy(*root);
         throw;
     }
     root->SetActive(objectJson.value("active", true));
@@ -58,11 +58,11 @@ GameObject& DocumentReader::Build(const Json& objectJson, const std::string& doc
 
 void DocumentReader::Finish(DocumentContext& ctx) {
     // Deferred resolvers may add more (a reference to a nested template's object): run until none left.
-    for (size_t i = 0; i < ctx.deferred_.size(); ++i) {
-        auto resolve = std::move(ctx.deferred_[i]);
+    for (size_t i = 0; i < ctx._deferred.size(); ++i) {
+        auto resolve = std::move(ctx._deferred[i]);
         resolve();
     }
-    ctx.deferred_.clear();
+    ctx._deferred.clear();
 }
 
 GameObject& DocumentReader::BuildObject(const Json& o, DocumentContext& ctx, Transform* parent, int depth) const {
@@ -72,7 +72,7 @@ GameObject& DocumentReader::BuildObject(const Json& o, DocumentContext& ctx, Tra
     if (auto t = o.find("template"); t != o.end()) {
         if (!t->is_string()) ctx.Fail("'template' is not a text");
         const std::string name = t->get<std::string>();
-        nested = templates_ != nullptr ? templates_->FindRoot(name) : nullptr;
+        nested = _templates != nullptr ? _templates->FindRoot(name) : nullptr;
         if (nested == nullptr) ctx.Fail("unknown template '" + name + "'");
     }
     const Json& source = nested != nullptr ? *nested : o;
@@ -80,15 +80,16 @@ GameObject& DocumentReader::BuildObject(const Json& o, DocumentContext& ctx, Tra
 
     GameObject* created = nullptr;
     try {
-        created = &manager_.CreateGameObject(name, parent);
+        created = &_manager.CreateGameObject(name, parent);
         GameObject& object = *created;
         // Built inactive; the caller activates the finished tree.
         object.SetActive(false);
-        if (depth > 0) object.SetActive(Fields::GetBool(o, "active", Fields::GetBool(source, "active", true, ctx), ctx));
+        if (depth > 0)
+            object.SetActive(Fields::GetBool(o, "active", Fields::GetBool(source, "active", true, ctx), ctx));
         object.SetLayer(Fields::GetInt(o, "layer", Fields::GetInt(source, "layer", 0, ctx), ctx));
         if (auto id = o.find("id"); id != o.end()) {
             if (!id->is_string()) ctx.Fail("'id' of '" + name + "' is not a text");
-            ctx.ids_[id->get<std::string>()] = Weak<GameObject>::From(&object);
+            ctx._ids[id->get<std::string>()] = Weak<GameObject>::From(&object);
         }
         if (nested != nullptr) ReadTransform(source, object.GetTransform(), ctx);
         ReadTransform(o, object.GetTransform(), ctx);
@@ -100,7 +101,7 @@ GameObject& DocumentReader::BuildObject(const Json& o, DocumentContext& ctx, Tra
             for (const auto& c : *components) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     ctx.Fail("a component of '" + name + "' has no type");
-                registry_.Create(c["type"].get<std::string>(), object, c.value("fields", Json()), ctx);
+                _registry.Create(c["type"].get<std::string>(), object, c.value("fields", Json()), ctx);
             }
         }
         for (const Json* entry : {nested, &o}) {
@@ -112,7 +113,7 @@ GameObject& DocumentReader::BuildObject(const Json& o, DocumentContext& ctx, Tra
         }
         return object;
     } catch (...) {
-        if (created != nullptr && depth == 0) manager_.Destroy(*created);
+        if (created != nullptr && depth == 0) _manager.Destroy(*created);
         throw;
     }
 }

@@ -21,7 +21,7 @@ class DocumentReader {
 public:
     explicit DocumentReader(SceneManager& manager, const ComponentRegistry& registry = ComponentRegistry::Global(),
                             const TemplateLibrary* templates = nullptr)
-        : manager_(manager), registry_(registry), templates_(templates) {}
+        : _manager(manager), _registry(registry), _templates(templates) {}
 
     // Adds the root objects of a scene document ({"format": "vv-scene", "objects": [...]}) to `scene`.
     void LoadScene(const Json& document, const std::string& documentName, Scene& scene) const;
@@ -37,9 +37,9 @@ private:
     void ReadTransform(const Json& o, Transform& transform, DocumentContext& ctx) const;
     static void Finish(DocumentContext& ctx);
 
-    SceneManager& manager_;
-    const ComponentRegistry& registry_;
-    const TemplateLibrary* templates_;
+    SceneManager& _manager;
+    const ComponentRegistry& _registry;
+    const TemplateLibrary* _templates;
 };
 
 }  // namespace Platform

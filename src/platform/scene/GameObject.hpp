@@ -25,21 +25,21 @@ public:
     static GameObject& Create(const std::string& name);
     ~GameObject() override;
 
-    const std::string& GetName() const override { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GetName() const override { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
     std::string TypeName() const override { return "GameObject"; }
-    bool IsDestroyed() const override { return destroyed_; }
+    bool IsDestroyed() const override { return _destroyed; }
 
-    bool IsActiveSelf() const { return activeSelf_; }
-    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
     // Raises the activation or deactivation callbacks of the subtree at once (see SceneManager).
     void SetActive(bool active);
-    int GetLayer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    int GetLayer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
 
-    Transform& GetTransform() const { return *transform_; }
+    Transform& GetTransform() const { return *_transform; }
     // The scene the object belongs to (always set while the object lives).
-    Scene& GetScene() const { return *scene_; }
+    Scene& GetScene() const { return *_scene; }
     SceneManager& GetManager() const;
 
     template <class T, class... Args>
@@ -51,14 +51,14 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
+        for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
+        for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) out.push_back(t);
         return out;
     }
@@ -69,7 +69,7 @@ public:
     template <class T>
     T* GetComponentInParent(int maxLevels = 1 << 30) const;
 
-    const std::vector<std::shared_ptr<Component>>& GetComponentList() const { return components_; }
+    const std::vector<std::shared_ptr<Component>>& GetComponentList() const { return _components; }
 
     // Destroys this object and its subtree at once (see SceneManager::Destroy).
     void Destroy();
@@ -83,15 +83,15 @@ private:
     explicit GameObject(std::string name);
     void Attach(std::shared_ptr<Component> component);
 
-    std::string name_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool destroyed_ = false;
-    bool destroying_ = false;
-    int layer_ = 0;
-    Scene* scene_ = nullptr;
-    Transform* transform_ = nullptr;
-    std::vector<std::shared_ptr<Component>> components_;
+    std::string _name;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _destroyed = false;
+    bool _destroying = false;
+    int _layer = 0;
+    Scene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::shared_ptr<Component>> _components;
 };
 
 template <class T>
@@ -101,17 +101,17 @@ T* Component::GetComponent() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (int i = 0; i < transform_->GetChildCount(); ++i)
-        if (T* t = transform_->GetChild(i).GetGameObject().template GetComponentInChildren<T>(includeInactive))
+    for (int i = 0; i < _transform->GetChildCount(); ++i)
+        if (T* t = _transform->GetChild(i).GetGameObject().template GetComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent(int maxLevels) const {
-    const Transform* t = transform_;
+    const Transform* t = _transform;
     for (int level = 0; t != nullptr && level < maxLevels; ++level, t = t->GetParent())
         if (T* found = t->GetGameObject().template GetComponent<T>()) return found;
     return nullptr;

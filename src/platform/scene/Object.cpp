@@ -8,9 +8,10 @@ namespace {
 std::atomic<int> nextInstanceId{1};
 }
 
-Object::Object() : instanceId_(nextInstanceId.fetch_add(1)) {}
+Object::Object() : _instanceId(nextInstanceId.fetch_add(1)) {}
 
-Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other), instanceId_(nextInstanceId.fetch_add(1)) {}
+Object::Object(const Object& other)
+    : std::enable_shared_from_this<Object>(other), _instanceId(nextInstanceId.fetch_add(1)) {}
 
 std::string Object::ToString() const { return GetName() + " (" + TypeName() + ")"; }
 

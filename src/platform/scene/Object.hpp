@@ -23,7 +23,7 @@ public:
     virtual ~Object() = default;
     Object& operator=(const Object&) = delete;
 
-    int GetInstanceId() const { return instanceId_; }
+    int GetInstanceId() const { return _instanceId; }
     virtual const std::string& GetName() const = 0;
     // Short type name used in text forms ("GameObject", "Transform", "Canvas" ...).
     virtual std::string TypeName() const = 0;
@@ -36,7 +36,7 @@ protected:
     Object(const Object& other);
 
 private:
-    int instanceId_;
+    int _instanceId;
 };
 
 // A weak handle: empty when never set, absent once its object is destroyed. Copying is cheap; it never
@@ -46,9 +46,9 @@ class Weak {
 public:
     Weak() = default;
     Weak(std::nullptr_t) {}
-    Weak(const std::shared_ptr<T>& p) : ptr_(p) {}
+    Weak(const std::shared_ptr<T>& p) : _ptr(p) {}
     template <class U>
-    Weak(const Weak<U>& other) : ptr_(other.Lock()) {}
+    Weak(const Weak<U>& other) : _ptr(other.Lock()) {}
     // From a raw pointer to a graph-owned object (the graph always holds objects in shared_ptrs).
     static Weak From(T* p) {
         if (p == nullptr) return {};
@@ -56,12 +56,12 @@ public:
     }
 
     T* Get() const {
-        auto p = ptr_.lock();
+        auto p = _ptr.lock();
         if (!p || p->IsDestroyed()) return nullptr;
         return p.get();
     }
     std::shared_ptr<T> Lock() const {
-        auto p = ptr_.lock();
+        auto p = _ptr.lock();
         if (!p || p->IsDestroyed()) return {};
         return p;
     }
@@ -75,11 +75,11 @@ public:
     }
     // Identity: two handles to one object compare equal, also after it died.
     bool operator==(const Weak& other) const {
-        return !ptr_.owner_before(other.ptr_) && !other.ptr_.owner_before(ptr_);
+        return !_ptr.owner_before(other._ptr) && !other._ptr.owner_before(_ptr);
     }
 
 private:
-    std::weak_ptr<T> ptr_;
+    std::weak_ptr<T> _ptr;
 };
 
 }  // namespace Platform

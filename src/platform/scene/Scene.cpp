@@ -6,13 +6,13 @@ namespace Platform {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    out.reserve(roots_.size());
-    for (const auto& root : roots_) out.push_back(root.get());
+    out.reserve(_roots.size());
+    for (const auto& root : _roots) out.push_back(root.get());
     return out;
 }
 
 GameObject* Scene::FindRoot(const std::string& name) const {
-    for (const auto& root : roots_)
+    for (const auto& root : _roots)
         if (root->GetName() == name) return root.get();
     return nullptr;
 }

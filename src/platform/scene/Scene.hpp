@@ -13,12 +13,12 @@ class SceneManager;
 
 class Scene {
 public:
-    const std::string& GetName() const { return name_; }
+    const std::string& GetName() const { return _name; }
     // The address the scene was loaded from (empty for scenes made in code).
-    const std::string& GetPath() const { return path_; }
-    bool IsLoaded() const { return loaded_; }
-    int GetHandle() const { return handle_; }
-    int GetRootCount() const { return static_cast<int>(roots_.size()); }
+    const std::string& GetPath() const { return _path; }
+    bool IsLoaded() const { return _loaded; }
+    int GetHandle() const { return _handle; }
+    int GetRootCount() const { return static_cast<int>(_roots.size()); }
     // The root objects in order; a new vector owned by the caller.
     std::vector<GameObject*> GetRootGameObjects() const;
     // The first root object with that name, or nullptr.
@@ -29,14 +29,14 @@ private:
     friend class Transform;
     friend class GameObject;
     Scene(SceneManager& manager, std::string name, std::string path, int handle)
-        : manager_(&manager), name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
+        : _manager(&manager), _name(std::move(name)), _path(std::move(path)), _handle(handle) {}
 
-    SceneManager* manager_;
-    std::string name_;
-    std::string path_;
-    int handle_;
-    bool loaded_ = true;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    SceneManager* _manager;
+    std::string _name;
+    std::string _path;
+    int _handle;
+    bool _loaded = true;
+    std::vector<std::shared_ptr<GameObject>> _roots;
 };
 
 }  // namespace Platform

@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<Behaviour>> BehavioursOf(const GameObject& object) {
 }  // namespace
 
 SceneManager::SceneManager() {
-    keepScene_ = std::shared_ptr<Scene>(new Scene(*this, "DontDestroyOnLoad", "", 0));
+    _keepScene = std::shared_ptr<Scene>(new Scene(*this, "DontDestroyOnLoad", "", 0));
     CreateScene("Untitled");
 }
 
@@ -37,29 +37,39 @@ SceneManager::~SceneManager() { UnbindFromLoop(); }
 
 void SceneManager::BindToLoop(PlayerLoop& loop) {
     UnbindFromLoop();
-    loop_ = &loop;
-    loopCallbacks_.push_back(loop.Add(LoopPhase::Update, "Scene.Update", [this] { Update(); }));
-    loopCallbacks_.push_back(loop.Add(LoopPhase::LateUpdate, "Scene.LateUpdate", [this] { LateUpdate(); }));
-    loopListener_ = loop.Subscribe([this](ApplicationEvent e) {
+    _loop = &loop;
+    _loopCallbacks.push_back(loop.Add(LoopPhase::Update, "Scene.Update", [this] { Update(); }));
+    _loopCallbacks.push_back(loop.Add(LoopPhase::LateUpdate, "Scene.LateUpdate", [this] { LateUpdate(); }));
+    _loopListener = loop.Subscribe([this](ApplicationEvent e) {
         switch (e) {
-            case ApplicationEvent::FocusGained: SendApplicationFocus(true); break;
-            case ApplicationEvent::FocusLost: SendApplicationFocus(false); break;
-            case ApplicationEvent::Paused: SendApplicationPause(true); break;
-            case ApplicationEvent::Resumed: SendApplicationPause(false); break;
-            case ApplicationEvent::Quit: SendApplicationQuit(); break;
+            case ApplicationEvent::FocusGained:
+                SendApplicationFocus(true);
+                break;
+            case ApplicationEvent::FocusLost:
+                SendApplicationFocus(false);
+                break;
+            case ApplicationEvent::Paused:
+                SendApplicationPause(true);
+                break;
+            case ApplicationEvent::Resumed:
+                SendApplicationPause(false);
+                break;
+            case ApplicationEvent::Quit:
+                SendApplicationQuit();
+                break;
         }
     });
 }
 
 void SceneManager::UnbindFromLoop() {
-    if (loop_ == nullptr) return;
+    if (_loop == nullptr) return;
     // The loop may be gone already at process exit; only touch it while it is still the current one.
-    if (PlayerLoop::Current() == loop_) {
-        for (auto id : loopCallbacks_) loop_->Remove(id);
-        loop_->Unsubscribe(loopListener_);
+    if (PlayerLoop::Current() == _loop) {
+        for (auto id : _loopCallbacks) _loop->Remove(id);
+        _loop->Unsubscribe(_loopListener);
     }
-    loopCallbacks_.clear();
-    loop_ = nullptr;
+    _loopCallbacks.clear();
+    _loop = nullptr;
 }
 
 SceneManager& SceneManager::Current() {
@@ -68,219 +78,219 @@ SceneManager& SceneManager::Current() {
 }
 
 void SceneManager::Reset() {
-    for (auto roots = keepScene_->roots_; auto& root : roots) Destroy(*root);
-    while (!scenes_.empty()) UnloadScene(*scenes_.front());
-    behaviours_.clear();
+    for (auto roots = _keepScene->_roots; auto& root : roots) Destroy(*root);
+    while (!_scenes.empty()) UnloadScene(*_scenes.front());
+    _behaviours.clear();
     CreateScene("Untitled");
 }
 
 std::shared_ptr<Scene> SceneManager::CreateScene(const std::string& name, const std::string& path) {
-    auto scene = std::shared_ptr<Scene>(new Scene(*this, name, path, nextHandle_++));
-    scenes_.push_back(scene);
-    if (active_.expired()) active_ = scene;
+    auto scene = std::shared_ptr<Scene>(new Scene(*this, name, path, _nextHandle++));
+    _scenes.push_back(scene);
+    if (_active.expired()) _active = scene;
     return scene;
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
-    if (&scene == keepScene_.get()) throw std::invalid_argument("The keep-across-scenes scene cannot be unloaded.");
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
-    if (it == scenes_.end()) return;
+    if (&scene == _keepScene.get()) throw std::invalid_argument("The keep-across-scenes scene cannot be unloaded.");
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it == _scenes.end()) return;
     std::shared_ptr<Scene> keep = *it;
-    for (auto roots = scene.roots_; auto& root : roots) Destroy(*root);
-    scenes_.erase(std::find(scenes_.begin(), scenes_.end(), keep));
-    scene.loaded_ = false;
-    if (active_.lock() == keep) active_ = scenes_.empty() ? std::weak_ptr<Scene>() : scenes_.front();
-    for (auto listeners = unloadListeners_; auto& [token, listener] : listeners) listener(scene);
+    for (auto roots = scene._roots; auto& root : roots) Destroy(*root);
+    _scenes.erase(std::find(_scenes.begin(), _scenes.end(), keep));
+    scene._loaded = false;
+    if (_active.lock() == keep) _active = _scenes.empty() ? std::weak_ptr<Scene>() : _scenes.front();
+    for (auto listeners = _unloadListeners; auto& [token, listener] : listeners) listener(scene);
 }
 
-std::shared_ptr<Scene> SceneManager::GetActiveScene() const { return active_.lock(); }
+std::shared_ptr<Scene> SceneManager::GetActiveScene() const { return _active.lock(); }
 
 void SceneManager::SetActiveScene(Scene& scene) {
-    for (const auto& s : scenes_)
-        if (s.get() == &scene) active_ = s;
+    for (const auto& s : _scenes)
+        if (s.get() == &scene) _active = s;
 }
 
 std::shared_ptr<Scene> SceneManager::GetSceneAt(int index) const {
     if (index < 0 || index >= GetSceneCount()) throw std::out_of_range("Scene index out of range.");
-    return scenes_[static_cast<size_t>(index)];
+    return _scenes[static_cast<size_t>(index)];
 }
 
 std::shared_ptr<Scene> SceneManager::GetSceneByName(const std::string& name) const {
-    for (const auto& s : scenes_)
-        if (s->name_ == name) return s;
+    for (const auto& s : _scenes)
+        if (s->_name == name) return s;
     return {};
 }
 
 std::shared_ptr<Scene> SceneManager::GetSceneByHandle(int handle) const {
-    for (const auto& s : scenes_)
-        if (s->handle_ == handle) return s;
+    for (const auto& s : _scenes)
+        if (s->_handle == handle) return s;
     return {};
 }
 
 int SceneManager::SubscribeSceneUnloaded(std::function<void(Scene&)> listener) {
-    unloadListeners_.emplace_back(nextToken_, std::move(listener));
-    return nextToken_++;
+    _unloadListeners.emplace_back(_nextToken, std::move(listener));
+    return _nextToken++;
 }
 
 void SceneManager::UnsubscribeSceneUnloaded(int token) {
-    std::erase_if(unloadListeners_, [&](const auto& entry) { return entry.first == token; });
+    std::erase_if(_unloadListeners, [&](const auto& entry) { return entry.first == token; });
 }
 
 GameObject& SceneManager::CreateGameObject(const std::string& name, Transform* parent) {
     auto object = std::shared_ptr<GameObject>(new GameObject(name));
     auto transform = std::make_shared<Transform>();
-    transform->owner_ = object.get();
-    object->transform_ = transform.get();
-    object->components_.push_back(transform);
+    transform->_owner = object.get();
+    object->_transform = transform.get();
+    object->_components.push_back(transform);
     if (parent != nullptr) {
         GameObject& p = parent->GetGameObject();
-        object->scene_ = p.scene_;
-        object->activeInHierarchy_ = p.activeInHierarchy_;
-        transform->parent_ = parent;
-        parent->children_.push_back(object);
+        object->_scene = p._scene;
+        object->_activeInHierarchy = p._activeInHierarchy;
+        transform->_parent = parent;
+        parent->_children.push_back(object);
     } else {
         auto scene = GetActiveScene();
         if (!scene) scene = CreateScene("Untitled");
-        object->scene_ = scene.get();
-        object->activeInHierarchy_ = true;
-        scene->roots_.push_back(object);
+        object->_scene = scene.get();
+        object->_activeInHierarchy = true;
+        scene->_roots.push_back(object);
     }
     return *object;
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.GetTransform().GetRoot().GetGameObject();
-    MoveGameObjectToScene(root, *keepScene_);
+    MoveGameObjectToScene(root, *_keepScene);
 }
 
 void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     if (object.GetTransform().GetParent() != nullptr) object.GetTransform().SetParent(nullptr);
-    if (object.scene_ == &scene) return;
-    auto& from = object.scene_->roots_;
+    if (object._scene == &scene) return;
+    auto& from = object._scene->_roots;
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
     auto keep = *it;
     from.erase(it);
-    scene.roots_.push_back(keep);
+    scene._roots.push_back(keep);
     SetSceneRecursive(object, scene);
 }
 
 void SceneManager::SetSceneRecursive(GameObject& object, Scene& scene) {
-    object.scene_ = &scene;
+    object._scene = &scene;
     Transform& t = object.GetTransform();
     for (int i = 0; i < t.GetChildCount(); ++i) SetSceneRecursive(t.GetChild(i).GetGameObject(), scene);
 }
 
-void SceneManager::Register(const std::shared_ptr<Behaviour>& behaviour) { behaviours_.push_back(behaviour); }
+void SceneManager::Register(const std::shared_ptr<Behaviour>& behaviour) { _behaviours.push_back(behaviour); }
 
 void SceneManager::OnAttached(GameObject& object, Behaviour& behaviour) {
-    if (!object.activeInHierarchy_) return;
+    if (!object._activeInHierarchy) return;
     auto keep = SharedOf(behaviour);
-    behaviour.awoken_ = true;
+    behaviour._awoken = true;
     behaviour.Awake();
-    if (behaviour.enabled_ && !behaviour.live_ && !behaviour.IsDestroyed() && object.activeInHierarchy_)
+    if (behaviour._enabled && !behaviour._live && !behaviour.IsDestroyed() && object._activeInHierarchy)
         RaiseEnable(behaviour);
 }
 
 void SceneManager::RaiseEnable(Behaviour& behaviour) {
-    behaviour.live_ = true;
+    behaviour._live = true;
     behaviour.OnEnable();
 }
 
 void SceneManager::RaiseDisable(Behaviour& behaviour) {
-    behaviour.live_ = false;
+    behaviour._live = false;
     behaviour.OnDisable();
 }
 
 void SceneManager::RefreshActivation(GameObject& root) {
     const Transform* parent = root.GetTransform().GetParent();
-    const bool parentActive = parent == nullptr || parent->GetGameObject().activeInHierarchy_;
+    const bool parentActive = parent == nullptr || parent->GetGameObject()._activeInHierarchy;
     std::vector<std::shared_ptr<GameObject>> became;
     std::vector<std::shared_ptr<GameObject>> lost;
     std::function<void(GameObject&, bool)> walk = [&](GameObject& object, bool above) {
-        const bool now = above && object.activeSelf_;
-        if (now != object.activeInHierarchy_) (now ? became : lost).push_back(SharedOf(object));
-        object.activeInHierarchy_ = now;
+        const bool now = above && object._activeSelf;
+        if (now != object._activeInHierarchy) (now ? became : lost).push_back(SharedOf(object));
+        object._activeInHierarchy = now;
         Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) walk(t.GetChild(i).GetGameObject(), now);
     };
     walk(root, parentActive);
     for (const auto& object : lost)
         for (const auto& b : BehavioursOf(*object))
-            if (b->live_ && !b->IsDestroyed()) RaiseDisable(*b);
+            if (b->_live && !b->IsDestroyed()) RaiseDisable(*b);
     for (const auto& object : became)
         for (const auto& b : BehavioursOf(*object)) {
-            if (b->IsDestroyed() || object->destroying_ || !object->activeInHierarchy_) continue;
-            if (!b->awoken_) {
-                b->awoken_ = true;
+            if (b->IsDestroyed() || object->_destroying || !object->_activeInHierarchy) continue;
+            if (!b->_awoken) {
+                b->_awoken = true;
                 b->Awake();
             }
-            if (b->enabled_ && !b->live_ && !b->IsDestroyed() && object->activeInHierarchy_) RaiseEnable(*b);
+            if (b->_enabled && !b->_live && !b->IsDestroyed() && object->_activeInHierarchy) RaiseEnable(*b);
         }
 }
 
 void SceneManager::Destroy(GameObject& object) {
-    if (object.destroying_) return;
+    if (object._destroying) return;
     std::vector<std::shared_ptr<GameObject>> subtree;
     CollectSubtree(object, subtree);
-    for (const auto& o : subtree) o->destroying_ = true;
+    for (const auto& o : subtree) o->_destroying = true;
     for (const auto& o : subtree)
         for (const auto& b : BehavioursOf(*o))
-            if (b->live_ && !b->IsDestroyed()) RaiseDisable(*b);
+            if (b->_live && !b->IsDestroyed()) RaiseDisable(*b);
     for (const auto& o : subtree)
         for (const auto& b : BehavioursOf(*o))
-            if (b->awoken_ && !b->IsDestroyed()) {
-                b->awoken_ = false;
+            if (b->_awoken && !b->IsDestroyed()) {
+                b->_awoken = false;
                 b->OnDestroy();
             }
     auto& siblings = object.GetTransform().Siblings();
     std::erase_if(siblings, [&](const auto& p) { return p.get() == &object; });
-    object.GetTransform().parent_ = nullptr;
+    object.GetTransform()._parent = nullptr;
     for (const auto& o : subtree) {
-        o->destroyed_ = true;
-        o->activeInHierarchy_ = false;
-        for (const auto& c : o->components_) c->destroyed_ = true;
+        o->_destroyed = true;
+        o->_activeInHierarchy = false;
+        for (const auto& c : o->_components) c->_destroyed = true;
     }
 }
 
 void SceneManager::Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component) != nullptr)
         throw std::invalid_argument("A transform cannot be destroyed without its game object.");
-    if (component.IsDestroyed() || component.owner_ == nullptr) return;
+    if (component.IsDestroyed() || component._owner == nullptr) return;
     auto keep = SharedOf(component);
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->live_) RaiseDisable(*b);
-        if (b->awoken_) {
-            b->awoken_ = false;
+        if (b->_live) RaiseDisable(*b);
+        if (b->_awoken) {
+            b->_awoken = false;
             b->OnDestroy();
         }
     }
     if (component.IsDestroyed()) return;
-    component.destroyed_ = true;
-    std::erase_if(component.owner_->components_, [&](const auto& c) { return c.get() == &component; });
+    component._destroyed = true;
+    std::erase_if(component._owner->_components, [&](const auto& c) { return c.get() == &component; });
 }
 
 void SceneManager::ForEachLive(const std::function<void(Behaviour&)>& call) {
-    const size_t count = behaviours_.size();
+    const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
-        auto b = behaviours_[i].lock();
-        if (b && b->live_ && !b->IsDestroyed()) call(*b);
+        auto b = _behaviours[i].lock();
+        if (b && b->_live && !b->IsDestroyed()) call(*b);
     }
 }
 
 void SceneManager::Update() {
-    const size_t count = behaviours_.size();
+    const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
-        auto b = behaviours_[i].lock();
-        if (b && b->live_ && !b->started_ && !b->IsDestroyed()) {
-            b->started_ = true;
+        auto b = _behaviours[i].lock();
+        if (b && b->_live && !b->_started && !b->IsDestroyed()) {
+            b->_started = true;
             b->Start();
         }
     }
     for (size_t i = 0; i < count; ++i) {
-        auto b = behaviours_[i].lock();
-        if (b && b->live_ && b->started_ && !b->IsDestroyed()) b->Update();
+        auto b = _behaviours[i].lock();
+        if (b && b->_live && b->_started && !b->IsDestroyed()) b->Update();
     }
-    std::erase_if(behaviours_, [](const auto& w) {
+    std::erase_if(_behaviours, [](const auto& w) {
         auto b = w.lock();
         return !b || b->IsDestroyed();
     });
@@ -288,7 +298,7 @@ void SceneManager::Update() {
 
 void SceneManager::LateUpdate() {
     ForEachLive([](Behaviour& b) {
-        if (b.started_) b.LateUpdate();
+        if (b._started) b.LateUpdate();
     });
 }
 

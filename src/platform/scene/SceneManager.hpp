@@ -50,7 +50,7 @@ public:
     std::shared_ptr<Scene> GetActiveScene() const;
     void SetActiveScene(Scene& scene);
     // Loaded scenes in load order; the keep-across-scenes scene is not among them.
-    int GetSceneCount() const { return static_cast<int>(scenes_.size()); }
+    int GetSceneCount() const { return static_cast<int>(_scenes.size()); }
     std::shared_ptr<Scene> GetSceneAt(int index) const;
     std::shared_ptr<Scene> GetSceneByName(const std::string& name) const;
     std::shared_ptr<Scene> GetSceneByHandle(int handle) const;
@@ -63,7 +63,7 @@ public:
     GameObject& CreateGameObject(const std::string& name, Transform* parent = nullptr);
     // Moves a root object (the root of the given object) into the scene that survives scene unloads.
     void DontDestroyOnLoad(GameObject& object);
-    Scene& GetKeepScene() const { return *keepScene_; }
+    Scene& GetKeepScene() const { return *_keepScene; }
     // Moves a root object to another scene; a child object is first made a root.
     void MoveGameObjectToScene(GameObject& object, Scene& scene);
     void Destroy(GameObject& object);
@@ -97,16 +97,16 @@ private:
     void SetSceneRecursive(GameObject& object, Scene& scene);
     void ForEachLive(const std::function<void(Behaviour&)>& call);
 
-    std::vector<std::shared_ptr<Scene>> scenes_;
-    std::shared_ptr<Scene> keepScene_;
-    std::weak_ptr<Scene> active_;
-    std::vector<std::weak_ptr<Behaviour>> behaviours_;
-    std::vector<std::pair<int, std::function<void(Scene&)>>> unloadListeners_;
-    PlayerLoop* loop_ = nullptr;
-    std::vector<PlayerLoop::CallbackId> loopCallbacks_;
-    PlayerLoop::CallbackId loopListener_ = 0;
-    int nextHandle_ = 1;
-    int nextToken_ = 1;
+    std::vector<std::shared_ptr<Scene>> _scenes;
+    std::shared_ptr<Scene> _keepScene;
+    std::weak_ptr<Scene> _active;
+    std::vector<std::weak_ptr<Behaviour>> _behaviours;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> _unloadListeners;
+    PlayerLoop* _loop = nullptr;
+    std::vector<PlayerLoop::CallbackId> _loopCallbacks;
+    PlayerLoop::CallbackId _loopListener = 0;
+    int _nextHandle = 1;
+    int _nextToken = 1;
 };
 
 }  // namespace Platform

@@ -14,13 +14,13 @@ namespace Platform {
 
 class TemplateLibrary {
 public:
-    explicit TemplateLibrary(const ComponentRegistry& registry = ComponentRegistry::Global()) : registry_(registry) {}
+    explicit TemplateLibrary(const ComponentRegistry& registry = ComponentRegistry::Global()) : _registry(registry) {}
 
     // Adds or replaces a template from its document ({"format": "vv-template", "root": {...}}).
     // Fails with DocumentError on a bad header or a missing root.
     void Add(const std::string& name, Json document);
-    bool Has(const std::string& name) const { return templates_.count(name) != 0; }
-    void Remove(const std::string& name) { templates_.erase(name); }
+    bool Has(const std::string& name) const { return _templates.count(name) != 0; }
+    void Remove(const std::string& name) { _templates.erase(name); }
     // The root object entry of a template, or nullptr.
     const Json* FindRoot(const std::string& name) const;
 
@@ -30,8 +30,8 @@ public:
                             SceneManager& manager = SceneManager::Current()) const;
 
 private:
-    const ComponentRegistry& registry_;
-    std::map<std::string, Json> templates_;
+    const ComponentRegistry& _registry;
+    std::map<std::string, Json> _templates;
 };
 
 }  // namespace Platform

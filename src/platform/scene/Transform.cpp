@@ -8,41 +8,41 @@
 namespace Platform {
 
 std::vector<std::shared_ptr<GameObject>>& Transform::Siblings() const {
-    if (parent_ != nullptr) return parent_->children_;
-    return GetGameObject().scene_->roots_;
+    if (_parent != nullptr) return _parent->_children;
+    return GetGameObject()._scene->_roots;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
-    for (const Transform* t = this; t != nullptr; t = t->parent_)
+    for (const Transform* t = this; t != nullptr; t = t->_parent)
         if (t == &ancestor) return true;
     return false;
 }
 
 Transform& Transform::GetRoot() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->_parent != nullptr) t = t->_parent;
     return *t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == _parent) return;
     if (parent != nullptr && parent->IsChildOf(*this))
         throw std::invalid_argument("A transform cannot become a child of itself or of its descendants.");
     GameObject& self = GetGameObject();
-    if (self.destroying_) return;
+    if (self._destroying) return;
     const WorldPose pose = CaptureWorldPose();
     auto& siblings = Siblings();
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &self; });
     std::shared_ptr<GameObject> keep = *it;
     siblings.erase(it);
     if (parent != nullptr) {
-        parent->children_.push_back(keep);
-        parent_ = parent;
+        parent->_children.push_back(keep);
+        _parent = parent;
         Scene& scene = parent->GetGameObject().GetScene();
-        if (&scene != self.scene_) self.GetManager().SetSceneRecursive(self, scene);
+        if (&scene != self._scene) self.GetManager().SetSceneRecursive(self, scene);
     } else {
-        parent_ = nullptr;
-        self.scene_->roots_.push_back(keep);
+        _parent = nullptr;
+        self._scene->_roots.push_back(keep);
     }
     if (worldPositionStays) RestoreWorldPose(pose);
     self.GetManager().RefreshActivation(self);
@@ -51,11 +51,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= GetChildCount())
         throw std::out_of_range("Transform child out of bounds: " + std::to_string(index));
-    return children_[static_cast<size_t>(index)]->GetTransform();
+    return _children[static_cast<size_t>(index)]->GetTransform();
 }
 
 Transform* Transform::FindChild(const std::string& name) const {
-    for (const auto& child : children_)
+    for (const auto& child : _children)
         if (child->GetName() == name) return &child->GetTransform();
     return nullptr;
 }
@@ -94,25 +94,25 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::ResetLocalPose() {
-    localPosition_ = Vector3::Zero();
-    localRotation_ = Quaternion::Identity();
-    localScale_ = Vector3::One();
+    _localPosition = Vector3::Zero();
+    _localRotation = Quaternion::Identity();
+    _localScale = Vector3::One();
 }
 
 Vector3 Transform::GetPosition() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(world) : world;
 }
 
 Quaternion Transform::GetRotation() const {
-    return parent_ != nullptr ? parent_->GetRotation() * localRotation_ : localRotation_;
+    return _parent != nullptr ? _parent->GetRotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ != nullptr ? Quaternion::Inverse(parent_->GetRotation()) * world : world;
+    _localRotation = _parent != nullptr ? Quaternion::Inverse(_parent->GetRotation()) * world : world;
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -121,7 +121,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::GetLossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->GetLossyScale(), localScale_) : localScale_;
+    return _parent != nullptr ? Vector3::Scale(_parent->GetLossyScale(), _localScale) : _localScale;
 }
 
 void Transform::LookAlong(Vector3 direction, Vector3 up) {
@@ -130,16 +130,16 @@ void Transform::LookAlong(Vector3 direction, Vector3 up) {
 }
 
 Matrix4x4 Transform::GetLocalToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ != nullptr ? parent_->GetLocalToWorldMatrix() * local : local;
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    return _parent != nullptr ? _parent->GetLocalToWorldMatrix() * local : local;
 }
 
 void Transform::RestoreWorldPose(const WorldPose& pose) {
     SetPosition(pose.position);
     SetRotation(pose.rotation);
-    const Vector3 parentScale = parent_ != nullptr ? parent_->GetLossyScale() : Vector3::One();
+    const Vector3 parentScale = _parent != nullptr ? _parent->GetLossyScale() : Vector3::One();
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    localScale_ = {divide(pose.scale.x, parentScale.x), divide(pose.scale.y, parentScale.y),
+    _localScale = {divide(pose.scale.x, parentScale.x), divide(pose.scale.y, parentScale.y),
                    divide(pose.scale.z, parentScale.z)};
 }
 

@@ -22,14 +22,14 @@ class Transform : public Component {
 public:
     std::string TypeName() const override { return "Transform"; }
 
-    Transform* GetParent() const { return parent_; }
+    Transform* GetParent() const { return _parent; }
     // Moves the object under `parent` (nullptr: a root of the parent's former scene), as the last child.
     // Fails with std::invalid_argument when `parent` is this transform or one of its descendants.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& GetRoot();
     bool IsChildOf(const Transform& ancestor) const;
 
-    int GetChildCount() const { return static_cast<int>(children_.size()); }
+    int GetChildCount() const { return static_cast<int>(_children.size()); }
     // Fails with std::out_of_range outside [0, count).
     Transform& GetChild(int index) const;
     // The first direct child with that name, or nullptr.
@@ -43,15 +43,15 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(-1); }
 
     // Pose ---------------------------------------------------------------------------------------------
-    Vector3 GetLocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    Quaternion GetLocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-    Vector3 GetLocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 GetLocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Quaternion GetLocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    Vector3 GetLocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
     // Degrees, read back in 0..360.
-    Vector3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
     // Local position zero, rotation identity, scale one.
     void ResetLocalPose();
 
@@ -96,11 +96,11 @@ private:
     friend class Scene;
     std::vector<std::shared_ptr<GameObject>>& Siblings() const;
 
-    Vector3 localPosition_;
-    Quaternion localRotation_ = Quaternion::Identity();
-    Vector3 localScale_ = Vector3::One();
-    Transform* parent_ = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    Vector3 _localPosition;
+    Quaternion _localRotation = Quaternion::Identity();
+    Vector3 _localScale = Vector3::One();
+    Transform* _parent = nullptr;
+    std::vector<std::shared_ptr<GameObject>> _children;
 };
 
 }  // namespace Platform

@@ -1,10 +1,10 @@
 #include "platform/services/AnalyticsService.hpp"
 
-#include "platform/core/Log.hpp"
-#include "platform/files/FileIo.hpp"
-
 #include <cstdio>
 #include <random>
+
+#include "platform/core/Log.hpp"
+#include "platform/files/FileIo.hpp"
 
 namespace Platform::Services {
 
@@ -18,16 +18,16 @@ void JsonLinesAnalyticsService::Activate(const AnalyticsConfig& config) {
     _activated = true;
 }
 
-void JsonLinesAnalyticsService::ReportEvent(const std::string& name) {
-    Record({{"kind", "event"}, {"name", name}});
-}
+void JsonLinesAnalyticsService::ReportEvent(const std::string& name) { Record({{"kind", "event"}, {"name", name}}); }
 
 void JsonLinesAnalyticsService::ReportEvent(const std::string& name, const std::string& parametersJson) {
     AnalyticsRecord record = {{"kind", "event"}, {"name", name}};
     auto parsed = AnalyticsRecord::parse(parametersJson, nullptr, false);
     // The SDK takes any text; what is not JSON is logged as the text it was.
-    if (parsed.is_discarded()) record["parametersText"] = parametersJson;
-    else record["parameters"] = std::move(parsed);
+    if (parsed.is_discarded())
+        record["parametersText"] = parametersJson;
+    else
+        record["parameters"] = std::move(parsed);
     Record(std::move(record));
 }
 
@@ -106,4 +106,4 @@ void JsonLinesAnalyticsService::WaitForAnswers() {
     for (auto& thread : threads) thread.join();
 }
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

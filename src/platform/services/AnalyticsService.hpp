@@ -11,10 +11,6 @@
 // All other operations: main thread only.
 #pragma once
 
-#include "platform/services/Preferences.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -23,6 +19,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Preferences.hpp"
 
 namespace Platform::Services {
 
@@ -112,4 +112,4 @@ private:
     std::vector<std::thread> _threads;
 };
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

@@ -20,7 +20,7 @@ DeviceFacts Defaults() {
     return facts;
 }
 
-} // namespace
+}  // namespace
 
 const DeviceFacts& Device::Current() {
     if (!Stored()) Stored() = Defaults();
@@ -41,4 +41,4 @@ Platform::Language Device::SystemLanguageFromEnvironment() {
     return Platform::Language::Unknown;
 }
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

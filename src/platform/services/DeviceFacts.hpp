@@ -5,9 +5,9 @@
 // stays valid until the next Set or Reset.
 #pragma once
 
-#include "platform/services/Language.hpp"
-
 #include <string>
+
+#include "platform/services/Language.hpp"
 
 namespace Platform::Services {
 
@@ -39,4 +39,4 @@ public:
     static Platform::Language SystemLanguageFromEnvironment();
 };
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

@@ -1,9 +1,9 @@
 #include "platform/services/HttpClient.hpp"
 
-#include <curl/curl.h>
-
 #include <mutex>
 #include <stdexcept>
+
+#include <curl/curl.h>
 
 namespace Platform::Services {
 namespace {
@@ -89,7 +89,7 @@ private:
     CURLM* _multi = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 std::string EncodeForm(const HttpForm& form) {
     GlobalInit();
@@ -128,4 +128,4 @@ HttpResponse CurlHttpClient::Get(const std::string& url, long timeoutMs) {
     return response;
 }
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

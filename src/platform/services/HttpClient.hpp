@@ -53,4 +53,4 @@ public:
     HttpResponse Get(const std::string& url, long timeoutMs) override;
 };
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

@@ -6,12 +6,13 @@ namespace Platform {
 
 const std::array<std::string_view, LanguageCount>& LanguageNames() {
     static constexpr std::array<std::string_view, LanguageCount> names = {
-        "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech",
-        "Danish", "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek",
-        "Hebrew", "Hungarian", "Icelandic", "Indonesian", "Italian", "Japanese", "Korean", "Latvian",
-        "Lithuanian", "Norwegian", "Polish", "Portuguese", "Romanian", "Russian", "SerboCroatian",
-        "Slovak", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese",
-        "ChineseSimplified", "ChineseTraditional", "Hindi", "Unknown"};
+        "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+        "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+        "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+        "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+        "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+        "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+        "Hindi",      "Unknown"};
     return names;
 }
 
@@ -31,21 +32,21 @@ std::optional<Language> LanguageFromName(std::string_view name) {
 
 Language LanguageFromLocale(std::string_view locale) {
     static constexpr std::pair<std::string_view, Language> codes[] = {
-        {"af", Language::Afrikaans}, {"ar", Language::Arabic}, {"eu", Language::Basque},
-        {"be", Language::Belarusian}, {"bg", Language::Bulgarian}, {"ca", Language::Catalan},
-        {"cs", Language::Czech}, {"da", Language::Danish}, {"nl", Language::Dutch},
-        {"en", Language::English}, {"et", Language::Estonian}, {"fo", Language::Faroese},
-        {"fi", Language::Finnish}, {"fr", Language::French}, {"de", Language::German},
-        {"el", Language::Greek}, {"he", Language::Hebrew}, {"hu", Language::Hungarian},
-        {"is", Language::Icelandic}, {"id", Language::Indonesian}, {"it", Language::Italian},
-        {"ja", Language::Japanese}, {"ko", Language::Korean}, {"lv", Language::Latvian},
-        {"lt", Language::Lithuanian}, {"nb", Language::Norwegian}, {"nn", Language::Norwegian},
-        {"no", Language::Norwegian}, {"pl", Language::Polish}, {"pt", Language::Portuguese},
-        {"ro", Language::Romanian}, {"ru", Language::Russian}, {"sh", Language::SerboCroatian},
+        {"af", Language::Afrikaans},     {"ar", Language::Arabic},        {"eu", Language::Basque},
+        {"be", Language::Belarusian},    {"bg", Language::Bulgarian},     {"ca", Language::Catalan},
+        {"cs", Language::Czech},         {"da", Language::Danish},        {"nl", Language::Dutch},
+        {"en", Language::English},       {"et", Language::Estonian},      {"fo", Language::Faroese},
+        {"fi", Language::Finnish},       {"fr", Language::French},        {"de", Language::German},
+        {"el", Language::Greek},         {"he", Language::Hebrew},        {"hu", Language::Hungarian},
+        {"is", Language::Icelandic},     {"id", Language::Indonesian},    {"it", Language::Italian},
+        {"ja", Language::Japanese},      {"ko", Language::Korean},        {"lv", Language::Latvian},
+        {"lt", Language::Lithuanian},    {"nb", Language::Norwegian},     {"nn", Language::Norwegian},
+        {"no", Language::Norwegian},     {"pl", Language::Polish},        {"pt", Language::Portuguese},
+        {"ro", Language::Romanian},      {"ru", Language::Russian},       {"sh", Language::SerboCroatian},
         {"sr", Language::SerboCroatian}, {"hr", Language::SerboCroatian}, {"sk", Language::Slovak},
-        {"sl", Language::Slovenian}, {"es", Language::Spanish}, {"sv", Language::Swedish},
-        {"th", Language::Thai}, {"tr", Language::Turkish}, {"uk", Language::Ukrainian},
-        {"vi", Language::Vietnamese}, {"hi", Language::Hindi}};
+        {"sl", Language::Slovenian},     {"es", Language::Spanish},       {"sv", Language::Swedish},
+        {"th", Language::Thai},          {"tr", Language::Turkish},       {"uk", Language::Ukrainian},
+        {"vi", Language::Vietnamese},    {"hi", Language::Hindi}};
     std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
     if (code == "zh") {
         std::string_view rest = locale.substr(code.size());
@@ -61,4 +62,4 @@ Language LanguageFromLocale(std::string_view locale) {
     return Language::Unknown;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -79,11 +79,11 @@ void Links::Reset() {
 }
 
 bool ReviewOperation::IsDone() {
-    if (!done_ && --pollsLeft_ <= 0) {
-        done_ = true;
-        error_ = result_;
+    if (!_done && --_pollsLeft <= 0) {
+        _done = true;
+        _error = _result;
     }
-    return done_;
+    return _done;
 }
 
 void StoreReview::Configure(int polls, ReviewErrorCode requestResult, ReviewErrorCode launchResult) {
@@ -94,19 +94,19 @@ void StoreReview::Configure(int polls, ReviewErrorCode requestResult, ReviewErro
 
 std::shared_ptr<ReviewOperation> StoreReview::RequestReviewFlow() {
     auto op = std::make_shared<ReviewOperation>();
-    op->pollsLeft_ = S().reviewPolls;
-    op->result_ = S().requestResult;
-    op->info_ = ReviewInfo{S().nextReviewId++};
-    S().issuedReviews.push_back(op->info_.id);
+    op->_pollsLeft = S().reviewPolls;
+    op->_result = S().requestResult;
+    op->_info = ReviewInfo{S().nextReviewId++};
+    S().issuedReviews.push_back(op->_info.id);
     return op;
 }
 
 std::shared_ptr<ReviewOperation> StoreReview::LaunchReviewFlow(ReviewInfo info) {
     auto op = std::make_shared<ReviewOperation>();
-    op->pollsLeft_ = S().reviewPolls;
+    op->_pollsLeft = S().reviewPolls;
     const auto& issued = S().issuedReviews;
     const bool known = info.id != 0 && std::find(issued.begin(), issued.end(), info.id) != issued.end();
-    op->result_ = known ? S().launchResult : ReviewErrorCode::ErrorLaunchingFlow;
+    op->_result = known ? S().launchResult : ReviewErrorCode::ErrorLaunchingFlow;
     if (known) ++S().launches;
     return op;
 }

@@ -38,7 +38,13 @@ public:
     static void Reset();
 };
 
-enum class ReviewErrorCode { NoError = 0, Unknown = 1, PlayStoreNotFound = 2, ErrorRequestingFlow = 3, ErrorLaunchingFlow = 4 };
+enum class ReviewErrorCode {
+    NoError = 0,
+    Unknown = 1,
+    PlayStoreNotFound = 2,
+    ErrorRequestingFlow = 3,
+    ErrorLaunchingFlow = 4
+};
 
 struct ReviewInfo {
     int id = 0;
@@ -48,17 +54,17 @@ class ReviewOperation {
 public:
     // Counts one poll; true once the configured number of polls has been reached.
     bool IsDone();
-    ReviewErrorCode GetError() const { return error_; }
+    ReviewErrorCode GetError() const { return _error; }
     // The review information of a finished, successful request (id 0 otherwise).
-    ReviewInfo GetResult() const { return done_ && error_ == ReviewErrorCode::NoError ? info_ : ReviewInfo{}; }
+    ReviewInfo GetResult() const { return _done && _error == ReviewErrorCode::NoError ? _info : ReviewInfo{}; }
 
 private:
     friend class StoreReview;
-    int pollsLeft_ = 0;
-    bool done_ = false;
-    ReviewErrorCode error_ = ReviewErrorCode::NoError;
-    ReviewErrorCode result_ = ReviewErrorCode::NoError;
-    ReviewInfo info_;
+    int _pollsLeft = 0;
+    bool _done = false;
+    ReviewErrorCode _error = ReviewErrorCode::NoError;
+    ReviewErrorCode _result = ReviewErrorCode::NoError;
+    ReviewInfo _info;
 };
 
 class StoreReview {

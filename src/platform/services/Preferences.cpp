@@ -1,9 +1,9 @@
 #include "platform/services/Preferences.hpp"
 
+#include <limits>
+
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
-
-#include <limits>
 
 namespace Platform::Services {
 namespace {
@@ -63,4 +63,4 @@ void Preferences::Save() {
     Files::WriteFileAtomic(_file, _values.dump(2) + "\n");
 }
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

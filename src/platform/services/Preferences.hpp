@@ -8,11 +8,11 @@
 // - Main-thread only; no locks.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform::Services {
 
@@ -39,4 +39,4 @@ private:
     std::string _loadError;
 };
 
-} // namespace Platform::Services
+}  // namespace Platform::Services

@@ -38,4 +38,4 @@ private:
     std::vector<Keyframe> _keys;
 };
 
-} // namespace Platform::Tweening
+}  // namespace Platform::Tweening

@@ -29,8 +29,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0.0f;
     if (time <= _keys.front().time) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
-    auto upper = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                  [](float t, const Keyframe& k) { return t < k.time; });
+    auto upper =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *upper;
     const Keyframe& a = *(upper - 1);
     float dt = b.time - a.time;
@@ -46,8 +46,8 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-    auto at = std::lower_bound(_keys.begin(), _keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto at =
+        std::lower_bound(_keys.begin(), _keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (at != _keys.end() && at->time == key.time) {
         *at = key;
         return int(at - _keys.begin());
@@ -79,7 +79,7 @@ Value Sample(const std::vector<Key>& keys, float time, Value fallback, Get get, 
     return get(keys.back());
 }
 
-} // namespace
+}  // namespace
 
 Color Gradient::Evaluate(float time) const {
     Color c = Sample(
@@ -91,4 +91,4 @@ Color Gradient::Evaluate(float time) const {
     return c;
 }
 
-} // namespace Platform::Tweening
+}  // namespace Platform::Tweening

@@ -34,4 +34,4 @@ private:
     std::vector<GradientAlphaKey> _alphas;
 };
 
-} // namespace Platform::Tweening
+}  // namespace Platform::Tweening

@@ -91,16 +91,19 @@ bool Advance(TweenState& s, double t) {
     }
     if (s.loopType == LoopType::Yoyo && cycle % 2 == 1) progress = 1.0f - progress;
     switch (s.kind) {
-    case TweenState::Kind::Value: {
-        float eased = s.curve ? s.curve->Evaluate(progress) : Evaluate(s.ease, progress);
-        if (s.apply) s.apply(eased, s.loopType == LoopType::Incremental ? cycle : 0);
-        break;
-    }
-    case TweenState::Kind::Oscillation:
-        if (s.apply) s.apply(progress, cycle);
-        break;
-    case TweenState::Kind::Sequence: AdvanceSequence(s, double(progress) * double(s.duration)); break;
-    case TweenState::Kind::Timer: break;
+        case TweenState::Kind::Value: {
+            float eased = s.curve ? s.curve->Evaluate(progress) : Evaluate(s.ease, progress);
+            if (s.apply) s.apply(eased, s.loopType == LoopType::Incremental ? cycle : 0);
+            break;
+        }
+        case TweenState::Kind::Oscillation:
+            if (s.apply) s.apply(progress, cycle);
+            break;
+        case TweenState::Kind::Sequence:
+            AdvanceSequence(s, double(progress) * double(s.duration));
+            break;
+        case TweenState::Kind::Timer:
+            break;
     }
     Call(s.onUpdate);
     if (done && s.Alive()) {
@@ -113,8 +116,10 @@ bool Advance(TweenState& s, double t) {
 
 template <typename V>
 V Offset(V from, V by) {
-    if constexpr (std::is_same_v<V, Quaternion>) return from * by;
-    else return from + by;
+    if constexpr (std::is_same_v<V, Quaternion>)
+        return from * by;
+    else
+        return from + by;
 }
 
 template <typename V, typename Lerp>
@@ -136,7 +141,7 @@ float Envelope(const TweenState& s, bool fallOff, float p) {
     return fallOff ? 1.0f - p : 1.0f;
 }
 
-} // namespace
+}  // namespace
 
 // --- TweenRef --------------------------------------------------------------------------------------
 
@@ -210,7 +215,7 @@ void AddChild(TweenState& sequence, float start, std::unique_ptr<TweenState> chi
     sequence.duration = std::max(sequence.duration, start + child->TotalDuration());
     sequence.children.push_back({start, std::move(child)});
 }
-} // namespace
+}  // namespace
 
 SequenceRef& SequenceRef::Append(TweenHandle tween) {
     TweenState* s = State();
@@ -259,9 +264,8 @@ float SequenceRef::Duration() const {
 TweenRunner::TweenRunner() = default;
 
 TweenRunner::TweenRunner(PlayerLoop& loop) : _loop(&loop) {
-    _loopCallback = loop.Add(LoopPhase::Tweens, "TweenRunner", [this] {
-        Tick(_loop->Time().DeltaTime, _loop->Time().UnscaledDeltaTime);
-    });
+    _loopCallback = loop.Add(LoopPhase::Tweens, "TweenRunner",
+                             [this] { Tick(_loop->Time().DeltaTime, _loop->Time().UnscaledDeltaTime); });
     _previous = std::exchange(g_current, this);
 }
 
@@ -334,7 +338,7 @@ std::unique_ptr<TweenState> NewState(TweenState::Kind kind, float duration) {
     s->duration = std::max(0.0f, duration);
     return s;
 }
-} // namespace
+}  // namespace
 
 TweenRef TweenRunner::To(float from, float to, float duration, std::function<void(float)> setter) {
     auto s = NewState(TweenState::Kind::Value, duration);
@@ -371,7 +375,7 @@ void FromCurrent(TweenState& s, std::function<V()> getter, std::function<void(V)
     };
     s.apply = ValueApply(&s, from, to, std::move(setter), lerp);
 }
-} // namespace
+}  // namespace
 
 TweenRef TweenRunner::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     auto s = NewState(TweenState::Kind::Value, duration);
@@ -499,4 +503,4 @@ Task<bool> TweenRunner::WaitForCompletion(TweenHandle handle) {
     co_return flag->completed;
 }
 
-} // namespace Platform::Tweening
+}  // namespace Platform::Tweening

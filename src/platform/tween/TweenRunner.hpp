@@ -168,4 +168,4 @@ private:
     static inline TweenDiagnostics _diagnostics;
 };
 
-} // namespace Platform::Tweening
+}  // namespace Platform::Tweening

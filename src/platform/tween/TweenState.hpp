@@ -63,4 +63,4 @@ struct TweenState {
     float TotalDuration() const { return delay + (duration + endDelay) * float(loops > 0 ? loops : 1); }
 };
 
-} // namespace Platform::Tweening
+}  // namespace Platform::Tweening

@@ -7,7 +7,7 @@
 namespace Platform::Ui {
 
 bool Button::CanClick() const {
-    return interactable_ && IsActiveAndEnabled() && GroupsAllowInteraction(GetGameObject());
+    return _interactable && IsActiveAndEnabled() && GroupsAllowInteraction(GetGameObject());
 }
 
 void Button::OnPointerClick(const PointerEventData&) {

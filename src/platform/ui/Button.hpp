@@ -13,8 +13,8 @@ public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
     std::string TypeName() const override { return "Button"; }
 
-    bool IsInteractable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    bool IsInteractable() const { return _interactable; }
+    void SetInteractable(bool interactable) { _interactable = interactable; }
     // Interactable, active and enabled, and allowed by the canvas groups above it.
     bool CanClick() const;
     State GetState() const { return CanClick() ? State::Normal : State::Disabled; }
@@ -25,7 +25,7 @@ public:
     void RemapClonedReferences(const CloneMap& map) override;
 
 private:
-    bool interactable_ = true;
+    bool _interactable = true;
 };
 
 }  // namespace Platform::Ui

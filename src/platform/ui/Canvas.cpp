@@ -44,8 +44,8 @@ RectTransform& Canvas::GetRectTransform() {
 }
 
 void Canvas::SetScreen(Vector2 screenSize, float scaleFactor) {
-    screenSize_ = screenSize;
-    scaleFactor_ = scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    _screenSize = screenSize;
+    _scaleFactor = scaleFactor > 0.0f ? scaleFactor : 1.0f;
     ApplyScreen();
 }
 
@@ -53,13 +53,13 @@ void Canvas::ApplyScreen() {
     RectTransform& rect = GetRectTransform();
     Transform& t = GetTransform();
     t.SetLocalRotation(Quaternion::Identity());
-    t.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
+    t.SetLocalScale({_scaleFactor, _scaleFactor, _scaleFactor});
     rect.SetAnchorMin(Vector2::Zero());
     rect.SetAnchorMax(Vector2::Zero());
     rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta({screenSize_.x / scaleFactor_, screenSize_.y / scaleFactor_});
+    rect.SetSizeDelta({_screenSize.x / _scaleFactor, _screenSize.y / _scaleFactor});
     // The root sits at the screen centre, so UI world space is screen pixels.
-    rect.SetAnchoredPosition({screenSize_.x * 0.5f, screenSize_.y * 0.5f});
+    rect.SetAnchoredPosition({_screenSize.x * 0.5f, _screenSize.y * 0.5f});
 }
 
 Rect Canvas::GetPixelRect() const {

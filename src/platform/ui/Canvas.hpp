@@ -32,12 +32,12 @@ public:
     bool IsRootCanvas() const;
     // The top canvas of this one's chain (itself when root).
     Canvas& GetRootCanvas();
-    int GetSortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
-    float GetScaleFactor() const { return scaleFactor_; }
+    int GetSortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    float GetScaleFactor() const { return _scaleFactor; }
     // Screen size in pixels and scale factor of a root canvas; re-applies its rectangle.
     void SetScreen(Vector2 screenSize, float scaleFactor);
-    Vector2 GetScreenSize() const { return screenSize_; }
+    Vector2 GetScreenSize() const { return _screenSize; }
     // The canvas rectangle in screen pixels.
     Rect GetPixelRect() const;
     RectTransform& GetRectTransform();
@@ -47,9 +47,9 @@ public:
 
 private:
     void ApplyScreen();
-    int sortingOrder_ = 0;
-    float scaleFactor_ = 1.0f;
-    Vector2 screenSize_ = Screen::GetSize();
+    int _sortingOrder = 0;
+    float _scaleFactor = 1.0f;
+    Vector2 _screenSize = Screen::GetSize();
 };
 
 class CanvasGroup : public Component {

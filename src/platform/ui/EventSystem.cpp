@@ -40,7 +40,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 point) const {
         Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) walk(t.GetChild(i).GetGameObject());
     };
-    for (Canvas* canvas : RootCanvasesBottomToTop(manager_)) walk(canvas->GetGameObject());
+    for (Canvas* canvas : RootCanvasesBottomToTop(_manager)) walk(canvas->GetGameObject());
     return {hits.rbegin(), hits.rend()};
 }
 
@@ -60,13 +60,13 @@ void EventSystem::PointerDown(Vector2 point, int pointerId) {
     press.upHandler = Weak<Component>::From(FindHandler<IPointerUpHandler>(hit));
     press.clickHandler = Weak<Component>::From(FindHandler<IPointerClickHandler>(hit));
     press.dragHandler = Weak<Component>::From(FindHandler<IDragHandler>(hit));
-    pressed_[pointerId] = press;
+    _pressed[pointerId] = press;
     if (auto* h = press.downHandler.Get()) dynamic_cast<IPointerDownHandler*>(h)->OnPointerDown(event);
 }
 
 void EventSystem::PointerMove(Vector2 point, int pointerId) {
-    auto it = pressed_.find(pointerId);
-    if (it == pressed_.end()) return;
+    auto it = _pressed.find(pointerId);
+    if (it == _pressed.end()) return;
     Press& press = it->second;
     PointerEventData event{pointerId, point, point - press.lastPosition, press.pressPosition, Raycast(point)};
     press.lastPosition = point;
@@ -74,10 +74,10 @@ void EventSystem::PointerMove(Vector2 point, int pointerId) {
 }
 
 void EventSystem::PointerUp(Vector2 point, int pointerId) {
-    auto it = pressed_.find(pointerId);
-    if (it == pressed_.end()) return;
+    auto it = _pressed.find(pointerId);
+    if (it == _pressed.end()) return;
     Press press = it->second;
-    pressed_.erase(it);
+    _pressed.erase(it);
     GameObject* hit = Raycast(point);
     PointerEventData event{pointerId, point, point - press.lastPosition, press.pressPosition, hit};
     // The up goes to the handler under the pointer at the down, even when the pointer left it.

@@ -17,7 +17,7 @@ namespace Platform::Ui {
 
 class EventSystem {
 public:
-    explicit EventSystem(SceneManager& manager = SceneManager::Current()) : manager_(manager) {}
+    explicit EventSystem(SceneManager& manager = SceneManager::Current()) : _manager(manager) {}
 
     // The topmost graphic's object under the point, or nullptr.
     GameObject* Raycast(Vector2 screenPoint) const;
@@ -31,7 +31,7 @@ public:
     void PointerUp(Vector2 screenPoint, int pointerId = 0);
     // Down and up at one point.
     void Tap(Vector2 screenPoint, int pointerId = 0);
-    bool IsPointerDown(int pointerId = 0) const { return pressed_.count(pointerId) != 0; }
+    bool IsPointerDown(int pointerId = 0) const { return _pressed.count(pointerId) != 0; }
 
 private:
     struct Press {
@@ -43,8 +43,8 @@ private:
         Weak<Component> clickHandler;
         Weak<Component> dragHandler;
     };
-    SceneManager& manager_;
-    std::map<int, Press> pressed_;
+    SceneManager& _manager;
+    std::map<int, Press> _pressed;
 };
 
 }  // namespace Platform::Ui

@@ -18,15 +18,15 @@ public:
     Color color = Color::White();
     bool raycastTarget = true;
     // Set whenever a change needs a redraw (text, sprite, colour through the setters, vertices).
-    void SetVerticesDirty() { ++dirtyCount_; }
-    int GetDirtyCount() const { return dirtyCount_; }
+    void SetVerticesDirty() { ++_dirtyCount; }
+    int GetDirtyCount() const { return _dirtyCount; }
     void SetColor(Color c) {
         color = c;
         SetVerticesDirty();
     }
 
 private:
-    int dirtyCount_ = 0;
+    int _dirtyCount = 0;
 };
 
 class Image : public Graphic {
@@ -34,19 +34,19 @@ public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     std::string TypeName() const override { return "Image"; }
     // Sprite by name; empty means none.
-    const std::string& GetSprite() const { return sprite_; }
+    const std::string& GetSprite() const { return _sprite; }
     void SetSprite(std::string sprite) {
-        sprite_ = std::move(sprite);
+        _sprite = std::move(sprite);
         SetVerticesDirty();
     }
-    float GetFillAmount() const { return fillAmount_; }
+    float GetFillAmount() const { return _fillAmount; }
     // Clamped to [0, 1].
     void SetFillAmount(float amount);
     Type type = Type::Simple;
 
 private:
-    std::string sprite_;
-    float fillAmount_ = 1.0f;
+    std::string _sprite;
+    float _fillAmount = 1.0f;
 };
 
 class RawImage : public Graphic {
@@ -59,7 +59,7 @@ public:
 class Label : public Graphic {
 public:
     std::string TypeName() const override { return "Label"; }
-    const std::string& GetText() const { return text_; }
+    const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);
     // The first `length` bytes of `chars` (UTF-8), copied: the caller may reuse its buffer.
     void SetCharArray(const char* chars, int length);
@@ -69,7 +69,7 @@ public:
     int GetLineCount() const;
 
 private:
-    std::string text_;
+    std::string _text;
 };
 
 }  // namespace Platform::Ui

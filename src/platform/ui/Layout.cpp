@@ -43,39 +43,41 @@ Vector2 HorizontalOrVerticalLayoutGroup::GetPreferredSize(RectTransform& self) {
     float across = 0;
     for (auto* child : children) {
         const Vector2 size = LayoutRebuilder::GetLayoutSize(*child);
-        along += vertical_ ? size.y : size.x;
-        across = std::max(across, vertical_ ? size.x : size.y);
+        along += _vertical ? size.y : size.x;
+        across = std::max(across, _vertical ? size.x : size.y);
     }
     if (!children.empty()) along += spacing * static_cast<float>(children.size() - 1);
     const float padX = padding.left + padding.right;
     const float padY = padding.top + padding.bottom;
-    return vertical_ ? Vector2{across + padX, along + padY} : Vector2{along + padX, across + padY};
+    return _vertical ? Vector2{across + padX, along + padY} : Vector2{along + padX, across + padY};
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
     const auto children = LayoutChildren(self);
-    const Vector2 inner{self.GetSize().x - padding.left - padding.right, self.GetSize().y - padding.top - padding.bottom};
-    const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
-    const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
-    const bool expandAlong = vertical_ ? childForceExpandHeight : childForceExpandWidth;
-    const bool expandAcross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
+    const Vector2 inner{self.GetSize().x - padding.left - padding.right,
+                        self.GetSize().y - padding.top - padding.bottom};
+    const bool controlAlong = _vertical ? childControlHeight : childControlWidth;
+    const bool controlAcross = _vertical ? childControlWidth : childControlHeight;
+    const bool expandAlong = _vertical ? childForceExpandHeight : childForceExpandWidth;
+    const bool expandAcross = _vertical ? childForceExpandWidth : childForceExpandHeight;
     std::vector<float> sizes;
     float used = children.empty() ? 0 : spacing * static_cast<float>(children.size() - 1);
     for (auto* child : children) {
         const Vector2 own = controlAlong ? LayoutRebuilder::GetLayoutSize(*child) : child->GetSize();
-        sizes.push_back(vertical_ ? own.y : own.x);
+        sizes.push_back(_vertical ? own.y : own.x);
         used += sizes.back();
     }
-    const float room = (vertical_ ? inner.y : inner.x) - used;
-    const float extra = controlAlong && expandAlong && room > 0 && !children.empty() ? room / static_cast<float>(children.size()) : 0;
-    float cursor = vertical_ ? padding.top : padding.left;
+    const float room = (_vertical ? inner.y : inner.x) - used;
+    const float extra =
+        controlAlong && expandAlong && room > 0 && !children.empty() ? room / static_cast<float>(children.size()) : 0;
+    float cursor = _vertical ? padding.top : padding.left;
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform& child = *children[i];
         const float along = sizes[i] + extra;
         const Vector2 pref = LayoutRebuilder::GetLayoutSize(child);
-        float across = vertical_ ? child.GetSize().x : child.GetSize().y;
-        if (controlAcross) across = expandAcross ? (vertical_ ? inner.x : inner.y) : (vertical_ ? pref.x : pref.y);
-        if (vertical_)
+        float across = _vertical ? child.GetSize().x : child.GetSize().y;
+        if (controlAcross) across = expandAcross ? (_vertical ? inner.x : inner.y) : (_vertical ? pref.x : pref.y);
+        if (_vertical)
             Place(child, padding.left, cursor, across, along);
         else
             Place(child, cursor, padding.top, along, across);
@@ -86,12 +88,14 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
 int GridLayoutGroup::Columns(RectTransform& self, int count) const {
     if (count <= 0) return 1;
     switch (constraint) {
-        case Constraint::FixedColumnCount: return std::max(1, constraintCount);
+        case Constraint::FixedColumnCount:
+            return std::max(1, constraintCount);
         case Constraint::FixedRowCount: {
             const int rows = std::max(1, constraintCount);
             return (count + rows - 1) / rows;
         }
-        case Constraint::Flexible: break;
+        case Constraint::Flexible:
+            break;
     }
     const float width = self.GetSize().x - padding.left - padding.right;
     const int fit = static_cast<int>(std::floor((width + spacing.x + 0.001f) / (cellSize.x + spacing.x)));
@@ -113,8 +117,8 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
     for (size_t i = 0; i < children.size(); ++i) {
         const int column = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
-        Place(*children[i], padding.left + column * (cellSize.x + spacing.x), padding.top + row * (cellSize.y + spacing.y),
-              cellSize.x, cellSize.y);
+        Place(*children[i], padding.left + column * (cellSize.x + spacing.x),
+              padding.top + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
 
@@ -139,7 +143,8 @@ void ForceRebuild(RectTransform& root) {
     if (auto* fitter = root.GetGameObject().GetComponent<ContentSizeFitter>()) {
         using Fit = ContentSizeFitter::FitMode;
         if (fitter->horizontalFit != Fit::Unconstrained)
-            root.SetSizeWithCurrentAnchors(Axis::Horizontal, GetLayoutSize(root, fitter->horizontalFit == Fit::MinSize).x);
+            root.SetSizeWithCurrentAnchors(Axis::Horizontal,
+                                           GetLayoutSize(root, fitter->horizontalFit == Fit::MinSize).x);
         if (fitter->verticalFit != Fit::Unconstrained)
             root.SetSizeWithCurrentAnchors(Axis::Vertical, GetLayoutSize(root, fitter->verticalFit == Fit::MinSize).y);
     }

@@ -42,10 +42,10 @@ public:
     Vector2 GetPreferredSize(RectTransform& self) override;
 
 protected:
-    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
 
 private:
-    bool vertical_;
+    bool _vertical;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

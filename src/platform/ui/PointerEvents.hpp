@@ -14,9 +14,9 @@ namespace Platform::Ui {
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen pixels, origin lower-left
-    Vector2 delta;          // since the previous event of this pointer
-    Vector2 pressPosition;  // where the pointer went down
+    Vector2 position;           // screen pixels, origin lower-left
+    Vector2 delta;              // since the previous event of this pointer
+    Vector2 pressPosition;      // where the pointer went down
     GameObject* hit = nullptr;  // topmost graphic's object under the pointer, or nullptr
 };
 

@@ -16,42 +16,44 @@ RectTransform* RectTransform::GetParentRect() const {
 Vector2 RectTransform::GetSize() const {
     const RectTransform* parent = GetParentRect();
     const Vector2 parentSize = parent != nullptr ? parent->GetSize() : Vector2::Zero();
-    return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {parentSize.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
+            parentSize.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
 }
 
 Rect RectTransform::GetRect() const {
     const Vector2 size = GetSize();
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::GetOffsetMin() const {
-    return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
+    return {_anchoredPosition.x - _sizeDelta.x * _pivot.x, _anchoredPosition.y - _sizeDelta.y * _pivot.y};
 }
 
 Vector2 RectTransform::GetOffsetMax() const {
-    return {anchoredPosition_.x + sizeDelta_.x * (1.0f - pivot_.x), anchoredPosition_.y + sizeDelta_.y * (1.0f - pivot_.y)};
+    return {_anchoredPosition.x + _sizeDelta.x * (1.0f - _pivot.x),
+            _anchoredPosition.y + _sizeDelta.y * (1.0f - _pivot.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset{v.x - GetOffsetMin().x, v.y - GetOffsetMin().y};
-    sizeDelta_ = {sizeDelta_.x - offset.x, sizeDelta_.y - offset.y};
-    anchoredPosition_ = {anchoredPosition_.x + offset.x * (1.0f - pivot_.x), anchoredPosition_.y + offset.y * (1.0f - pivot_.y)};
+    _sizeDelta = {_sizeDelta.x - offset.x, _sizeDelta.y - offset.y};
+    _anchoredPosition = {_anchoredPosition.x + offset.x * (1.0f - _pivot.x),
+                         _anchoredPosition.y + offset.y * (1.0f - _pivot.y)};
     Refresh();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset{v.x - GetOffsetMax().x, v.y - GetOffsetMax().y};
-    sizeDelta_ = {sizeDelta_.x + offset.x, sizeDelta_.y + offset.y};
-    anchoredPosition_ = {anchoredPosition_.x + offset.x * pivot_.x, anchoredPosition_.y + offset.y * pivot_.y};
+    _sizeDelta = {_sizeDelta.x + offset.x, _sizeDelta.y + offset.y};
+    _anchoredPosition = {_anchoredPosition.x + offset.x * _pivot.x, _anchoredPosition.y + offset.y * _pivot.y};
     Refresh();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const RectTransform* parent = GetParentRect();
     Vector2 parentSize = parent != nullptr ? parent->GetSize() : Vector2::Zero();
-    Vector2 span{anchorMax_.x - anchorMin_.x, anchorMax_.y - anchorMin_.y};
-    At(sizeDelta_, axis) = size - At(parentSize, axis) * At(span, axis);
+    Vector2 span{_anchorMax.x - _anchorMin.x, _anchorMax.y - _anchorMin.y};
+    At(_sizeDelta, axis) = size - At(parentSize, axis) * At(span, axis);
     Refresh();
 }
 
@@ -59,11 +61,11 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const Axis axis = edge == Edge::Left || edge == Edge::Right ? Axis::Horizontal : Axis::Vertical;
     const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
     const float anchor = fromEnd ? 1.0f : 0.0f;
-    At(anchorMin_, axis) = anchor;
-    At(anchorMax_, axis) = anchor;
-    At(sizeDelta_, axis) = size;
-    const float pivot = At(pivot_, axis);
-    At(anchoredPosition_, axis) = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    At(_anchorMin, axis) = anchor;
+    At(_anchorMax, axis) = anchor;
+    At(_sizeDelta, axis) = size;
+    const float pivot = At(_pivot, axis);
+    At(_anchoredPosition, axis) = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
     Refresh();
 }
 
@@ -72,15 +74,15 @@ void RectTransform::Apply() {
     const Rect parentRect = parent != nullptr ? parent->GetRect() : Rect{};
     Transform& t = GetTransform();
     Vector3 local = t.GetLocalPosition();
-    const float rx = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
-    const float ry = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
-    local.x = parentRect.x + parentRect.width * rx + anchoredPosition_.x;
-    local.y = parentRect.y + parentRect.height * ry + anchoredPosition_.y;
+    const float rx = _anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x;
+    const float ry = _anchorMin.y + (_anchorMax.y - _anchorMin.y) * _pivot.y;
+    local.x = parentRect.x + parentRect.width * rx + _anchoredPosition.x;
+    local.y = parentRect.y + parentRect.height * ry + _anchoredPosition.y;
     t.SetLocalPosition(local);
     const Vector2 size = GetSize();
-    if (size.x == appliedSize_.x && size.y == appliedSize_.y) return;
-    const bool first = appliedSize_.x < 0.0f;
-    appliedSize_ = size;
+    if (size.x == _appliedSize.x && size.y == _appliedSize.y) return;
+    const bool first = _appliedSize.x < 0.0f;
+    _appliedSize = size;
     if (first) return;
     for (auto* b : GetGameObject().GetComponents<Behaviour>())
         if (b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();

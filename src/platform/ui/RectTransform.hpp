@@ -23,16 +23,31 @@ class RectTransform : public Component {
 public:
     std::string TypeName() const override { return "RectTransform"; }
 
-    Vector2 GetAnchorMin() const { return anchorMin_; }
-    Vector2 GetAnchorMax() const { return anchorMax_; }
-    Vector2 GetPivot() const { return pivot_; }
-    Vector2 GetAnchoredPosition() const { return anchoredPosition_; }
-    Vector2 GetSizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; Refresh(); }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; Refresh(); }
-    void SetPivot(Vector2 v) { pivot_ = v; Refresh(); }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; Refresh(); }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; Refresh(); }
+    Vector2 GetAnchorMin() const { return _anchorMin; }
+    Vector2 GetAnchorMax() const { return _anchorMax; }
+    Vector2 GetPivot() const { return _pivot; }
+    Vector2 GetAnchoredPosition() const { return _anchoredPosition; }
+    Vector2 GetSizeDelta() const { return _sizeDelta; }
+    void SetAnchorMin(Vector2 v) {
+        _anchorMin = v;
+        Refresh();
+    }
+    void SetAnchorMax(Vector2 v) {
+        _anchorMax = v;
+        Refresh();
+    }
+    void SetPivot(Vector2 v) {
+        _pivot = v;
+        Refresh();
+    }
+    void SetAnchoredPosition(Vector2 v) {
+        _anchoredPosition = v;
+        Refresh();
+    }
+    void SetSizeDelta(Vector2 v) {
+        _sizeDelta = v;
+        Refresh();
+    }
     // Offsets of the lower-left and upper-right corners from their anchors.
     Vector2 GetOffsetMin() const;
     Vector2 GetOffsetMax() const;
@@ -60,12 +75,12 @@ public:
 private:
     void Apply();
 
-    Vector2 anchorMin_{0.5f, 0.5f};
-    Vector2 anchorMax_{0.5f, 0.5f};
-    Vector2 pivot_{0.5f, 0.5f};
-    Vector2 anchoredPosition_;
-    Vector2 sizeDelta_{100.0f, 100.0f};
-    Vector2 appliedSize_{-1.0f, -1.0f};
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _anchoredPosition;
+    Vector2 _sizeDelta{100.0f, 100.0f};
+    Vector2 _appliedSize{-1.0f, -1.0f};
 };
 
 // A new UI object with a RectTransform under `parent` (nullptr: a root of the active scene).

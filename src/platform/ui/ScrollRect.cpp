@@ -59,8 +59,10 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
     Rect v;
     if (!Bounds(c, v)) return;
     Vector2 position = GetNormalizedPosition();
-    if (horizontal && c.width > v.width) position.x = std::clamp(position.x - event.delta.x / (c.width - v.width), 0.0f, 1.0f);
-    if (vertical && c.height > v.height) position.y = std::clamp(position.y - event.delta.y / (c.height - v.height), 0.0f, 1.0f);
+    if (horizontal && c.width > v.width)
+        position.x = std::clamp(position.x - event.delta.x / (c.width - v.width), 0.0f, 1.0f);
+    if (vertical && c.height > v.height)
+        position.y = std::clamp(position.y - event.delta.y / (c.height - v.height), 0.0f, 1.0f);
     SetNormalizedPosition(position);
 }
 

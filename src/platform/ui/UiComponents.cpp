@@ -160,10 +160,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         }
         d.SetValueWithoutNotify(GetInt(f, "value", 0, ctx));
     });
-    registry.Register<ContentSizeFitter>("ContentSizeFitter", [](ContentSizeFitter& c, const Json& f, DocumentContext& ctx) {
-        c.horizontalFit = ReadFit(f, "horizontalFit", ctx);
-        c.verticalFit = ReadFit(f, "verticalFit", ctx);
-    });
+    registry.Register<ContentSizeFitter>("ContentSizeFitter",
+                                         [](ContentSizeFitter& c, const Json& f, DocumentContext& ctx) {
+                                             c.horizontalFit = ReadFit(f, "horizontalFit", ctx);
+                                             c.verticalFit = ReadFit(f, "verticalFit", ctx);
+                                         });
 }
 
 }  // namespace Platform::Ui

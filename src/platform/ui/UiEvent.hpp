@@ -20,28 +20,28 @@ public:
     // A copy (a cloned widget) starts without listeners: they belong to whoever subscribed.
     UiEvent(const UiEvent&) {}
     UiEvent& operator=(const UiEvent&) {
-        listeners_.clear();
+        _listeners.clear();
         return *this;
     }
 
     int AddListener(Listener listener) {
-        listeners_.emplace_back(nextToken_, std::move(listener));
-        return nextToken_++;
+        _listeners.emplace_back(_nextToken, std::move(listener));
+        return _nextToken++;
     }
     // Removes the listener with that token; returns whether there was one.
     bool RemoveListener(int token) {
-        return std::erase_if(listeners_, [&](const auto& entry) { return entry.first == token; }) != 0;
+        return std::erase_if(_listeners, [&](const auto& entry) { return entry.first == token; }) != 0;
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int GetListenerCount() const { return static_cast<int>(listeners_.size()); }
+    void RemoveAllListeners() { _listeners.clear(); }
+    int GetListenerCount() const { return static_cast<int>(_listeners.size()); }
     void Invoke(Args... args) const {
-        auto copy = listeners_;
+        auto copy = _listeners;
         for (auto& [token, listener] : copy) listener(args...);
     }
 
 private:
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextToken_ = 1;
+    std::vector<std::pair<int, Listener>> _listeners;
+    int _nextToken = 1;
 };
 
 }  // namespace Platform::Ui

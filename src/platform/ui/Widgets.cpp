@@ -13,13 +13,13 @@ float Slider::Clamp(float value) const {
 
 void Slider::SetValue(float value) {
     const float v = Clamp(value);
-    if (v == value_) return;
-    value_ = v;
-    onValueChanged.Invoke(value_);
+    if (v == _value) return;
+    _value = v;
+    onValueChanged.Invoke(_value);
 }
 
 float Slider::GetNormalizedValue() const {
-    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+    return maxValue == minValue ? 0.0f : (_value - minValue) / (maxValue - minValue);
 }
 
 std::string InputField::Limit(const std::string& text) const {
@@ -32,14 +32,14 @@ std::string InputField::Limit(const std::string& text) const {
 
 void InputField::SetText(const std::string& text) {
     const std::string limited = Limit(text);
-    if (limited == text_) return;
-    text_ = limited;
-    onValueChanged.Invoke(text_);
+    if (limited == _text) return;
+    _text = limited;
+    onValueChanged.Invoke(_text);
 }
 
 void InputField::Submit() {
-    onSubmit.Invoke(text_);
-    onEndEdit.Invoke(text_);
+    onSubmit.Invoke(_text);
+    onEndEdit.Invoke(_text);
 }
 
 int Dropdown::Clamp(int value) const {
@@ -49,9 +49,9 @@ int Dropdown::Clamp(int value) const {
 
 void Dropdown::SetValue(int value) {
     const int v = Clamp(value);
-    if (v == value_) return;
-    value_ = v;
-    onValueChanged.Invoke(value_);
+    if (v == _value) return;
+    _value = v;
+    onValueChanged.Invoke(_value);
 }
 
 }  // namespace Platform::Ui

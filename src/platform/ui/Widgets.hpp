@@ -19,15 +19,15 @@ public:
     bool wholeNumbers = false;
     UiEvent<float> onValueChanged;
 
-    float GetValue() const { return value_; }
+    float GetValue() const { return _value; }
     // Clamped to [minValue, maxValue], rounded when wholeNumbers.
     void SetValue(float value);
-    void SetValueWithoutNotify(float value) { value_ = Clamp(value); }
+    void SetValueWithoutNotify(float value) { _value = Clamp(value); }
     float GetNormalizedValue() const;
 
 private:
     float Clamp(float value) const;
-    float value_ = 0.0f;
+    float _value = 0.0f;
 };
 
 class InputField : public Behaviour {
@@ -39,16 +39,16 @@ public:
     UiEvent<const std::string&> onEndEdit;
     UiEvent<const std::string&> onSubmit;
 
-    const std::string& GetText() const { return text_; }
+    const std::string& GetText() const { return _text; }
     void SetText(const std::string& text);
-    void SetTextWithoutNotify(const std::string& text) { text_ = Limit(text); }
+    void SetTextWithoutNotify(const std::string& text) { _text = Limit(text); }
     // The player finished editing (focus lost), or pressed enter (submit, then end edit).
-    void EndEdit() { onEndEdit.Invoke(text_); }
+    void EndEdit() { onEndEdit.Invoke(_text); }
     void Submit();
 
 private:
     std::string Limit(const std::string& text) const;
-    std::string text_;
+    std::string _text;
 };
 
 class Dropdown : public Behaviour {
@@ -57,14 +57,14 @@ public:
     std::vector<std::string> options;
     UiEvent<int> onValueChanged;
 
-    int GetValue() const { return value_; }
+    int GetValue() const { return _value; }
     // Clamped to the options (0 when there are none).
     void SetValue(int value);
-    void SetValueWithoutNotify(int value) { value_ = Clamp(value); }
+    void SetValueWithoutNotify(int value) { _value = Clamp(value); }
 
 private:
     int Clamp(int value) const;
-    int value_ = 0;
+    int _value = 0;
 };
 
 }  // namespace Platform::Ui

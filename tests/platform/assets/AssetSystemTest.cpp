@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/assets/AssetReference.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "support/TempFolder.hpp"
 
 namespace Platform::Assets {
 namespace {
@@ -20,13 +21,12 @@ public:
 class AssetSystemTest : public ::testing::Test {
 protected:
     AssetSystemTest() {
-        root = fs::temp_directory_path() / ("vv-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "templates");
         Write("scenes/Start.json", R"({"format": "vv-scene", "version": 1, "name": "Start",
             "objects": [{"name": "Root", "children": [{"template": "Lamp"}]}, {"name": "Directional Light"}]})");
-        Write("scenes/Broken.json", R"({"format": "vv-scene", "version": 1, "objects": [{"components": [{"type": "Nope"}]}]})");
+        Write("scenes/Broken.json",
+              R"({"format": "vv-scene", "version": 1, "objects": [{"components": [{"type": "Nope"}]}]})");
         Write("scenes/Garbage.json", R"({"format": "vv-scene", "version": 1, "objects": [)");
         Write("templates/Lamp.json", R"({"format": "vv-template", "version": 1,
             "root": {"name": "Lamp", "components": [{"type": "Marker", "fields": {"value": 4}}]}})");
@@ -43,13 +43,11 @@ protected:
         catalog.Add("Items", AssetKind::Data, "items.json");
         assets = std::make_unique<AssetSystem>(catalog, Files::ResourceStore({root}), scenes, registry);
     }
-    ~AssetSystemTest() override {
-        assets.reset();
-        fs::remove_all(root);
-    }
+    ~AssetSystemTest() override { assets.reset(); }
     void Write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
 
-    fs::path root;
+    TempFolder folder;
+    fs::path root = folder.Path;
     SceneManager scenes;
     ComponentRegistry registry;
     AssetCatalog catalog;
@@ -117,10 +115,11 @@ TEST_P(FailingLoadTest, ReportsFailedStatusAndLeavesNoScene) {
     EXPECT_EQ(assets->GetLiveHandleCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingLoadTest,
-                         ::testing::Values(FailingLoad{"Start", "Injected failure"}, FailingLoad{"Nowhere", "Unknown address"},
-                                           FailingLoad{"Missing", "missing file"}, FailingLoad{"Broken", "unknown component type"},
-                                           FailingLoad{"Garbage", "not valid JSON"}, FailingLoad{"Lamp", "requested kind"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingLoadTest,
+    ::testing::Values(FailingLoad{"Start", "Injected failure"}, FailingLoad{"Nowhere", "Unknown address"},
+                      FailingLoad{"Missing", "missing file"}, FailingLoad{"Broken", "unknown component type"},
+                      FailingLoad{"Garbage", "not valid JSON"}, FailingLoad{"Lamp", "requested kind"}));
 
 TEST_F(AssetSystemTest, InjectedFailureThenRetrySucceeds) {
     assets->InjectFailure("Start", 1);
@@ -240,11 +239,12 @@ TEST(AssetCatalogTest, ReadsEntriesAndRejectsBadDocuments) {
         R"({"format": "vv-catalog", "version": 1, "assets": [{"address": "Start", "kind": "scene", "path": "scenes/Start.json"}]})"));
     ASSERT_TRUE(catalog.Find("Start"));
     EXPECT_EQ(catalog.Find("Start")->kind, AssetKind::Scene);
-    for (const char* bad : {R"([])", R"({"format": "vv-catalog", "version": 2, "assets": []})",
-                            R"({"format": "vv-catalog", "version": 1})",
-                            R"({"format": "vv-catalog", "version": 1, "assets": [{"address": "A", "kind": "movie", "path": "a"}]})",
-                            R"({"format": "vv-catalog", "version": 1, "assets": [{"address": "", "kind": "data", "path": "a"}]})",
-                            R"({"format": "vv-catalog", "version": 1, "assets": [7]})"})
+    for (const char* bad :
+         {R"([])", R"({"format": "vv-catalog", "version": 2, "assets": []})",
+          R"({"format": "vv-catalog", "version": 1})",
+          R"({"format": "vv-catalog", "version": 1, "assets": [{"address": "A", "kind": "movie", "path": "a"}]})",
+          R"({"format": "vv-catalog", "version": 1, "assets": [{"address": "", "kind": "data", "path": "a"}]})",
+          R"({"format": "vv-catalog", "version": 1, "assets": [7]})"})
         EXPECT_THROW(AssetCatalog::FromJson(Json::parse(bad)), AssetError) << bad;
 }
 

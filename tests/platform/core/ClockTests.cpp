@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/DateTime.hpp"
@@ -20,8 +20,10 @@ public:
         tzset();
     }
     ~ScopedTimeZone() {
-        if (_had) setenv("TZ", _old.c_str(), 1);
-        else unsetenv("TZ");
+        if (_had)
+            setenv("TZ", _old.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -30,7 +32,7 @@ private:
     bool _had = false;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ManualClockTest, AdvancesBothReadingsAndKeepsSubMilliseconds) {
     ManualClock clock(1000);
@@ -62,7 +64,7 @@ TEST(DateTimeTest, TicksSinceYearOne) {
     EXPECT_EQ(t.Minute(), 45);
     EXPECT_EQ(t.Second(), 30);
     EXPECT_EQ(t.Millisecond(), 250);
-    EXPECT_EQ(t.DayOfWeek(), 4); // Thursday
+    EXPECT_EQ(t.DayOfWeek(), 4);  // Thursday
     EXPECT_EQ(t.Date(), DateTime(2024, 2, 29));
     EXPECT_EQ(t.AddDays(1).Month(), 3);
     EXPECT_EQ(t.AddHours(11).Day(), 1);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <unordered_set>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Color.hpp"
@@ -20,7 +20,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-5f) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-} // namespace
+}  // namespace
 
 // The handedness every game Part assumes: +90 about an axis turns the next axis as listed.
 TEST(QuaternionConventions, PositiveTurnsFollowTheEngineConvention) {
@@ -152,7 +152,7 @@ TEST(ColorRules, HsvConversion) {
         {1.0f / 3.0f, 1.0f, 1.0f, Color::Green()},
         {2.0f / 3.0f, 1.0f, 1.0f, Color::Blue()},
         {0.0f, 0.0f, 0.5f, Color(0.5f, 0.5f, 0.5f)},
-        {0.0f, 1.0f, 2.0f, Color(2.0f, 0.0f, 0.0f)}, // value is not clamped
+        {0.0f, 1.0f, 2.0f, Color(2.0f, 0.0f, 0.0f)},  // value is not clamped
     };
     for (const auto& c : cases) {
         Color got = Color::HSVToRGB(c.h, c.s, c.v);

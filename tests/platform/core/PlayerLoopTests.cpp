@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -14,19 +14,24 @@ TEST(PlayerLoopTest, PhasesRunInTheDocumentedOrder) {
     PlayerLoop loop(0.5f);
     std::vector<std::string> order;
     const std::pair<LoopPhase, const char*> phases[] = {
-        {LoopPhase::Render, "Render"},         {LoopPhase::Gui, "Gui"},
-        {LoopPhase::Physics, "Physics"},       {LoopPhase::Tweens, "Tweens"},
-        {LoopPhase::LateUpdate, "LateUpdate"}, {LoopPhase::LateTick, "LateTick"},
-        {LoopPhase::TaskContinuations, "TaskContinuations"}, {LoopPhase::Update, "Update"},
-        {LoopPhase::Tick, "Tick"},             {LoopPhase::Input, "Input"},
+        {LoopPhase::Render, "Render"},
+        {LoopPhase::Gui, "Gui"},
+        {LoopPhase::Physics, "Physics"},
+        {LoopPhase::Tweens, "Tweens"},
+        {LoopPhase::LateUpdate, "LateUpdate"},
+        {LoopPhase::LateTick, "LateTick"},
+        {LoopPhase::TaskContinuations, "TaskContinuations"},
+        {LoopPhase::Update, "Update"},
+        {LoopPhase::Tick, "Tick"},
+        {LoopPhase::Input, "Input"},
         {LoopPhase::MainThreadQueue, "MainThreadQueue"},
     };
     for (auto [phase, name] : phases) loop.Add(phase, name, [&order, n = std::string(name)] { order.push_back(n); });
     loop.MainThread().Post([&order] { order.push_back("posted"); });
     loop.RunFrame();
-    EXPECT_EQ(order, (std::vector<std::string>{"posted", "MainThreadQueue", "Input", "Tick", "Update",
-                                               "TaskContinuations", "LateTick", "LateUpdate", "Tweens", "Physics",
-                                               "Gui", "Render"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"posted", "MainThreadQueue", "Input", "Tick", "Update", "TaskContinuations",
+                                        "LateTick", "LateUpdate", "Tweens", "Physics", "Gui", "Render"}));
 }
 
 TEST(PlayerLoopTest, FixedDeltaAdvancesEveryClock) {
@@ -53,7 +58,7 @@ TEST(PlayerLoopTest, RealTimeModeReadsTheClockAndCapsLongFrames) {
     clock.Advance(10.0);
     loop.RunFrame();
     EXPECT_NEAR(loop.Time().UnscaledDeltaTime, 1.0f / 3.0f, 1e-6f);
-    EXPECT_NEAR(loop.Time().RealtimeSinceStartup, 10.1, 1e-9); // real time itself is not capped
+    EXPECT_NEAR(loop.Time().RealtimeSinceStartup, 10.1, 1e-9);  // real time itself is not capped
     EXPECT_EQ(loop.ManualTime(), nullptr);
 }
 
@@ -92,7 +97,7 @@ TEST(PlayerLoopTest, ApplicationEventsAndQuit) {
     loop.Add(LoopPhase::Update, "quit", [&loop] {
         if (loop.Time().FrameCount == 3) loop.RequestQuit();
     });
-    loop.Run(); // fixed delta: no pacing, ends after frame 3
+    loop.Run();  // fixed delta: no pacing, ends after frame 3
     EXPECT_EQ(loop.Time().FrameCount, 3);
     EXPECT_EQ(seen, (std::vector<ApplicationEvent>{ApplicationEvent::FocusLost, ApplicationEvent::Quit}));
     loop.Unsubscribe(id);
@@ -106,7 +111,7 @@ TEST(PlayerLoopTest, ThrowingApplicationListenerIsLoggedAndTheOthersHear) {
     PlayerLoop loop;
     int heard = 0;
     loop.Subscribe([](ApplicationEvent) { throw std::runtime_error("listener broke"); });
-    loop.Subscribe([](ApplicationEvent) { throw 42; }); // not a std::exception
+    loop.Subscribe([](ApplicationEvent) { throw 42; });  // not a std::exception
     loop.Subscribe([&heard](ApplicationEvent) { ++heard; });
     EXPECT_NO_THROW(loop.RequestQuit());
     EXPECT_EQ(heard, 1);
@@ -135,10 +140,10 @@ TEST(PlayerLoopTest, NestedLoopsRestoreTheCurrentOne) {
 TEST(PlayerLoopTest, LoopsEndingOutOfOrderLeaveALiveCurrentOne) {
     auto first = std::make_unique<PlayerLoop>();
     auto second = std::make_unique<PlayerLoop>();
-    first.reset(); // not the current one: the current loop and its tasks stay
+    first.reset();  // not the current one: the current loop and its tasks stay
     EXPECT_EQ(PlayerLoop::Current(), second.get());
     EXPECT_EQ(TaskScheduler::Current(), &second->Tasks());
-    second.reset(); // the one before it is gone: nothing is current
+    second.reset();  // the one before it is gone: nothing is current
     EXPECT_EQ(PlayerLoop::Current(), nullptr);
     EXPECT_EQ(TaskScheduler::Current(), nullptr);
 }

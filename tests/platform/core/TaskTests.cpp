@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
@@ -18,27 +18,55 @@ namespace {
 // Quarter-second frames keep every time sum exact in binary.
 constexpr float Delta = 0.25f;
 
-enum class WaitKind { NextFrame, Frames3, Frames0, Realtime05, Realtime0, Scaled05, UntilFrame6, UntilTrue, Milliseconds500 };
+enum class WaitKind {
+    NextFrame,
+    Frames3,
+    Frames0,
+    Realtime05,
+    Realtime0,
+    Scaled05,
+    UntilFrame6,
+    UntilTrue,
+    Milliseconds500
+};
 
 struct WaitCase {
     const char* name;
     WaitKind kind;
-    int expectedFrame; // frame whose continuation phase resumes the task (started in frame 3's Tick)
+    int expectedFrame;  // frame whose continuation phase resumes the task (started in frame 3's Tick)
 };
 
 Task<int> WaitThenReadFrame(WaitKind kind, PlayerLoop& loop) {
     std::function<bool()> condition = [&loop] { return loop.Time().FrameCount >= 6; };
     std::function<bool()> always = [] { return true; };
     switch (kind) {
-    case WaitKind::NextFrame: co_await NextFrame(); break;
-    case WaitKind::Frames3: co_await Frames(3); break;
-    case WaitKind::Frames0: co_await Frames(0); break;
-    case WaitKind::Realtime05: co_await DelayRealtime(0.5); break;
-    case WaitKind::Realtime0: co_await DelayRealtime(0.0); break;
-    case WaitKind::Scaled05: co_await DelayScaled(0.5); break;
-    case WaitKind::UntilFrame6: co_await WaitUntil(condition); break;
-    case WaitKind::UntilTrue: co_await WaitUntil(always); break;
-    case WaitKind::Milliseconds500: co_await DelayMilliseconds(500); break;
+        case WaitKind::NextFrame:
+            co_await NextFrame();
+            break;
+        case WaitKind::Frames3:
+            co_await Frames(3);
+            break;
+        case WaitKind::Frames0:
+            co_await Frames(0);
+            break;
+        case WaitKind::Realtime05:
+            co_await DelayRealtime(0.5);
+            break;
+        case WaitKind::Realtime0:
+            co_await DelayRealtime(0.0);
+            break;
+        case WaitKind::Scaled05:
+            co_await DelayScaled(0.5);
+            break;
+        case WaitKind::UntilFrame6:
+            co_await WaitUntil(condition);
+            break;
+        case WaitKind::UntilTrue:
+            co_await WaitUntil(always);
+            break;
+        case WaitKind::Milliseconds500:
+            co_await DelayMilliseconds(500);
+            break;
     }
     co_return loop.Time().FrameCount;
 }
@@ -47,7 +75,7 @@ class AwaitableFrames : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(AwaitableFrames, ResumesOnTheExpectedFrame) {
     PlayerLoop loop(Delta);
-    loop.Time().TimeScale = 0.5f; // scaled time runs at half speed: 0.125 per frame
+    loop.Time().TimeScale = 0.5f;  // scaled time runs at half speed: 0.125 per frame
     Task<int> task;
     loop.Add(LoopPhase::Tick, "start", [&] {
         if (loop.Time().FrameCount == 3) {
@@ -60,18 +88,20 @@ TEST_P(AwaitableFrames, ResumesOnTheExpectedFrame) {
     EXPECT_EQ(task.Result(), GetParam().expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, AwaitableFrames,
-    ::testing::Values(WaitCase{"NextFrame", WaitKind::NextFrame, 4}, WaitCase{"Frames3", WaitKind::Frames3, 6},
-                      WaitCase{"Frames0", WaitKind::Frames0, 3},
-                      // real time 0.75 at the start; due at 1.25
-                      WaitCase{"Realtime05", WaitKind::Realtime05, 5}, WaitCase{"Milliseconds500", WaitKind::Milliseconds500, 5},
-                      // a zero delay still waits for the next frame
-                      WaitCase{"Realtime0", WaitKind::Realtime0, 4},
-                      // scaled time 0.375 at the start; due at 0.875
-                      WaitCase{"Scaled05", WaitKind::Scaled05, 7}, WaitCase{"UntilFrame6", WaitKind::UntilFrame6, 6},
-                      WaitCase{"UntilTrue", WaitKind::UntilTrue, 3}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, AwaitableFrames,
+                         ::testing::Values(WaitCase{"NextFrame", WaitKind::NextFrame, 4},
+                                           WaitCase{"Frames3", WaitKind::Frames3, 6},
+                                           WaitCase{"Frames0", WaitKind::Frames0, 3},
+                                           // real time 0.75 at the start; due at 1.25
+                                           WaitCase{"Realtime05", WaitKind::Realtime05, 5},
+                                           WaitCase{"Milliseconds500", WaitKind::Milliseconds500, 5},
+                                           // a zero delay still waits for the next frame
+                                           WaitCase{"Realtime0", WaitKind::Realtime0, 4},
+                                           // scaled time 0.375 at the start; due at 0.875
+                                           WaitCase{"Scaled05", WaitKind::Scaled05, 7},
+                                           WaitCase{"UntilFrame6", WaitKind::UntilFrame6, 6},
+                                           WaitCase{"UntilTrue", WaitKind::UntilTrue, 3}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 Task<int> WaitForFlag(const bool& flag, PlayerLoop& loop) {
     std::function<bool()> condition = [&flag] { return flag; };
@@ -136,8 +166,10 @@ TEST(TaskWaits, DueWaitsResumeInRegistrationOrderOncePerFrame) {
 
 Task<bool> CancellableWait(WaitKind kind, CancellationToken token, int& resumedFrame, PlayerLoop& loop) {
     bool completed = false;
-    if (kind == WaitKind::Frames3) completed = co_await Frames(100, token);
-    else completed = co_await DelayRealtime(100.0, token);
+    if (kind == WaitKind::Frames3)
+        completed = co_await Frames(100, token);
+    else
+        completed = co_await DelayRealtime(100.0, token);
     resumedFrame = loop.Time().FrameCount;
     co_return completed;
 }
@@ -350,7 +382,7 @@ TEST(TaskLifetime, TaskDestroyedWhileAnotherAwaitsIt) {
     EXPECT_FALSE(heldDone);
     EXPECT_FALSE(resumed);
     EXPECT_FALSE(awaiter.IsCompleted());
-} // the awaiter goes after the task it awaited (asan: no use of the freed frame)
+}  // the awaiter goes after the task it awaited (asan: no use of the freed frame)
 
 TEST(TaskLifetime, LoopDestroysForgottenSuspendedTasks) {
     bool done = false;
@@ -359,7 +391,7 @@ TEST(TaskLifetime, LoopDestroysForgottenSuspendedTasks) {
         Mark(100, done).Forget();
         loop.RunFrames(2);
     }
-    EXPECT_FALSE(done); // and the asan preset sees no leak
+    EXPECT_FALSE(done);  // and the asan preset sees no leak
 }
 
 TEST(TaskLifetime, WaitWithoutALoopFailsTheTask) {
@@ -400,4 +432,4 @@ TEST(TaskComposition, AwaitingCompletedAndLazyTasks) {
     EXPECT_TRUE(log.empty());
 }
 
-} // namespace
+}  // namespace

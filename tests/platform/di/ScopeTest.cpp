@@ -1,13 +1,12 @@
-#include "platform/di/EntryPointLoop.hpp"
-#include "platform/di/Scope.hpp"
-
-#include "platform/core/Log.hpp"
-#include "platform/core/PlayerLoop.hpp"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/di/EntryPointLoop.hpp"
+#include "platform/di/Scope.hpp"
 
 using namespace Platform::Di;
 
@@ -69,7 +68,7 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<IListener>>& li
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ScopeTest, ListsKeepRegistrationOrderWithAncestorsFirst) {
     ContainerBuilder root;
@@ -109,7 +108,10 @@ TEST_F(ScopeTest, SingletonIsMadeOnceAndSharedAcrossItsInterfaces) {
     };
     int made = 0;
     ContainerBuilder b;
-    b.Register<Both>([&](Resolver&) { ++made; return std::make_shared<Both>(); }).AsSelfAnd<IListener>();
+    b.Register<Both>([&](Resolver&) {
+         ++made;
+         return std::make_shared<Both>();
+     }).AsSelfAnd<IListener>();
     auto scope = b.Build(nullptr, &loop);
     EXPECT_EQ(made, 0);  // plain singletons wait for their first resolution
     auto self = scope->Resolve<Both>();
@@ -137,7 +139,8 @@ TEST_F(ScopeTest, RegistrationTimeParameterAndDependenciesFromTheRegisteringScop
     root.RegisterValue<Named>(Named("root")).As<IListener>();
     root.Register<View>([](Resolver& r) {
             return std::make_shared<View>(View{r.Parameter<std::string>(), r.Resolve<IListener>()});
-        }).WithParameter<std::string>("SplashPanel");
+        })
+        .WithParameter<std::string>("SplashPanel");
     auto project = root.Build(nullptr, &loop);
     ContainerBuilder child;
     child.RegisterValue<Named>(Named("child")).As<IListener>();
@@ -151,7 +154,10 @@ TEST_F(ScopeTest, RegistrationTimeParameterAndDependenciesFromTheRegisteringScop
 TEST_F(ScopeTest, CircularDependencyFailsInsteadOfRecursing) {
     struct Loop {};
     ContainerBuilder b;
-    b.Register<Loop>([](Resolver& r) { r.Resolve<Loop>(); return std::make_shared<Loop>(); });
+    b.Register<Loop>([](Resolver& r) {
+        r.Resolve<Loop>();
+        return std::make_shared<Loop>();
+    });
     auto scope = b.Build(nullptr, &loop);
     EXPECT_THROW(scope->Resolve<Loop>(), ResolveException);
 }
@@ -215,7 +221,13 @@ TEST_F(ScopeTest, AThrowingEntryPointIsLoggedAndTheOthersGoOn) {
 TEST_F(ScopeTest, ScopeBuiltDuringATickJoinsThatPass) {
     struct Spawner : ITickable {
         std::function<void()> onTick;
-        void Tick() override { if (onTick) { auto f = onTick; onTick = nullptr; f(); } }
+        void Tick() override {
+            if (onTick) {
+                auto f = onTick;
+                onTick = nullptr;
+                f();
+            }
+        }
     };
     auto j = journal;
     auto spawner = std::make_shared<Spawner>();
@@ -229,7 +241,8 @@ TEST_F(ScopeTest, ScopeBuiltDuringATickJoinsThatPass) {
         game = gameB.Build(project.get(), &loop);
     };
     loop.RunFrame();
-    EXPECT_EQ(journal->lines, (std::vector<std::string>{"game.ctor", "game.init", "game.start", "game.tick", "game.late"}));
+    EXPECT_EQ(journal->lines,
+              (std::vector<std::string>{"game.ctor", "game.init", "game.start", "game.tick", "game.late"}));
 }
 
 TEST_F(ScopeTest, AttachedLoopRunsTicksAndLateTicksInTheFramePhases) {

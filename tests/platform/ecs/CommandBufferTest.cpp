@@ -1,8 +1,7 @@
-#include "Components.hpp"
-
-#include "platform/ecs/CommandBuffer.hpp"
-
 #include <gtest/gtest.h>
+
+#include "Components.hpp"
+#include "platform/ecs/CommandBuffer.hpp"
 
 using namespace Platform::Ecs;
 using namespace EcsTest;
@@ -21,7 +20,7 @@ protected:
     World& w = World::Create();
     std::vector<std::string> seen;
 };
-} // namespace
+}  // namespace
 
 TEST_F(CommandBufferTest, PlaybackCreatesWithAllComponentsThenRaisesAdded) {
     CommandBuffer buffer(16);

@@ -1,8 +1,8 @@
-#include "platform/ecs/HandleTable.hpp"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/ecs/HandleTable.hpp"
 
 using namespace Platform::Ecs;
 

@@ -1,10 +1,10 @@
-#include "Components.hpp"
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Components.hpp"
 
 using namespace Platform::Ecs;
 using namespace EcsTest;
@@ -22,7 +22,7 @@ protected:
     }
     World& w = World::Create();
 };
-} // namespace
+}  // namespace
 
 TEST_F(QueryTest, NewestArchetypeFirstThenEntitiesLastToFirst) {
     w.Create(Health{1});
@@ -49,8 +49,8 @@ TEST_F(QueryTest, PrewarmedArchetypeRanksByItsPrewarmTime) {
     const ComponentTypes shape = {TypeOf<Health>(), TypeOf<Name>()};
     w.Prewarm(shape);
     const std::size_t archetypes = w.ArchetypeCount();
-    w.Create(Health{1}, Position{});   // newer than the prewarmed set
-    w.Create(Health{2}, Name{});       // lands in the prewarmed set
+    w.Create(Health{1}, Position{});  // newer than the prewarmed set
+    w.Create(Health{2}, Name{});      // lands in the prewarmed set
     EXPECT_EQ(w.ArchetypeCount(), archetypes + 1);
     QueryDescription q;
     q.WithAll<Health>();
@@ -97,25 +97,48 @@ TEST_F(QueryTest, StructuralChangesDuringIteration) {
     const std::vector<MutationCase> cases = {
         {"destroy the visited entity", [](World& w, Entity e, int, auto&) { w.Destroy(e); }, {5, 4, 3, 2, 1}, 0},
         {"add a component to the visited entity (moves it to a newer set)",
-         [](World& w, Entity e, int, auto&) { w.Add<Complete>(e); }, {5, 4, 3, 2, 1}, 5},
+         [](World& w, Entity e, int, auto&) { w.Add<Complete>(e); },
+         {5, 4, 3, 2, 1},
+         5},
         {"remove a component from the visited entity",
-         [](World& w, Entity e, int, auto&) { w.Remove<Name>(e); }, {5, 4, 3, 2, 1}, 5},
+         [](World& w, Entity e, int, auto&) { w.Remove<Name>(e); },
+         {5, 4, 3, 2, 1},
+         5},
         {"destroy a not yet visited entity: it is skipped, no one is seen twice",
-         [](World& w, Entity, int v, auto& all) { if (v == 5) w.Destroy(all[1]); }, {5, 4, 3, 1}, 4},
+         [](World& w, Entity, int v, auto& all) {
+             if (v == 5) w.Destroy(all[1]);
+         },
+         {5, 4, 3, 1},
+         4},
         {"create while iterating: new entities wait for the next pass",
-         [](World& w, Entity, int v, auto&) { w.Create(Health{10 + v}, Name{}); }, {5, 4, 3, 2, 1}, 10},
+         [](World& w, Entity, int v, auto&) { w.Create(Health{10 + v}, Name{}); },
+         {5, 4, 3, 2, 1},
+         10},
         {"add to a not yet visited entity: visited once, after the rest of the pass",
-         [](World& w, Entity, int v, auto& all) { if (v == 5) w.Add<Complete>(all[1]); }, {5, 4, 3, 1, 2}, 5},
+         [](World& w, Entity, int v, auto& all) {
+             if (v == 5) w.Add<Complete>(all[1]);
+         },
+         {5, 4, 3, 1, 2},
+         5},
         {"remove the matched type from a not yet visited entity: it no longer matches",
-         [](World& w, Entity, int v, auto& all) { if (v == 5) w.Remove<Health>(all[1]); }, {5, 4, 3, 1}, 4},
+         [](World& w, Entity, int v, auto& all) {
+             if (v == 5) w.Remove<Health>(all[1]);
+         },
+         {5, 4, 3, 1},
+         4},
         {"move a not yet visited entity twice: still once",
          [](World& w, Entity, int v, auto& all) {
              if (v == 5) w.Add<Complete>(all[0]);
              if (v == 4) w.Remove<Name>(all[0]);
          },
-         {5, 4, 3, 2, 1}, 5},
+         {5, 4, 3, 2, 1},
+         5},
         {"add to another entity already visited",
-         [](World& w, Entity, int v, auto& all) { if (v == 1) w.Add<Complete>(all[4]); }, {5, 4, 3, 2, 1}, 5},
+         [](World& w, Entity, int v, auto& all) {
+             if (v == 1) w.Add<Complete>(all[4]);
+         },
+         {5, 4, 3, 2, 1},
+         5},
     };
     for (const MutationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +174,11 @@ TEST_F(QueryTest, NestedIterationAndAThrowingCallbackLeaveTheWorldUsable) {
     EXPECT_EQ(pairs, 3 + 2 + 1);
     EXPECT_EQ(w.Size(), 0u);
     w.Create(Health{7});
-    EXPECT_THROW(w.ForEach<Health>(q, [&](Entity e, Health&) { w.Destroy(e); throw std::runtime_error("x"); }),
+    EXPECT_THROW(w.ForEach<Health>(q,
+                                   [&](Entity e, Health&) {
+                                       w.Destroy(e);
+                                       throw std::runtime_error("x");
+                                   }),
                  std::runtime_error);
     EXPECT_EQ(w.CountEntities(q), 0u);
     w.Create(Health{8});

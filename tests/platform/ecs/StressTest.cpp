@@ -1,15 +1,14 @@
 // Random operations against a plain model of the same entities: storage, records, compaction and
 // iteration must agree with it after every step.
-#include "Components.hpp"
-
-#include "platform/ecs/CommandBuffer.hpp"
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <optional>
-#include <algorithm>
-#include <random>
+#include "Components.hpp"
+#include "platform/ecs/CommandBuffer.hpp"
 
 using namespace Platform::Ecs;
 using namespace EcsTest;
@@ -48,7 +47,7 @@ void Check(World& w, const std::map<int, std::pair<Entity, Model>>& model) {
     });
     ASSERT_EQ(visited, model.size());
 }
-} // namespace
+}  // namespace
 
 class StressTest : public ::testing::TestWithParam<unsigned> {};
 
@@ -70,51 +69,51 @@ TEST_P(StressTest, RandomOperationsMatchAPlainModel) {
         // Creation comes twice as often as destruction, so the world grows to a few hundred entities.
         const unsigned op = static_cast<unsigned>(rng() % (allowDestroy ? 8 : 7));
         switch (op == 7 ? 0 : op) {
-        case 0: {
-            const int key = nextKey++;
-            Entity e = w.Create(Owned{std::make_unique<int>(key)}, Health{key});
-            model[key] = {e, Model{key, std::nullopt, false}};
-            break;
-        }
-        case 1:
-            if (p) {
-                const int v = static_cast<int>(rng() % 100);
-                w.Add<Health>(p->second.first, Health{v});
-                p->second.second.health = v;
+            case 0: {
+                const int key = nextKey++;
+                Entity e = w.Create(Owned{std::make_unique<int>(key)}, Health{key});
+                model[key] = {e, Model{key, std::nullopt, false}};
+                break;
             }
-            break;
-        case 2:
-            if (p) {
-                w.Remove<Health, Complete>(p->second.first);
-                p->second.second.health.reset();
-                p->second.second.complete = false;
-            }
-            break;
-        case 3:
-            if (p) {
-                const std::string n = "n" + std::to_string(rng() % 10);
-                w.Add<Name>(p->second.first, Name{n});
-                p->second.second.name = n;
-            }
-            break;
-        case 4:
-            if (p) {
-                w.Remove<Name>(p->second.first);
-                p->second.second.name.reset();
-            }
-            break;
-        case 5:
-            if (p) {
-                w.Add<Complete>(p->second.first);
-                p->second.second.complete = true;
-            }
-            break;
-        case 6:
-            if (p) {
-                w.Destroy(p->second.first);
-                model.erase(p->first);
-            }
-            break;
+            case 1:
+                if (p) {
+                    const int v = static_cast<int>(rng() % 100);
+                    w.Add<Health>(p->second.first, Health{v});
+                    p->second.second.health = v;
+                }
+                break;
+            case 2:
+                if (p) {
+                    w.Remove<Health, Complete>(p->second.first);
+                    p->second.second.health.reset();
+                    p->second.second.complete = false;
+                }
+                break;
+            case 3:
+                if (p) {
+                    const std::string n = "n" + std::to_string(rng() % 10);
+                    w.Add<Name>(p->second.first, Name{n});
+                    p->second.second.name = n;
+                }
+                break;
+            case 4:
+                if (p) {
+                    w.Remove<Name>(p->second.first);
+                    p->second.second.name.reset();
+                }
+                break;
+            case 5:
+                if (p) {
+                    w.Add<Complete>(p->second.first);
+                    p->second.second.complete = true;
+                }
+                break;
+            case 6:
+                if (p) {
+                    w.Destroy(p->second.first);
+                    model.erase(p->first);
+                }
+                break;
         }
     };
     for (int step = 0; step < 3000; ++step) {
@@ -158,7 +157,7 @@ struct Pending {
     int key;    // model key of an existing entity, or of the entity to create
     int value;  // Health for Create / Add
 };
-} // namespace
+}  // namespace
 
 TEST(CommandBufferStressTest, PlaybackMatchesRecordsAppliedInOrder) {
     World& w = World::Create();

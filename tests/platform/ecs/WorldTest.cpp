@@ -1,10 +1,9 @@
-#include "Components.hpp"
-
-#include "platform/ecs/PooledHashSet.hpp"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "Components.hpp"
+#include "platform/ecs/PooledHashSet.hpp"
 
 using namespace Platform::Ecs;
 using namespace EcsTest;
@@ -16,7 +15,7 @@ protected:
     World& w = World::Create();
     std::vector<std::string> log;
 };
-} // namespace
+}  // namespace
 
 TEST_F(WorldTest, ComponentsAreStoredReadAndMoved) {
     Entity e = w.Create(Position{1, 2}, Name{"a"}, Owned{std::make_unique<int>(7)});
@@ -106,27 +105,47 @@ TEST_F(WorldTest, EventTiming) {
     const std::vector<EventCase> cases = {
         {"add raises added", [](World& w, Entity e) { w.Add<Health>(e, Health{1}); }, {"added Health 1"}},
         {"set raises set even for an equal value",
-         [](World& w, Entity e) { w.Add<Health>(e, Health{1}); w.Set<Health>(e, Health{1}); w.Set<Health>(e, Health{1}); },
+         [](World& w, Entity e) {
+             w.Add<Health>(e, Health{1});
+             w.Set<Health>(e, Health{1});
+             w.Set<Health>(e, Health{1});
+         },
          {"added Health 1", "set Health 1", "set Health 1"}},
         {"writing through Get raises nothing",
-         [](World& w, Entity e) { w.Add<Health>(e, Health{1}); w.Get<Health>(e).Value = 9; }, {"added Health 1"}},
+         [](World& w, Entity e) {
+             w.Add<Health>(e, Health{1});
+             w.Get<Health>(e).Value = 9;
+         },
+         {"added Health 1"}},
         {"re-adding a present type overwrites as a set",
-         [](World& w, Entity e) { w.Add<Health>(e, Health{1}); w.Add<Health>(e, Health{2}); },
+         [](World& w, Entity e) {
+             w.Add<Health>(e, Health{1});
+             w.Add<Health>(e, Health{2});
+         },
          {"added Health 1", "set Health 2"}},
         {"remove raises removed with the value, once per present type",
-         [](World& w, Entity e) { w.Add<Health>(e, Health{4}); w.Remove<Health, Name>(e); },
+         [](World& w, Entity e) {
+             w.Add<Health>(e, Health{4});
+             w.Remove<Health, Name>(e);
+         },
          {"added Health 4", "removed Health 4"}},
         {"destroy raises removed for each component",
-         [](World& w, Entity e) { w.Add<Health>(e, Health{5}); w.Add<Complete>(e); w.Destroy(e); },
+         [](World& w, Entity e) {
+             w.Add<Health>(e, Health{5});
+             w.Add<Complete>(e);
+             w.Destroy(e);
+         },
          {"added Health 5", "added Complete", "removed Health 5", "removed Complete"}},
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.name);
         World& world = World::Create();
         std::vector<std::string> seen;
-        world.SubscribeAdded<Health>([&](Entity, Health& h) { seen.push_back("added Health " + std::to_string(h.Value)); });
+        world.SubscribeAdded<Health>(
+            [&](Entity, Health& h) { seen.push_back("added Health " + std::to_string(h.Value)); });
         world.SubscribeSet<Health>([&](Entity, Health& h) { seen.push_back("set Health " + std::to_string(h.Value)); });
-        world.SubscribeRemoved<Health>([&](Entity, Health& h) { seen.push_back("removed Health " + std::to_string(h.Value)); });
+        world.SubscribeRemoved<Health>(
+            [&](Entity, Health& h) { seen.push_back("removed Health " + std::to_string(h.Value)); });
         world.SubscribeAdded<Complete>([&](Entity, Complete&) { seen.push_back("added Complete"); });
         world.SubscribeRemoved<Complete>([&](Entity, Complete&) { seen.push_back("removed Complete"); });
         c.act(world, world.Create(Position{}));
@@ -138,7 +157,8 @@ TEST_F(WorldTest, EventTiming) {
 TEST_F(WorldTest, CreateRaisesAddedAfterEveryComponentIsInPlace) {
     std::vector<std::string> seen;
     w.SubscribeAdded<Name>([&](Entity e, Name& n) {
-        seen.push_back(n.Value + (w.Has<Health>(e) ? " sees health " + std::to_string(w.Get<Health>(e).Value) : " alone"));
+        seen.push_back(n.Value +
+                       (w.Has<Health>(e) ? " sees health " + std::to_string(w.Get<Health>(e).Value) : " alone"));
     });
     w.SubscribeAdded<Health>([&](Entity, Health&) { seen.push_back("health"); });
     w.Create(Name{"sound"}, Health{8});
@@ -173,7 +193,10 @@ TEST_F(WorldTest, CreateStopsRaisingAddedWhenAHandlerReplacedTheEntity) {
 TEST_F(WorldTest, SeveralSubscribersAndUnsubscribeDuringDispatch) {
     std::vector<int> seen;
     SubscriptionId second = 0;
-    w.SubscribeAdded<Health>([&](Entity, Health&) { seen.push_back(1); w.Unsubscribe(second); });
+    w.SubscribeAdded<Health>([&](Entity, Health&) {
+        seen.push_back(1);
+        w.Unsubscribe(second);
+    });
     second = w.SubscribeAdded<Health>([&](Entity, Health&) { seen.push_back(2); });
     w.SubscribeAdded<Health>([&](Entity, Health&) { seen.push_back(3); });
     w.Create(Health{});

@@ -1,8 +1,7 @@
-#include "platform/files/DataFolders.hpp"
-
-#include "support/TempFolder.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/files/DataFolders.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Platform::Files;
 
@@ -29,6 +28,8 @@ TEST(DataFolders, DefaultPersistentFolderFollowsXdgDataHome) {
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", temp.Path.c_str(), 1);
     EXPECT_EQ(DataFolders::Persistent(), temp.Path / "voxel-village");
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }

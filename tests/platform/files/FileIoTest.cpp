@@ -1,10 +1,9 @@
-#include "platform/files/FileIo.hpp"
-
-#include "support/TempFolder.hpp"
+#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "platform/files/FileIo.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Platform::Files;
 

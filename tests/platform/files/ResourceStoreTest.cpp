@@ -1,10 +1,8 @@
-#include "platform/files/ResourceStore.hpp"
+#include <gtest/gtest.h>
 
 #include "platform/files/FileIo.hpp"
-
+#include "platform/files/ResourceStore.hpp"
 #include "support/TempFolder.hpp"
-
-#include <gtest/gtest.h>
 
 using namespace Platform::Files;
 
@@ -12,7 +10,7 @@ namespace {
 std::string Text(const std::optional<std::vector<std::uint8_t>>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
 }
-} // namespace
+}  // namespace
 
 TEST(ResourceStore, FindsByPathWithoutExtensionAcrossRootsInOrder) {
     TempFolder first, second;

@@ -66,10 +66,10 @@ TEST_F(CameraTest, FrustumPlanesOnHandCheckedPoints) {
     const auto planes = camera->CalculateFrustumPlanes();
     // left, right, bottom, top, near, far; all positive inside.
     for (const Plane& p : planes) EXPECT_GT(p.GetDistanceToPoint({0, 0, 0}), 0.0f);
-    EXPECT_NEAR(planes[4].GetDistanceToPoint({0, 0, -8}), 1.0f, 1e-3f);  // near plane at z = -9
+    EXPECT_NEAR(planes[4].GetDistanceToPoint({0, 0, -8}), 1.0f, 1e-3f);   // near plane at z = -9
     EXPECT_NEAR(planes[5].GetDistanceToPoint({0, 0, 80}), 10.0f, 1e-2f);  // far plane at z = 90
-    EXPECT_LT(planes[0].GetDistanceToPoint({-25, 0, 0}), 0.0f);          // left of x = -20 at depth 10
-    EXPECT_LT(planes[3].GetDistanceToPoint({0, 11, 0}), 0.0f);           // above y = 10 at depth 10
+    EXPECT_LT(planes[0].GetDistanceToPoint({-25, 0, 0}), 0.0f);           // left of x = -20 at depth 10
+    EXPECT_LT(planes[3].GetDistanceToPoint({0, 11, 0}), 0.0f);            // above y = 10 at depth 10
     EXPECT_TRUE(TestPlanesAABB(planes, Bounds({0, 0, 0}, {1, 1, 1})));
     EXPECT_TRUE(TestPlanesAABB(planes, Bounds({-20.4f, 0, 0}, {1, 1, 1})));  // straddles the left plane
     EXPECT_FALSE(TestPlanesAABB(planes, Bounds({0, 0, -20}, {1, 1, 1})));    // behind the camera

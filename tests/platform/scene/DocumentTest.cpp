@@ -26,7 +26,9 @@ protected:
                 });
         });
     }
-    static Json Template(Json root) { return Json{{"format", "vv-template"}, {"version", 1}, {"root", std::move(root)}}; }
+    static Json Template(Json root) {
+        return Json{{"format", "vv-template"}, {"version", 1}, {"root", std::move(root)}};
+    }
 
     SceneManager scenes;
     ComponentRegistry registry;
@@ -37,8 +39,10 @@ TEST_F(DocumentTest, TemplateInstantiatedTwiceGivesIndependentObjects) {
     templates.Add("Tree", Template({{"name", "Tree"},
                                     {"transform", {{"position", {1, 2, 3}}}},
                                     {"components", {{{"type", "Counter"}, {"fields", {{"value", 7}}}}}},
-                                    {"children", {{{"name", "Leaf"}, {"id", "leaf"}, {"components",
-                                                   {{{"type", "Counter"}, {"fields", {{"target", "leaf"}}}}}}}}}}));
+                                    {"children",
+                                     {{{"name", "Leaf"},
+                                       {"id", "leaf"},
+                                       {"components", {{{"type", "Counter"}, {"fields", {{"target", "leaf"}}}}}}}}}}));
     GameObject& a = templates.Instantiate("Tree", nullptr, scenes);
     GameObject& b = templates.Instantiate("Tree", nullptr, scenes);
     ASSERT_NE(&a, &b);
@@ -72,7 +76,8 @@ TEST_F(DocumentTest, InstantiatesUnderAParentKeepingTheAuthoredLocalPose) {
 }
 
 TEST_F(DocumentTest, SceneDocumentAddsRootsInOrderWithNestedTemplates) {
-    templates.Add("Lamp", Template({{"name", "Lamp"}, {"components", {{{"type", "Counter"}, {"fields", {{"value", 3}}}}}}}));
+    templates.Add("Lamp",
+                  Template({{"name", "Lamp"}, {"components", {{{"type", "Counter"}, {"fields", {{"value", 3}}}}}}}));
     Json scene = {{"format", "vv-scene"},
                   {"version", 1},
                   {"objects",
@@ -114,8 +119,10 @@ TEST_P(BadDocumentTest, FailsClearlyAndLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDocumentTest,
     ::testing::Values(
-        BadDocument{"UnknownType", {{"name", "X"}, {"components", {{{"type", "Nope"}}}}}, "unknown component type 'Nope'"},
-        BadDocument{"BadField", {{"name", "X"}, {"components", {{{"type", "Counter"}, {"fields", {{"value", "7"}}}}}}},
+        BadDocument{
+            "UnknownType", {{"name", "X"}, {"components", {{{"type", "Nope"}}}}}, "unknown component type 'Nope'"},
+        BadDocument{"BadField",
+                    {{"name", "X"}, {"components", {{{"type", "Counter"}, {"fields", {{"value", "7"}}}}}}},
                     "field 'value' is not an integer"},
         BadDocument{"BadReference",
                     {{"name", "X"}, {"components", {{{"type", "Counter"}, {"fields", {{"target", "nobody"}}}}}}},
@@ -126,8 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentTest, RejectsWrongHeaders) {
-    EXPECT_THROW(templates.Add("T", Json{{"format", "vv-scene"}, {"version", 1}, {"root", Json::object()}}), DocumentError);
-    EXPECT_THROW(templates.Add("T", Json{{"format", "vv-template"}, {"version", 2}, {"root", Json::object()}}), DocumentError);
+    EXPECT_THROW(templates.Add("T", Json{{"format", "vv-scene"}, {"version", 1}, {"root", Json::object()}}),
+                 DocumentError);
+    EXPECT_THROW(templates.Add("T", Json{{"format", "vv-template"}, {"version", 2}, {"root", Json::object()}}),
+                 DocumentError);
     EXPECT_THROW(templates.Add("T", Json::array()), DocumentError);
     EXPECT_THROW(templates.Instantiate("Missing", nullptr, scenes), DocumentError);
 }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/scene/SceneManager.hpp"
 
@@ -12,7 +12,7 @@ using Log = std::vector<std::string>;
 
 class Recorder : public Behaviour {
 public:
-    explicit Recorder(Log& log, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
+    explicit Recorder(Log& log, std::string tag = "") : _log(log), _tag(std::move(tag)) {}
     void Awake() override { Add("Awake"); }
     void OnEnable() override { Add("OnEnable"); }
     void Start() override { Add("Start"); }
@@ -29,9 +29,9 @@ public:
     std::function<void()> onUpdate;
 
 private:
-    void Add(const std::string& what) { log_.push_back((tag_.empty() ? GetName() : tag_) + "." + what); }
-    Log& log_;
-    std::string tag_;
+    void Add(const std::string& what) { _log.push_back((_tag.empty() ? GetName() : _tag) + "." + what); }
+    Log& _log;
+    std::string _tag;
 };
 
 class SceneLifecycleTest : public ::testing::Test {
@@ -85,8 +85,8 @@ TEST_F(SceneLifecycleTest, ActivationWalksParentBeforeChildrenInSiblingOrder) {
     for (GameObject* o : {&g, &c2, &c1, &p}) o->AddComponent<Recorder>(log);
     EXPECT_TRUE(TakeLog().empty());
     p.SetActive(true);
-    EXPECT_EQ(TakeLog(), (Log{"P.Awake", "P.OnEnable", "C1.Awake", "C1.OnEnable", "G.Awake", "G.OnEnable",
-                              "C2.Awake", "C2.OnEnable"}));
+    EXPECT_EQ(TakeLog(), (Log{"P.Awake", "P.OnEnable", "C1.Awake", "C1.OnEnable", "G.Awake", "G.OnEnable", "C2.Awake",
+                              "C2.OnEnable"}));
     p.SetActive(false);
     EXPECT_EQ(TakeLog(), (Log{"P.OnDisable", "C1.OnDisable", "G.OnDisable", "C2.OnDisable"}));
 }

@@ -1,13 +1,11 @@
-#include "platform/services/AnalyticsService.hpp"
-
-#include "platform/files/FileIo.hpp"
-
-#include "support/TempFolder.hpp"
+#include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <thread>
+#include "platform/files/FileIo.hpp"
+#include "platform/services/AnalyticsService.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Platform::Services;
 
@@ -18,7 +16,7 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     return lines;
 }
-} // namespace
+}  // namespace
 
 TEST(JsonLinesAnalyticsService, WritesOneLinePerReportAfterActivation) {
     TempFolder temp;
@@ -80,7 +78,8 @@ TEST(JsonLinesAnalyticsService, DeviceIdIsKeptInPreferencesAndAnsweredOnAnotherT
     Preferences reloaded(temp.Path / "preferences.json");
     EXPECT_EQ(reloaded.GetString(JsonLinesAnalyticsService::DeviceIdKey), first);
     JsonLinesAnalyticsService again(temp.Path, reloaded);
-    again.RequestStartupParams([&](const StartupParamsResult& result, const std::string&) { second = result.DeviceIdHash; }, {});
+    again.RequestStartupParams(
+        [&](const StartupParamsResult& result, const std::string&) { second = result.DeviceIdHash; }, {});
     again.WaitForAnswers();
     EXPECT_EQ(second, first);
 }

@@ -1,8 +1,7 @@
-#include "platform/services/HttpClient.hpp"
+#include <gtest/gtest.h>
 
 #include "LoopbackServer.hpp"
-
-#include <gtest/gtest.h>
+#include "platform/services/HttpClient.hpp"
 
 using namespace Platform::Services;
 
@@ -12,7 +11,7 @@ void PollUntilDone(IHttpRequest& request, std::chrono::milliseconds limit = std:
     while (!request.Poll() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
-} // namespace
+}  // namespace
 
 TEST(HttpClient, FormFieldsAreEncodedInOrder) {
     EXPECT_EQ(EncodeForm({{"action", "GetTableMapped"}, {"type", "Items & more"}, {"pass", "a=b"}}),

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/services/Language.hpp"
-
-#include <gtest/gtest.h>
 
 using Platform::Language;
 
@@ -25,11 +25,11 @@ TEST(Language, LocaleTextsMapToLanguages) {
         const char* Locale;
         Language Expected;
     };
-    for (auto [locale, expected] : {Case{"ru_RU.UTF-8", Language::Russian}, Case{"en_US", Language::English},
-                                    Case{"uk_UA.UTF-8", Language::Ukrainian}, Case{"zh_TW.UTF-8", Language::ChineseTraditional},
-                                    Case{"zh_CN", Language::ChineseSimplified}, Case{"zh", Language::Chinese},
-                                    Case{"nb_NO", Language::Norwegian}, Case{"xx_YY", Language::Unknown},
-                                    Case{"", Language::Unknown}}) {
+    for (auto [locale, expected] :
+         {Case{"ru_RU.UTF-8", Language::Russian}, Case{"en_US", Language::English},
+          Case{"uk_UA.UTF-8", Language::Ukrainian}, Case{"zh_TW.UTF-8", Language::ChineseTraditional},
+          Case{"zh_CN", Language::ChineseSimplified}, Case{"zh", Language::Chinese}, Case{"nb_NO", Language::Norwegian},
+          Case{"xx_YY", Language::Unknown}, Case{"", Language::Unknown}}) {
         EXPECT_EQ(Platform::LanguageFromLocale(locale), expected) << locale;
     }
 }

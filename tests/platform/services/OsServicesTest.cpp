@@ -37,11 +37,12 @@ TEST_P(LinkTest, OnlyWellFormedHttpAndHttpsReachTheOpener) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Urls, LinkTest,
-                         ::testing::Values(LinkCase{"https://example.org/privacy", true}, LinkCase{"HTTP://example.org", true},
-                                           LinkCase{"file:///etc/passwd", false}, LinkCase{"javascript:alert(1)", false},
-                                           LinkCase{"https://", false}, LinkCase{"https:///path", false},
-                                           LinkCase{"https://a.org/x y", false}, LinkCase{"https://a.org/\n--flag", false},
-                                           LinkCase{"mailto:a@b.c", false}, LinkCase{"", false}));
+                         ::testing::Values(LinkCase{"https://example.org/privacy", true},
+                                           LinkCase{"HTTP://example.org", true}, LinkCase{"file:///etc/passwd", false},
+                                           LinkCase{"javascript:alert(1)", false}, LinkCase{"https://", false},
+                                           LinkCase{"https:///path", false}, LinkCase{"https://a.org/x y", false},
+                                           LinkCase{"https://a.org/\n--flag", false}, LinkCase{"mailto:a@b.c", false},
+                                           LinkCase{"", false}));
 
 TEST_F(OsServicesTest, WithoutAnOpenerAllowedLinksAreOnlyLogged) {
     EXPECT_FALSE(Links::OpenUrl("https://example.org"));

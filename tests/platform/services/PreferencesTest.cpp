@@ -1,10 +1,8 @@
-#include "platform/services/Preferences.hpp"
+#include <gtest/gtest.h>
 
 #include "platform/files/FileIo.hpp"
-
+#include "platform/services/Preferences.hpp"
 #include "support/TempFolder.hpp"
-
-#include <gtest/gtest.h>
 
 using Platform::Services::Preferences;
 

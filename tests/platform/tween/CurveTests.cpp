@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/tween/AnimationCurve.hpp"
 #include "platform/tween/Ease.hpp"
@@ -28,22 +28,20 @@ TEST_P(EaseValues, KnownPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Penner, EaseValues,
-    ::testing::Values(EaseCase{"Linear", Ease::Linear, 0.3f, 0.3f}, EaseCase{"InQuad", Ease::InQuad, 0.5f, 0.25f},
-                      EaseCase{"OutQuad", Ease::OutQuad, 0.5f, 0.75f}, EaseCase{"Unset", Ease::Unset, 0.5f, 0.75f},
-                      EaseCase{"InOutQuad", Ease::InOutQuad, 0.25f, 0.125f},
-                      EaseCase{"InOutQuadMid", Ease::InOutQuad, 0.5f, 0.5f},
-                      EaseCase{"InCubic", Ease::InCubic, 0.5f, 0.125f}, EaseCase{"OutCubic", Ease::OutCubic, 0.5f, 0.875f},
-                      EaseCase{"InSine", Ease::InSine, 0.5f, 1.0f - std::cos(3.14159265f / 4.0f)},
-                      EaseCase{"OutSine", Ease::OutSine, 0.5f, std::sin(3.14159265f / 4.0f)},
-                      EaseCase{"InExpo", Ease::InExpo, 0.5f, 0.03125f}, EaseCase{"OutExpo", Ease::OutExpo, 0.5f, 0.96875f},
-                      EaseCase{"OutBackOvershoots", Ease::OutBack, 0.7f, 1.0802f},
-                      EaseCase{"InBackUndershoots", Ease::InBack, 0.3f, -0.0802f},
-                      EaseCase{"OutBounce", Ease::OutBounce, 0.5f, 0.765625f},
-                      EaseCase{"InBounce", Ease::InBounce, 0.5f, 0.234375f},
-                      EaseCase{"OutElasticEnd", Ease::OutElastic, 1.0f, 1.0f},
-                      EaseCase{"InElasticStart", Ease::InElastic, 0.0f, 0.0f},
-                      EaseCase{"ClampedBelow", Ease::OutQuad, -1.0f, 0.0f},
-                      EaseCase{"ClampedAbove", Ease::InQuad, 2.0f, 1.0f}),
+    ::testing::Values(
+        EaseCase{"Linear", Ease::Linear, 0.3f, 0.3f}, EaseCase{"InQuad", Ease::InQuad, 0.5f, 0.25f},
+        EaseCase{"OutQuad", Ease::OutQuad, 0.5f, 0.75f}, EaseCase{"Unset", Ease::Unset, 0.5f, 0.75f},
+        EaseCase{"InOutQuad", Ease::InOutQuad, 0.25f, 0.125f}, EaseCase{"InOutQuadMid", Ease::InOutQuad, 0.5f, 0.5f},
+        EaseCase{"InCubic", Ease::InCubic, 0.5f, 0.125f}, EaseCase{"OutCubic", Ease::OutCubic, 0.5f, 0.875f},
+        EaseCase{"InSine", Ease::InSine, 0.5f, 1.0f - std::cos(3.14159265f / 4.0f)},
+        EaseCase{"OutSine", Ease::OutSine, 0.5f, std::sin(3.14159265f / 4.0f)},
+        EaseCase{"InExpo", Ease::InExpo, 0.5f, 0.03125f}, EaseCase{"OutExpo", Ease::OutExpo, 0.5f, 0.96875f},
+        EaseCase{"OutBackOvershoots", Ease::OutBack, 0.7f, 1.0802f},
+        EaseCase{"InBackUndershoots", Ease::InBack, 0.3f, -0.0802f},
+        EaseCase{"OutBounce", Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{"InBounce", Ease::InBounce, 0.5f, 0.234375f},
+        EaseCase{"OutElasticEnd", Ease::OutElastic, 1.0f, 1.0f},
+        EaseCase{"InElasticStart", Ease::InElastic, 0.0f, 0.0f}, EaseCase{"ClampedBelow", Ease::OutQuad, -1.0f, 0.0f},
+        EaseCase{"ClampedAbove", Ease::InQuad, 2.0f, 1.0f}),
     [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
 
 TEST(EaseEnds, EveryEaseStartsAtZeroAndEndsAtOne) {
@@ -68,7 +66,7 @@ TEST(AnimationCurveTest, LinearCurveBuiltInCode) {
 TEST(AnimationCurveTest, HermiteWithAuthoredTangentsMayOvershoot) {
     AnimationCurve easeInOut = AnimationCurve::EaseInOut(0, 0, 1, 1);
     EXPECT_FLOAT_EQ(easeInOut.Evaluate(0.5f), 0.5f);
-    EXPECT_NEAR(easeInOut.Evaluate(0.25f), 0.15625f, 1e-6f); // 3t^2 - 2t^3
+    EXPECT_NEAR(easeInOut.Evaluate(0.25f), 0.15625f, 1e-6f);  // 3t^2 - 2t^3
     AnimationCurve overshoot({{0, 0, 0, 0}, {0.5f, 1, 4, 4}, {1, 1, 0, 0}});
     float peak = 0;
     for (int i = 0; i <= 100; ++i) peak = std::max(peak, overshoot.Evaluate(float(i) / 100.0f));
@@ -96,4 +94,4 @@ TEST(GradientTest, BlendsColourAndAlphaKeys) {
     EXPECT_EQ(Gradient().Evaluate(0.3f), Color::White());
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/tween/TweenRunner.hpp"
 
@@ -26,12 +26,12 @@ protected:
 
 TEST_F(SequenceTest, TimelineOfAppendJoinIntervalAndCallbacks) {
     SequenceRef seq = runner.Sequence();
-    seq.Append(Step("a", 0.5f));                                // 0.0 - 0.5
+    seq.Append(Step("a", 0.5f));  // 0.0 - 0.5
     TweenHandle joined = Step("b", 0.25f);
-    TweenRef(&runner, joined).SetDelay(0.25f);                  // joined at 0.0, own delay: 0.25 - 0.5
+    TweenRef(&runner, joined).SetDelay(0.25f);  // joined at 0.0, own delay: 0.25 - 0.5
     seq.Join(joined);
-    seq.AppendInterval(0.5f);                                   // 0.5 - 1.0 nothing
-    seq.Append(Step("c", 0.25f));                               // 1.0 - 1.25
+    seq.AppendInterval(0.5f);      // 0.5 - 1.0 nothing
+    seq.Append(Step("c", 0.25f));  // 1.0 - 1.25
     seq.InsertCallback(0.75f, [this] { events.push_back("cb@0.75"); });
     seq.OnComplete([this] { events.push_back("seq-"); });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.25f);
@@ -43,11 +43,11 @@ TEST_F(SequenceTest, TimelineOfAppendJoinIntervalAndCallbacks) {
         perFrame.push_back(events);
     }
     using V = std::vector<std::string>;
-    EXPECT_EQ(perFrame[0], (V{"a+", "b+"}));                      // t = 0.25
-    EXPECT_EQ(perFrame[1], (V{"a-", "b-"}));                      // t = 0.5
-    EXPECT_EQ(perFrame[2], (V{"cb@0.75"}));                       // t = 0.75
-    EXPECT_EQ(perFrame[3], (V{"c+"}));                            // t = 1.0
-    EXPECT_EQ(perFrame[4], (V{"c-", "seq-"}));                    // t = 1.25
+    EXPECT_EQ(perFrame[0], (V{"a+", "b+"}));    // t = 0.25
+    EXPECT_EQ(perFrame[1], (V{"a-", "b-"}));    // t = 0.5
+    EXPECT_EQ(perFrame[2], (V{"cb@0.75"}));     // t = 0.75
+    EXPECT_EQ(perFrame[3], (V{"c+"}));          // t = 1.0
+    EXPECT_EQ(perFrame[4], (V{"c-", "seq-"}));  // t = 1.25
     EXPECT_TRUE(perFrame[5].empty());
     EXPECT_EQ(runner.ActiveCount(), 0);
 }
@@ -71,7 +71,7 @@ TEST_F(SequenceTest, LoopingSequenceReplaysCallbacksAndKillStopsIt) {
     seq.AppendInterval(0.5f);
     seq.InsertCallback(0.25f, [&ticks] { ++ticks; });
     seq.SetLoops(-1);
-    loop.RunFrames(4); // two loops of 0.5
+    loop.RunFrames(4);  // two loops of 0.5
     EXPECT_EQ(ticks, 2);
     float x = 0;
     TweenHandle inner = runner.To(0.0f, 1.0f, 1.0f, [&x](float v) { x = v; }).SetEase(Ease::Linear);
@@ -82,7 +82,7 @@ TEST_F(SequenceTest, LoopingSequenceReplaysCallbacksAndKillStopsIt) {
     EXPECT_FALSE(runner.IsActive(inner));
     loop.RunFrames(3);
     EXPECT_FLOAT_EQ(x, 0.25f);
-    EXPECT_EQ(ticks, 4); // the endless one kept looping meanwhile
+    EXPECT_EQ(ticks, 4);  // the endless one kept looping meanwhile
     runner.Kill(seq);
     loop.RunFrames(4);
     EXPECT_EQ(ticks, 4);
@@ -116,11 +116,11 @@ TEST_F(SequenceTest, AppendFromACallbackDuringTheTick) {
     later = Step("later", 0.25f);
     runner.Delay(0.0f, [this] { events.push_back("next"); });
     loop.RunFrame();
-    EXPECT_EQ(events, (std::vector<std::string>{"next"})); // nothing skipped, nothing run twice
+    EXPECT_EQ(events, (std::vector<std::string>{"next"}));  // nothing skipped, nothing run twice
     EXPECT_FLOAT_EQ(seq.Duration(), 0.75f);
-    EXPECT_EQ(runner.ActiveCount(), 1); // the sequence; `later` now runs inside it
+    EXPECT_EQ(runner.ActiveCount(), 1);  // the sequence; `later` now runs inside it
     loop.RunFrame();
     EXPECT_EQ(events, (std::vector<std::string>{"next", "later+"}));
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/tween/TweenRunner.hpp"
@@ -32,7 +32,7 @@ TEST_F(TweenTest, ValueTweenFollowsItsEaseOnScaledTime) {
     bool completed = false;
     runner.To(0.0f, 1.0f, 0.5f, [](float) {}).OnComplete([&completed] { completed = true; });
     loop.RunFrames(10);
-    EXPECT_FALSE(completed); // game time stopped
+    EXPECT_FALSE(completed);  // game time stopped
     loop.Time().TimeScale = 1.0f;
     loop.RunFrames(2);
     EXPECT_TRUE(completed);
@@ -49,16 +49,21 @@ TEST_F(TweenTest, UnscaledTweenIgnoresTheTimeScale) {
 TEST_F(TweenTest, DelayStartCallbackAndDefaultEase) {
     std::vector<std::string> events;
     float value = 0;
-    runner.To(0.0f, 1.0f, 0.5f, [&](float v) { value = v; events.push_back("set"); })
+    runner
+        .To(0.0f, 1.0f, 0.5f,
+            [&](float v) {
+                value = v;
+                events.push_back("set");
+            })
         .SetDelay(0.5f)
         .OnStart([&] { events.push_back("start"); })
         .OnComplete([&] { events.push_back("complete"); });
     loop.RunFrame();
     EXPECT_TRUE(events.empty());
-    loop.RunFrame(); // delay over: progress 0
+    loop.RunFrame();  // delay over: progress 0
     EXPECT_EQ(events, (std::vector<std::string>{"start", "set"}));
     loop.RunFrame();
-    EXPECT_FLOAT_EQ(value, 0.75f); // OutQuad at one half
+    EXPECT_FLOAT_EQ(value, 0.75f);  // OutQuad at one half
     loop.RunFrame();
     EXPECT_EQ(events.back(), "complete");
     EXPECT_FLOAT_EQ(value, 1.0f);
@@ -107,8 +112,10 @@ TEST_F(TweenTest, ZeroLengthTweenCompletesAtItsFirstTick) {
 
 TEST_F(TweenTest, FromCurrentReadsTheValueWhenItStarts) {
     float alpha = 0.2f;
-    runner.To([&alpha] { return alpha; }, [&alpha](float v) { alpha = v; }, 1.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
-    alpha = 0.6f; // changed before the start
+    runner.To([&alpha] { return alpha; }, [&alpha](float v) { alpha = v; }, 1.0f, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.25f);
+    alpha = 0.6f;  // changed before the start
     loop.RunFrame();
     loop.RunFrame();
     EXPECT_FLOAT_EQ(alpha, 0.8f);
@@ -134,7 +141,7 @@ TEST_F(TweenTest, KilledTweenStopsMidWay) {
     loop.RunFrame();
     runner.Kill(h2, true);
     EXPECT_EQ(scale.x, 5.0f);
-    runner.Kill(h2); // already gone: nothing happens
+    runner.Kill(h2);  // already gone: nothing happens
     runner.Kill(TweenHandle{});
 }
 
@@ -145,9 +152,11 @@ TEST_F(TweenTest, ReplaceARunningTweenByTarget) {
     runner.To(0.0f, 1.0f, 1.0f, [](float) {}).SetTarget(&target);
     loop.RunFrame();
     EXPECT_EQ(runner.KillTarget(&target), 2);
-    runner.To([&value] { return value; }, [&value](float v) { value = v; }, 0.0f, 0.5f).SetEase(Ease::Linear).SetTarget(&target);
+    runner.To([&value] { return value; }, [&value](float v) { value = v; }, 0.0f, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetTarget(&target);
     loop.RunFrame();
-    EXPECT_FLOAT_EQ(value, 1.25f); // from 2.5 back towards 0, half way
+    EXPECT_FLOAT_EQ(value, 1.25f);  // from 2.5 back towards 0, half way
     EXPECT_EQ(runner.ActiveCount(), 1);
 }
 
@@ -162,8 +171,10 @@ TEST_F(TweenTest, PunchAndShakeStayWithinStrengthAndEndOnTheStart) {
         };
         PlayerLoop fine(0.01f);
         TweenRunner local(fine);
-        if (kind == 0) local.Punch(get, set, {0, 16, 0}, 0.5f, 10);
-        else local.Shake(get, set, {1, 1, 1}, 0.5f, 10);
+        if (kind == 0)
+            local.Punch(get, set, {0, 16, 0}, 0.5f, 10);
+        else
+            local.Shake(get, set, {1, 1, 1}, 0.5f, 10);
         fine.RunFrames(60);
         EXPECT_EQ(position, Vector3(1, 2, 3)) << kind;
         EXPECT_GT(maxOffset, 0.1f) << kind;
@@ -174,7 +185,7 @@ TEST_F(TweenTest, PunchAndShakeStayWithinStrengthAndEndOnTheStart) {
 TEST_F(TweenTest, PunchRisesTowardsTheStrengthFirst) {
     Vector3 rotation{};
     runner.Punch([&rotation] { return rotation; }, [&rotation](Vector3 v) { rotation = v; }, {0, 16, 0}, 10.0f, 1);
-    loop.RunFrame(); // p = 0.025 of one oscillation
+    loop.RunFrame();  // p = 0.025 of one oscillation
     EXPECT_GT(rotation.y, 0.0f);
 }
 
@@ -210,7 +221,7 @@ TEST_F(TweenTest, CompletionIsAwaitable) {
     int frame = 0;
     Task<bool> wait = AwaitTween(runner, h, frame, loop);
     EXPECT_TRUE(loop.RunUntilComplete(wait));
-    EXPECT_EQ(frame, 3); // tween completes in frame 2's Tweens phase, the task resumes next frame
+    EXPECT_EQ(frame, 3);  // tween completes in frame 2's Tweens phase, the task resumes next frame
     TweenHandle killed = runner.To(0.0f, 1.0f, 5.0f, [](float) {});
     Task<bool> waitKilled = AwaitTween(runner, killed, frame, loop);
     waitKilled.Start();
@@ -235,7 +246,7 @@ TEST(TweenRunnerLifetime, RunnerMayOutliveItsLoop) {
     auto loop = std::make_unique<PlayerLoop>();
     TweenRunner runner(*loop);
     runner.To(0.0f, 1.0f, 1.0f, [](float) {});
-    loop.reset(); // the runner's destructor must not touch the dead loop
+    loop.reset();  // the runner's destructor must not touch the dead loop
 }
 
 TEST_F(TweenTest, DelayTimerAndCurrentRunner) {
@@ -248,4 +259,4 @@ TEST_F(TweenTest, DelayTimerAndCurrentRunner) {
     EXPECT_TRUE(fired);
 }
 
-} // namespace
+}  // namespace

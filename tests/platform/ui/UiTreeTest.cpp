@@ -165,8 +165,10 @@ TEST_F(UiTreeTest, LayoutGroupsPlaceChildrenAndFitterSizesTheContent) {
     group.padding = {5, 5, 10, 10};
     group.spacing = 4;
     list.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 3; ++i) CreateUiObject("Row" + std::to_string(i), &list.GetTransform(), scenes)
-        .GetComponent<RectTransform>()->SetSizeDelta({80, 20});
+    for (int i = 0; i < 3; ++i)
+        CreateUiObject("Row" + std::to_string(i), &list.GetTransform(), scenes)
+            .GetComponent<RectTransform>()
+            ->SetSizeDelta({80, 20});
     LayoutRebuilder::ForceRebuild(rect);
     EXPECT_FLOAT_EQ(rect.GetSize().y, 10 + 20 * 3 + 4 * 2 + 10);
     auto& third = *list.GetTransform().GetChild(2).GetGameObject().GetComponent<RectTransform>();
@@ -242,8 +244,8 @@ TEST(UiViewDocumentTest, ViewDocumentBuildsAWorkingButtonTree) {
     EventSystem(scenes).Tap({420, 310});
     EXPECT_EQ(clicks, 1);
     EXPECT_THROW(views.Add("Bad", Json::parse(R"({"format": "vv-template", "version": 1, "root": {"components": [
-        {"type": "ContentSizeFitter", "fields": {"verticalFit": "Huge"}}]}})")); views.Instantiate("Bad", nullptr, scenes),
-                 DocumentError);
+        {"type": "ContentSizeFitter", "fields": {"verticalFit": "Huge"}}]}})"));
+                 views.Instantiate("Bad", nullptr, scenes), DocumentError);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The tuning values of the authored game constants that the shell reads (camera conversion and
+// the clock); the game world's constants asset carries these fields.
+
+namespace Tolvar {
+
+struct TimeSettings {
+    // Hour of the day at which a game day begins.
+    int DayBeginsAt = 10;
+};
+
+struct GameConstants {
+    float CameraOffset = 31.0f;
+    float Curvature = -0.01f;
+    TimeSettings Time;
+};
+
+}  // namespace Tolvar

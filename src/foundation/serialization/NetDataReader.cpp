@@ -1,0 +1,95 @@
+#include "foundation/serialization/NetDataReader.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "foundation/serialization/FastBitConverter.hpp"
+#include "foundation/text/Utf8.hpp"
+
+namespace Tolvar::Serialization {
+namespace {
+int ClampSize(std::size_t size) noexcept {
+    return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
+}
+}  // namespace
+
+void NetDataReader::SetSource(std::span<const std::uint8_t> source) noexcept { SetSource(source, 0); }
+
+void NetDataReader::SetSource(std::span<const std::uint8_t> source, int offset) noexcept {
+    SetSource(source, offset, ClampSize(source.size()));
+}
+
+void NetDataReader::SetSource(std::span<const std::uint8_t> source, int offset, int maxSize) noexcept {
+    _data = source.data();
+    _hasSource = true;
+    _arraySize = ClampSize(source.size());
+    _position = offset;
+    _offset = offset;
+    _dataSize = maxSize;
+}
+
+void NetDataReader::Clear() noexcept {
+    _data = nullptr;
+    _hasSource = false;
+    _arraySize = 0;
+    _position = 0;
+    _dataSize = 0;
+}
+
+void NetDataReader::Need(long long count, const char* what) const {
+    if (!_hasSource) throw NetDataReaderException(fmt::format("NetDataReader: no source to read {} from", what));
+    const long long end = static_cast<long long>(_position) + count;
+    if (count < 0 || _position < 0 || end > Limit())
+        throw NetDataReaderException(
+            fmt::format("NetDataReader: {} needs {} bytes at position {}, but the data ends at {}", what, count,
+                        _position, Limit()));
+}
+
+float NetDataReader::GetFloat() { return std::bit_cast<float>(GetFixed<std::uint32_t>()); }
+double NetDataReader::GetDouble() { return std::bit_cast<double>(GetFixed<std::uint64_t>()); }
+
+void NetDataReader::GetBytes(std::span<std::uint8_t> destination, int start, int count) {
+    if (start < 0 || count < 0 ||
+        static_cast<std::size_t>(start) + static_cast<std::size_t>(count) > destination.size())
+        throw std::out_of_range(fmt::format("NetDataReader: {} bytes at {} do not fit a {}-byte destination", count,
+                                            start, destination.size()));
+    Need(count, "a byte range");
+    if (count > 0) std::memcpy(destination.data() + start, _data + _position, static_cast<std::size_t>(count));
+    _position += count;
+}
+
+std::vector<std::uint8_t> NetDataReader::GetBytesWithLength() {
+    const std::int32_t length = GetFixed<std::int32_t>();
+    if (length < 0) throw NetDataReaderException(fmt::format("NetDataReader: negative byte block length {}", length));
+    Need(length, "a byte block");
+    std::vector<std::uint8_t> result(_data + _position, _data + _position + length);
+    _position += length;
+    return result;
+}
+
+std::string NetDataReader::GetStringByte() {
+    const int count = GetFixed<std::uint8_t>();
+    if (count == 0) return {};
+    Need(count, "a text");
+    const std::string_view bytes(reinterpret_cast<const char*>(_data + _position), static_cast<std::size_t>(count));
+    _position += count;
+    return Text::Utf8::Sanitize(bytes);
+}
+
+std::string NetDataReader::GetStringUntilZero() {
+    Need(0, "a text");
+    const int limit = Limit();
+    int end = _position;
+    while (end < limit && _data[end] != 0) ++end;
+    const std::string_view bytes(reinterpret_cast<const char*>(_data + _position),
+                                 static_cast<std::size_t>(end - _position));
+    std::string text = Text::Utf8::Sanitize(bytes);
+    _position = end + 1;
+    return text;
+}
+
+}  // namespace Tolvar::Serialization

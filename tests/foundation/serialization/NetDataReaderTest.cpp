@@ -1,0 +1,159 @@
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/serialization/NetDataReader.hpp"
+
+using Tolvar::Serialization::NetDataReader;
+using Tolvar::Serialization::NetDataReaderException;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+TEST(NetDataReader, BoolReadsAnyNonZeroByteAsTrue) {
+    const Bytes data{2, 0, 255};
+    NetDataReader reader(data);
+    EXPECT_TRUE(reader.GetBool());
+    EXPECT_FALSE(reader.GetBool());
+    EXPECT_TRUE(reader.GetBool());
+}
+
+TEST(NetDataReader, ZeroTerminatedTextsStopAtZeroOrTheDataSize) {
+    const Bytes data{'a', 'b', 0, 'c', 'd'};
+    NetDataReader reader(data);
+    EXPECT_EQ(reader.GetStringUntilZero(), "ab");
+    EXPECT_EQ(reader.Position(), 3);
+    EXPECT_EQ(reader.GetStringUntilZero(), "cd");
+    EXPECT_EQ(reader.Position(), 6);
+    EXPECT_FALSE(reader.EndOfData());
+    EXPECT_EQ(reader.AvailableBytes(), -1);
+    EXPECT_THROW(reader.GetByte(), NetDataReaderException);
+}
+
+TEST(NetDataReader, OffsetAndMaxSizeCountFromTheArrayStart) {
+    const Bytes data{9, 9, 1, 2, 3, 9, 9};
+    NetDataReader reader;
+    reader.SetSource(data, 2, 5);
+    EXPECT_EQ(reader.AvailableBytes(), 3);
+    EXPECT_EQ(reader.GetByte(), 1);
+    EXPECT_EQ(reader.GetUShort(), 0x0302);
+    EXPECT_TRUE(reader.EndOfData());
+    EXPECT_THROW(reader.GetByte(), NetDataReaderException) << "reads stop at the data size, not the array end";
+    EXPECT_EQ(reader.Position(), 5);
+}
+
+TEST(NetDataReader, OffsetAloneReadsToTheArrayEnd) {
+    const Bytes data{9, 1, 2};
+    NetDataReader reader;
+    reader.SetSource(data, 1);
+    EXPECT_EQ(reader.GetUShort(), 0x0201);
+    EXPECT_TRUE(reader.EndOfData());
+}
+
+TEST(NetDataReader, ZeroScanStopsAtTheDataSize) {
+    const Bytes data{'x', 'y', 'z', 0};
+    NetDataReader reader;
+    reader.SetSource(data, 0, 2);
+    EXPECT_EQ(reader.GetStringUntilZero(), "xy");
+    EXPECT_EQ(reader.Position(), 3);
+}
+
+TEST(NetDataReader, BytesWithLengthAdvancesPastLengthAndData) {
+    const Bytes data{3, 0, 0, 0, 'a', 'b', 'c', 42};
+    NetDataReader reader(data);
+    EXPECT_EQ(reader.GetBytesWithLength(), (Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(reader.Position(), 7);
+}
+
+TEST(NetDataReader, ShortTextOfZeroCountIsEmptyAndAdvancesOne) {
+    const Bytes data{0, 7};
+    NetDataReader reader(data);
+    EXPECT_EQ(reader.GetStringByte(), "");
+    EXPECT_EQ(reader.Position(), 1);
+}
+
+TEST(NetDataReader, IllFormedUtf8DecodesToReplacementCharacters) {
+    const Bytes data{4, 'a', 0xC3, 'b', 0xFF};
+    NetDataReader reader(data);
+    EXPECT_EQ(reader.GetStringByte(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
+}
+
+struct TruncatedCase {
+    const char* name;
+    Bytes data;
+    int (*read)(NetDataReader&);
+    int positionAfter;  // where the failed read leaves the reader
+};
+
+void PrintTo(const TruncatedCase& c, std::ostream* os) { *os << c.name; }
+
+const TruncatedCase kTruncated[] = {
+    {"int over three bytes", {1, 2, 3}, [](NetDataReader& r) { return r.GetInt(); }, 0},
+    {"double over seven bytes", Bytes(7, 0), [](NetDataReader& r) { return static_cast<int>(r.GetDouble()); }, 0},
+    {"text longer than the data",
+     {5, 'a', 'b'},
+     [](NetDataReader& r) { return static_cast<int>(r.GetStringByte().size()); },
+     1},
+    {"block longer than the data",
+     {9, 0, 0, 0, 1},
+     [](NetDataReader& r) { return static_cast<int>(r.GetBytesWithLength().size()); },
+     4},
+    {"block of huge length",
+     {0xFF, 0xFF, 0xFF, 0x7F},
+     [](NetDataReader& r) { return static_cast<int>(r.GetBytesWithLength().size()); },
+     4},
+    {"block of negative length",
+     {0xFE, 0xFF, 0xFF, 0xFF},
+     [](NetDataReader& r) { return static_cast<int>(r.GetBytesWithLength().size()); },
+     4},
+    {"raw bytes beyond the data",
+     {1, 2},
+     [](NetDataReader& r) {
+         Bytes out(8, 0);
+         r.GetBytes(out, 0, 3);
+         return 0;
+     },
+     0},
+};
+
+class TruncatedTest : public testing::TestWithParam<TruncatedCase> {};
+
+TEST_P(TruncatedTest, FailsWithAClearErrorInsteadOfReadingOn) {
+    const TruncatedCase& c = GetParam();
+    NetDataReader reader(c.data);
+    EXPECT_THROW(c.read(reader), NetDataReaderException);
+    EXPECT_EQ(reader.Position(), c.positionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TruncatedTest, testing::ValuesIn(kTruncated), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+TEST(NetDataReader, WithoutASourceEveryReadFails) {
+    NetDataReader reader;
+    EXPECT_TRUE(reader.EndOfData());
+    EXPECT_THROW(reader.GetByte(), NetDataReaderException);
+    EXPECT_THROW(reader.GetStringUntilZero(), NetDataReaderException);
+    const Bytes data{1};
+    reader.SetSource(data);
+    reader.Clear();
+    EXPECT_TRUE(reader.EndOfData());
+    EXPECT_THROW(reader.GetByte(), NetDataReaderException);
+}
+
+TEST(NetDataReader, EmptyArrayIsASourceWithNothingInIt) {
+    const Bytes data;
+    NetDataReader reader(data);
+    EXPECT_TRUE(reader.EndOfData());
+    EXPECT_THROW(reader.GetByte(), NetDataReaderException);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/text/Utf8.hpp"
+
+namespace Utf8 = Tolvar::Text::Utf8;
+
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string input;
+    std::string sanitized;
+    int utf16;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
+const Utf8Case kCases[] = {
+    {"ascii", "abc", "abc", 3},
+    {"two byte", "\xC3\xA9", "\xC3\xA9", 1},
+    {"astral", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", 2},
+    {"lone continuation",
+     "a\x80"
+     "b",
+     "a\xEF\xBF\xBD"
+     "b",
+     3},
+    {"truncated three byte", "\xE2\x82", "\xEF\xBF\xBD", 1},
+    {"encoded surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},
+    {"overlong", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},
+    {"above U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 4},
+};
+
+class Utf8Test : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, ReplacesEachMaximalIllFormedSubpart) {
+    const Utf8Case& c = GetParam();
+    EXPECT_EQ(Utf8::Sanitize(c.input), c.sanitized);
+    EXPECT_EQ(Utf8::SanitizedSize(c.input), c.sanitized.size());
+    EXPECT_EQ(Utf8::IsValid(c.input), c.input == c.sanitized);
+    EXPECT_EQ(Utf8::Utf16Length(c.input), c.utf16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Test, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+}  // namespace
