@@ -23,17 +23,12 @@
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/di/EntryPoints.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/scene/Object.hpp"
+#include "platform/ui/RectTransform.hpp"
 
-namespace Platform {
-class Transform;
-}
 namespace Platform::Render {
-class Camera;
 class CameraRig;
-}  // namespace Platform::Render
-namespace Platform::Ui {
-class RectTransform;
 }
 
 namespace Tolvar::Cameras {

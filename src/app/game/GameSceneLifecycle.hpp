@@ -36,9 +36,7 @@ public:
     virtual void Execute() = 0;
 };
 
-class LocalSceneHandler : public Ecs::Scenes::IOnSceneStateChangedListener,
-                          public Platform::Di::IInitializable,
-                          public Platform::Di::IDisposable {
+class LocalSceneHandler : public Ecs::Scenes::IOnSceneStateChangedListener, public Platform::Di::IDisposable {
 public:
     LocalSceneHandler(std::vector<std::shared_ptr<IOnGameSceneLoaded>> onGameSceneLoadeds,
                       std::vector<std::shared_ptr<IOnGameSceneInitialized>> onGameSceneInitializeds,
@@ -46,7 +44,6 @@ public:
                       std::shared_ptr<FeatureTimings> timings = nullptr);
     ~LocalSceneHandler() override;
 
-    void Initialize() override {}
     void Dispose() override;
     void OnSceneStateChanged(Entity scene, Ecs::Scenes::ESceneState newState) override;
 

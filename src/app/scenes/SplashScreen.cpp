@@ -35,7 +35,7 @@ Platform::GameObject& Require(Platform::GameObject& root, const std::string& nam
 UiTreeSplashScreenView::UiTreeSplashScreenView(Platform::GameObject& root, float fadeSeconds)
     : _root(Platform::Weak<Platform::GameObject>::From(&root)), _fadeSeconds(fadeSeconds) {
     Platform::GameObject& bar = Require(root, "ProgressBar");
-    _bar = Platform::Weak<Platform::GameObject>::From(&bar);
+    _bar = Platform::Weak<Platform::GameObject>::From(&Require(bar, "Fill"));
     if (auto* label = bar.GetComponentInChildren<Platform::Ui::Label>(true))
         _number = Platform::Weak<Platform::Ui::Label>::From(label);
     Platform::GameObject& alpha = Require(root, "Alpha");

@@ -4,8 +4,8 @@
 // ISplashScreenView is what the shell writes to: the splash scope's window reports the scene
 // loader's progress into it, the game scene's start fills it to 1 and fades it out. It lives in
 // the project scope so that the splash and game scopes reach the one bar without seeing each other.
-// UiTreeSplashScreenView is the view over the UI tree: the objects "ProgressBar" (an Image whose
-// transform is scaled horizontally, with a Label child "Value" showing the number) and "Alpha" (a
+// UiTreeSplashScreenView is the view over the UI tree: the objects "ProgressBar" (its child "Fill" is
+// scaled horizontally, its Label child "Value" shows the number) and "Alpha" (a
 // CanvasGroup) found below the root it is given.
 
 #include <memory>

@@ -1,0 +1,100 @@
+#pragma once
+// One run of the game on the frame loop: the engine objects, the three scopes, and the game scope
+// built when a game scene's content has been added (a content scene with a root "Root") and disposed
+// when its pair is unloaded.
+//
+// StartData holds everything read and checked before the run starts; a broken or missing file, an
+// unknown scene address or a broken scene document fails StartData::Load with StartError naming the
+// file, so a failed start has touched nothing.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/game/FeatureTimings.hpp"
+#include "app/scenes/ScenesDatabase.hpp"
+#include "main/InputScript.hpp"
+#include "platform/assets/AssetCatalog.hpp"
+#include "platform/files/ResourceStore.hpp"
+
+namespace Platform {
+class PlayerLoop;
+class SceneManager;
+namespace Di {
+class Scope;
+class EntryPointLoop;
+}  // namespace Di
+namespace Tweening {
+class TweenRunner;
+}
+}  // namespace Platform
+
+namespace Tolvar::Composition {
+
+class StartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct StartData {
+    Platform::Assets::AssetCatalog Catalog;
+    Ecs::Scenes::ScenesDatabaseAsset Scenes;
+    std::vector<std::filesystem::path> Roots;
+
+    // Reads and checks the shipped data under the resource store's roots.
+    static StartData Load(const Platform::Files::ResourceStore& store);
+};
+
+class RecordingSplashView;
+
+class Application {
+public:
+    static constexpr const char* SplashScene = "Splash";
+
+    Application(const StartData& data, bool profile);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the splash scene and builds the project and splash scopes.
+    void Start(InputScript script);
+    void RunFrame();
+
+    bool GameInitialized() const;
+    // The content address of the current scene entry, or empty.
+    std::string CurrentScene() const;
+    // Distinct bar values in the order the splash showed them.
+    const std::vector<float>& Progress() const;
+    bool SplashVisible() const;
+    bool QuitRequested() const;
+    Ecs::Game::FeatureTimings& Timings() { return *_timings; }
+    Platform::Di::Scope* GameScope() const { return _game.get(); }
+    Platform::Di::Scope& ProjectScope() const { return *_project; }
+    Platform::PlayerLoop& Loop() const { return *_loop; }
+
+private:
+    void OnPairAdded(Ecs::Entity scene);
+    void OnPairRemoved();
+
+    StartData _data;
+    std::unique_ptr<Platform::PlayerLoop> _loop;
+    std::unique_ptr<Platform::Di::EntryPointLoop> _entryPoints;
+    std::unique_ptr<Platform::Tweening::TweenRunner> _tweens;
+    std::shared_ptr<Platform::Assets::AssetSystem> _assets;
+    std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
+    std::shared_ptr<RecordingSplashView> _splash;
+    std::shared_ptr<ScriptedControls> _controls;
+    std::unique_ptr<InputPlayer> _input;
+    std::unique_ptr<Platform::Di::Scope> _project;
+    std::unique_ptr<Platform::Di::Scope> _splashScope;
+    std::unique_ptr<Platform::Di::Scope> _game;
+    std::vector<std::unique_ptr<Platform::Di::Scope>> _ended;
+    std::int16_t _sceneWorld = -1;
+    std::uint64_t _addedToken = 0;
+    std::uint64_t _removedToken = 0;
+};
+
+}  // namespace Tolvar::Composition

@@ -1,0 +1,173 @@
+#include "main/InputScript.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/files/FileIo.hpp"
+#include "platform/ui/EventSystem.hpp"
+
+namespace Tolvar::Composition {
+
+namespace {
+constexpr int MaxFrame = 100000000;
+constexpr std::size_t MaxScriptBytes = 1 << 20;
+
+[[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {
+    throw InputScriptError(name + ":" + std::to_string(line) + ": " + what);
+}
+
+int ParseFrame(const std::string& text, const std::string& name, int line) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        Fail(name, line, "frame \"" + text + "\" is not a whole number from 1 to " + std::to_string(MaxFrame));
+    const int value = std::stoi(text);
+    if (value < 1 || value > MaxFrame)
+        Fail(name, line, "frame \"" + text + "\" is not a whole number from 1 to " + std::to_string(MaxFrame));
+    return value;
+}
+
+float ParseNumber(std::istringstream& in, const std::string& name, int line, float low, float high) {
+    std::string word;
+    if (!(in >> word)) Fail(name, line, "a number is missing");
+    std::size_t used = 0;
+    float value = 0;
+    try {
+        value = std::stof(word, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != word.size() || !std::isfinite(value) || value < low || value > high)
+        Fail(name, line,
+             "\"" + word + "\" is not a number from " + std::to_string(static_cast<int>(low)) + " to " +
+                 std::to_string(static_cast<int>(high)));
+    return value;
+}
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text, const std::string& name) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(lines, raw)) {
+        ++line;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream in(raw);
+        std::string frames;
+        if (!(in >> frames)) continue;
+        InputStep step;
+        const auto dash = frames.find('-');
+        step.First = ParseFrame(frames.substr(0, dash), name, line);
+        step.Last = dash == std::string::npos ? step.First : ParseFrame(frames.substr(dash + 1), name, line);
+        if (step.Last < step.First) Fail(name, line, "the range \"" + frames + "\" ends before it starts");
+        std::string command;
+        if (!(in >> command)) Fail(name, line, "a command is missing after the frames");
+        if (command == "joystick") {
+            step.Command = InputCommand::Joystick;
+            step.Point.x = ParseNumber(in, name, line, -1, 1);
+            step.Point.y = ParseNumber(in, name, line, -1, 1);
+        } else if (command == "tap") {
+            step.Command = InputCommand::Tap;
+            step.Point.x = ParseNumber(in, name, line, 0, 100000);
+            step.Point.y = ParseNumber(in, name, line, 0, 100000);
+        } else if (command == "focus" || command == "pause") {
+            std::string state;
+            if (!(in >> state) || (state != "on" && state != "off"))
+                Fail(name, line, "\"" + command + "\" takes \"on\" or \"off\"");
+            const bool on = state == "on";
+            step.Command = command == "focus" ? (on ? InputCommand::FocusOn : InputCommand::FocusOff)
+                                              : (on ? InputCommand::PauseOn : InputCommand::PauseOff);
+        } else if (command == "quit") {
+            step.Command = InputCommand::Quit;
+        } else {
+            Fail(name, line, "unknown command \"" + command + "\"");
+        }
+        std::string extra;
+        if (in >> extra) Fail(name, line, "unexpected \"" + extra + "\" after the command");
+        if (step.Command != InputCommand::Joystick && step.First != step.Last)
+            Fail(name, line, "only \"joystick\" takes a frame range");
+        script.Steps.push_back(step);
+    }
+    return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw InputScriptError(path + ": no such file");
+    std::string text;
+    try {
+        text = Platform::Files::ReadWholeText(path, MaxScriptBytes);
+    } catch (const std::exception& e) {
+        throw InputScriptError(path + ": " + e.what());
+    }
+    return Parse(text, path);
+}
+
+InputScript InputScript::BuiltIn() {
+    return Parse(
+        "40-100 joystick 0 1\n"
+        "101-160 joystick 1 0\n"
+        "161-220 joystick 0 -1\n"
+        "230 tap 960 540\n",
+        "built-in script");
+}
+
+const Ecs::Input::Joystick* ScriptedControls::FindJoystick(const Identifier::Path& path) {
+    static const std::string move = "Hud.Controls.MoveJoystick";
+    return path.ToString() == move ? &Stick : nullptr;
+}
+
+InputPlayer::InputPlayer(InputScript script, std::shared_ptr<ScriptedControls> controls, Platform::PlayerLoop& loop)
+    : _script(std::move(script)), _controls(std::move(controls)), _loop(loop) {
+    _callback = _loop.Add(Platform::LoopPhase::Input, "InputPlayer", [this] { Apply(); });
+}
+
+InputPlayer::~InputPlayer() {
+    if (Platform::PlayerLoop::IsAlive(&_loop)) _loop.Remove(_callback);
+}
+
+void InputPlayer::Apply() {
+    ++_frame;
+    const float now = static_cast<float>(_loop.Time().RealtimeSinceStartup);
+    const InputStep* stick = nullptr;
+    for (const InputStep& step : _script.Steps) {
+        if (_frame < step.First || _frame > step.Last) continue;
+        switch (step.Command) {
+            case InputCommand::Joystick:
+                stick = &step;
+                break;
+            case InputCommand::Tap:
+                Platform::Ui::EventSystem().Tap(step.Point);
+                break;
+            case InputCommand::FocusOn:
+                _loop.Raise(Platform::ApplicationEvent::FocusGained);
+                break;
+            case InputCommand::FocusOff:
+                _loop.Raise(Platform::ApplicationEvent::FocusLost);
+                break;
+            case InputCommand::PauseOn:
+                _loop.Raise(Platform::ApplicationEvent::Paused);
+                break;
+            case InputCommand::PauseOff:
+                _loop.Raise(Platform::ApplicationEvent::Resumed);
+                break;
+            case InputCommand::Quit:
+                _loop.RequestQuit();
+                break;
+        }
+    }
+    Ecs::Input::Joystick& j = _controls->Stick;
+    if (stick) {
+        if (!_held) j.Pressed = now;
+        j.Value = stick->Point;
+        j.Distance = std::min(1.0f, std::sqrt(stick->Point.x * stick->Point.x + stick->Point.y * stick->Point.y));
+        _held = true;
+    } else if (_held) {
+        j.Released = now;
+        _held = false;
+    }
+}
+
+}  // namespace Tolvar::Composition

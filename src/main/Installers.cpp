@@ -1,0 +1,222 @@
+#include "main/Installers.hpp"
+
+#include "app/camera/CameraConversion.hpp"
+#include "app/game/GameContext.hpp"
+#include "app/game/GameSceneLifecycle.hpp"
+#include "app/game/TimeImplementation.hpp"
+#include "app/input/UiInputSystem.hpp"
+#include "foundation/identifier/AgentId.hpp"
+#include "foundation/identifier/AudioClipId.hpp"
+#include "foundation/identifier/BlockId.hpp"
+#include "foundation/identifier/CharacterId.hpp"
+#include "foundation/identifier/IconId.hpp"
+#include "foundation/identifier/ItemId.hpp"
+#include "foundation/identifier/ManufactureId.hpp"
+#include "foundation/identifier/Path.hpp"
+#include "foundation/identifier/QuestId.hpp"
+#include "foundation/identifier/QuestQueueId.hpp"
+#include "foundation/identifier/SoundEventId.hpp"
+#include "foundation/identifier/SpawnerId.hpp"
+#include "foundation/identifier/StructureId.hpp"
+#include "foundation/identifier/UpgradeId.hpp"
+#include "foundation/localization/LocalizationId.hpp"
+#include "foundation/localization/LocalizationProvider.hpp"
+#include "foundation/statistics/StatisticsId.hpp"
+#include "foundation/statistics/StatisticsInstaller.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/tween/TweenRunner.hpp"
+
+namespace Tolvar::Composition {
+
+using Platform::Di::Resolver;
+using namespace Ecs::Scenes;
+using namespace Ecs::Game;
+
+// ---------------------------------------------------------------- identifier factories
+
+struct IdFactories::Holder {
+    explicit Holder(const Identifier::IIdDatabase& db)
+        : Block(db),
+          Character(db),
+          Item(db),
+          Upgrade(db),
+          Structure(db),
+          Manufacture(db),
+          Agent(db),
+          Spawner(db),
+          Quest(db),
+          QuestQueue(db),
+          Statistics(db),
+          Icon(db),
+          SoundEvent(db),
+          AudioClip(db) {}
+    // Members are made in this order, which is the order the factories are built in.
+    Identifier::BlockIdFactory Block;
+    Identifier::CharacterIdFactory Character;
+    Identifier::ItemIdFactory Item;
+    Identifier::UpgradeIdFactory Upgrade;
+    Identifier::StructureIdFactory Structure;
+    Identifier::ManufactureIdFactory Manufacture;
+    Identifier::AgentIdFactory Agent;
+    Identifier::SpawnerIdFactory Spawner;
+    Identifier::QuestIdFactory Quest;
+    Identifier::QuestQueueIdFactory QuestQueue;
+    Statistics::StatisticsIdFactory Statistics;
+    Identifier::IconIdFactory Icon;
+    Identifier::LocalizationIdFactory Localization;
+    Identifier::SoundEventIdFactory SoundEvent;
+    Identifier::AudioClipIdFactory AudioClip;
+};
+
+IdFactories::IdFactories(const Identifier::IIdDatabase& database) : _holder(std::make_unique<Holder>(database)) {}
+IdFactories::~IdFactories() = default;
+
+std::unique_ptr<IdFactories> ProjectInstaller::CreateIdFactories(const Identifier::IIdDatabase& database) {
+    return std::make_unique<IdFactories>(database);
+}
+
+// ---------------------------------------------------------------- project scope
+
+namespace {
+template <class T>
+std::shared_ptr<T> Unowned(T& object) {
+    return std::shared_ptr<T>(&object, [](T*) {});
+}
+}  // namespace
+
+void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const ProjectServices& services) {
+    Platform::Tweening::TweenDiagnostics quiet;
+    quiet.asyncBoxingWarnings = false;
+    quiet.disabledTargetWarnings = false;
+    quiet.zeroDurationWarnings = false;
+    quiet.benchmarkAssertionWarnings = false;
+    quiet.sameEndValueWarnings = false;
+    quiet.curveValidation = false;
+    Platform::Tweening::TweenRunner::SetDiagnostics(quiet);
+
+    // The entity worlds' owners.
+    builder.RegisterInstance(std::make_shared<SceneContext>()).AsSelf();
+    builder.RegisterInstance(std::make_shared<Ecs::Input::InputContext>()).AsSelf();
+    // The engine objects and the UI world's parts the shell writes to.
+    builder.RegisterInstance(services.Assets).AsSelf();
+    builder.RegisterInstance(services.SceneManager).AsSelf();
+    builder.RegisterInstance(services.Splash).As<ISplashScreenView>();
+    builder.RegisterInstance(services.Controls).As<Ecs::Input::IJoystickWidgets>();
+    builder.RegisterInstance(services.Timings).AsSelf();
+    // Authored data.
+    builder.RegisterValue(services.Scenes).AsSelf();
+    builder.RegisterInstance(std::const_pointer_cast<GameConstants>(services.Constants)).AsSelf();
+    builder
+        .Register<ScenesDatabase>(
+            [](Resolver& r) { return std::make_shared<ScenesDatabase>(*r.Resolve<ScenesDatabaseAsset>()); })
+        .AsSelf()
+        .As<Tolvar::Database::IDatabase<std::string, SceneEntry>>();
+    // Module installers.
+    Statistics::StatisticsInstaller::InstallBindings(builder);
+}
+
+// ---------------------------------------------------------------- splash scope
+
+namespace {
+// The window-path factory lives as long as the splash scope (the whole run).
+struct PathFactoryHolder {
+    Identifier::PathFactory Factory;
+};
+}  // namespace
+
+void SplashInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
+    builder
+        .RegisterEntryPoint<SplashScreenWindow>(
+            [](Resolver& r) { return std::make_shared<SplashScreenWindow>(r.Resolve<ISplashScreenView>()); })
+        .AsSelf()
+        .As<ISceneProgressListener>();
+    builder.RegisterEntryPoint<ScenesInitializeSystem>([](Resolver& r) {
+        return std::make_shared<ScenesInitializeSystem>(*r.Resolve<SceneContext>(), *r.Resolve<ScenesDatabase>());
+    });
+    builder.RegisterEntryPoint<SceneLoaderSystem>([](Resolver& r) {
+        return std::make_shared<SceneLoaderSystem>(
+            *r.Resolve<SceneContext>(), r.Resolve<AsyncSceneWithProgressLoader>(),
+            *r.Resolve<Platform::Assets::AssetSystem>(), *r.Resolve<Platform::SceneManager>());
+    });
+    builder
+        .Register<AsyncSceneWithProgressLoader>([](Resolver& r) {
+            return std::make_shared<AsyncSceneWithProgressLoader>(*r.Resolve<Platform::Assets::AssetSystem>(),
+                                                                  r.Resolve<ISceneProgressListener>());
+        })
+        .AsSelf();
+    builder
+        .RegisterEntryPoint<GlobalSceneStateChangedSystem>([](Resolver& r) {
+            return std::make_shared<GlobalSceneStateChangedSystem>(*r.Resolve<SceneContext>(),
+                                                                   r.ResolveAll<IOnSceneStateChangedListener>());
+        })
+        .AsSelf();
+    builder.RegisterInstance(std::make_shared<PathFactoryHolder>());
+}
+
+// ---------------------------------------------------------------- game scope
+
+void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
+    using Tolvar::Cameras::CameraGeometry;
+    using Tolvar::Cameras::ICameraUpdatedListener;
+    using Tolvar::Cameras::IRuntimeCameraUpdateHandler;
+    using Tolvar::Cameras::RuntimeCameraUpdateHandler;
+    using Tolvar::Cameras::VirtualCameraUpdateHandler;
+
+    // Scene states of this scope, and the game scene's start.
+    builder
+        .RegisterEntryPoint<LocalSceneStateChangedContainer>([](Resolver& r) {
+            return std::make_shared<LocalSceneStateChangedContainer>(r.ResolveAll<IOnSceneStateChangedListener>());
+        })
+        .AsSelf();
+    builder
+        .Register<LocalSceneHandler>([](Resolver& r) {
+            return std::make_shared<LocalSceneHandler>(
+                r.ResolveAll<IOnGameSceneLoaded>(), r.ResolveAll<IOnGameSceneInitialized>(),
+                r.Resolve<ISplashScreenView>(), *r.Resolve<SceneContext>(), r.Owner().TryResolve<FeatureTimings>());
+        })
+        .As<IOnSceneStateChangedListener>();
+
+    // The game's services, features, handlers and hooks: this order is the run order of every list.
+    builder.RegisterEntryPoint<GameDependencies>([](Resolver& r) {
+        return std::make_shared<GameDependencies>(r.Owner().TryResolve<Localization::ILocalization>(),
+                                                  r.Resolve<ITime>(), r.Resolve<GameConstants>());
+    });
+    builder
+        .Register<TimeImplementation>(
+            [](Resolver& r) { return std::make_shared<TimeImplementation>(r.Resolve<GameConstants>()); })
+        .As<ITime, IOnGameSceneInitialized>();
+    builder
+        .Register<CameraGeometry>(
+            [](Resolver&) { return std::make_shared<CameraGeometry>(Platform::Render::Camera::GetMain()); })
+        .AsSelf();
+    builder
+        .Register<GameContext>([](Resolver& r) {
+            return std::make_shared<GameContext>(r.ResolveAll<Ecs::IContextSubscribeFeature<GameContext>>());
+        })
+        .AsSelf();
+    builder.RegisterEntryPoint<VirtualCameraUpdateHandler>([](Resolver& r) {
+        return std::make_shared<VirtualCameraUpdateHandler>(r.ResolveAll<ICameraUpdatedListener>());
+    });
+    builder
+        .Register<RuntimeCameraUpdateHandler>(
+            [](Resolver& r) { return std::make_shared<RuntimeCameraUpdateHandler>(r.Resolve<GameConstants>()); })
+        .As<ICameraUpdatedListener, IRuntimeCameraUpdateHandler>();
+    builder
+        .Register<Ecs::Input::UiInputSystem>([](Resolver& r) {
+            return std::make_shared<Ecs::Input::UiInputSystem>(
+                r.Resolve<Ecs::Input::IJoystickWidgets>(), *r.Resolve<Ecs::Input::InputContext>(), r.Resolve<ITime>());
+        })
+        .As<IGameExecuteFeature>();
+    builder
+        .RegisterEntryPoint<GameExecuteFeatureHandler>([](Resolver& r) {
+            return std::make_shared<GameExecuteFeatureHandler>(
+                r.ResolveAll<IGameExecuteFeature>(), r.ResolveAll<IGameSubscribeFeature>(),
+                r.Owner().TryResolve<IStateMachineStep>(), *r.Resolve<GameContext>(),
+                r.Owner().TryResolve<FeatureTimings>());
+        })
+        .As<IOnGameSceneInitialized>();
+    builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
+}
+
+}  // namespace Tolvar::Composition

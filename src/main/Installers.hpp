@@ -1,0 +1,66 @@
+#pragma once
+// The composition root: the registrations of the project, splash and game scopes, in order. The order
+// of the registration calls is the run order of every list of a service interface (per-frame features,
+// scene-load handlers, scene-initialized hooks, listeners and entry points), so each subsystem adds its
+// registrations at its place in these lists and nowhere else.
+
+#include <memory>
+#include <vector>
+
+#include "app/game/FeatureTimings.hpp"
+#include "app/game/GameConstants.hpp"
+#include "app/input/UiInputSystem.hpp"
+#include "app/scenes/ScenesDatabase.hpp"
+#include "app/scenes/SplashScreen.hpp"
+#include "foundation/identifier/IIdDatabase.hpp"
+#include "platform/di/Scope.hpp"
+
+namespace Platform {
+class SceneManager;
+class PlayerLoop;
+}  // namespace Platform
+
+namespace Tolvar::Composition {
+
+// What the project scope is given: the authored data and the engine objects it runs on.
+struct ProjectServices {
+    Ecs::Scenes::ScenesDatabaseAsset Scenes;
+    std::shared_ptr<const GameConstants> Constants = std::make_shared<GameConstants>();
+    std::shared_ptr<Platform::Assets::AssetSystem> Assets;
+    std::shared_ptr<Platform::SceneManager> SceneManager;
+    Platform::PlayerLoop* Loop = nullptr;
+    // The splash screen's bar and fade (the UI world's splash widgets).
+    std::shared_ptr<Ecs::Scenes::ISplashScreenView> Splash;
+    // The HUD's on-screen controls as the input shell reads them.
+    std::shared_ptr<Ecs::Input::IJoystickWidgets> Controls;
+    std::shared_ptr<Ecs::Game::FeatureTimings> Timings = std::make_shared<Ecs::Game::FeatureTimings>();
+};
+
+// The fifteen identifier factories, alive as long as this object; each installs itself as the one
+// factory of its kind (a second set fails while this one lives).
+class IdFactories {
+public:
+    explicit IdFactories(const Identifier::IIdDatabase& database);
+    ~IdFactories();
+    IdFactories(const IdFactories&) = delete;
+    IdFactories& operator=(const IdFactories&) = delete;
+
+private:
+    struct Holder;
+    std::unique_ptr<Holder> _holder;
+};
+
+struct ProjectInstaller {
+    static void Configure(Platform::Di::ContainerBuilder& builder, const ProjectServices& services);
+    static std::unique_ptr<IdFactories> CreateIdFactories(const Identifier::IIdDatabase& database);
+};
+
+struct SplashInstaller {
+    static void Configure(Platform::Di::ContainerBuilder& builder);
+};
+
+struct GameSceneInstaller {
+    static void Configure(Platform::Di::ContainerBuilder& builder);
+};
+
+}  // namespace Tolvar::Composition

@@ -1,0 +1,205 @@
+#include "main/Program.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "main/Application.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/files/DataFolders.hpp"
+#include "platform/files/FileIo.hpp"
+#include "platform/services/DeviceFacts.hpp"
+
+namespace Tolvar::Composition {
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: village [--data-dir DIR] [--seed N] [--headless --frames N] [--input FILE] [--profile]\n"
+    "       village --help | --version\n"
+    "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
+    "  --seed N        seed of the shared random source\n"
+    "  --headless      run without a window; --frames N frames (default 600)\n"
+    "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
+    "  --profile       print the time per feature and per scene-load handler\n";
+
+bool IsWholeNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string Value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw StartError(args[i] + ": needs a value");
+    return args[++i];
+}
+
+// A directory we may create and write in, without touching it.
+void CheckWritable(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path probe = dir;
+    while (!probe.empty() && !std::filesystem::exists(probe, ec)) {
+        if (probe == probe.parent_path()) break;
+        probe = probe.parent_path();
+    }
+    if (probe.empty()) probe = ".";
+    if (!std::filesystem::is_directory(probe, ec))
+        throw StartError(dir.string() + ": " +
+                         (probe == dir ? "not a directory" : probe.string() + " is not a directory"));
+    if (::access(probe.c_str(), W_OK | X_OK) != 0) throw StartError(dir.string() + ": not writable");
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.Help = true;
+        } else if (a == "--version") {
+            o.Version = true;
+        } else if (a == "--headless") {
+            o.Headless = true;
+        } else if (a == "--profile") {
+            o.Profile = true;
+        } else if (a == "--data-dir") {
+            const std::string v = Value(args, i);
+            if (v.empty()) throw StartError("--data-dir: needs a directory");
+            o.DataDir = v;
+        } else if (a == "--seed") {
+            const std::string v = Value(args, i);
+            if (!IsWholeNumber(v)) throw StartError("--seed: \"" + v + "\" is not a whole number");
+            o.Seed = std::stoull(v);
+        } else if (a == "--frames") {
+            const std::string v = Value(args, i);
+            if (!IsWholeNumber(v) || v.size() > 9 || std::stol(v) < 1)
+                throw StartError("--frames: \"" + v + "\" is not a whole number from 1 to 999999999");
+            o.Frames = std::stoi(v);
+            framesGiven = true;
+        } else if (a == "--input") {
+            o.Input = Value(args, i);
+        } else {
+            throw StartError("unknown argument \"" + a + "\" (see --help)");
+        }
+    }
+    if (framesGiven && !o.Headless) throw StartError("--frames: only with --headless");
+    return o;
+}
+
+std::filesystem::path ResolveDataDir(const Options& options) {
+    if (options.DataDir) return *options.DataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "voxel-village";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "voxel-village";
+    throw StartError("no data directory: set --data-dir, XDG_DATA_HOME or HOME");
+}
+
+namespace {
+
+struct Prepared {
+    Options Opts;
+    std::filesystem::path DataDir;
+    StartData Data;
+    InputScript Script;
+};
+
+Prepared Prepare(const Options& options, std::ostream& err) {
+    Prepared p;
+    p.Opts = options;
+    p.DataDir = ResolveDataDir(options);
+    CheckWritable(p.DataDir);
+    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
+    if (options.Input) {
+        try {
+            p.Script = InputScript::Load(*options.Input);
+        } catch (const InputScriptError& e) {
+            throw StartError(e.what());
+        }
+    } else if (!options.Headless) {
+        p.Script = InputScript::BuiltIn();
+    }
+    if (!options.Headless) err << "village: no desktop window yet; running headless on the built-in input script\n";
+    return p;
+}
+
+std::string ProgressLine(const std::vector<float>& values) {
+    std::string line = "splash progress:";
+    for (float v : values) line += fmt::format(" {:.3f}", v);
+    return line;
+}
+
+int Run(Prepared& p, std::ostream& out) {
+    if (p.Opts.Seed) Platform::Random::Shared().SetSeed(*p.Opts.Seed);
+    Platform::Files::EnsureDirectory(p.DataDir);
+    Platform::Files::DataFolders::SetPersistent(p.DataDir);
+    const auto started = std::chrono::steady_clock::now();
+    Application app(p.Data, p.Opts.Profile);
+    app.Start(std::move(p.Script));
+    int frames = 0;
+    int initializedAt = -1;
+    double initializedMs = 0;
+    double total = 0;
+    double worst = 0;
+    while (frames < p.Opts.Frames && !app.QuitRequested()) {
+        const auto t0 = std::chrono::steady_clock::now();
+        app.RunFrame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+        total += ms;
+        worst = std::max(worst, ms);
+        if (initializedAt < 0 && app.GameInitialized()) {
+            initializedAt = frames;
+            initializedMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        }
+    }
+    out << ProgressLine(app.Progress()) << "\n";
+    const std::string scene = app.CurrentScene();
+    const std::string reached =
+        initializedAt > 0 ? fmt::format("scene {} initialized at frame {} ({:.1f} ms after start)", scene,
+                                        initializedAt, initializedMs)
+                          : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
+    out << fmt::format("village: {} frames, {}, frame time avg {:.3f} ms, worst {:.3f} ms\n", frames, reached,
+                       frames > 0 ? total / frames : 0.0, worst);
+    if (p.Opts.Profile) {
+        if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
+        for (const auto& t : app.Timings().Entries)
+            out << fmt::format("profile: {} {:.4f} ms per call over {} calls\n", t.Name,
+                               t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Prepared prepared;
+    try {
+        const Options options = ParseOptions(args);
+        if (options.Help) {
+            out << Usage;
+            return 0;
+        }
+        if (options.Version) {
+            out << "village " << Platform::Services::Device::Current().ApplicationVersion << "\n";
+            return 0;
+        }
+        prepared = Prepare(options, err);
+    } catch (const std::exception& e) {
+        err << "village: " << e.what() << "\n";
+        return 2;
+    }
+    try {
+        return Run(prepared, out);
+    } catch (const std::exception& e) {
+        err << "village: error while running: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace Tolvar::Composition

@@ -1,0 +1,36 @@
+#pragma once
+// The `village` command line: options, the checks before anything is written, the run and its summary.
+//
+// Exit codes: 0 success; 2 a usage error or bad input (a missing or corrupt data file, an unknown scene
+// address, an unwritable data directory, a broken input script), reported in one line naming the file
+// or argument; 1 an error while running.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tolvar::Composition {
+
+struct Options {
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::uint64_t> Seed;
+    bool Headless = false;
+    int Frames = 600;
+    std::optional<std::string> Input;
+    bool Profile = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Throws UsageError (a StartError) naming the argument.
+Options ParseOptions(const std::vector<std::string>& args);
+// The data directory the run writes to: --data-dir, else $XDG_DATA_HOME/voxel-village, else
+// $HOME/.local/share/voxel-village.
+std::filesystem::path ResolveDataDir(const Options& options);
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace Tolvar::Composition
