@@ -73,6 +73,7 @@ public:
     Ecs::Game::FeatureTimings& Timings() { return *_timings; }
     Platform::Di::Scope* GameScope() const { return _game.get(); }
     Platform::Di::Scope& ProjectScope() const { return *_project; }
+    Platform::Di::Scope* SplashScope() const { return _splashScope.get(); }
     Platform::PlayerLoop& Loop() const { return *_loop; }
 
 private:

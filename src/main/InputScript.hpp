@@ -49,7 +49,8 @@ public:
     bool IsButtonHeld(const Identifier::Path&) override { return false; }
     Ecs::Input::EWindowState WindowState(const Identifier::Path&) override { return Ecs::Input::EWindowState::Active; }
 
-    Ecs::Input::Joystick Stick;
+    // Never touched: its release is later than its press, so it reads as released.
+    Ecs::Input::Joystick Stick{{0, 0}, 0, -1, 0};
 };
 
 class InputPlayer {

@@ -1,0 +1,66 @@
+// The recorded-input text: what it accepts and how each broken line is reported.
+#include <gtest/gtest.h>
+
+#include "main/InputScript.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+
+TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
+    const InputScript s = InputScript::Parse(
+        "# warm-up\n"
+        "\n"
+        "10-20 joystick -0.5 1   # north-west\n"
+        "25 tap 960 540\n"
+        "30 focus off\n31 focus on\n40 pause on\n41 pause off\n50 quit\n",
+        "s");
+    ASSERT_EQ(s.Steps.size(), 7u);
+    EXPECT_EQ(s.Steps[0].First, 10);
+    EXPECT_EQ(s.Steps[0].Last, 20);
+    EXPECT_EQ(s.Steps[0].Command, InputCommand::Joystick);
+    EXPECT_FLOAT_EQ(s.Steps[0].Point.x, -0.5f);
+    EXPECT_EQ(s.Steps[1].Command, InputCommand::Tap);
+    EXPECT_FLOAT_EQ(s.Steps[1].Point.y, 540);
+    EXPECT_EQ(s.Steps[2].Command, InputCommand::FocusOff);
+    EXPECT_EQ(s.Steps[5].Command, InputCommand::PauseOff);
+    EXPECT_EQ(s.Steps[6].Command, InputCommand::Quit);
+    EXPECT_FALSE(InputScript::BuiltIn().Steps.empty());
+}
+
+struct BadLine {
+    const char* Name;
+    const char* Text;
+    const char* Message;
+};
+
+class InputScriptBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptBadLine, IsReportedWithItsLine) {
+    try {
+        InputScript::Parse(std::string("1 quit\n") + GetParam().Text, "in.txt");
+        FAIL() << "accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("in.txt:2: ") + GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputScriptBadLine,
+    ::testing::Values(BadLine{"FrameZero", "0 quit", "frame \"0\" is not a whole number from 1 to 100000000"},
+                      BadLine{"FrameNotANumber", "x quit", "frame \"x\" is not a whole number from 1 to 100000000"},
+                      BadLine{"FrameHuge", "99999999999 quit",
+                              "frame \"99999999999\" is not a whole number from 1 to 100000000"},
+                      BadLine{"RangeBackwards", "9-3 joystick 0 0", "the range \"9-3\" ends before it starts"},
+                      BadLine{"NoCommand", "5", "a command is missing after the frames"},
+                      BadLine{"UnknownCommand", "5 fly", "unknown command \"fly\""},
+                      BadLine{"AxisOutOfRange", "5 joystick 2 0", "\"2\" is not a number from -1 to 1"},
+                      BadLine{"AxisNotFinite", "5 joystick nan 0", "\"nan\" is not a number from -1 to 1"},
+                      BadLine{"AxisMissing", "5 joystick 0", "a number is missing"},
+                      BadLine{"TapNegative", "5 tap -1 3", "\"-1\" is not a number from 0 to 100000"},
+                      BadLine{"FocusWord", "5 focus maybe", "\"focus\" takes \"on\" or \"off\""},
+                      BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
+                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

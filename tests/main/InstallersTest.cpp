@@ -1,0 +1,109 @@
+// What each scope registers, in run order: the lists the frame, the game scene's start and the
+// scene states go through. Later subsystems add their entries to these tables.
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "app/game/GameContracts.hpp"
+#include "app/game/GameSceneLifecycle.hpp"
+#include "foundation/identifier/ItemId.hpp"
+#include "main/Application.hpp"
+#include "main/Installers.hpp"
+#include "platform/di/TypeName.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+
+std::string ShortName(const std::string& full) {
+    const auto colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+// The names of the scope's own members of the list of I (its ancestors' members come first).
+template <class I>
+std::vector<std::string> Own(Platform::Di::Scope& scope) {
+    std::vector<std::shared_ptr<I>> all = scope.ResolveAll<I>();
+    const std::size_t inherited = scope.Parent() ? scope.Parent()->ResolveAll<I>().size() : 0;
+    std::vector<std::string> names;
+    for (std::size_t i = inherited; i < all.size(); ++i)
+        names.push_back(ShortName(Platform::Di::DemangledName(std::type_index(typeid(*all[i])))));
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+class ScopeOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+        app->Start({});
+        for (int i = 0; i < 60 && !app->GameInitialized(); ++i) app->RunFrame();
+        ASSERT_NE(app->GameScope(), nullptr);
+    }
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
+    Platform::Di::Scope& game = *app->GameScope();
+    struct Row {
+        const char* List;
+        Names Actual;
+        Names Expected;
+    };
+    const Row rows[] = {
+        {"per-frame features", Own<Ecs::Game::IGameExecuteFeature>(game), {"UiInputSystem"}},
+        {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {}},
+        {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {}},
+        {"scene-initialized hooks",
+         Own<Ecs::Game::IOnGameSceneInitialized>(game),
+         {"TimeImplementation", "GameExecuteFeatureHandler"}},
+        {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
+        {"initialize entry points",
+         Own<Platform::Di::IInitializable>(game),
+         {"LocalSceneStateChangedContainer", "GameDependencies", "VirtualCameraUpdateHandler"}},
+        {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
+        {"tick entry points", Own<Platform::Di::ITickable>(game), {"GameExecuteFeatureHandler"}},
+        {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.Actual, row.Expected) << row.List;
+}
+
+TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTicksTheLoader) {
+    Platform::Di::Scope& project = app->ProjectScope();
+    ASSERT_NE(app->GameScope()->Parent(), nullptr);
+    EXPECT_EQ(app->GameScope()->Parent(), &project);
+    Platform::Di::Scope* splash = app->SplashScope();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(Own<Platform::Di::IInitializable>(*splash),
+              (Names{"SplashScreenWindow", "ScenesInitializeSystem", "GlobalSceneStateChangedSystem"}));
+    EXPECT_EQ(Own<Platform::Di::ITickable>(*splash), (Names{"SceneLoaderSystem"}));
+    EXPECT_EQ(Own<Ecs::Scenes::IOnSceneStateChangedListener>(*splash), Names{});
+    EXPECT_EQ(Own<Platform::Di::ITickable>(project), Names{});
+}
+
+TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
+    ASSERT_NE(Ecs::Game::GameContext::Static, nullptr);
+    ASSERT_NE(Ecs::Game::GameDependencies::Time, nullptr);
+    app.reset();
+    EXPECT_EQ(Ecs::Game::GameContext::Static, nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::Time, nullptr);
+}
+
+struct Words : Tolvar::Identifier::IIdDatabase {
+    std::vector<std::string> List{"None", "Wood", "Stone"};
+    const std::vector<std::string>& IdParts() const override { return List; }
+};
+
+TEST(IdFactoriesTest, StartFromTheDatabaseWordsAndAreTheOnlyOnesWhileTheyLive) {
+    Words words;
+    {
+        auto factories = ProjectInstaller::CreateIdFactories(words);
+        EXPECT_EQ(Tolvar::Identifier::ItemId::Create("Stone").ToString(), "Stone");
+        EXPECT_ANY_THROW(ProjectInstaller::CreateIdFactories(words));
+    }
+    auto again = ProjectInstaller::CreateIdFactories(words);
+    EXPECT_NE(again, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The village program end to end on the shipped data: a headless run, the bad-input table (exit 2,
+// one line naming the file or argument, nothing written) and recorded input reaching the input world.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/input/InputExtensions.hpp"
+#include "main/Application.hpp"
+#include "main/Program.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/di/Scope.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+namespace fs = std::filesystem;
+
+fs::path ShippedData() {
+    const char* env = std::getenv("VV_DATA_DIR");
+    return env ? fs::path(env) : fs::path("data");
+}
+
+// Points the resource store at another data folder for the life of the object.
+class DataDirOverride {
+public:
+    explicit DataDirOverride(const fs::path& dir) {
+        if (const char* old = std::getenv("VV_DATA_DIR")) _old = old;
+        setenv("VV_DATA_DIR", dir.c_str(), 1);
+    }
+    ~DataDirOverride() {
+        if (_old.empty())
+            unsetenv("VV_DATA_DIR");
+        else
+            setenv("VV_DATA_DIR", _old.c_str(), 1);
+    }
+
+private:
+    std::string _old;
+};
+
+struct Result {
+    int Code;
+    std::string Out, Err;
+};
+
+Result RunVillage(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunProgram(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
+    TempFolder home;
+    const fs::path dataDir = home.Path / "voxel-village";
+    const Result r =
+        RunVillage({"--headless", "--frames", "90", "--data-dir", dataDir.string(), "--profile", "--seed", "7"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_NE(r.Out.find("splash progress: 0.000 "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find(" 1.000\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("village: 90 frames, scene Game initialized at frame "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("profile: Ecs::Input::UiInputSystem "), std::string::npos) << r.Out;
+    EXPECT_TRUE(fs::is_directory(dataDir));
+}
+
+TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+    app.Start({});
+    for (int i = 0; i < 120; ++i) app.RunFrame();
+    const std::vector<float>& p = app.Progress();
+    ASSERT_FALSE(p.empty());
+    EXPECT_FLOAT_EQ(p.front(), 0.0f);
+    EXPECT_FLOAT_EQ(p.back(), 1.0f);
+    // The loader fills 0 to 0.6; the game scene's start takes over at 0.5 and runs to 1.
+    const auto takeOver = std::find(p.begin(), p.end(), 0.5f);
+    ASSERT_NE(takeOver, p.end());
+    EXPECT_TRUE(std::is_sorted(p.begin(), takeOver - 1)) << "loader stage";
+    EXPECT_TRUE(std::is_sorted(takeOver, p.end())) << "game start stage";
+    EXPECT_TRUE(app.GameInitialized());
+    EXPECT_EQ(app.CurrentScene(), "Game");
+    EXPECT_FALSE(app.SplashVisible());
+}
+
+TEST(ProgramTest, RecordedJoystickShowsInTheInputWorldInTheSameFrame) {
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+    app.Start(InputScript::Parse("40-45 joystick 0.6 0.8\n", "script"));
+    Ecs::World& input = app.ProjectScope().Resolve<Ecs::Input::InputContext>()->World;
+    auto move = [&] { return Ecs::Input::InputExtensions::FindSingleEntityWithTag(input, "Move"); };
+    for (int i = 1; i < 40; ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    ASSERT_NE(move(), Ecs::Entity::Null);
+    EXPECT_FLOAT_EQ(input.Get<Ecs::Input::Pressed>(move()).Timestamp, -1);
+
+    app.RunFrame();  // frame 40: pushed
+    const float now = static_cast<float>(app.Loop().Time().RealtimeSinceStartup);
+    EXPECT_FLOAT_EQ(input.Get<Ecs::Input::Pressed>(move()).Timestamp, now);
+    EXPECT_FLOAT_EQ(input.Get<Ecs::Input::AxisVector>(move()).Value.x, 0.6f);
+    EXPECT_FLOAT_EQ(input.Get<Ecs::Input::AxisVector>(move()).Length, 1.0f);
+    for (int i = 41; i <= 46; ++i) app.RunFrame();  // released after frame 45
+    EXPECT_FLOAT_EQ(input.Get<Ecs::Input::Pressed>(move()).Timestamp, -1);
+    EXPECT_GT(input.Get<Ecs::Input::Released>(move()).Timestamp, now);
+    EXPECT_FLOAT_EQ(input.Get<Ecs::Input::AxisVector>(move()).Value.y, 0.8f);  // keeps its last direction
+}
+
+// ---------------------------------------------------------------- bad input
+
+struct BadCase {
+    const char* Name;
+    // Changes a copy of the shipped data; may return arguments to add.
+    std::function<std::vector<std::string>(const fs::path& data, const fs::path& home)> Prepare;
+    const char* Message;  // a fragment of the one error line
+};
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::trunc) << text; }
+std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, ExitsTwoWithOneLineAndLeavesTheDataDirectoryAsItWas) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    const fs::path dataDir = temp.Path / "home" / "voxel-village";
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", dataDir.string()};
+    for (const std::string& a : GetParam().Prepare(data, temp.Path)) args.push_back(a);
+    const auto before = fs::exists(temp.Path / "home");
+    DataDirOverride override(data);
+    const Result r = RunVillage(args);
+    EXPECT_EQ(r.Code, 2) << r.Out << r.Err;
+    EXPECT_EQ(r.Err.rfind("village: ", 0), 0u) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_NE(r.Err.find(GetParam().Message), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(fs::exists(dataDir), false);
+    EXPECT_EQ(fs::exists(temp.Path / "home"), before);
+}
+
+using Args = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadCase{"MissingScenesDatabase",
+                [](auto& d, auto&) {
+                    fs::remove(d / "scenes.json");
+                    return Args{};
+                },
+                "scenes.json: missing"},
+        BadCase{"TruncatedScenesDatabase",
+                [](auto& d, auto&) {
+                    Write(d / "scenes.json", Read(d / "scenes.json").substr(0, 40));
+                    return Args{};
+                },
+                "scenes.json: not valid JSON"},
+        BadCase{
+            "UnknownSceneAddress",
+            [](auto& d, auto&) {
+                Write(
+                    d / "scenes.json",
+                    R"({"format": "vv-scenes", "version": 1, "scenes": [{"isFirst": true, "scene": "Nowhere", "manager": "GameManager"}]})");
+                return Args{};
+            },
+            "scenes.json: unknown scene address \"Nowhere\""},
+        BadCase{"CorruptSceneDocument",
+                [](auto& d, auto&) {
+                    Write(d / "scenes" / "Game.json", "{\"format\": \"vv-scene\", ");
+                    return Args{};
+                },
+                "Game.json: not valid JSON"},
+        BadCase{
+            "SceneWithUnknownComponent",
+            [](auto& d, auto&) {
+                Write(
+                    d / "scenes" / "Game.json",
+                    R"({"format": "vv-scene", "version": 1, "objects": [{"name": "Root", "components": [{"type": "Teleporter"}]}]})");
+                return Args{};
+            },
+            "Teleporter"},
+        BadCase{"MissingCatalog",
+                [](auto& d, auto&) {
+                    fs::remove(d / "catalog.json");
+                    return Args{};
+                },
+                "catalog.json: missing"},
+        BadCase{"DataDirectoryIsAFile",
+                [](auto&, auto& home) {
+                    Write(home / "file", "x");
+                    return Args{"--data-dir", (home / "file").string()};
+                },
+                "file: not a directory"},
+        BadCase{"DataDirectoryBelowAFile",
+                [](auto&, auto& home) {
+                    Write(home / "file", "x");
+                    return Args{"--data-dir", (home / "file" / "voxel-village").string()};
+                },
+                "is not a directory"},
+        BadCase{"MissingInputScript",
+                [](auto&, auto& home) {
+                    return Args{"--input", (home / "none.txt").string()};
+                },
+                "none.txt: no such file"},
+        BadCase{"BrokenInputScript",
+                [](auto&, auto& home) {
+                    Write(home / "in.txt", "10 joystick 0 1\n20 jump\n");
+                    return Args{"--input", (home / "in.txt").string()};
+                },
+                "in.txt:2: unknown command \"jump\""},
+        BadCase{"UnknownArgument", [](auto&, auto&) { return Args{"--fast"}; }, "unknown argument \"--fast\""},
+        BadCase{"FramesNotANumber",
+                [](auto&, auto&) {
+                    return Args{"--frames", "ten"};
+                },
+                "--frames: \"ten\""},
+        BadCase{"SeedNotANumber",
+                [](auto&, auto&) {
+                    return Args{"--seed", "-3"};
+                },
+                "--seed: \"-3\""},
+        BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ProgramTest, FramesNeedHeadlessAndHelpAndVersionExitZero) {
+    EXPECT_EQ(RunVillage({"--frames", "3"}).Code, 2);
+    const Result help = RunVillage({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_NE(help.Out.find("usage: village"), std::string::npos);
+    const Result version = RunVillage({"--version"});
+    EXPECT_EQ(version.Code, 0);
+    EXPECT_EQ(version.Out.rfind("village ", 0), 0u);
+}
+
+}  // namespace
