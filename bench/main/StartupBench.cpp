@@ -1,0 +1,46 @@
+// From the program's start to the game scene initialized, on the shipped data: reading and checking
+// the data, the splash, the scopes, both scene loads with their frame waits and the game scene's
+// start. The reference loads the same three scene documents through the asset system and nothing else.
+#include <benchmark/benchmark.h>
+
+#include "main/Application.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+
+void BM_StartToGameSceneInitialized(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+        app.Start({});
+        frames = 0;
+        while (!app.GameInitialized() && frames < 1000) {
+            app.RunFrame();
+            ++frames;
+        }
+        if (!app.GameInitialized()) state.SkipWithError("the game scene was not initialized");
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartToGameSceneInitialized)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceLoadTheScenesOnly(benchmark::State& state) {
+    const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
+    for (auto _ : state) {
+        Platform::PlayerLoop loop(1.0f / 60.0f);
+        Platform::SceneManager scenes;
+        Platform::Assets::AssetSystem assets(data.Catalog, Platform::Files::ResourceStore(data.Roots), scenes);
+        assets.BindToLoop(loop);
+        auto splash = assets.LoadSceneAsync("Splash");
+        auto manager = assets.LoadSceneAsync("GameManager");
+        auto game = assets.LoadSceneAsync("Game");
+        loop.RunUntil([&] { return splash.IsDone() && manager.IsDone() && game.IsDone(); }, 100);
+        benchmark::DoNotOptimize(game.GetResult().scene.get());
+    }
+}
+BENCHMARK(BM_ReferenceLoadTheScenesOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
