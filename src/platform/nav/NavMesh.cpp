@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkerPool.hpp"
+#include "platform/render/EngineComponents.hpp"
 #include "platform/scene/Transform.hpp"
 
 namespace Platform::Nav {
@@ -215,6 +216,11 @@ struct NavMesh::Impl {
     std::vector<std::optional<NavObstacle>> obstacles;
     std::shared_ptr<BuildOutbox> outbox = std::make_shared<BuildOutbox>();
     std::shared_ptr<AgentList> agents = std::make_shared<AgentList>();
+    struct Tracked {
+        Weak<Render::NavMeshObstacle> component;
+        int id;
+    };
+    std::vector<Tracked> tracked;
     int inFlight = 0;
 
     Impl(const Physics::ITerrain& t, NavSettings s, WorkerPool* w) : terrain(t), settings(s), workers(w) {
@@ -410,7 +416,32 @@ void NavMesh::RebuildAll() {
         for (int tx = 0; tx < _impl->tilesX; ++tx) _impl->MarkTile(tx, tz);
 }
 
+namespace {
+NavObstacle ObstacleOf(const Render::NavMeshObstacle& o) {
+    const Transform& t = o.GetTransform();
+    const Vector3 scale = t.GetLossyScale();
+    return {t.TransformPoint(o.center),
+            {std::fabs(o.size.x * scale.x), std::fabs(o.size.y * scale.y), std::fabs(o.size.z * scale.z)},
+            o.IsActiveAndEnabled()};
+}
+}  // namespace
+
+void NavMesh::Track(Render::NavMeshObstacle& obstacle) {
+    _impl->tracked.push_back({Weak<Render::NavMeshObstacle>::From(&obstacle), AddObstacle(ObstacleOf(obstacle))});
+}
+
 void NavMesh::Update(float deltaTime) {
+    for (size_t i = 0; i < _impl->tracked.size();) {
+        auto& t = _impl->tracked[i];
+        if (auto* o = t.component.Get()) {
+            SetObstacle(t.id, ObstacleOf(*o));
+            ++i;
+        } else {
+            RemoveObstacle(t.id);
+            t = _impl->tracked.back();
+            _impl->tracked.pop_back();
+        }
+    }
     _impl->TakeFinished();
     _impl->Schedule(false);
     if (deltaTime > 0.0f)

@@ -25,6 +25,9 @@
 namespace Platform {
 class WorkerPool;
 }
+namespace Platform::Render {
+class NavMeshObstacle;
+}
 
 namespace Platform::Nav {
 
@@ -86,6 +89,10 @@ public:
     void BuildNow();
     int PendingTiles() const;
     int TileCount() const;
+
+    // Follows an obstacle component: its box (moved and scaled with its object) is cut out while it is
+    // active and enabled. Checked at every Update; a destroyed component's box goes.
+    void Track(Render::NavMeshObstacle& obstacle);
 
     ObstacleId AddObstacle(const NavObstacle& obstacle);
     void SetObstacle(ObstacleId id, const NavObstacle& obstacle);

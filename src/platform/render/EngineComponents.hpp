@@ -3,7 +3,7 @@
 // - Animator: parameters by hashed name (trigger, bool, int, float), pivot weight; `FireEvent` delivers
 //   an animation event to the object's IAnimationEventReceiver behaviours in component order.
 // - LineRenderer, SpriteRenderer, TextMesh, MeshFilter, Light: plain values.
-// - NavMeshObstacle: only its enabled flag matters here.
+// - NavMeshObstacle: a box (centre and size, in the object's space) and its enabled flag.
 // - Shader keywords: a process-wide set of enabled global keywords.
 #pragma once
 
@@ -106,9 +106,12 @@ public:
     std::shared_ptr<Mesh> mesh;
 };
 
+// A box cut out of the navigation mesh while active and enabled (the navigation mesh follows it).
 class NavMeshObstacle : public Behaviour {
 public:
     std::string TypeName() const override { return "NavMeshObstacle"; }
+    Vector3 center;
+    Vector3 size{1.0f, 1.0f, 1.0f};
 };
 
 class Light : public Behaviour {

@@ -147,6 +147,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<NavMeshObstacle>("NavMeshObstacle", [](NavMeshObstacle& n, const Json& f, DocumentContext& ctx) {
         n.SetEnabled(GetBool(f, "enabled", true, ctx));
+        n.center = GetVector3(f, "center", n.center, ctx);
+        n.size = GetVector3(f, "size", n.size, ctx);
     });
     registry.Register<Light>("Light", [](Light& l, const Json& f, DocumentContext& ctx) {
         const std::string shadows = GetString(f, "shadows", "Soft", ctx);

@@ -7,6 +7,7 @@
 
 #include "platform/core/WorkerPool.hpp"
 #include "platform/nav/NavMesh.hpp"
+#include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
@@ -106,6 +107,31 @@ TEST_F(NavMeshTest, AnObstacleBlocksUntilDisabled) {
     EXPECT_NE(path.status, NavMeshPathStatus::PathComplete);
     gate.enabled = false;
     mesh.SetObstacle(id, gate);
+    mesh.BuildNow();
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavMeshTest, ATrackedObstacleComponentFollowsItsEnabledFlag) {
+    SceneManager scenes;
+    GameObject& gate = scenes.CreateGameObject("Gate");
+    gate.GetTransform().SetPosition({12.5f, 1.5f, 21.5f});
+    auto& obstacle = gate.AddComponent<Render::NavMeshObstacle>();
+    obstacle.size = {3.0f, 3.0f, 6.0f};
+    mesh.Track(obstacle);
+    mesh.Update();
+    mesh.BuildNow();
+    NavMeshPath path;
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete);
+    obstacle.SetEnabled(false);
+    mesh.Update();
+    mesh.BuildNow();
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    obstacle.SetEnabled(true);
+    scenes.Destroy(gate);  // a destroyed obstacle's box goes too
+    mesh.Update();
     mesh.BuildNow();
     mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
