@@ -27,6 +27,7 @@ namespace {
 void RegisterEngineComponents() {
     Platform::Ui::RegisterUiComponents();
     Platform::Render::RegisterRenderComponents();
+    RegisterShellComponents();
 }
 
 std::string Where(const Platform::Files::ResourceStore& store, const std::string& path) {

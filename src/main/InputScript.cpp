@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/PlayerLoop.hpp"
@@ -115,8 +116,9 @@ InputScript InputScript::BuiltIn() {
 }
 
 const Ecs::Input::Joystick* ScriptedControls::FindJoystick(const Identifier::Path& path) {
-    static const std::string move = "Hud.Controls.MoveJoystick";
-    return path.ToString() == move ? &Stick : nullptr;
+    // Made on first use: the path factory exists once the splash scope does.
+    if (!_move) _move = Identifier::Path::Create("Hud", "Controls", "MoveJoystick");
+    return path == *_move ? &Stick : nullptr;
 }
 
 InputPlayer::InputPlayer(InputScript script, std::shared_ptr<ScriptedControls> controls, Platform::PlayerLoop& loop)

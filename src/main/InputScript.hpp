@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
 
     // Never touched: its release is later than its press, so it reads as released.
     Ecs::Input::Joystick Stick{{0, 0}, 0, -1, 0};
+
+private:
+    std::optional<Identifier::Path> _move;
 };
 
 class InputPlayer {

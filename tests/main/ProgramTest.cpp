@@ -11,6 +11,9 @@
 #include "main/Program.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/services/DeviceFacts.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -82,6 +85,10 @@ TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
     EXPECT_TRUE(app.GameInitialized());
     EXPECT_EQ(app.CurrentScene(), "Game");
     EXPECT_FALSE(app.SplashVisible());
+    Platform::GameObject* splash = Platform::SceneManager::Current().GetSceneByName("Splash")->FindRoot("SplashScreen");
+    ASSERT_NE(splash, nullptr);
+    auto* version = splash->GetTransform().Find("Alpha/Version")->GetGameObject().GetComponent<Platform::Ui::Label>();
+    EXPECT_EQ(version->GetText(), Platform::Services::Device::Current().ApplicationVersion);
 }
 
 TEST(ProgramTest, RecordedJoystickShowsInTheInputWorldInTheSameFrame) {

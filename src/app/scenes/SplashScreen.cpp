@@ -7,6 +7,7 @@
 
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/services/DeviceFacts.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -94,6 +95,15 @@ void UiTreeSplashScreenView::FadeOut() {
 bool UiTreeSplashScreenView::IsVisible() const {
     auto* group = _alpha.Get();
     return group && group->GetGameObject().IsActiveInHierarchy() && group->alpha > 0.0f;
+}
+
+void VersionBehaviour::Start() {
+    if (auto* label = GetComponent<Platform::Ui::Label>())
+        label->SetText(Platform::Services::Device::Current().ApplicationVersion);
+}
+
+void RegisterShellComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<VersionBehaviour>("VersionBehaviour");
 }
 
 }  // namespace Ecs::Scenes

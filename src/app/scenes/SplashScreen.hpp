@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/scenes/SceneLoading.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/Object.hpp"
 
 namespace Platform {
@@ -63,5 +65,15 @@ private:
     float _fadeSeconds;
     float _progress = 0;
 };
+
+// Writes the application's version into the Label of its object when it starts.
+class VersionBehaviour : public Platform::Behaviour {
+public:
+    std::string TypeName() const override { return "VersionBehaviour"; }
+    void Start() override;
+};
+
+// Registers the shell's scene components ("VersionBehaviour") for scene documents.
+void RegisterShellComponents(Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Global());
 
 }  // namespace Ecs::Scenes
