@@ -12,9 +12,11 @@ namespace {
 using namespace Tolvar::Composition;
 
 void BM_StartToGameSceneInitialized(benchmark::State& state) {
+    const auto dataDir = std::filesystem::temp_directory_path() / "vv-bench-startup";
+    std::filesystem::create_directories(dataDir);
     int frames = 0;
     for (auto _ : state) {
-        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir, false);
         app.Start({});
         frames = 0;
         while (!app.GameInitialized() && frames < 1000) {
@@ -24,6 +26,7 @@ void BM_StartToGameSceneInitialized(benchmark::State& state) {
         if (!app.GameInitialized()) state.SkipWithError("the game scene was not initialized");
     }
     state.counters["frames"] = frames;
+    std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_StartToGameSceneInitialized)->Unit(benchmark::kMillisecond);
 

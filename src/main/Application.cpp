@@ -14,6 +14,8 @@
 #include "platform/render/RenderLoop.hpp"
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/services/AnalyticsService.hpp"
+#include "platform/services/Preferences.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/UiComponents.hpp"
 
@@ -117,8 +119,9 @@ private:
 
 // ---------------------------------------------------------------- application
 
-Application::Application(const StartData& data, bool profile)
+Application::Application(const StartData& data, std::filesystem::path dataDir, bool profile)
     : _data(data),
+      _dataDir(std::move(dataDir)),
       _loop(std::make_unique<Platform::PlayerLoop>(1.0f / 60.0f)),
       _entryPoints(std::make_unique<Platform::Di::EntryPointLoop>()),
       _tweens(std::make_unique<Platform::Tweening::TweenRunner>(*_loop)),
@@ -143,6 +146,8 @@ Application::~Application() {
     _ended.clear();
     _splashScope.reset();
     _project.reset();
+    _analytics.reset();
+    _preferences.reset();
     _entryPoints->Detach();
     _assets.reset();
     Platform::SceneManager::Current().UnbindFromLoop();
@@ -167,6 +172,9 @@ void Application::Start(InputScript script) {
     services.Splash = _splash;
     services.Controls = _controls;
     services.Timings = _timings;
+    _preferences = std::make_unique<Platform::Services::Preferences>(_dataDir / "preferences.json");
+    _analytics = std::make_shared<Platform::Services::JsonLinesAnalyticsService>(_dataDir, *_preferences);
+    services.Analytics = _analytics;
     Platform::Di::ContainerBuilder project;
     ProjectInstaller::Configure(project, services);
     _project = project.Build(nullptr, _entryPoints.get());

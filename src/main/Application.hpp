@@ -30,6 +30,10 @@ class EntryPointLoop;
 namespace Tweening {
 class TweenRunner;
 }
+namespace Services {
+class Preferences;
+class IAnalyticsService;
+}  // namespace Services
 }  // namespace Platform
 
 namespace Tolvar::Composition {
@@ -54,7 +58,8 @@ class Application {
 public:
     static constexpr const char* SplashScene = "Splash";
 
-    Application(const StartData& data, bool profile);
+    // dataDir: where the run writes (analytics log, preferences); it must exist.
+    Application(const StartData& data, std::filesystem::path dataDir, bool profile);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -88,6 +93,9 @@ private:
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
     std::shared_ptr<RecordingSplashView> _splash;
     std::shared_ptr<ScriptedControls> _controls;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<Platform::Services::Preferences> _preferences;
+    std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
     std::unique_ptr<InputPlayer> _input;
     std::unique_ptr<Platform::Di::Scope> _project;
     std::unique_ptr<Platform::Di::Scope> _splashScope;

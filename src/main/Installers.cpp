@@ -5,6 +5,7 @@
 #include "app/game/GameSceneLifecycle.hpp"
 #include "app/game/TimeImplementation.hpp"
 #include "app/input/UiInputSystem.hpp"
+#include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/AgentId.hpp"
 #include "foundation/identifier/AudioClipId.hpp"
 #include "foundation/identifier/BlockId.hpp"
@@ -104,8 +105,10 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     builder.RegisterInstance(services.Splash).As<ISplashScreenView>();
     builder.RegisterInstance(services.Controls).As<Ecs::Input::IJoystickWidgets>();
     builder.RegisterInstance(services.Timings).AsSelf();
+    builder.RegisterInstance(services.Analytics).As<Platform::Services::IAnalyticsService>();
     // Authored data.
     builder.RegisterValue(services.Scenes).AsSelf();
+    builder.RegisterValue(services.AnalyticsSettings).AsSelf();
     builder.RegisterInstance(std::const_pointer_cast<GameConstants>(services.Constants)).AsSelf();
     builder
         .Register<ScenesDatabase>(
@@ -114,6 +117,7 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
         .As<Tolvar::Database::IDatabase<std::string, SceneEntry>>();
     // Module installers.
     Statistics::StatisticsInstaller::InstallBindings(builder);
+    Analytics::AnalyticsInstaller::Install(builder);
 }
 
 // ---------------------------------------------------------------- splash scope

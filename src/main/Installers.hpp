@@ -12,6 +12,7 @@
 #include "app/input/UiInputSystem.hpp"
 #include "app/scenes/ScenesDatabase.hpp"
 #include "app/scenes/SplashScreen.hpp"
+#include "foundation/analytics/AnalyticsServiceWrapper.hpp"
 #include "foundation/identifier/IIdDatabase.hpp"
 #include "platform/di/Scope.hpp"
 
@@ -34,6 +35,8 @@ struct ProjectServices {
     // The HUD's on-screen controls as the input shell reads them.
     std::shared_ptr<Ecs::Input::IJoystickWidgets> Controls;
     std::shared_ptr<Ecs::Game::FeatureTimings> Timings = std::make_shared<Ecs::Game::FeatureTimings>();
+    Analytics::Wrappers::AnalyticsServiceSettings AnalyticsSettings;
+    std::shared_ptr<Platform::Services::IAnalyticsService> Analytics;
 };
 
 // The fifteen identifier factories, alive as long as this object; each installs itself as the one

@@ -138,7 +138,7 @@ int Run(Prepared& p, std::ostream& out) {
     Platform::Files::EnsureDirectory(p.DataDir);
     Platform::Files::DataFolders::SetPersistent(p.DataDir);
     const auto started = std::chrono::steady_clock::now();
-    Application app(p.Data, p.Opts.Profile);
+    Application app(p.Data, p.DataDir, p.Opts.Profile);
     app.Start(std::move(p.Script));
     int frames = 0;
     int initializedAt = -1;

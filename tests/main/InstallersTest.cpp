@@ -10,6 +10,7 @@
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
 #include "platform/di/TypeName.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -36,11 +37,13 @@ using Names = std::vector<std::string>;
 class ScopeOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+        app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path,
+                                            false);
         app->Start({});
         for (int i = 0; i < 60 && !app->GameInitialized(); ++i) app->RunFrame();
         ASSERT_NE(app->GameScope(), nullptr);
     }
+    TempFolder dataDir;
     std::unique_ptr<Application> app;
 };
 
@@ -80,6 +83,7 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
     EXPECT_EQ(Own<Platform::Di::ITickable>(*splash), (Names{"SceneLoaderSystem"}));
     EXPECT_EQ(Own<Ecs::Scenes::IOnSceneStateChangedListener>(*splash), Names{});
     EXPECT_EQ(Own<Platform::Di::ITickable>(project), Names{});
+    EXPECT_EQ(Own<Platform::Di::IInitializable>(project), (Names{"AnalyticsServiceWrapper"}));
 }
 
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {

@@ -70,7 +70,8 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
 }
 
 TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
-    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
     app.Start({});
     for (int i = 0; i < 120; ++i) app.RunFrame();
     const std::vector<float>& p = app.Progress();
@@ -92,7 +93,8 @@ TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
 }
 
 TEST(ProgramTest, RecordedJoystickShowsInTheInputWorldInTheSameFrame) {
-    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), false);
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
     app.Start(InputScript::Parse("40-45 joystick 0.6 0.8\n", "script"));
     Ecs::World& input = app.ProjectScope().Resolve<Ecs::Input::InputContext>()->World;
     auto move = [&] { return Ecs::Input::InputExtensions::FindSingleEntityWithTag(input, "Move"); };
