@@ -17,6 +17,7 @@
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
 
 namespace Tolvar::Composition {
@@ -101,7 +102,8 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
 
 class RecordingSplashView : public ISplashScreenView {
 public:
-    explicit RecordingSplashView(std::shared_ptr<UiTreeSplashScreenView> view) : _view(std::move(view)) {}
+    RecordingSplashView(std::shared_ptr<SplashScreenBar> bar, Platform::GameObject& root)
+        : _view(std::move(bar)), _root(Platform::Weak<Platform::GameObject>::From(&root)) {}
     void Show() override { _view->Show(); }
     void SetProgress(float value) override {
         _view->SetProgress(value);
@@ -109,12 +111,19 @@ public:
     }
     void FadeOut() override { _view->FadeOut(); }
     float Progress() const override { return _view->Progress(); }
-    bool IsVisible() const { return _view->IsVisible(); }
+    // Whether the splash screen's objects still show.
+    bool IsVisible() const {
+        Platform::GameObject* root = _root.Get();
+        if (!root || !root->IsActiveInHierarchy()) return false;
+        auto* group = root->GetComponentInChildren<Platform::Ui::CanvasGroup>();
+        return group && group->GetGameObject().IsActiveInHierarchy() && group->alpha > 0.0f;
+    }
 
     std::vector<float> Values;
 
 private:
-    std::shared_ptr<UiTreeSplashScreenView> _view;
+    std::shared_ptr<SplashScreenBar> _view;
+    Platform::Weak<Platform::GameObject> _root;
 };
 
 // ---------------------------------------------------------------- application
@@ -160,7 +169,9 @@ void Application::Start(InputScript script) {
     const auto& splash = handle.GetResult().scene;
     Platform::GameObject* root = splash->FindRoot("SplashScreen");
     if (!root) throw StartError(std::string("the splash scene has no root \"SplashScreen\""));
-    _splash = std::make_shared<RecordingSplashView>(std::make_shared<UiTreeSplashScreenView>(*root));
+    auto bar = std::make_shared<SplashScreenBar>();
+    bar->Attach(std::make_shared<UiTreeSplashScreenView>(*root));
+    _splash = std::make_shared<RecordingSplashView>(bar, *root);
     _controls = std::make_shared<ScriptedControls>();
     _input = std::make_unique<InputPlayer>(std::move(script), _controls, *_loop);
 

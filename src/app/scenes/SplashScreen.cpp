@@ -14,6 +14,29 @@
 
 namespace Ecs::Scenes {
 
+void SplashScreenBar::Attach(std::shared_ptr<ISplashScreenView> view) {
+    _view = std::move(view);
+    if (!_view) return;
+    if (_shown) _view->Show();
+    _view->SetProgress(_progress);
+    if (_faded) _view->FadeOut();
+}
+
+void SplashScreenBar::Show() {
+    _shown = true;
+    if (_view) _view->Show();
+}
+
+void SplashScreenBar::SetProgress(float value) {
+    _progress = value;
+    if (_view) _view->SetProgress(value);
+}
+
+void SplashScreenBar::FadeOut() {
+    _faded = true;
+    if (_view) _view->FadeOut();
+}
+
 void SplashScreenWindow::OnProgress(float value) { _view->SetProgress(std::clamp(value, 0.0f, 1.0f)); }
 
 namespace {

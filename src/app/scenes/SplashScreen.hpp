@@ -35,6 +35,25 @@ public:
     virtual float Progress() const = 0;
 };
 
+// The one bar both scopes write to. It forwards to the splash screen's view once one is attached; a
+// view attached later is shown with the latest value (and faded when the fade was already asked for).
+class SplashScreenBar : public ISplashScreenView {
+public:
+    void Attach(std::shared_ptr<ISplashScreenView> view);
+    bool HasView() const { return _view != nullptr; }
+
+    void Show() override;
+    void SetProgress(float value) override;
+    void FadeOut() override;
+    float Progress() const override { return _progress; }
+
+private:
+    std::shared_ptr<ISplashScreenView> _view;
+    float _progress = 0;
+    bool _shown = false;
+    bool _faded = false;
+};
+
 class SplashScreenWindow : public Platform::Di::IInitializable, public ISceneProgressListener {
 public:
     explicit SplashScreenWindow(std::shared_ptr<ISplashScreenView> view) : _view(std::move(view)) {}
