@@ -123,7 +123,8 @@ SceneLoaderSystem::SceneLoaderSystem(SceneContext& scenes, std::shared_ptr<Async
 }
 
 void SceneLoaderSystem::Tick() {
-    _scene.ForEach<>(_marked, [this](Entity e) { OnMarkToLoad(e).Forget(); });
+    // Last to first, so that removing the mark during the visit is safe.
+    _scene.ForEach<MarkToLoad>(_marked, [this](Entity e, MarkToLoad&) { OnMarkToLoad(e).Forget(); });
 }
 
 Platform::Task<> SceneLoaderSystem::OnMarkToLoad(Entity scene) {

@@ -40,7 +40,7 @@ Platform::Task<> OpenWindowSystem::Tick() {
 
 Platform::Task<> OpenWindowSystem::Pass() {
     _input.ForEach<PopUpWindow>(_popUps, [this](Entity e, PopUpWindow& p) { OpenPopUpWindow(e, PopUpWindow(p)); });
-    _input.ForEach<>(_cleanUp, [this](Entity e) { DestroyEntity(e); });
+    _input.ForEach<Complete>(_cleanUp, [this](Entity e, Complete&) { DestroyEntity(e); });
     const bool current = co_await HasCurrent();
     if (!current) co_await ProcessQueue();
 }
