@@ -86,6 +86,7 @@ private:
     void OnPairRemoved();
 
     StartData _data;
+    std::filesystem::path _dataDir;
     std::unique_ptr<Platform::PlayerLoop> _loop;
     std::unique_ptr<Platform::Di::EntryPointLoop> _entryPoints;
     std::unique_ptr<Platform::Tweening::TweenRunner> _tweens;
@@ -93,7 +94,6 @@ private:
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
     std::shared_ptr<RecordingSplashView> _splash;
     std::shared_ptr<ScriptedControls> _controls;
-    std::filesystem::path _dataDir;
     std::unique_ptr<Platform::Services::Preferences> _preferences;
     std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
     std::unique_ptr<InputPlayer> _input;
