@@ -64,6 +64,7 @@ set(VV_SUBSYSTEMS
   platform/ui
   platform/render
   platform/services
+  platform/notifications
   platform/physics
   platform/nav
   platform/spatial
@@ -87,6 +88,7 @@ set(VV_SUBSYSTEMS
   foundation/utils
   foundation/installergenerator
   app
+  app/notifications
   audio
   ui/framework
   voxels
