@@ -57,6 +57,7 @@ set(VV_SUBSYSTEMS
   platform/core
   platform/files
   platform/tween
+  platform/text
   platform/ecs
   platform/di
   platform/scene
