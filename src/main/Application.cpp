@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -51,8 +52,10 @@ std::string ReadText(const Platform::Files::ResourceStore& store, const std::str
 
 // Builds the scene document in a scratch graph, so a broken scene fails here and not in the endless
 // retry of the scene loader.
+// `check` looks at the built scene (its roots) and throws what is missing.
 void CheckScene(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
-                const std::string& address, const std::string& from) {
+                const std::string& address, const std::string& from,
+                const std::function<void(Platform::Scene&)>& check = nullptr) {
     const auto entry = catalog.Find(address);
     if (!entry || entry->kind != Platform::Assets::AssetKind::Scene)
         throw StartError(from + ": unknown scene address \"" + address + "\"");
@@ -64,8 +67,11 @@ void CheckScene(const Platform::Files::ResourceStore& store, const Platform::Ass
         Platform::SceneManager scratch;
         auto scene = scratch.CreateScene(address);
         Platform::DocumentReader(scratch).LoadScene(json, shown, *scene);
-    } catch (const std::exception& e) {
+        if (check) check(*scene);
+    } catch (const Platform::DocumentError& e) {
         throw StartError(e.what());
+    } catch (const std::exception& e) {
+        throw StartError(shown + ": " + e.what());
     }
 }
 }  // namespace
@@ -90,10 +96,16 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
     } catch (const std::exception& e) {
         throw StartError(std::string(e.what()).rfind(scenesName, 0) == 0 ? e.what() : scenesName + ": " + e.what());
     }
-    CheckScene(store, data.Catalog, Application::SplashScene, catalogName);
+    CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
+        Platform::GameObject* root = scene.FindRoot("SplashScreen");
+        if (!root) throw StartError("no root object \"SplashScreen\"");
+        UiTreeSplashScreenView check(*root);
+    });
     for (const SceneEntry& entry : data.Scenes.List) {
         CheckScene(store, data.Catalog, entry.Manager, scenesName);
-        CheckScene(store, data.Catalog, entry.Scene.ToString(), scenesName);
+        CheckScene(store, data.Catalog, entry.Scene.ToString(), scenesName, [](Platform::Scene& scene) {
+            if (!scene.FindRoot("Root")) throw StartError("no root object \"Root\"");
+        });
     }
     return data;
 }

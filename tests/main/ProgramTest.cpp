@@ -191,6 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
                 return Args{};
             },
             "Teleporter"},
+        BadCase{"GameSceneWithoutRoot",
+                [](auto& d, auto&) {
+                    Write(d / "scenes" / "Game.json",
+                          R"({"format": "vv-scene", "version": 1, "objects": [{"name": "World"}]})");
+                    return Args{};
+                },
+                "Game.json: no root object \"Root\""},
+        BadCase{"SplashWithoutItsBar",
+                [](auto& d, auto&) {
+                    Write(d / "scenes" / "Splash.json",
+                          R"({"format": "vv-scene", "version": 1, "objects": [{"name": "SplashScreen"}]})");
+                    return Args{};
+                },
+                "Splash.json: The splash screen has no object \"ProgressBar\"."},
         BadCase{"MissingCatalog",
                 [](auto& d, auto&) {
                     fs::remove(d / "catalog.json");
