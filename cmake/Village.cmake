@@ -70,6 +70,7 @@ set(VV_SUBSYSTEMS
   platform/nav
   platform/spatial
   platform/script
+  platform/desktop
   platform/audio
   foundation/text
   foundation/serialization
