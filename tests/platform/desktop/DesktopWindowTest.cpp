@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/desktop/DesktopFrontEnd.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/desktop/GlRenderer.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -103,6 +107,37 @@ TEST_F(DesktopWindowTest, AChangedMeshIsUploadedAgainAndUnusedOnesAreCollected) 
     EXPECT_EQ(renderer->UploadedMeshCount(), 1);
     renderer->Collect(0);
     EXPECT_EQ(renderer->UploadedMeshCount(), 0);
+}
+
+TEST(DesktopFrontEndTest, LoadsTheArtAndDrawsASprite) {
+    SceneManager scenes;
+    PlayerLoop loop;
+    Ui::EventSystem events(scenes);
+    std::string error;
+    auto window = DesktopWindow::Open({"Test", 160, 120, false, true}, error);
+    ASSERT_NE(window, nullptr) << error;
+    DesktopFrontEnd front(std::move(window), scenes, loop, events);
+    ASSERT_TRUE(front.LoadArt(Files::ResourceStore::Default(), error)) << error;
+    GameObject& canvasObject = Ui::CreateUiObject("Canvas", nullptr, scenes);
+    canvasObject.AddComponent<Ui::Canvas>().SetScreen(front.Window().Size(), 1);
+    GameObject& button = Ui::CreateUiObject("Button", &canvasObject.GetTransform(), scenes);
+    auto& rect = *button.GetComponent<Ui::RectTransform>();
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetSizeDelta({64, 32});
+    button.AddComponent<Ui::Image>().SetSprite("Button");
+    front.PollInput();
+    front.Render();
+    int w = 0, h = 0;
+    // Render presented the frame; draw once more and read it before presenting.
+    front.Renderer().DrawUi(scenes);
+    const auto pixels = front.Window().ReadPixels(w, h);
+    const size_t centre = (static_cast<size_t>(h / 2) * w + w / 2) * 4;
+    EXPECT_GT(pixels[centre + 1], pixels[centre]);  // the green button sprite
+    EXPECT_GT(pixels[centre + 1], pixels[centre + 2]);
+    Files::ResourceStore empty({std::filesystem::temp_directory_path() / "vv-no-art-here"});
+    EXPECT_FALSE(front.LoadArt(empty, error));
+    EXPECT_NE(error.find("BlockAtlas"), std::string::npos);
 }
 
 TEST_F(DesktopWindowTest, KeyboardAxesStartAtRest) {
