@@ -140,10 +140,11 @@ private:
 
 // ---------------------------------------------------------------- application
 
-Application::Application(const StartData& data, std::filesystem::path dataDir, bool profile)
+Application::Application(const StartData& data, std::filesystem::path dataDir, bool profile, Platform::IClock* clock)
     : _data(data),
       _dataDir(std::move(dataDir)),
-      _loop(std::make_unique<Platform::PlayerLoop>(1.0f / 60.0f)),
+      _loop(clock ? std::make_unique<Platform::PlayerLoop>(*clock)
+                  : std::make_unique<Platform::PlayerLoop>(1.0f / 60.0f)),
       _entryPoints(std::make_unique<Platform::Di::EntryPointLoop>()),
       _tweens(std::make_unique<Platform::Tweening::TweenRunner>(*_loop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {

@@ -21,6 +21,7 @@
 #include "platform/files/ResourceStore.hpp"
 
 namespace Platform {
+class IClock;
 class PlayerLoop;
 class SceneManager;
 namespace Di {
@@ -58,8 +59,9 @@ class Application {
 public:
     static constexpr const char* SplashScene = "Splash";
 
-    // dataDir: where the run writes (analytics log, preferences); it must exist.
-    Application(const StartData& data, std::filesystem::path dataDir, bool profile);
+    // dataDir: where the run writes (analytics log, preferences); it must exist. Without a clock the
+    // loop runs in fixed steps of 1/60 s (headless runs); with one, in real time.
+    Application(const StartData& data, std::filesystem::path dataDir, bool profile, Platform::IClock* clock = nullptr);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -80,6 +82,7 @@ public:
     Platform::Di::Scope& ProjectScope() const { return *_project; }
     Platform::Di::Scope* SplashScope() const { return _splashScope.get(); }
     Platform::PlayerLoop& Loop() const { return *_loop; }
+    InputPlayer* Input() const { return _input.get(); }
 
 private:
     void OnPairAdded(Ecs::Entity scene);

@@ -160,11 +160,14 @@ void InputPlayer::Apply() {
                 break;
         }
     }
+    Platform::Vector2 axes = stick ? stick->Point : Platform::Vector2();
+    if (!stick && _live) axes = _live();
+    const bool held = stick || axes.x != 0.0f || axes.y != 0.0f;
     Ecs::Input::Joystick& j = _controls->Stick;
-    if (stick) {
+    if (held) {
         if (!_held) j.Pressed = now;
-        j.Value = stick->Point;
-        j.Distance = std::min(1.0f, std::sqrt(stick->Point.x * stick->Point.x + stick->Point.y * stick->Point.y));
+        j.Value = axes;
+        j.Distance = std::min(1.0f, std::sqrt(axes.x * axes.x + axes.y * axes.y));
         _held = true;
     } else if (_held) {
         j.Released = now;

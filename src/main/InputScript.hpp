@@ -5,6 +5,7 @@
 // phase, so the game reads them in that same frame.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -66,6 +67,9 @@ public:
 
     // The frame about to run (1 for the first).
     int Frame() const { return _frame; }
+    // A live stick (the keyboard's) read in frames where the script does not hold the stick; a zero
+    // vector means released.
+    void SetLiveStick(std::function<Platform::Vector2()> stick) { _live = std::move(stick); }
 
 private:
     void Apply();
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<ScriptedControls> _controls;
     Platform::PlayerLoop& _loop;
     std::uint64_t _callback = 0;
+    std::function<Platform::Vector2()> _live;
     int _frame = 0;
     bool _held = false;
 };

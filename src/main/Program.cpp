@@ -2,17 +2,25 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include "main/Application.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/desktop/DesktopFrontEnd.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
+#include "platform/ui/EventSystem.hpp"
 
 namespace Tolvar::Composition {
 
@@ -24,6 +32,7 @@ constexpr const char* Usage =
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
     "  --headless      run without a window; --frames N frames (default 600)\n"
+    "                  (without it: a window where there is a display, else headless)\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --profile       print the time per feature and per scene-load handler\n";
 
@@ -106,6 +115,7 @@ struct Prepared {
     std::filesystem::path DataDir;
     StartData Data;
     InputScript Script;
+    std::unique_ptr<Platform::Desktop::DesktopWindow> Window;
 };
 
 Prepared Prepare(const Options& options, std::ostream& err) {
@@ -120,10 +130,15 @@ Prepared Prepare(const Options& options, std::ostream& err) {
         } catch (const InputScriptError& e) {
             throw StartError(e.what());
         }
-    } else if (!options.Headless) {
-        p.Script = InputScript::BuiltIn();
     }
-    if (!options.Headless) err << "village: no desktop window yet; running headless on the built-in input script\n";
+    if (!options.Headless) {
+        std::string why;
+        p.Window = Platform::Desktop::DesktopWindow::Open({}, why);
+        if (!p.Window) {
+            err << "village: no window (" << why << "); running headless on the built-in input script\n";
+            if (!options.Input) p.Script = InputScript::BuiltIn();
+        }
+    }
     return p;
 }
 
@@ -138,14 +153,37 @@ int Run(Prepared& p, std::ostream& out) {
     Platform::Files::EnsureDirectory(p.DataDir);
     Platform::Files::DataFolders::SetPersistent(p.DataDir);
     const auto started = std::chrono::steady_clock::now();
-    Application app(p.Data, p.DataDir, p.Opts.Profile);
+    Platform::SystemClock clock;
+    const bool windowed = p.Window != nullptr;
+    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr);
     app.Start(std::move(p.Script));
+    Platform::Ui::EventSystem events;
+    std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;
+    if (windowed) {
+        front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
+            std::move(p.Window), Platform::SceneManager::Current(), app.Loop(), events);
+        std::string artError;
+        if (!front->LoadArt(Platform::Files::ResourceStore(p.Data.Roots), artError))
+            Platform::Log::Warning("Art: " + artError);
+        Platform::Desktop::DesktopFrontEnd* f = front.get();
+        app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); });
+        app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); });
+        app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
+    }
+    const int frameLimit = windowed && !p.Opts.Headless ? std::numeric_limits<int>::max() : p.Opts.Frames;
+    const double frameSeconds = 1.0 / 60.0;
     int frames = 0;
     int initializedAt = -1;
     double initializedMs = 0;
     double total = 0;
     double worst = 0;
-    while (frames < p.Opts.Frames && !app.QuitRequested()) {
+    while (frames < frameLimit && !app.QuitRequested()) {
+        if (windowed && frames > 0) {
+            // Paced to the target frame rate; the frame time below is the work, not the wait.
+            const double next = frames * frameSeconds;
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        }
         const auto t0 = std::chrono::steady_clock::now();
         app.RunFrame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
