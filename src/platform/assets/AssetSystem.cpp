@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 namespace Platform::Assets {
 
 struct AssetSystem::Pending {

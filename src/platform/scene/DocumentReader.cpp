@@ -1,5 +1,7 @@
 #include "platform/scene/DocumentReader.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/TemplateLibrary.hpp"
 
 namespace Platform {

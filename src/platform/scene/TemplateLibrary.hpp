@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/scene/DocumentReader.hpp"
@@ -31,7 +32,7 @@ public:
 
 private:
     const ComponentRegistry& _registry;
-    std::map<std::string, Json> _templates;
+    std::map<std::string, std::shared_ptr<const Json>> _templates;
 };
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "RecordingProvider.hpp"
 #include "foundation/analytics/AnalyticsController.hpp"
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/extensions/Check.hpp"
 #include "foundation/extensions/IntExtension.hpp"
 #include "foundation/extensions/ObjectExtensions.hpp"

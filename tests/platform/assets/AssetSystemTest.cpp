@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/AssetReference.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/core/PlayerLoop.hpp"

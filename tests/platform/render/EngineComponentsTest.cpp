@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/RenderLoop.hpp"
 #include "platform/scene/TemplateLibrary.hpp"

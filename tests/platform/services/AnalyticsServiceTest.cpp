@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/files/FileIo.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "support/TempFolder.hpp"
