@@ -23,4 +23,11 @@ GameObject& TemplateLibrary::Instantiate(const std::string& name, Transform* par
     return DocumentReader(manager, _registry, this).Build(*root, name, parent);
 }
 
+GameObject& TemplateLibrary::Instantiate(const std::string& name, const Pose& pose, Transform* parent,
+                                         SceneManager& manager) const {
+    const Json* root = FindRoot(name);
+    if (root == nullptr) throw DocumentError("unknown template '" + name + "'");
+    return DocumentReader(manager, _registry, this).Build(*root, name, parent, pose);
+}
+
 }  // namespace Platform

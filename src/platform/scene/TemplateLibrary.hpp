@@ -29,6 +29,9 @@ public:
     // Fails with DocumentError for an unknown name or a document that cannot be built.
     GameObject& Instantiate(const std::string& name, Transform* parent = nullptr,
                             SceneManager& manager = SceneManager::Current()) const;
+    // A new instance placed at `pose` (world space) before its behaviours wake.
+    GameObject& Instantiate(const std::string& name, const Pose& pose, Transform* parent = nullptr,
+                            SceneManager& manager = SceneManager::Current()) const;
 
 private:
     const ComponentRegistry& _registry;
