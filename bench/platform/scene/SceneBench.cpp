@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/TemplateLibrary.hpp"

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/PlayerLoop.hpp"

@@ -1,7 +1,6 @@
 #include "foundation/analytics/DebugAnalytics.hpp"
 
 #include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.hpp"

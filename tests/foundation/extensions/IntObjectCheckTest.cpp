@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/extensions/Check.hpp"

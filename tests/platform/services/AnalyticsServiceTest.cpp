@@ -2,7 +2,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/files/FileIo.hpp"
