@@ -111,9 +111,10 @@ TEST_F(SceneScopeTest, DestroyingTheObjectOrItsSceneEndsTheScopesBelowFirst) {
     for (const char* name : {"Game", "Other"}) ScopeOf(scene.FindRoot(name)).GetScope()->Resolve<Service>();
     auto& combat = *scene.FindRoot("Game")->GetTransform().GetChild(0).GetGameObject().GetComponent<TestInstaller>();
     combat.GetScope()->Resolve<Service>();
+    auto combatHandle = Weak<TestInstaller>::From(&combat);
     scene.FindRoot("Game")->Destroy();
     EXPECT_EQ(journal, (Journal{"Combat.dispose", "Game.dispose"}));
-    EXPECT_EQ(combat.GetScope(), nullptr);
+    EXPECT_FALSE(combatHandle);
     scenes.UnloadScene(scene);
     EXPECT_EQ(journal.back(), "Other.dispose");
     EXPECT_EQ(entryPoints.Count(), 1u);  // only the project scope still ticks
