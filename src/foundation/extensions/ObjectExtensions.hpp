@@ -1,6 +1,6 @@
 // Conversions and JSON reading. Real-to-integer conversions truncate toward zero and saturate at the
 // 32-bit range (NaN gives 0). JSON reading fills a type through its nlohmann from_json; the caller
-// includes <nlohmann/json.hpp> (it defines that from_json), this header only declares the JSON types.
+// includes the full JSON header (it defines that from_json); this header only declares the JSON types.
 #pragma once
 
 #include <string_view>
