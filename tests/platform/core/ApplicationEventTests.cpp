@@ -83,7 +83,7 @@ TEST(QuitSignals, EachSignalQuitsAtTheNextFrameAndThePreviousHandlerComesBack) {
             QuitSignals guard;
             PlayerLoop loop;
             std::vector<ApplicationEvent> seen;
-            loop.Subscribe([&seen](ApplicationEvent e) { seen.push_back(e); });
+            [[maybe_unused]] auto subscription = loop.Subscribe([&seen](ApplicationEvent e) { seen.push_back(e); });
             Task<int> task = FrameOfQuit(loop);
             task.Start();
             loop.RunFrame();
