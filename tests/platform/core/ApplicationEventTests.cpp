@@ -36,7 +36,7 @@ TEST(ApplicationEventWaits, QuitResumesTheWaitInTheFrameItWasRaised) {
     task.Start();
     loop.RunFrames(3);
     EXPECT_FALSE(task.IsCompleted());
-    loop.Add(LoopPhase::Tick, "quit", [&loop] {
+    [[maybe_unused]] auto quitter = loop.Add(LoopPhase::Tick, "quit", [&loop] {
         if (loop.Time().FrameCount == 5) loop.RequestQuit();
     });
     loop.RunFrames(3);
