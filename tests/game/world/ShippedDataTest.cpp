@@ -1,0 +1,129 @@
+// The shipped sample village's data: it passes the data check, reads into the records the game
+// looks up, and its word list holds every word the code puts into ids.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "game/world/CodeWords.hpp"
+#include "game/world/GameData.hpp"
+#include "platform/assets/AssetCatalog.hpp"
+#include "platform/assets/AssetSystem.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/files/ResourceStore.hpp"
+
+using namespace Ecs::Game;
+
+namespace {
+
+GameDataDocuments ShippedDocuments() {
+    const auto store = Platform::Files::ResourceStore::Default();
+    std::vector<std::string> problems;
+    auto documents = LoadGameDataDocuments(store, Platform::Assets::AssetCatalog::Load(store), problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    return documents;
+}
+
+TEST(ShippedData, PassesTheDataCheck) {
+    const auto store = Platform::Files::ResourceStore::Default();
+    const auto problems = CheckShippedData(store, Platform::Assets::AssetCatalog::Load(store));
+    for (const auto& line : problems) ADD_FAILURE() << line;
+    EXPECT_EQ(AgentId::Factory::Instance(), nullptr) << "the check drops the factories it made";
+}
+
+TEST(ShippedData, ReadsIntoTheRecordsTheGameLooksUp) {
+    const GameData data = ReadGameData(ShippedDocuments());
+    const GameDatabase& db = *data.Database;
+    ASSERT_EQ(db.Identifiers.size(), 155u);
+    EXPECT_EQ(db.Identifiers.front(), "None");
+    EXPECT_EQ(db.Items.size(), 23u);
+    EXPECT_EQ(db.Blocks.size(), 7u);
+    EXPECT_EQ(db.Quests.size(), 8u);
+    EXPECT_EQ(db.DatabaseName, "GameDatabase");
+
+    EXPECT_EQ(db.GetCharacter(db.Characters.front().Id).Levels.size(), 6u);
+    EXPECT_EQ(db.GetItem(ItemId::Parse("Resource.Iron.Ore")).StackSize, 50);
+    EXPECT_EQ(db.GetTool(ItemId::Parse("Weapon.Bow.0")).Type, EInstrumentType::Bow);
+    const Block& vein = db.GetBlock(BlockId::Parse("Block.Iron.Vein"));
+    EXPECT_EQ(vein.GradeRequired, Tolvar::Hoardwell::EGrade::Uncommon);
+    EXPECT_FLOAT_EQ(vein.Resources[1].Chance, 0.1f);
+    const Spawner quarry = db.GetSpawner(SpawnerId::Create("Spawner", "Quarry"));
+    EXPECT_EQ(quarry.Count(AgentId::None()), 7);
+    EXPECT_FLOAT_EQ(db.GetSpawner(SpawnerId::Create("Spawner", "Camp")).Get(Prefab("Agent.Shaman")).Cooldown, -1.0f);
+    const StructureId elder = StructureId::Parse("Npc.Elder");
+    EXPECT_EQ(db.GetStructure(elder).Type, EStructureType::Agent);
+    EXPECT_EQ(db.GetQuestQueue(Convert<QuestQueueId>(elder)).Value.size(), 3u);
+    const Manufacture* forge = nullptr;
+    ASSERT_TRUE(db.TryGetManufacture(StructureId::Parse("Manufacture.Forge"), forge));
+    EXPECT_EQ(forge->Recipes.size(), 4u);
+    EXPECT_DOUBLE_EQ(db.GetAgent(AgentId::Parse("Agent.Shaman")).GetParameter(EAgentParameter::AttackRadius), 7.0);
+    EXPECT_EQ(db.GetQuest(QuestId::Parse("Quest.Tutorial.Gather")).Conditions[0].Key, "Resource.Wood.Block.Delivered");
+
+    const GameConstants& constants = *data.Constants;
+    EXPECT_EQ(constants.ExperienceResourceId, ItemId::Parse("Resource.Experience"));
+    EXPECT_EQ(constants.TutorialQuests.Quests.size(), 5u);
+    EXPECT_EQ(constants.HudButtonSettings.size(), 12u);
+    EXPECT_FLOAT_EQ(constants.PlayerMovement.Joystick.Evaluate(0.2f), 0.4f);
+    EXPECT_FLOAT_EQ(constants.PickUpVerticalCurve.Evaluate(0.25f), 0.5f);
+    EXPECT_FLOAT_EQ(constants.PlayerMovement.CameraAngle.x, 50.0f);
+
+    EXPECT_EQ(data.Icons->GetIcon(Convert<IconId>(ItemId::Parse("Tool.Axe.2"))).Image, "Icons/Tool.Axe.2");
+    EXPECT_EQ(dynamic_cast<const IconWithRarity&>(data.Icons->GetIcon(IconId::Parse("Tool.Axe.2"))).Level, 2);
+    EXPECT_FALSE(data.Prefabs->Prewarms.empty());
+}
+
+TEST(ShippedData, TheWordListHoldsEveryWordTheCodeUses) {
+    const GameData data = ReadGameData(ShippedDocuments());
+    EXPECT_TRUE(CheckCodeWords(data.Database->Identifiers).empty());
+    // Quest statistics take words the list already has.
+    const auto before = StatisticsId::Factory::Require().List().size();
+    EXPECT_EQ(QuestStatistics::Start(QuestId::Parse("Quest.Tutorial.Walk")).ToString(), "Quest.Tutorial.Walk.Start");
+    EXPECT_EQ(QuestStatistics::Produced(StructureId::Parse("Manufacture.House")).ToString(),
+              "Manufacture.House.Produced");
+    EXPECT_EQ(StatisticsId::Factory::Require().List().size(), before);
+}
+
+TEST(ShippedData, LoadsThroughTheAssetSystem) {
+    const auto store = Platform::Files::ResourceStore::Default();
+    Platform::SceneManager scenes;
+    Platform::ComponentRegistry registry;
+    Platform::Assets::AssetSystem assets(Platform::Assets::AssetCatalog::Load(store), store, scenes, registry);
+    Platform::PlayerLoop loop;
+    assets.BindToLoop(loop);
+    auto task = LoadGameDataDocumentsAsync(assets);
+    const GameDataDocuments documents = loop.RunUntilComplete(task, 20);
+    EXPECT_EQ(documents.Database, ShippedDocuments().Database);
+    EXPECT_EQ(assets.GetLiveHandleCount(), 0);
+}
+
+struct WordCase {
+    const char* Removed;
+    const char* Reported;
+};
+
+class MissingCodeWord : public testing::TestWithParam<WordCase> {};
+
+TEST_P(MissingCodeWord, IsReported) {
+    std::vector<std::string> words = ReadGameData(ShippedDocuments()).Database->Identifiers;
+    words.erase(std::find(words.begin(), words.end(), GetParam().Removed));
+    // Factories of the shortened list, as the data check makes them.
+    class List final : public Tolvar::Identifier::IIdDatabase {
+    public:
+        explicit List(const std::vector<std::string>& w) : Words(w) {}
+        const std::vector<std::string>& IdParts() const override { return Words; }
+        const std::vector<std::string>& Words;
+    } list(words);
+    GameIdFactories factories(list);
+    const auto problems = CheckCodeWords(words);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find(GetParam().Reported), std::string::npos) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, MissingCodeWord,
+                         testing::Values(WordCase{"Killed", "statistics suffix: 'Killed' is missing"},
+                                         WordCase{"Balance", "statistics constants: the word 'Balance' is missing"},
+                                         WordCase{"Potion", "item constants: the word 'Potion' is missing"},
+                                         WordCase{"Steps", "sound event 'Player.Steps'"},
+                                         WordCase{"7", "grade icon 'Tool.7': the word '7' is missing"}));
+
+}  // namespace
