@@ -8,6 +8,7 @@
 
 #include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
+#include "game/world/WorldComponents.hpp"
 
 using namespace Ecs::Game;
 
@@ -74,6 +75,18 @@ TEST(Bag, ASecondDisposeOrAForeignArrayIsRefused) {
     EXPECT_THROW(bag.Dispose(), std::logic_error);
     BagItem own[2];
     EXPECT_THROW(BagItemArrayPool::Return(own), std::logic_error);
+}
+
+TEST(GameComponents, RecordsAndTagsLiveOnEntities) {
+    Ecs::World& world = Ecs::World::Create();
+    const Ecs::Entity e = world.Create(Position(Platform::Vector3{1, 2, 3}), Health{30, 40}, Dead{-100.0, 3.0f, 0, 0},
+                                       Catchable{}, Shape(EShape::Points, false));
+    EXPECT_DOUBLE_EQ(world.Get<Health>(e).Maximum, 40.0);
+    EXPECT_DOUBLE_EQ(world.Get<Dead>(e).Timestamp, -100.0);
+    EXPECT_TRUE(world.Has<Catchable>(e));
+    EXPECT_EQ(world.Get<Shape>(e).Type, EShape::Points);
+    EXPECT_EQ(Ecs::TypeOf<Catchable>().ByteSize(), 0u) << "a tag takes no storage";
+    Ecs::World::Destroy(world);
 }
 
 }  // namespace
