@@ -7,9 +7,13 @@
 
 #include "game/world/CodeWords.hpp"
 #include "game/world/GameData.hpp"
+#include "game/world/GameDataRegistrations.hpp"
 #include "platform/assets/AssetCatalog.hpp"
 #include "platform/assets/AssetSystem.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/di/EntryPointLoop.hpp"
+#include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
 
 using namespace Ecs::Game;
@@ -94,6 +98,28 @@ TEST(ShippedData, LoadsThroughTheAssetSystem) {
     const GameDataDocuments documents = loop.RunUntilComplete(task, 20);
     EXPECT_EQ(documents.Database, ShippedDocuments().Database);
     EXPECT_EQ(assets.GetLiveHandleCount(), 0);
+}
+
+TEST(ShippedData, TheProjectScopeServesTheDataUnderEachOfItsInterfaces) {
+    Platform::TestLogSink sink;
+    const Platform::ScopedLogSink scopedSink{sink};
+    Platform::Di::EntryPointLoop loop;
+    Platform::Di::ContainerBuilder project;
+    RegisterGameData(project, ReadGameData(ShippedDocuments()));
+    EXPECT_EQ(project.Count(), 5u);
+    auto scope = project.Build(nullptr, &loop);
+    auto db = scope->Resolve<GameDatabase>();
+    EXPECT_EQ(scope->Resolve<IGameDatabase>().get(), static_cast<IGameDatabase*>(db.get()));
+    EXPECT_EQ(&scope->Resolve<Tolvar::Identifier::IIdDatabase>()->IdParts(), &db->Identifiers);
+    EXPECT_EQ(scope->Resolve<Tolvar::Hoardwell::IItemsDatabase>()->All().size(), 23u);
+    EXPECT_FLOAT_EQ(scope->Resolve<Tolvar::GameConstants>()->CameraOffset, 31.0f);
+    EXPECT_NE(scope->Resolve<IIconsDatabase>(), nullptr);
+    EXPECT_NE(scope->Resolve<GamePrefabs>(), nullptr);
+    // The factories live as long as the scope.
+    EXPECT_EQ(db->GetAgent(AgentId::Parse("Agent.Boar")).Id.ToString(), "Agent.Boar");
+    scope.reset();
+    EXPECT_EQ(AgentId::Factory::Instance(), nullptr);
+    EXPECT_TRUE(sink.Messages(Platform::LogLevel::Error).empty());
 }
 
 struct WordCase {
