@@ -368,7 +368,7 @@ public:
             Fields f(_reader, {GameDataDocuments::IconsAddress, Label("Icons", i, entry), ""}, entry);
             if (!f.Valid()) continue;
             std::string kind;
-            if (!f.Read("Kind", kind)) continue;
+            f.Read("Kind", kind);
             std::shared_ptr<Icon> icon;
             if (kind == "Icon") {
                 icon = std::make_shared<Icon>();
@@ -383,8 +383,11 @@ public:
                 f.Read("Background", background->Background);
                 icon = background;
             } else {
-                _reader.Problem(f.GetPlace().In("Kind"),
-                                fmt::format("'{}' is not one of Icon, IconWithRarity, IconWithBackground", kind));
+                if (f.Find("Kind", false) != nullptr && f.Find("Kind", false)->is_string())
+                    _reader.Problem(f.GetPlace().In("Kind"),
+                                    fmt::format("'{}' is not one of Icon, IconWithRarity, IconWithBackground", kind));
+                // The fields of the other kinds are not reported as unknown on top.
+                for (const char* other : {"Id", "Image", "Level", "Grade", "Color", "Background"}) f.Find(other, false);
                 continue;
             }
             const bool id = f.Read("Id", icon->Id);
@@ -433,6 +436,7 @@ public:
         for (const auto& icon : icons.Icons) iconIds.insert(icon->Id.ToString());
         const auto needIcons = [&](const auto& records, std::string_view list) {
             for (std::size_t i = 0; i < records.size(); ++i) {
+                if (records[i].Id == decltype(records[i].Id){}) continue;
                 const auto text = records[i].Id.ToString();
                 if (!iconIds.contains(text))
                     _reader.Problem({GameDataDocuments::IconsAddress, "Icons", ""},
@@ -450,6 +454,8 @@ private:
         ListOf(top, list, "Id", out, read);
         std::map<std::string, std::size_t> seen;
         for (std::size_t i = 0; i < out.size(); ++i) {
+            // A record whose id could not be read was reported already.
+            if (out[i].Id == decltype(out[i].Id){}) continue;
             const auto text = out[i].Id.ToString();
             if (!seen.emplace(text, i).second)
                 _reader.Problem({top.GetPlace().Document, fmt::format("{} \"{}\"", list, text), "Id"},
@@ -648,6 +654,15 @@ std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& 
     const GameDataDocuments documents = LoadGameDataDocuments(store, catalog, problems);
     if (!problems.empty()) return problems;
     return CheckGameData(documents);
+}
+
+std::vector<std::string> CheckShippedData() {
+    const auto store = Platform::Files::ResourceStore::Default();
+    try {
+        return CheckShippedData(store, Platform::Assets::AssetCatalog::Load(store));
+    } catch (const std::exception& error) {
+        return {fmt::format("catalog: {}", error.what())};
+    }
 }
 
 Platform::Task<GameDataDocuments> LoadGameDataDocumentsAsync(Platform::Assets::AssetSystem& assets) {

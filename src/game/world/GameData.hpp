@@ -77,6 +77,8 @@ GameDataDocuments LoadGameDataDocuments(const Platform::Files::ResourceStore& st
 // (empty when the data is sound). Makes and drops its own identifier factories.
 std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& store,
                                           const Platform::Assets::AssetCatalog& catalog);
+// The same over the default resource store (VV_DATA_DIR, else data/) and its catalogue.
+std::vector<std::string> CheckShippedData();
 
 // The documents through the asset system, as the game does at start; a failed load throws
 // GameDataError naming the address.

@@ -1,5 +1,5 @@
 #pragma once
-// What the project scope registers of the game data, once it was read at start (ReadGameData).
+// What the scopes register of the game data, once it was read at start (ReadGameData).
 
 namespace Platform::Di {
 class ContainerBuilder;
@@ -9,10 +9,13 @@ namespace Ecs::Game {
 
 struct GameData;
 
-// Registers, in this order: the identifier factories (kept alive by the scope), the game database as
-// itself, IGameDatabase, IIdDatabase and the inventory's IItemsDatabase; the constants as themselves
-// and as the shell's Tolvar::GameConstants; the icons as themselves and IIconsDatabase; the template
-// table. Takes the data over.
-void RegisterGameData(Platform::Di::ContainerBuilder& builder, GameData&& data);
+// The project scope's part, in this order: the identifier factories (kept alive by the scope), the
+// game database as itself, IGameDatabase, IIdDatabase and the inventory's IItemsDatabase, and the
+// constants as themselves and as the shell's Tolvar::GameConstants. Takes those parts of the data.
+void RegisterGameData(Platform::Di::ContainerBuilder& project, GameData& data);
+
+// The game scope's part: the icons as IIconsDatabase and themselves, then the template table. Takes
+// those parts of the data.
+void RegisterGameSceneData(Platform::Di::ContainerBuilder& game, GameData& data);
 
 }  // namespace Ecs::Game

@@ -30,11 +30,12 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShortText,
                          testing::Values(TextCase{5.125, 0, "5.125"}, TextCase{5.12, 3, "5.12K"},
-                                         TextCase{1.0, 7, "10M"}, TextCase{-2.5, 15, "-2.5aa"}, TextCase{1.5, 2, "150"},
-                                         TextCase{1.0, 0, "1"}, TextCase{5.12, 5, "512K"}, TextCase{1.0, 9, "1B"},
-                                         TextCase{3.0, 12, "3T"}, TextCase{1.0, 90, "1az"}, TextCase{1.0, 93, "1ba"},
-                                         TextCase{0.0, 50, "0"}, TextCase{std::nan(""), 0, "NaN"},
-                                         TextCase{Inf, 3, "+Infinity"}, TextCase{-Inf, 3, "-Infinity"}));
+                                         TextCase{1.0, 7, "10M"}, TextCase{-2.5, 15, "-2.5aa"},
+                                         TextCase{2.5, 15, "2.5aa"}, TextCase{1.5, 2, "150"}, TextCase{1.0, 0, "1"},
+                                         TextCase{5.12, 5, "512K"}, TextCase{1.0, 9, "1B"}, TextCase{3.0, 12, "3T"},
+                                         TextCase{1.0, 90, "1az"}, TextCase{1.0, 93, "1ba"}, TextCase{0.0, 50, "0"},
+                                         TextCase{std::nan(""), 0, "NaN"}, TextCase{Inf, 3, "+Infinity"},
+                                         TextCase{-Inf, 3, "-Infinity"}));
 
 INSTANTIATE_TEST_SUITE_P(UnsafeInput, ShortText,
                          testing::Values(TextCase{51.2, 2, "5.12K"},       // normalised first

@@ -32,6 +32,7 @@ TEST(ShippedData, PassesTheDataCheck) {
     const auto store = Platform::Files::ResourceStore::Default();
     const auto problems = CheckShippedData(store, Platform::Assets::AssetCatalog::Load(store));
     for (const auto& line : problems) ADD_FAILURE() << line;
+    EXPECT_EQ(CheckShippedData(), problems);
     EXPECT_EQ(AgentId::Factory::Instance(), nullptr) << "the check drops the factories it made";
 }
 
@@ -100,24 +101,32 @@ TEST(ShippedData, LoadsThroughTheAssetSystem) {
     EXPECT_EQ(assets.GetLiveHandleCount(), 0);
 }
 
-TEST(ShippedData, TheProjectScopeServesTheDataUnderEachOfItsInterfaces) {
+TEST(ShippedData, TheScopesServeTheDataUnderEachOfItsInterfaces) {
     Platform::TestLogSink sink;
     const Platform::ScopedLogSink scopedSink{sink};
     Platform::Di::EntryPointLoop loop;
+    GameData data = ReadGameData(ShippedDocuments());
     Platform::Di::ContainerBuilder project;
-    RegisterGameData(project, ReadGameData(ShippedDocuments()));
-    EXPECT_EQ(project.Count(), 5u);
-    auto scope = project.Build(nullptr, &loop);
-    auto db = scope->Resolve<GameDatabase>();
-    EXPECT_EQ(scope->Resolve<IGameDatabase>().get(), static_cast<IGameDatabase*>(db.get()));
-    EXPECT_EQ(&scope->Resolve<Tolvar::Identifier::IIdDatabase>()->IdParts(), &db->Identifiers);
-    EXPECT_EQ(scope->Resolve<Tolvar::Hoardwell::IItemsDatabase>()->All().size(), 23u);
-    EXPECT_FLOAT_EQ(scope->Resolve<Tolvar::GameConstants>()->CameraOffset, 31.0f);
-    EXPECT_NE(scope->Resolve<IIconsDatabase>(), nullptr);
-    EXPECT_NE(scope->Resolve<GamePrefabs>(), nullptr);
-    // The factories live as long as the scope.
+    RegisterGameData(project, data);
+    EXPECT_EQ(project.Count(), 3u);
+    auto projectScope = project.Build(nullptr, &loop);
+    Platform::Di::ContainerBuilder game;
+    RegisterGameSceneData(game, data);
+    EXPECT_EQ(game.Count(), 2u);
+    auto gameScope = game.Build(projectScope.get(), &loop);
+    EXPECT_EQ(data.Database, nullptr) << "the scopes took the data over";
+
+    auto db = gameScope->Resolve<GameDatabase>();
+    EXPECT_EQ(gameScope->Resolve<IGameDatabase>().get(), static_cast<IGameDatabase*>(db.get()));
+    EXPECT_EQ(&projectScope->Resolve<Tolvar::Identifier::IIdDatabase>()->IdParts(), &db->Identifiers);
+    EXPECT_EQ(projectScope->Resolve<Tolvar::Hoardwell::IItemsDatabase>()->All().size(), 23u);
+    EXPECT_FLOAT_EQ(projectScope->Resolve<Tolvar::GameConstants>()->CameraOffset, 31.0f);
+    EXPECT_NE(gameScope->Resolve<IIconsDatabase>(), nullptr);
+    EXPECT_NE(gameScope->Resolve<GamePrefabs>(), nullptr);
+    // The factories live as long as the project scope.
     EXPECT_EQ(db->GetAgent(AgentId::Parse("Agent.Boar")).Id.ToString(), "Agent.Boar");
-    scope.reset();
+    gameScope.reset();
+    projectScope.reset();
     EXPECT_EQ(AgentId::Factory::Instance(), nullptr);
     EXPECT_TRUE(sink.Messages(Platform::LogLevel::Error).empty());
 }
