@@ -131,6 +131,26 @@ TEST(ShippedData, TheScopesServeTheDataUnderEachOfItsInterfaces) {
     EXPECT_TRUE(sink.Messages(Platform::LogLevel::Error).empty());
 }
 
+TEST(ShippedData, AnAddressTheAssetSystemCannotLoadFailsTheLoadWithItsName) {
+    const auto store = Platform::Files::ResourceStore::Default();
+    Platform::SceneManager scenes;
+    Platform::ComponentRegistry registry;
+    Platform::Assets::AssetCatalog catalog = Platform::Assets::AssetCatalog::Load(store);
+    catalog.Add("IconsDatabase", Platform::Assets::AssetKind::Data, "game/Nowhere.json");
+    Platform::Assets::AssetSystem assets(catalog, store, scenes, registry);
+    Platform::PlayerLoop loop;
+    assets.BindToLoop(loop);
+    auto task = LoadGameDataDocumentsAsync(assets);
+    try {
+        loop.RunUntilComplete(task, 20);
+        FAIL() << "a missing document must fail the load";
+    } catch (const GameDataError& error) {
+        ASSERT_EQ(error.Problems().size(), 1u);
+        EXPECT_TRUE(error.Problems()[0].starts_with("IconsDatabase: ")) << error.Problems()[0];
+    }
+    EXPECT_EQ(assets.GetLiveHandleCount(), 0);
+}
+
 struct WordCase {
     const char* Removed;
     const char* Reported;
