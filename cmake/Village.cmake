@@ -57,6 +57,7 @@ set(VV_SUBSYSTEMS
   platform/core
   platform/files
   platform/tween
+  platform/text
   platform/ecs
   platform/di
   platform/scene
@@ -64,8 +65,11 @@ set(VV_SUBSYSTEMS
   platform/ui
   platform/render
   platform/services
+  platform/notifications
   platform/physics
   platform/nav
+  platform/spatial
+  platform/script
   platform/audio
   foundation/text
   foundation/serialization
@@ -85,6 +89,7 @@ set(VV_SUBSYSTEMS
   foundation/utils
   foundation/installergenerator
   app
+  app/notifications
   audio
   ui/framework
   voxels
