@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "audio/SoundData.hpp"
 #include "game/world/CodeWords.hpp"
 #include "game/world/GameDataNames.hpp"
 #include "game/world/JsonFields.hpp"
@@ -575,6 +576,21 @@ GameData Read(const GameDataDocuments& documents, ProblemList& problems, bool ke
     return data;
 }
 
+constexpr std::string_view SoundsAddress = "Sounds";
+
+void LoadDocument(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
+                  std::string_view address, std::string& out, std::vector<std::string>& problems) {
+    const auto entry = catalog.Find(std::string(address));
+    if (!entry) return problems.push_back(fmt::format("{}: not in the asset catalogue", address));
+    try {
+        const auto bytes = store.Load(entry->path);
+        if (!bytes) return problems.push_back(fmt::format("{}: the file '{}' is missing", address, entry->path));
+        out.assign(bytes->begin(), bytes->end());
+    } catch (const std::exception& error) {
+        problems.push_back(fmt::format("{}: {}", address, error.what()));
+    }
+}
+
 }  // namespace
 
 namespace Detail {
@@ -630,21 +646,10 @@ GameDataDocuments LoadGameDataDocuments(const Platform::Files::ResourceStore& st
                                         const Platform::Assets::AssetCatalog& catalog,
                                         std::vector<std::string>& problems) {
     GameDataDocuments documents;
-    const auto load = [&](std::string_view address, std::string& out) {
-        const auto entry = catalog.Find(std::string(address));
-        if (!entry) return problems.push_back(fmt::format("{}: not in the asset catalogue", address));
-        try {
-            const auto bytes = store.Load(entry->path);
-            if (!bytes) return problems.push_back(fmt::format("{}: the file '{}' is missing", address, entry->path));
-            out.assign(bytes->begin(), bytes->end());
-        } catch (const std::exception& error) {
-            problems.push_back(fmt::format("{}: {}", address, error.what()));
-        }
-    };
-    load(GameDataDocuments::DatabaseAddress, documents.Database);
-    load(GameDataDocuments::ConstantsAddress, documents.Constants);
-    load(GameDataDocuments::IconsAddress, documents.Icons);
-    load(GameDataDocuments::PrefabsAddress, documents.Prefabs);
+    LoadDocument(store, catalog, GameDataDocuments::DatabaseAddress, documents.Database, problems);
+    LoadDocument(store, catalog, GameDataDocuments::ConstantsAddress, documents.Constants, problems);
+    LoadDocument(store, catalog, GameDataDocuments::IconsAddress, documents.Icons, problems);
+    LoadDocument(store, catalog, GameDataDocuments::PrefabsAddress, documents.Prefabs, problems);
     return documents;
 }
 
@@ -653,7 +658,22 @@ std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& 
     std::vector<std::string> problems;
     const GameDataDocuments documents = LoadGameDataDocuments(store, catalog, problems);
     if (!problems.empty()) return problems;
-    return CheckGameData(documents);
+    ProblemList found;
+    const GameData data = Read(documents, found, true);
+    problems = found.Lines();
+    // The sound document names its events and clips in the same word list.
+    if (data.Factories) {
+        std::string sounds;
+        LoadDocument(store, catalog, SoundsAddress, sounds, problems);
+        if (!sounds.empty()) {
+            try {
+                Ecs::Sounds::ReadSoundData(sounds, std::string(SoundsAddress));
+            } catch (const std::exception& error) {
+                problems.push_back(error.what());
+            }
+        }
+    }
+    return problems;
 }
 
 std::vector<std::string> CheckShippedData() {

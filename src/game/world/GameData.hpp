@@ -73,8 +73,9 @@ std::vector<std::string> CheckGameData(const GameDataDocuments& documents);
 GameDataDocuments LoadGameDataDocuments(const Platform::Files::ResourceStore& store,
                                         const Platform::Assets::AssetCatalog& catalog,
                                         std::vector<std::string>& problems);
-// The shipped data check behind `village --check-data`: every problem of the documents in the store
-// (empty when the data is sound). Makes and drops its own identifier factories.
+// The shipped data check behind `village --check-data`: every problem of the documents in the store,
+// and of the sound document ("Sounds") read with the same word list (empty when the data is sound).
+// Makes and drops its own identifier factories.
 std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& store,
                                           const Platform::Assets::AssetCatalog& catalog);
 // The same over the default resource store (VV_DATA_DIR, else data/) and its catalogue.

@@ -1,6 +1,8 @@
 // Broken data documents: each fault is reported as one line naming the document, the record and the
 // field; the check lists every problem and reading fails with all of them.
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "game/world/GameData.hpp"
 #include "platform/assets/AssetCatalog.hpp"
 #include "platform/files/ResourceStore.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Ecs::Game;
 using Json = nlohmann::json;
@@ -209,6 +212,25 @@ TEST(GameDataText, EveryProblemIsListedAtOnce) {
         EXPECT_EQ(std::string(error.what()),
                   problems.front() + " (and " + std::to_string(problems.size() - 1) + " more)");
     }
+}
+
+TEST(GameDataText, TheDataCheckReadsTheSoundDocumentWithTheSameWordList) {
+    const auto shipped = Platform::Files::ResourceStore::Default();
+    const auto catalog = Platform::Assets::AssetCatalog::Load(shipped);
+    TempFolder folder;
+    for (const char* address : {"GameDatabase", "GameConstants", "IconsDatabase", "GamePrefabs", "Sounds"}) {
+        const auto entry = catalog.Find(address);
+        ASSERT_TRUE(entry);
+        const auto bytes = shipped.Load(entry->path);
+        ASSERT_TRUE(bytes);
+        std::string text(bytes->begin(), bytes->end());
+        if (std::string_view(address) == "Sounds") text.replace(text.find("\"Ui.Click\""), 10, "\"Ui.Zap\"");
+        std::filesystem::create_directories((folder.Path / entry->path).parent_path());
+        std::ofstream(folder.Path / entry->path, std::ios::binary) << text;
+    }
+    const auto problems = CheckShippedData(Platform::Files::ResourceStore({folder.Path}), catalog);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Zap"), std::string::npos) << problems[0];
 }
 
 TEST(GameDataText, AMissingDocumentOrCatalogueEntryIsNamed) {
