@@ -174,6 +174,24 @@ TEST_P(MissingCodeWord, IsReported) {
     EXPECT_NE(problems.front().find(GetParam().Reported), std::string::npos) << problems.front();
 }
 
+TEST(ShippedData, ACodeWordFirstInAnIdMustBeAmongTheFirst256Words) {
+    std::vector<std::string> words = ReadGameData(ShippedDocuments()).Database->Identifiers;
+    words.erase(std::find(words.begin(), words.end(), "Premium"));
+    for (int i = 0; i < 200; ++i) words.push_back("Filler" + std::to_string(i));
+    words.push_back("Premium");
+    class List final : public Tolvar::Identifier::IIdDatabase {
+    public:
+        explicit List(const std::vector<std::string>& w) : Words(w) {}
+        const std::vector<std::string>& IdParts() const override { return Words; }
+        const std::vector<std::string>& Words;
+    } list(words);
+    GameIdFactories factories(list);
+    const auto problems = CheckCodeWords(words);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("The first word 'Premium'"), std::string::npos) << problems.front();
+    EXPECT_NE(problems.front().find("has number 354"), std::string::npos) << problems.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, MissingCodeWord,
                          testing::Values(WordCase{"Killed", "statistics suffix: 'Killed' is missing"},
                                          WordCase{"Balance", "statistics constants: the word 'Balance' is missing"},
