@@ -421,7 +421,7 @@ public:
     }
 
     // Ids named across records and documents, against the records that exist.
-    void CheckReferences(const GameDatabase& db, const IconsDatabase& icons, bool havePrefabs) {
+    void CheckReferences(const GameDatabase& db, const IconsDatabase& icons, bool havePrefabs, bool haveIcons) {
         const auto ids = [](const auto& records) {
             std::set<std::string> set;
             for (const auto& r : records) set.insert(r.Id.ToString());
@@ -433,6 +433,7 @@ public:
         Unknown(_structures, ids(db.Structures), "structure");
         if (havePrefabs) Unknown(_prefabs, _prefabNames, "object template");
         // Every item, block and upgrade is shown with its icon.
+        if (!haveIcons) return;
         std::set<std::string> iconIds;
         for (const auto& icon : icons.Icons) iconIds.insert(icon->Id.ToString());
         const auto needIcons = [&](const auto& records, std::string_view list) {
@@ -570,7 +571,7 @@ GameData Read(const GameDataDocuments& documents, ProblemList& problems, bool ke
     if (constants) reader.ReadConstants(*constants, *data.Constants);
     if (icons) reader.ReadIcons(*icons, *data.Icons);
     if (prefabs) reader.ReadPrefabs(*prefabs, *data.Prefabs);
-    reader.CheckReferences(*data.Database, *data.Icons, prefabs.has_value());
+    reader.CheckReferences(*data.Database, *data.Icons, prefabs.has_value(), icons.has_value());
     for (auto& line : CheckCodeWords(words)) problems.Add(GameDataDocuments::DatabaseAddress, "", "Identifiers", line);
     if (!keepFactories) data.Factories.reset();
     return data;

@@ -203,8 +203,15 @@ TEST(GameDataText, EveryProblemIsListedAtOnce) {
     db["Tools"][0].erase("Range");
     documents.Database = db.dump();
     documents.Prefabs = "[]";
+    documents.Icons = "{}";
     const auto problems = CheckGameData(documents);
-    EXPECT_GE(problems.size(), 3u);
+    // One line each, and no follow-on lines for what the unreadable documents would have held.
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "IconsDatabase: format: expected \"vv-icons\"",
+                            "GamePrefabs: expected an object at the top",
+                            "GameDatabase: Items \"Resource.Wood.Block\": Weight: expected a number, found a text",
+                            "GameDatabase: Tools \"Tool.Axe.0\": Range: missing",
+                        }));
     try {
         ReadGameData(documents);
         FAIL();
