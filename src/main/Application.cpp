@@ -8,6 +8,7 @@
 
 #include "app/game/ITime.hpp"
 #include "app/scenes/SplashScreen.hpp"
+#include "game/world/GameData.hpp"
 #include "main/Installers.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
@@ -95,6 +96,14 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
         throw;
     } catch (const std::exception& e) {
         throw StartError(std::string(e.what()).rfind(scenesName, 0) == 0 ? e.what() : scenesName + ": " + e.what());
+    }
+    std::vector<std::string> problems;
+    const Ecs::Game::GameDataDocuments documents = Ecs::Game::LoadGameDataDocuments(store, data.Catalog, problems);
+    if (!problems.empty()) throw StartError(problems.front());
+    try {
+        data.Game = std::make_shared<Ecs::Game::GameData>(Ecs::Game::ReadGameData(documents));
+    } catch (const Ecs::Game::GameDataError& e) {
+        throw StartError(e.what());
     }
     CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
         Platform::GameObject* root = scene.FindRoot("SplashScreen");
@@ -190,6 +199,7 @@ void Application::Start(InputScript script) {
 
     ProjectServices services;
     services.Scenes = _data.Scenes;
+    services.Game = _data.Game;
     services.Assets = _assets;
     services.SceneManager = std::shared_ptr<Platform::SceneManager>(&Platform::SceneManager::Current(), [](auto*) {});
     services.Loop = _loop.get();
@@ -220,7 +230,7 @@ void Application::OnPairAdded(Ecs::Entity scene) {
         return;
     if (_game) OnPairRemoved();
     Platform::Di::ContainerBuilder game;
-    GameSceneInstaller::Configure(game);
+    GameSceneInstaller::Configure(game, _data.Game.get());
     _game = game.Build(_project.get(), _entryPoints.get());
 }
 

@@ -37,6 +37,10 @@ class IAnalyticsService;
 }  // namespace Services
 }  // namespace Platform
 
+namespace Ecs::Game {
+struct GameData;
+}
+
 namespace Tolvar::Composition {
 
 class StartError : public std::runtime_error {
@@ -45,6 +49,8 @@ public:
 };
 
 struct StartData {
+    // The game data read and checked at start (shared: the scopes take their parts of it once).
+    std::shared_ptr<Ecs::Game::GameData> Game;
     Platform::Assets::AssetCatalog Catalog;
     Ecs::Scenes::ScenesDatabaseAsset Scenes;
     std::vector<std::filesystem::path> Roots;

@@ -6,24 +6,12 @@
 #include "app/game/TimeImplementation.hpp"
 #include "app/input/UiInputSystem.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
-#include "foundation/identifier/AgentId.hpp"
-#include "foundation/identifier/AudioClipId.hpp"
-#include "foundation/identifier/BlockId.hpp"
-#include "foundation/identifier/CharacterId.hpp"
-#include "foundation/identifier/IconId.hpp"
-#include "foundation/identifier/ItemId.hpp"
-#include "foundation/identifier/ManufactureId.hpp"
 #include "foundation/identifier/Path.hpp"
-#include "foundation/identifier/QuestId.hpp"
-#include "foundation/identifier/QuestQueueId.hpp"
-#include "foundation/identifier/SoundEventId.hpp"
-#include "foundation/identifier/SpawnerId.hpp"
-#include "foundation/identifier/StructureId.hpp"
-#include "foundation/identifier/UpgradeId.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
-#include "foundation/statistics/StatisticsId.hpp"
 #include "foundation/statistics/StatisticsInstaller.hpp"
+#include "game/world/GameData.hpp"
+#include "game/world/GameDataRegistrations.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
@@ -37,37 +25,13 @@ using namespace Ecs::Game;
 // ---------------------------------------------------------------- identifier factories
 
 struct IdFactories::Holder {
-    explicit Holder(const Identifier::IIdDatabase& db)
-        : Block(db),
-          Character(db),
-          Item(db),
-          Upgrade(db),
-          Structure(db),
-          Manufacture(db),
-          Agent(db),
-          Spawner(db),
-          Quest(db),
-          QuestQueue(db),
-          Statistics(db),
-          Icon(db),
-          SoundEvent(db),
-          AudioClip(db) {}
-    // Members are made in this order, which is the order the factories are built in.
-    Identifier::BlockIdFactory Block;
-    Identifier::CharacterIdFactory Character;
-    Identifier::ItemIdFactory Item;
-    Identifier::UpgradeIdFactory Upgrade;
-    Identifier::StructureIdFactory Structure;
-    Identifier::ManufactureIdFactory Manufacture;
-    Identifier::AgentIdFactory Agent;
-    Identifier::SpawnerIdFactory Spawner;
-    Identifier::QuestIdFactory Quest;
-    Identifier::QuestQueueIdFactory QuestQueue;
-    Statistics::StatisticsIdFactory Statistics;
-    Identifier::IconIdFactory Icon;
+    explicit Holder(const Identifier::IIdDatabase& db) : Game(db) {}
+    Ecs::Game::GameIdFactories Game;
     Identifier::LocalizationIdFactory Localization;
-    Identifier::SoundEventIdFactory SoundEvent;
-    Identifier::AudioClipIdFactory AudioClip;
+};
+
+struct LocalizationIds {
+    Identifier::LocalizationIdFactory Factory;
 };
 
 IdFactories::IdFactories(const Identifier::IIdDatabase& database) : _holder(std::make_unique<Holder>(database)) {}
@@ -106,10 +70,13 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     builder.RegisterInstance(services.Controls).As<Ecs::Input::IJoystickWidgets>();
     builder.RegisterInstance(services.Timings).AsSelf();
     builder.RegisterInstance(services.Analytics).As<Platform::Services::IAnalyticsService>();
-    // Authored data.
+    // Authored data: the scenes, the game database (with its identifier factories) and constants.
     builder.RegisterValue(services.Scenes).AsSelf();
     builder.RegisterValue(services.AnalyticsSettings).AsSelf();
-    builder.RegisterInstance(std::const_pointer_cast<GameConstants>(services.Constants)).AsSelf();
+    if (services.Game)
+        Ecs::Game::RegisterGameData(builder, *services.Game);
+    else
+        builder.RegisterInstance(std::make_shared<GameConstants>()).AsSelf();
     builder
         .Register<ScenesDatabase>(
             [](Resolver& r) { return std::make_shared<ScenesDatabase>(*r.Resolve<ScenesDatabaseAsset>()); })
@@ -118,6 +85,8 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     // Module installers.
     Statistics::StatisticsInstaller::InstallBindings(builder);
     Analytics::AnalyticsInstaller::Install(builder);
+    // The other fourteen factories came with the game data, made from its word list.
+    builder.RegisterInstance(std::make_shared<LocalizationIds>());
 }
 
 // ---------------------------------------------------------------- splash scope
@@ -160,12 +129,15 @@ void SplashInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
 
 // ---------------------------------------------------------------- game scope
 
-void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
+void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Ecs::Game::GameData* gameData) {
     using Tolvar::Cameras::CameraGeometry;
     using Tolvar::Cameras::ICameraUpdatedListener;
     using Tolvar::Cameras::IRuntimeCameraUpdateHandler;
     using Tolvar::Cameras::RuntimeCameraUpdateHandler;
     using Tolvar::Cameras::VirtualCameraUpdateHandler;
+
+    // Authored instances.
+    if (gameData) Ecs::Game::RegisterGameSceneData(builder, *gameData);
 
     // Scene states of this scope, and the game scene's start.
     builder

@@ -21,12 +21,17 @@ class SceneManager;
 class PlayerLoop;
 }  // namespace Platform
 
+namespace Ecs::Game {
+struct GameData;
+}
+
 namespace Tolvar::Composition {
 
 // What the project scope is given: the authored data and the engine objects it runs on.
 struct ProjectServices {
     Ecs::Scenes::ScenesDatabaseAsset Scenes;
-    std::shared_ptr<const GameConstants> Constants = std::make_shared<GameConstants>();
+    // The game database, constants, icons and templates read at start; the scopes take their parts.
+    std::shared_ptr<Ecs::Game::GameData> Game;
     std::shared_ptr<Platform::Assets::AssetSystem> Assets;
     std::shared_ptr<Platform::SceneManager> SceneManager;
     Platform::PlayerLoop* Loop = nullptr;
@@ -39,8 +44,9 @@ struct ProjectServices {
     std::shared_ptr<Platform::Services::IAnalyticsService> Analytics;
 };
 
-// The fifteen identifier factories, alive as long as this object; each installs itself as the one
-// factory of its kind (a second set fails while this one lives).
+// The fifteen identifier factories, alive as long as this object: the fourteen of the game database's
+// word list and the localization-id factory. Each installs itself as the one factory of its kind (a
+// second set fails while this one lives).
 class IdFactories {
 public:
     explicit IdFactories(const Identifier::IIdDatabase& database);
@@ -58,12 +64,16 @@ struct ProjectInstaller {
     static std::unique_ptr<IdFactories> CreateIdFactories(const Identifier::IIdDatabase& database);
 };
 
+// The localization-id factory, made by the project scope beside the game data's factories.
+struct LocalizationIds;
+
 struct SplashInstaller {
     static void Configure(Platform::Di::ContainerBuilder& builder);
 };
 
 struct GameSceneInstaller {
-    static void Configure(Platform::Di::ContainerBuilder& builder);
+    // `game`: the game data whose icons and templates this scope takes (none: not registered).
+    static void Configure(Platform::Di::ContainerBuilder& builder, Ecs::Game::GameData* game = nullptr);
 };
 
 }  // namespace Tolvar::Composition

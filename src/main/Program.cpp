@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "game/world/GameData.hpp"
 #include "main/Application.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
@@ -34,7 +35,8 @@ constexpr const char* Usage =
     "  --headless      run without a window; --frames N frames (default 600)\n"
     "                  (without it: a window where there is a display, else headless)\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
-    "  --profile       print the time per feature and per scene-load handler\n";
+    "  --profile       print the time per feature and per scene-load handler\n"
+    "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
 
 bool IsWholeNumber(const std::string& text) {
     return !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -75,6 +77,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Headless = true;
         } else if (a == "--profile") {
             o.Profile = true;
+        } else if (a == "--check-data") {
+            o.CheckData = true;
         } else if (a == "--data-dir") {
             const std::string v = Value(args, i);
             if (v.empty()) throw StartError("--data-dir: needs a directory");
@@ -226,6 +230,16 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (options.Version) {
             out << "village " << Platform::Services::Device::Current().ApplicationVersion << "\n";
             return 0;
+        }
+        if (options.CheckData) {
+            const std::vector<std::string> problems = Ecs::Game::CheckShippedData();
+            for (const std::string& problem : problems) out << problem << "\n";
+            if (problems.empty()) {
+                out << "village: the shipped data is sound\n";
+                return 0;
+            }
+            err << "village: " << problems.size() << " problem(s) in the shipped data\n";
+            return 2;
         }
         prepared = Prepare(options, err);
     } catch (const std::exception& e) {

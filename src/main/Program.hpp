@@ -23,6 +23,7 @@ struct Options {
     int Frames = 600;
     std::optional<std::string> Input;
     bool Profile = false;
+    bool CheckData = false;
     bool Help = false;
     bool Version = false;
 };

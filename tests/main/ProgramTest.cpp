@@ -205,6 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{};
                 },
                 "Splash.json: The splash screen has no object \"ProgressBar\"."},
+        BadCase{"BrokenGameDatabase",
+                [](auto& d, auto&) {
+                    Write(d / "game" / "GameDatabase.json", "{");
+                    return Args{};
+                },
+                "GameDatabase"},
         BadCase{"MissingCatalog",
                 [](auto& d, auto&) {
                     fs::remove(d / "catalog.json");
@@ -247,6 +253,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed: \"-3\""},
         BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
+    const Result sound = RunVillage({"--check-data"});
+    EXPECT_EQ(sound.Code, 0) << sound.Out << sound.Err;
+    EXPECT_NE(sound.Out.find("village: the shipped data is sound"), std::string::npos);
+
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    Write(data / "game" / "GameConstants.json", "[]");
+    DataDirOverride override(data);
+    const Result broken = RunVillage({"--check-data"});
+    EXPECT_EQ(broken.Code, 2);
+    EXPECT_NE(broken.Out.find("GameConstants"), std::string::npos) << broken.Out;
+    EXPECT_NE(broken.Err.find("problem(s) in the shipped data"), std::string::npos);
+}
 
 TEST(ProgramTest, FramesNeedHeadlessAndHelpAndVersionExitZero) {
     EXPECT_EQ(RunVillage({"--frames", "3"}).Code, 2);
