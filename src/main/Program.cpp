@@ -12,6 +12,7 @@
 
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -157,6 +158,8 @@ int Run(Prepared& p, std::ostream& out) {
     Platform::Files::EnsureDirectory(p.DataDir);
     Platform::Files::DataFolders::SetPersistent(p.DataDir);
     const auto started = std::chrono::steady_clock::now();
+    // Ctrl-C and SIGTERM end the run after the frame, with its summary.
+    Platform::QuitSignals signals;
     Platform::SystemClock clock;
     const bool windowed = p.Window != nullptr;
     Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr);
