@@ -10,12 +10,14 @@
 #include "app/scenes/SplashScreen.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Installers.hpp"
+#include "main/SceneInstallers.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/render/RenderLoop.hpp"
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/scene/SceneScope.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/tween/TweenRunner.hpp"
@@ -33,6 +35,7 @@ void RegisterEngineComponents() {
     Platform::Ui::RegisterUiComponents();
     Platform::Render::RegisterRenderComponents();
     RegisterShellComponents();
+    RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
 
 std::string Where(const Platform::Files::ResourceStore& store, const std::string& path) {
@@ -65,9 +68,12 @@ void CheckScene(const Platform::Files::ResourceStore& store, const Platform::Ass
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) throw StartError(shown + ": not valid JSON");
     try {
+        // The scene's scopes are not built by a check.
+        Platform::ComponentRegistry registry = Platform::ComponentRegistry::Global();
+        RegisterSceneInstallers(registry, true);
         Platform::SceneManager scratch;
         auto scene = scratch.CreateScene(address);
-        Platform::DocumentReader(scratch).LoadScene(json, shown, *scene);
+        Platform::DocumentReader(scratch, registry).LoadScene(json, shown, *scene);
         if (check) check(*scene);
     } catch (const Platform::DocumentError& e) {
         throw StartError(e.what());
@@ -123,8 +129,8 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
 
 class RecordingSplashView : public ISplashScreenView {
 public:
-    RecordingSplashView(std::shared_ptr<SplashScreenBar> bar, Platform::GameObject& root)
-        : _view(std::move(bar)), _root(Platform::Weak<Platform::GameObject>::From(&root)) {}
+    explicit RecordingSplashView(std::shared_ptr<SplashScreenBar> bar) : _view(std::move(bar)) {}
+    void Watch(Platform::GameObject& root) { _root = Platform::Weak<Platform::GameObject>::From(&root); }
     void Show() override { _view->Show(); }
     void SetProgress(float value) override {
         _view->SetProgress(value);
@@ -154,7 +160,6 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
       _dataDir(std::move(dataDir)),
       _loop(clock ? std::make_unique<Platform::PlayerLoop>(*clock)
                   : std::make_unique<Platform::PlayerLoop>(1.0f / 60.0f)),
-      _entryPoints(std::make_unique<Platform::Di::EntryPointLoop>()),
       _tweens(std::make_unique<Platform::Tweening::TweenRunner>(*_loop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
@@ -164,38 +169,28 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
     _assets =
         std::make_shared<Platform::Assets::AssetSystem>(_data.Catalog, Platform::Files::ResourceStore(_data.Roots));
     _assets->BindToLoop(*_loop);
-    _entryPoints->Attach(*_loop);
+    Platform::Di::EntryPointLoop::Default().Attach(*_loop);
 }
 
 Application::~Application() {
-    if (auto* world = Ecs::World::Get(_sceneWorld)) {
-        world->Unsubscribe(_addedToken);
-        world->Unsubscribe(_removedToken);
-    }
     _input.reset();
-    _game.reset();
-    _ended.clear();
-    _splashScope.reset();
+    // The scene scopes end with their objects; their scope objects are freed by the loop's queue.
+    Platform::SceneManager::Current().Reset();
+    _loop->MainThread().Drain();
+    Platform::SceneScope::SetProjectScope(nullptr);
     _project.reset();
     _analytics.reset();
     _preferences.reset();
-    _entryPoints->Detach();
+    Platform::Di::EntryPointLoop::Default().Detach();
     _assets.reset();
     Platform::SceneManager::Current().UnbindFromLoop();
     Platform::SceneManager::Current().Reset();
 }
 
 void Application::Start(InputScript script) {
-    auto handle = _assets->LoadSceneAsync(SplashScene);
-    _loop->RunUntil([&] { return handle.IsDone(); }, 100);
-    const auto& splash = handle.GetResult().scene;
-    Platform::GameObject* root = splash->FindRoot("SplashScreen");
-    if (!root) throw StartError(std::string("the splash scene has no root \"SplashScreen\""));
     auto bar = std::make_shared<SplashScreenBar>();
-    bar->Attach(std::make_shared<UiTreeSplashScreenView>(*root));
-    _splash = std::make_shared<RecordingSplashView>(bar, *root);
+    _splash = std::make_shared<RecordingSplashView>(bar);
     _controls = std::make_shared<ScriptedControls>();
-    _input = std::make_unique<InputPlayer>(std::move(script), _controls, *_loop);
 
     ProjectServices services;
     services.Scenes = _data.Scenes;
@@ -203,6 +198,7 @@ void Application::Start(InputScript script) {
     services.Assets = _assets;
     services.SceneManager = std::shared_ptr<Platform::SceneManager>(&Platform::SceneManager::Current(), [](auto*) {});
     services.Loop = _loop.get();
+    services.Bar = bar;
     services.Splash = _splash;
     services.Controls = _controls;
     services.Timings = _timings;
@@ -211,43 +207,41 @@ void Application::Start(InputScript script) {
     services.Analytics = _analytics;
     Platform::Di::ContainerBuilder project;
     ProjectInstaller::Configure(project, services);
-    _project = project.Build(nullptr, _entryPoints.get());
+    project.RegisterInstance(std::make_shared<GameDataHolder>(GameDataHolder{_data.Game}));
+    _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
+    Platform::SceneScope::SetProjectScope(_project.get());
 
-    Ecs::World& scenes = _project->Resolve<SceneContext>()->World;
-    _sceneWorld = scenes.Id();
-    _addedToken = scenes.SubscribeAdded<ScenesInstance>([this](Ecs::Entity e, ScenesInstance&) { OnPairAdded(e); });
-    _removedToken = scenes.SubscribeRemoved<ScenesInstance>([this](Ecs::Entity, ScenesInstance&) { OnPairRemoved(); });
-
-    Platform::Di::ContainerBuilder splashScope;
-    SplashInstaller::Configure(splashScope);
-    _splashScope = splashScope.Build(_project.get(), _entryPoints.get());
+    // The first scene: its "SplashInstaller" builds the splash scope as it loads.
+    auto handle = _assets->LoadSceneAsync(SplashScene);
+    _loop->RunUntil([&] { return handle.IsDone(); }, 100);
+    const auto& splash = handle.GetResult().scene;
+    Platform::GameObject* root = splash->FindRoot("SplashScreen");
+    if (!root) throw StartError(std::string("the splash scene has no root \"SplashScreen\""));
+    _splash->Watch(*root);
+    bar->Attach(std::make_shared<UiTreeSplashScreenView>(*root));
+    _input = std::make_unique<InputPlayer>(std::move(script), _controls, *_loop);
 }
 
-void Application::OnPairAdded(Ecs::Entity scene) {
-    Ecs::World& scenes = _project->Resolve<SceneContext>()->World;
-    const ScenesInstance& pair = scenes.Get<ScenesInstance>(scene);
-    if (!pair.Scene.IsDone() || !pair.Scene.GetResult().scene || !pair.Scene.GetResult().scene->FindRoot("Root"))
-        return;
-    if (_game) OnPairRemoved();
-    Platform::Di::ContainerBuilder game;
-    GameSceneInstaller::Configure(game, _data.Game.get());
-    _game = game.Build(_project.get(), _entryPoints.get());
+namespace {
+template <class T>
+Platform::Di::Scope* FindSceneScope() {
+    Platform::SceneManager& manager = Platform::SceneManager::Current();
+    for (int i = 0; i < manager.GetSceneCount(); ++i)
+        if (auto* scope = dynamic_cast<T*>(Platform::SceneScope::FindIn(*manager.GetSceneAt(i))))
+            return scope->GetScope();
+    return nullptr;
 }
+}  // namespace
 
-void Application::OnPairRemoved() {
-    if (!_game) return;
-    _game->Dispose();
-    _ended.push_back(std::move(_game));
-}
+Platform::Di::Scope* Application::GameScope() const { return FindSceneScope<GameSceneScope>(); }
+Platform::Di::Scope* Application::SplashScope() const { return FindSceneScope<SplashSceneScope>(); }
 
-void Application::RunFrame() {
-    _ended.clear();
-    _loop->RunFrame();
-}
+void Application::RunFrame() { _loop->RunFrame(); }
 
 bool Application::GameInitialized() const {
-    if (!_game || _game->Disposed()) return false;
-    auto time = _game->TryResolve<ITime>();
+    Platform::Di::Scope* game = GameScope();
+    if (!game || game->Disposed()) return false;
+    auto time = game->TryResolve<ITime>();
     return time && time->RealtimeSinceLoad() >= 0.0f;
 }
 

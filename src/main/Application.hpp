@@ -1,7 +1,8 @@
 #pragma once
-// One run of the game on the frame loop: the engine objects, the three scopes, and the game scope
-// built when a game scene's content has been added (a content scene with a root "Root") and disposed
-// when its pair is unloaded.
+// One run of the game on the frame loop: the engine objects and the project scope; the splash and game
+// scopes are carried by objects of their scenes ("SplashInstaller", "GameSceneInstaller"), built when
+// the scene loads and disposed with it. Scopes tick on the default entry-point loop, attached to this
+// run's frame loop.
 //
 // StartData holds everything read and checked before the run starts; a broken or missing file, an
 // unknown scene address or a broken scene document fails StartData::Load with StartError naming the
@@ -84,20 +85,17 @@ public:
     bool SplashVisible() const;
     bool QuitRequested() const;
     Ecs::Game::FeatureTimings& Timings() { return *_timings; }
-    Platform::Di::Scope* GameScope() const { return _game.get(); }
+    // The scopes of the scene objects that carry them (null while their scene is not loaded).
+    Platform::Di::Scope* GameScope() const;
+    Platform::Di::Scope* SplashScope() const;
     Platform::Di::Scope& ProjectScope() const { return *_project; }
-    Platform::Di::Scope* SplashScope() const { return _splashScope.get(); }
     Platform::PlayerLoop& Loop() const { return *_loop; }
     InputPlayer* Input() const { return _input.get(); }
 
 private:
-    void OnPairAdded(Ecs::Entity scene);
-    void OnPairRemoved();
-
     StartData _data;
     std::filesystem::path _dataDir;
     std::unique_ptr<Platform::PlayerLoop> _loop;
-    std::unique_ptr<Platform::Di::EntryPointLoop> _entryPoints;
     std::unique_ptr<Platform::Tweening::TweenRunner> _tweens;
     std::shared_ptr<Platform::Assets::AssetSystem> _assets;
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
@@ -107,12 +105,6 @@ private:
     std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
     std::unique_ptr<InputPlayer> _input;
     std::unique_ptr<Platform::Di::Scope> _project;
-    std::unique_ptr<Platform::Di::Scope> _splashScope;
-    std::unique_ptr<Platform::Di::Scope> _game;
-    std::vector<std::unique_ptr<Platform::Di::Scope>> _ended;
-    std::int16_t _sceneWorld = -1;
-    std::uint64_t _addedToken = 0;
-    std::uint64_t _removedToken = 0;
 };
 
 }  // namespace Tolvar::Composition

@@ -66,7 +66,8 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     // The engine objects and the UI world's parts the shell writes to.
     builder.RegisterInstance(services.Assets).AsSelf();
     builder.RegisterInstance(services.SceneManager).AsSelf();
-    builder.RegisterInstance(services.Splash).As<ISplashScreenView>();
+    builder.RegisterInstance(services.Bar).AsSelf();
+    builder.RegisterInstance(services.Splash ? services.Splash : services.Bar).As<ISplashScreenView>();
     builder.RegisterInstance(services.Controls).As<Ecs::Input::IJoystickWidgets>();
     builder.RegisterInstance(services.Timings).AsSelf();
     builder.RegisterInstance(services.Analytics).As<Platform::Services::IAnalyticsService>();

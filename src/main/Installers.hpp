@@ -35,7 +35,9 @@ struct ProjectServices {
     std::shared_ptr<Platform::Assets::AssetSystem> Assets;
     std::shared_ptr<Platform::SceneManager> SceneManager;
     Platform::PlayerLoop* Loop = nullptr;
-    // The splash screen's bar and fade (the UI world's splash widgets).
+    // The splash screen's bar and fade (the UI world's splash widgets): the shared bar the splash
+    // screen's view attaches to, and what the scopes write to (the bar, or a recorder in front of it).
+    std::shared_ptr<Ecs::Scenes::SplashScreenBar> Bar;
     std::shared_ptr<Ecs::Scenes::ISplashScreenView> Splash;
     // The HUD's on-screen controls as the input shell reads them.
     std::shared_ptr<Ecs::Input::IJoystickWidgets> Controls;

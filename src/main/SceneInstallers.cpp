@@ -1,0 +1,38 @@
+#include "main/SceneInstallers.hpp"
+
+#include "main/Installers.hpp"
+
+namespace Tolvar::Composition {
+
+void SplashSceneScope::Configure(Platform::Di::ContainerBuilder& builder) { SplashInstaller::Configure(builder); }
+
+void GameSceneScope::Configure(Platform::Di::ContainerBuilder& builder) {
+    Platform::Di::Scope* project = ProjectScope();
+    auto holder = project ? project->TryResolve<GameDataHolder>() : nullptr;
+    GameSceneInstaller::Configure(builder, holder ? holder->Data.get() : nullptr);
+}
+
+namespace {
+class InertScope : public Platform::Behaviour {
+public:
+    std::string TypeName() const override { return "InertScope"; }
+};
+}  // namespace
+
+void RegisterSceneInstallers(Platform::ComponentRegistry& registry, bool inert) {
+    if (inert) {
+        registry.Register<InertScope>("SplashInstaller");
+        registry.Register<InertScope>("GameSceneInstaller");
+        return;
+    }
+    registry.Register<SplashSceneScope>(
+        "SplashInstaller", [](SplashSceneScope& s, const Platform::Json& f, Platform::DocumentContext& ctx) {
+            Platform::SceneScope::ReadFields(s, f, ctx);
+        });
+    registry.Register<GameSceneScope>("GameSceneInstaller",
+                                      [](GameSceneScope& s, const Platform::Json& f, Platform::DocumentContext& ctx) {
+                                          Platform::SceneScope::ReadFields(s, f, ctx);
+                                      });
+}
+
+}  // namespace Tolvar::Composition
