@@ -1,9 +1,12 @@
 // From the program's start to the game scene initialized, on the shipped data: reading and checking
 // the data, the splash, the scopes, both scene loads with their frame waits and the game scene's
-// start. The reference loads the same three scene documents through the asset system and nothing else.
+// start. The reference reads the same game data and loads the same three scene documents through the
+// asset system, and nothing else.
 #include <benchmark/benchmark.h>
 
+#include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "main/SceneInstallers.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/SceneManager.hpp"
 
@@ -30,12 +33,22 @@ void BM_StartToGameSceneInitialized(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToGameSceneInitialized)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceLoadTheScenesOnly(benchmark::State& state) {
-    const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
+void BM_ReferenceReadTheDataAndLoadTheScenes(benchmark::State& state) {
+    const Platform::Files::ResourceStore store = Platform::Files::ResourceStore::Default();
+    StartData data = StartData::Load(store);
+    data.Game.reset();  // its identifier factories: each pass makes its own
+    // The scenes only: their scope objects build nothing here.
+    Platform::ComponentRegistry registry = Platform::ComponentRegistry::Global();
+    RegisterSceneInstallers(registry, true);
     for (auto _ : state) {
+        std::vector<std::string> problems;
+        const auto documents = Ecs::Game::LoadGameDataDocuments(store, data.Catalog, problems);
+        Ecs::Game::GameData gameData = Ecs::Game::ReadGameData(documents);
+        benchmark::DoNotOptimize(gameData.Database.get());
         Platform::PlayerLoop loop(1.0f / 60.0f);
         Platform::SceneManager scenes;
-        Platform::Assets::AssetSystem assets(data.Catalog, Platform::Files::ResourceStore(data.Roots), scenes);
+        Platform::Assets::AssetSystem assets(data.Catalog, Platform::Files::ResourceStore(data.Roots), scenes,
+                                             registry);
         assets.BindToLoop(loop);
         auto splash = assets.LoadSceneAsync("Splash");
         auto manager = assets.LoadSceneAsync("GameManager");
@@ -44,6 +57,6 @@ void BM_ReferenceLoadTheScenesOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(game.GetResult().scene.get());
     }
 }
-BENCHMARK(BM_ReferenceLoadTheScenesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceReadTheDataAndLoadTheScenes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
