@@ -38,9 +38,16 @@ public:
     void Release();
     bool IsEmpty() const;
 
+    // Changes whenever entries in use may be dropped (ClearPallete, Release); between changes the
+    // palette only grows at its end, so an index found by IndexOf stays the first match.
+    uint32_t PalleteVersion() const { return _palleteVersion; }
+
     // Same object, or the same palette and voxel storage with equal length.
     bool operator==(const Chunk& other) const;
     size_t Hash() const;
+
+private:
+    uint32_t _palleteVersion = 0;
 };
 
 }  // namespace Voxels

@@ -69,7 +69,7 @@ struct SavePlan {
 // Everything that could make the file disagree with itself is refused here, before any byte is written.
 SavePlan PlanSave(VoxelWorld& world) {
     SavePlan plan;
-    for (auto [key, chunk] : world.Chunks) {
+    for (auto [key, chunk] : world.ChunkMap()) {
         if (chunk->IsEmpty()) continue;
         if (chunk->PalleteLength > Chunk::MaxPalleteLength)
             throw VoxelFileError(fmt::format("Chunk {0} has {1} palette entries; a model file stores at most 254",

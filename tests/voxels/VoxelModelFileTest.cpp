@@ -217,7 +217,7 @@ TEST_F(ModelFileTest, MultiChunkWorldWithVariantsRoundTrips) {
     std::vector<std::string> fileNames;
     const auto map = VoxelSaveController::Load(fresh.World, dir / "world.vox", fileNames);
     ASSERT_EQ(map.size(), 6u);
-    for (auto [key, chunk] : t.World.Chunks) {
+    for (auto [key, chunk] : t.World.ChunkMap()) {
         SCOPED_TRACE(std::to_string(key.x) + "," + std::to_string(key.z));
         const ChunkData& data = map.at(key);
         EXPECT_EQ(data.UpOffset, chunk->UpOffset);
