@@ -66,8 +66,16 @@ TEST_F(BlockListFileTest, MissingFileOrEmptyListGivesNoBlocks) {
 // A file that is empty or parses without a "Blocks" array must not stop start-up: no blocks, one warning
 // naming the file.
 TEST_F(BlockListFileTest, FileWithoutABlocksArrayGivesNoBlocksAndAWarning) {
-    const char* texts[] = {"", "  \n\t", "{}", "[]", "[1, 2]", R"({"Other": 1})", R"({"Blocks": 5})",
-                           R"({"Blocks": null})", R"({"Blocks": {"Id": "a"}})", R"("Blocks")"};
+    const char* texts[] = {"",
+                           "  \n\t",
+                           "{}",
+                           "[]",
+                           "[1, 2]",
+                           R"({"Other": 1})",
+                           R"({"Blocks": 5})",
+                           R"({"Blocks": null})",
+                           R"({"Blocks": {"Id": "a"}})",
+                           R"("Blocks")"};
     for (const char* text : texts) {
         Platform::TestLogSink sink;
         const Platform::ScopedLogSink scoped{sink};
