@@ -33,7 +33,8 @@ public:
                             std::vector<std::shared_ptr<ItemInstance>>& buffer) const override;
     double Weight(Container cells) const override;
 
-    // Never merges; nothing calls it.
+    // Always false; nothing calls it. Merging stacks is the cell manipulator's Swap, so this helper never
+    // claims that two stacks can merge.
     static bool CanMerge(const Item& item, std::int32_t quantity, std::int32_t amount);
 
 private:

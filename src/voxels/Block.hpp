@@ -30,7 +30,7 @@ public:
     std::string Id;
     EBlockMesh Mesh = EBlockMesh::Empty;
     ERenderLayer Layer = ERenderLayer::Solid;
-    uint8_t Luminocity = 0;
+    uint8_t Luminocity = 0;  // spelt as the key "Luminocity" that block list files store
     uint8_t Transparency = 0;
     uint8_t RandomizeTextureOrientation = 0;
     bool IsSymmetric = false;

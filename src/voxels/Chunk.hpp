@@ -35,6 +35,8 @@ public:
     uint8_t TryAddBlockToPallete(const BlockCache& block);
     void ClearPallete();
     void Clear();
+    // Palette length 1, position (0, 0, 0), voxels cleared. UpOffset and the entries past 0 stay as they
+    // were (unreachable with length 1): whoever takes the chunk from the pool sets its own UpOffset.
     void Release();
     bool IsEmpty() const;
 

@@ -3,8 +3,11 @@
 // Owns the chunk map (128 columns), a FIFO pool of released chunks (chunk objects are never freed while
 // the world lives; a new one is made only when the pool is empty), the index calculator, the block
 // database and the world palette. Every voxel write queues its own chunk (never a neighbour) on the
-// rendering queue; repeated writes into a chunk that is still queued skip the set insert. Reads by world coordinate find the chunk by column, so a height at or above the
-// chunk height reads the column's chunk at the height taken modulo the chunk height. Main thread only.
+// rendering queue; repeated writes into a chunk that is still queued skip the set insert. Reads by world
+// coordinate find the chunk by column, so a height at or above the chunk height reads the column's chunk
+// at the height taken modulo the chunk height: the game's block-name query relies on finding the column's
+// chunk at any height (it reads at a point's height, then again the chunk's UpOffset lower). Main thread
+// only.
 #pragma once
 
 #include <cstdint>

@@ -73,7 +73,8 @@ public:
         return GetStringByteChecked(static_cast<int>(count));
     }
     // UTF-8 bytes up to a zero byte or the data size; the position ends one past where the scan
-    // stopped (past the data size when no zero was found).
+    // stopped, so past the data size when no zero was found: that is how the localization readers tell
+    // a last text that lost its zero byte.
     std::string GetStringUntilZero();
 
 private:
