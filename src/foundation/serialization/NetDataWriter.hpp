@@ -77,7 +77,7 @@ public:
         if (n < 256 && static_cast<long long>(_position) + static_cast<long long>(n) + 4 <= _capacity &&
             Text::Utf8::AsciiPrefix(value) == n) {
             _data[_position] = static_cast<std::uint8_t>(n);
-            if (n > 0) std::memcpy(_data + _position + 1, value.data(), n);
+            CopyText(_data + _position + 1, value.data(), n);
             _position += static_cast<int>(n) + 1;
             return;
         }
@@ -94,6 +94,18 @@ private:
         _position += static_cast<int>(sizeof(T));
     }
     void PutStringByteChecked(std::string_view value);
+    // memcpy for any length, with names and keys up to 16 bytes copied inline by two overlapping moves.
+    static void CopyText(std::uint8_t* dst, const char* src, std::size_t n) noexcept {
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, src, 8);
+            std::memcpy(&tail, src + n - 8, 8);
+            std::memcpy(dst, &head, 8);
+            std::memcpy(dst + n - 8, &tail, 8);
+        } else if (n > 0) {
+            std::memcpy(dst, src, n);
+        }
+    }
     // Makes room for `needed` bytes from the position (auto-resize), or throws when they do not fit.
     void Ensure(long long needed, long long fits);
     void Grow(long long needed);
