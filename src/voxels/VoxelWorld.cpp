@@ -75,17 +75,6 @@ bool VoxelWorld::TryGetChunk(int3 chunk, Chunk*& found) { return _chunks.TryGetV
 
 Chunk* VoxelWorld::GetChunk(int3 chunk) { return _chunks[chunk]; }
 
-bool VoxelWorld::TryGetVoxel(int3 world, Voxel& voxel, Chunk*& chunk) {
-    voxel = Voxel{};
-    chunk = nullptr;
-    if (world.y < 0) return false;
-    const int32_t slot = _chunks.FindColumnSlot(_grid.ChunkOf(world));
-    if (slot < 0) return false;
-    chunk = _chunks.ValueAt(slot);
-    voxel = chunk->Blocks[static_cast<size_t>(CellIndex(world))];
-    return true;
-}
-
 bool VoxelWorld::TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant) {
     blockId = 0;
     variant = 0;

@@ -142,7 +142,18 @@ public:
     float3 GetChunkMaxSize(int3 chunk) const;
     static int32_t Floor(float value);
 
-    bool TryGetVoxel(int3 world, Voxel& voxel, Chunk*& chunk);
+    // Inline: callers that compute coordinates in a loop (meshing, raycasts) keep them in registers
+    // instead of passing them through memory.
+    bool TryGetVoxel(int3 world, Voxel& voxel, Chunk*& chunk) {
+        voxel = Voxel{};
+        chunk = nullptr;
+        if (world.y < 0) return false;
+        const int32_t slot = _chunks.FindColumnSlot(_grid.ChunkOf(world));
+        if (slot < 0) return false;
+        chunk = _chunks.ValueAt(slot);
+        voxel = chunk->Blocks[static_cast<size_t>(CellIndex(world))];
+        return true;
+    }
     bool TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant);
 
     // A write finds its chunk once. By name and by id it writes only into a chunk stored under the
