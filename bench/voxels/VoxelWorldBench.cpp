@@ -83,6 +83,14 @@ BenchWorld& Shared() {
 
 std::filesystem::path ModelPath() { return std::filesystem::temp_directory_path() / "vv-bench-64-chunks.vox"; }
 
+// The model benchmarks' file goes when the program ends, so runs leave nothing in the temporary folder.
+struct RemoveModelAtExit {
+    ~RemoveModelAtExit() {
+        std::error_code ignored;
+        std::filesystem::remove(ModelPath(), ignored);
+    }
+} removeModelAtExit;
+
 void BM_SaveModel64Chunks(benchmark::State& state) {
     auto& world = *Shared().World;
     for (auto _ : state) VoxelSaveController::Save(world, ModelPath(), 0x3F);
