@@ -77,6 +77,9 @@ public:
     // Operations started and not yet released.
     int GetLiveHandleCount() const;
     const TemplateLibrary& GetTemplates() const { return _templates; }
+    // Reads the template at `address` (and those it nests) into the library now, for code that
+    // instantiates from the library directly; fails with AssetError naming the address.
+    void PreloadTemplate(const std::string& address) { EnsureTemplate(address); }
 
 private:
     struct Pending;

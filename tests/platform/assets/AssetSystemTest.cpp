@@ -157,6 +157,17 @@ TEST_F(AssetSystemTest, InstantiateTwiceGivesIndependentInstancesAndReleaseDestr
     EXPECT_FALSE(assets->ReleaseInstance(parent));
 }
 
+TEST_F(AssetSystemTest, PreloadedTemplateInstantiatesFromTheLibraryAtOnceAndBadAddressesFail) {
+    EXPECT_FALSE(assets->GetTemplates().Has("Lamp"));
+    assets->PreloadTemplate("Lamp");
+    ASSERT_TRUE(assets->GetTemplates().Has("Lamp"));
+    GameObject& lamp = assets->GetTemplates().Instantiate("Lamp", nullptr, scenes);
+    EXPECT_EQ(lamp.GetComponent<Marker>()->value, 4);
+    EXPECT_EQ(assets->GetLiveHandleCount(), 0);
+    EXPECT_THROW(assets->PreloadTemplate("Nowhere"), AssetError);
+    EXPECT_THROW(assets->PreloadTemplate("Items"), AssetError);  // data, not a template
+}
+
 TEST_F(AssetSystemTest, InstantiateAtAPoseArrivesInPlaceBeforeItWakes) {
     class WakeProbe : public Behaviour {
     public:
