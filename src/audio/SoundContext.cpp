@@ -64,6 +64,7 @@ void PlaySoundFeature::Dispose() {
 
 void PlaySoundFeature::OnSoundEventIdAdded(Entity entity, const SoundEventId& eventId) {
     World& world = _sound.GetWorld();
+    ++_raised;
     if (_sound.SoundEnabled()) {
         auto it = _events.find(eventId);
         if (it == _events.end()) {

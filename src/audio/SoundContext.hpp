@@ -63,6 +63,8 @@ public:
     void Dispose() override;
     void ClearPlayed();
     std::size_t PendingCount() const { return _played.size(); }
+    // Sound events raised in this scope so far, played or not.
+    std::size_t Raised() const { return _raised; }
 
 private:
     void OnSoundEventIdAdded(Entity entity, const SoundEventId& eventId);
@@ -72,6 +74,7 @@ private:
     ISoundGeneratorFacade& _facade;
     std::unordered_map<SoundEventId, SoundEvent> _events;
     std::unordered_set<SoundEventId> _reported;
+    std::size_t _raised = 0;
     Platform::Ecs::SubscriptionId _subscription = 0;
     bool _subscribed = false;
 };

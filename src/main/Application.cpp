@@ -7,13 +7,22 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/ITime.hpp"
+#include "app/notifications/GameNotifications.hpp"
 #include "app/scenes/SplashScreen.hpp"
+#include "audio/SoundContext.hpp"
+#include "audio/SoundData.hpp"
+#include "audio/SoundRegistrations.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Installers.hpp"
 #include "main/SceneInstallers.hpp"
+#include "platform/audio/AudioComponents.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/notifications/LocalNotifications.hpp"
+#include "platform/physics/PhysicsComponents.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/RenderLoop.hpp"
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -34,6 +43,9 @@ namespace {
 void RegisterEngineComponents() {
     Platform::Ui::RegisterUiComponents();
     Platform::Render::RegisterRenderComponents();
+    Platform::Audio::RegisterAudioComponents(Platform::ComponentRegistry::Global());
+    Platform::Physics::RegisterPhysicsComponents(Platform::ComponentRegistry::Global());
+    Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
     RegisterShellComponents();
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
@@ -81,6 +93,62 @@ void CheckScene(const Platform::Files::ResourceStore& store, const Platform::Ass
         throw StartError(shown + ": " + e.what());
     }
 }
+// The sound document at "Sounds", read with the word list of the game data read before it, and the
+// templates of its pooled sources, built once in a scratch graph.
+std::shared_ptr<const Ecs::Sounds::SoundData> LoadSound(const Platform::Files::ResourceStore& store,
+                                                        const Platform::Assets::AssetCatalog& catalog,
+                                                        const std::string& catalogName) {
+    const auto entry = catalog.Find("Sounds");
+    if (!entry || entry->kind != Platform::Assets::AssetKind::Data)
+        throw StartError(catalogName + ": no data address \"Sounds\"");
+    const std::string shown = Where(store, entry->path);
+    const std::string text = ReadText(store, entry->path, shown);
+    std::shared_ptr<Ecs::Sounds::SoundData> sound;
+    try {
+        sound = std::make_shared<Ecs::Sounds::SoundData>(Ecs::Sounds::ReadSoundData(text, shown));
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        throw StartError(what.rfind(shown, 0) == 0 ? what : shown + ": " + what);
+    }
+    for (const Ecs::Sounds::AudioSettings* settings :
+         {&sound->Asset->SoundSettings(), &sound->Asset->MusicSettings()}) {
+        const std::string& address = settings->Prefab;
+        const auto source = catalog.Find(address);
+        if (!source || source->kind != Platform::Assets::AssetKind::Template)
+            throw StartError(shown + ": " + settings->Name + ": unknown template address \"" + address + "\"");
+        const std::string where = Where(store, source->path);
+        const nlohmann::json json = nlohmann::json::parse(ReadText(store, source->path, where), nullptr, false);
+        if (json.is_discarded()) throw StartError(where + ": not valid JSON");
+        try {
+            Platform::TemplateLibrary templates;
+            templates.Add(address, json);
+            Platform::SceneManager scratch;
+            scratch.CreateScene(address);
+            Platform::GameObject& made = templates.Instantiate(address, nullptr, scratch);
+            if (!made.GetComponent<Platform::Audio::AudioSource>() ||
+                !made.GetComponent<Ecs::Sounds::AudioSourceBehaviour>())
+                throw StartError(where + ": needs an AudioSource and an AudioSourceBehaviour");
+        } catch (const StartError&) {
+            throw;
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            throw StartError(what.find(where) != std::string::npos ? what : where + ": " + what);
+        }
+    }
+    return sound;
+}
+
+// The languages whose values files ship; the texts' own table decides what is offered.
+std::vector<Platform::Language> ShippedLanguages(const Platform::Files::ResourceStore& store) {
+    std::vector<Platform::Language> languages;
+    for (int i = 0; i < Platform::LanguageCount; ++i) {
+        const auto language = static_cast<Platform::Language>(i);
+        if (language == Platform::Language::Unknown) continue;
+        if (store.Find("Localization/" + std::string(Platform::LanguageNames()[i]))) languages.push_back(language);
+    }
+    if (languages.empty()) throw StartError(Where(store, "Localization") + ": no language's texts");
+    return languages;
+}
 }  // namespace
 
 StartData StartData::Load(const Platform::Files::ResourceStore& store) {
@@ -111,6 +179,8 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
     } catch (const Ecs::Game::GameDataError& e) {
         throw StartError(e.what());
     }
+    data.Sound = LoadSound(store, data.Catalog, catalogName);
+    data.Languages = ShippedLanguages(store);
     CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
         Platform::GameObject* root = scene.FindRoot("SplashScreen");
         if (!root) throw StartError("no root object \"SplashScreen\"");
@@ -155,12 +225,17 @@ private:
 
 // ---------------------------------------------------------------- application
 
-Application::Application(const StartData& data, std::filesystem::path dataDir, bool profile, Platform::IClock* clock)
+Application::Application(const StartData& data, std::filesystem::path dataDir, bool profile, Platform::IClock* clock,
+                         bool desktop)
     : _data(data),
       _dataDir(std::move(dataDir)),
       _loop(clock ? std::make_unique<Platform::PlayerLoop>(*clock)
                   : std::make_unique<Platform::PlayerLoop>(1.0f / 60.0f)),
       _tweens(std::make_unique<Platform::Tweening::TweenRunner>(*_loop)),
+      _audio(std::make_shared<Platform::Audio::AudioSystem>()),
+      _physics(std::make_unique<Platform::Physics::PhysicsWorld>()),
+      _notificationService(std::make_unique<Platform::Notifications::DesktopNotificationService>(
+          Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
     _timings->Enabled = profile;
@@ -169,6 +244,16 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
     _assets =
         std::make_shared<Platform::Assets::AssetSystem>(_data.Catalog, Platform::Files::ResourceStore(_data.Roots));
     _assets->BindToLoop(*_loop);
+    // The pooled sound sources are made from the template library as the game scope is built.
+    if (_data.Sound)
+        for (const auto* settings : {&_data.Sound->Asset->SoundSettings(), &_data.Sound->Asset->MusicSettings()})
+            _assets->PreloadTemplate(settings->Prefab);
+    _physicsStep = _loop->Add(Platform::LoopPhase::Physics, "PhysicsWorld", [this] {
+        _physics->Step();
+        ++_physicsSteps;
+    });
+    _notificationUpdate = _loop->Add(Platform::LoopPhase::Update, "Notifications",
+                                     [this] { _notificationService->Update(Platform::DateTime::Now(_loop->Clock())); });
     Platform::Di::EntryPointLoop::Default().Attach(*_loop);
 }
 
@@ -182,6 +267,8 @@ Application::~Application() {
     _analytics.reset();
     _preferences.reset();
     Platform::Di::EntryPointLoop::Default().Detach();
+    _loop->Remove(_notificationUpdate);
+    _loop->Remove(_physicsStep);
     _assets.reset();
     Platform::SceneManager::Current().UnbindFromLoop();
     Platform::SceneManager::Current().Reset();
@@ -205,9 +292,12 @@ void Application::Start(InputScript script) {
     _preferences = std::make_unique<Platform::Services::Preferences>(_dataDir / "preferences.json");
     _analytics = std::make_shared<Platform::Services::JsonLinesAnalyticsService>(_dataDir, *_preferences);
     services.Analytics = _analytics;
+    services.Audio = _audio;
+    services.NotificationEnvironment = {_notificationService.get(), &_loop->Clock(), _dataDir};
     Platform::Di::ContainerBuilder project;
     ProjectInstaller::Configure(project, services);
-    project.RegisterInstance(std::make_shared<GameDataHolder>(GameDataHolder{_data.Game}));
+    project.RegisterInstance(std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages}));
+    project.RegisterInstance(std::shared_ptr<Platform::Physics::PhysicsWorld>(_physics.get(), [](auto*) {})).AsSelf();
     _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
     Platform::SceneScope::SetProjectScope(_project.get());
 
@@ -257,5 +347,20 @@ std::string Application::CurrentScene() const {
 const std::vector<float>& Application::Progress() const { return _splash->Values; }
 bool Application::SplashVisible() const { return _splash->IsVisible(); }
 bool Application::QuitRequested() const { return _loop->QuitRequested(); }
+
+Application::Counts Application::Summary() const {
+    Counts counts;
+    counts.PhysicsSteps = _physicsSteps;
+    counts.NotificationsScheduled = _notificationService->ScheduledNotifications().size();
+    Platform::Di::Scope* game = GameScope();
+    if (!game || game->Disposed()) return counts;
+    if (auto sounds = game->TryResolve<Ecs::Sounds::PlaySoundFeature>()) counts.SoundsRaised = sounds->Raised();
+    if (auto music = game->TryResolve<Ecs::Sounds::MusicController>())
+        counts.MusicPlaying = music->HeldSource() && music->HeldSource()->Source().IsPlaying();
+    if (auto notifications = game->TryResolve<Ecs::Notifications::GameNotificationsFacade>())
+        if (auto* manager = notifications->Manager())
+            counts.NotificationsQueued = manager->PendingNotifications().size();
+    return counts;
+}
 
 }  // namespace Tolvar::Composition

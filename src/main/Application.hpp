@@ -20,6 +20,7 @@
 #include "main/InputScript.hpp"
 #include "platform/assets/AssetCatalog.hpp"
 #include "platform/files/ResourceStore.hpp"
+#include "platform/services/Language.hpp"
 
 namespace Platform {
 class IClock;
@@ -36,10 +37,22 @@ namespace Services {
 class Preferences;
 class IAnalyticsService;
 }  // namespace Services
+namespace Audio {
+class AudioSystem;
+}
+namespace Physics {
+class PhysicsWorld;
+}
+namespace Notifications {
+class DesktopNotificationService;
+}
 }  // namespace Platform
 
 namespace Ecs::Game {
 struct GameData;
+}
+namespace Ecs::Sounds {
+struct SoundData;
 }
 
 namespace Tolvar::Composition {
@@ -52,6 +65,11 @@ public:
 struct StartData {
     // The game data read and checked at start (shared: the scopes take their parts of it once).
     std::shared_ptr<Ecs::Game::GameData> Game;
+    // The sound document ("Sounds"), read with the game data's word list; its pooled-source templates
+    // were built once to check them.
+    std::shared_ptr<const Ecs::Sounds::SoundData> Sound;
+    // The languages whose texts ship ("Localization/<Language>"), in the language list's order.
+    std::vector<Platform::Language> Languages;
     Platform::Assets::AssetCatalog Catalog;
     Ecs::Scenes::ScenesDatabaseAsset Scenes;
     std::vector<std::filesystem::path> Roots;
@@ -66,9 +84,11 @@ class Application {
 public:
     static constexpr const char* SplashScene = "Splash";
 
-    // dataDir: where the run writes (analytics log, preferences); it must exist. Without a clock the
-    // loop runs in fixed steps of 1/60 s (headless runs); with one, in real time.
-    Application(const StartData& data, std::filesystem::path dataDir, bool profile, Platform::IClock* clock = nullptr);
+    // dataDir: where the run writes (analytics log, preferences, pending notifications); it must exist.
+    // Without a clock the loop runs in fixed steps of 1/60 s (headless runs); with one, in real time.
+    // `desktop`: due notifications show on the desktop (else they are only logged).
+    Application(const StartData& data, std::filesystem::path dataDir, bool profile, Platform::IClock* clock = nullptr,
+                bool desktop = false);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -91,12 +111,31 @@ public:
     Platform::Di::Scope& ProjectScope() const { return *_project; }
     Platform::PlayerLoop& Loop() const { return *_loop; }
     InputPlayer* Input() const { return _input.get(); }
+    Platform::Audio::AudioSystem& Audio() const { return *_audio; }
+    Platform::Physics::PhysicsWorld& Physics() const { return *_physics; }
+    Platform::Notifications::DesktopNotificationService& NotificationService() const { return *_notificationService; }
+
+    // What the run's subsystems did, for the summary.
+    struct Counts {
+        int PhysicsSteps = 0;
+        std::size_t SoundsRaised = 0;
+        bool MusicPlaying = false;
+        std::size_t NotificationsQueued = 0;     // waiting in the game's queue
+        std::size_t NotificationsScheduled = 0;  // handed to the notification service
+    };
+    Counts Summary() const;
 
 private:
     StartData _data;
     std::filesystem::path _dataDir;
     std::unique_ptr<Platform::PlayerLoop> _loop;
     std::unique_ptr<Platform::Tweening::TweenRunner> _tweens;
+    std::shared_ptr<Platform::Audio::AudioSystem> _audio;
+    std::unique_ptr<Platform::Physics::PhysicsWorld> _physics;
+    std::unique_ptr<Platform::Notifications::DesktopNotificationService> _notificationService;
+    std::uint64_t _physicsStep = 0;
+    std::uint64_t _notificationUpdate = 0;
+    int _physicsSteps = 0;
     std::shared_ptr<Platform::Assets::AssetSystem> _assets;
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
     std::shared_ptr<RecordingSplashView> _splash;

@@ -5,13 +5,17 @@
 #include "app/game/GameSceneLifecycle.hpp"
 #include "app/game/TimeImplementation.hpp"
 #include "app/input/UiInputSystem.hpp"
+#include "audio/SoundContext.hpp"
+#include "audio/SoundRegistrations.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
+#include "foundation/localization/LanguageGroups.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/StatisticsInstaller.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
@@ -71,9 +75,12 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     builder.RegisterInstance(services.Controls).As<Ecs::Input::IJoystickWidgets>();
     builder.RegisterInstance(services.Timings).AsSelf();
     builder.RegisterInstance(services.Analytics).As<Platform::Services::IAnalyticsService>();
+    if (services.Audio) builder.RegisterInstance(services.Audio).AsSelf();
+    builder.RegisterValue(services.NotificationEnvironment).AsSelf();
     // Authored data: the scenes, the game database (with its identifier factories) and constants.
     builder.RegisterValue(services.Scenes).AsSelf();
     builder.RegisterValue(services.AnalyticsSettings).AsSelf();
+    builder.RegisterValue(services.Notifications).AsSelf();
     if (services.Game)
         Ecs::Game::RegisterGameData(builder, *services.Game);
     else
@@ -88,6 +95,10 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     Analytics::AnalyticsInstaller::Install(builder);
     // The other fourteen factories came with the game data, made from its word list.
     builder.RegisterInstance(std::make_shared<LocalizationIds>());
+}
+
+Ecs::Notifications::NotificationSettings ProjectServices::DefaultNotificationSettings() {
+    return {"village", "Voxel Village", "Reminders from your village"};
 }
 
 // ---------------------------------------------------------------- splash scope
@@ -130,15 +141,55 @@ void SplashInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
 
 // ---------------------------------------------------------------- game scope
 
-void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Ecs::Game::GameData* gameData) {
+void GameSceneInstaller::RegisterLocalization(Platform::Di::ContainerBuilder& builder,
+                                              std::vector<Platform::Language> languages) {
+    using namespace Tolvar::Localization;
+    builder
+        .Register<LanguageSettingsDetector>([](Resolver& r) {
+            return std::make_shared<LanguageSettingsDetector>(*r.Resolve<std::vector<Platform::Language>>(),
+                                                              r.Resolve<ILanguageGroups>(),
+                                                              r.ResolveAll<IOnLanguageChangedListener>());
+        })
+        .As<ILocalizationLanguageSettings>();
+    builder.RegisterValue(std::move(languages)).AsSelf();
+    builder.Register<LanguageGroups>([](Resolver&) { return std::make_shared<LanguageGroups>(); })
+        .As<ILanguageGroups>()
+        .AsSelf();
+    builder
+        .Register<LocalizationProvider>([](Resolver& r) {
+            // The start language's texts are read when the language settings are made; nothing else in
+            // this scope asks for them before the first lookup, so the lookup makes them first.
+            r.Resolve<ILocalizationLanguageSettings>();
+            return std::make_shared<LocalizationProvider>(r.Resolve<ILocalizationDataProvider>(),
+                                                          r.Resolve<ILocalizationAliasProvider>());
+        })
+        .As<ILocalization>();
+    builder
+        .Register<LocalizationDataManipulator>(
+            [](Resolver&) { return std::make_shared<LocalizationDataManipulator>(); })
+        .As<ILocalizationDataManipulator>();
+    builder
+        .Register<LocalizationDataProvider>([](Resolver& r) {
+            return std::make_shared<LocalizationDataProvider>(r.Resolve<ILocalizationDataManipulator>());
+        })
+        .As<ILocalizationDataProvider, IOnLanguageChangedListener>();
+    builder.Register<LocalizationAliasProvider>([](Resolver&) { return std::make_shared<LocalizationAliasProvider>(); })
+        .As<ILocalizationAliasProvider>();
+}
+
+void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, GameSceneData* data) {
     using Tolvar::Cameras::CameraGeometry;
     using Tolvar::Cameras::ICameraUpdatedListener;
     using Tolvar::Cameras::IRuntimeCameraUpdateHandler;
     using Tolvar::Cameras::RuntimeCameraUpdateHandler;
     using Tolvar::Cameras::VirtualCameraUpdateHandler;
+    const Ecs::Sounds::SoundData* sound = data ? data->Sound.get() : nullptr;
 
     // Authored instances.
-    if (gameData) Ecs::Game::RegisterGameSceneData(builder, *gameData);
+    if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
+    if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
+
+    Ecs::Notifications::NotificationsInstaller::Install(builder);
 
     // Scene states of this scope, and the game scene's start.
     builder
@@ -153,6 +204,14 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Ecs:
                 r.Resolve<ISplashScreenView>(), *r.Resolve<SceneContext>(), r.Owner().TryResolve<FeatureTimings>());
         })
         .As<IOnSceneStateChangedListener>();
+    builder
+        .Register<Ecs::Notifications::Notifications>([](Resolver& r) {
+            return std::make_shared<Ecs::Notifications::Notifications>(
+                *r.Resolve<Ecs::Notifications::GameNotificationsFacade>());
+        })
+        .AsSelf();
+
+    if (data) RegisterLocalization(builder, data->Languages);
 
     // The game's services, features, handlers and hooks: this order is the run order of every list.
     builder.RegisterEntryPoint<GameDependencies>([](Resolver& r) {
@@ -193,7 +252,16 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Ecs:
                 r.Owner().TryResolve<FeatureTimings>());
         })
         .As<IOnGameSceneInitialized>();
+    if (sound)
+        builder
+            .Register<Ecs::Sounds::PlayMusicOnGameSceneInitialized>([](Resolver& r) {
+                return std::make_shared<Ecs::Sounds::PlayMusicOnGameSceneInitialized>(
+                    *r.Resolve<Ecs::Sounds::SoundContext>());
+            })
+            .As<IOnGameSceneInitialized>();
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
+
+    if (sound) Ecs::Sounds::RegisterSound(builder, *sound);
 }
 
 }  // namespace Tolvar::Composition

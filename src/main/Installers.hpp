@@ -10,19 +10,27 @@
 #include "app/game/FeatureTimings.hpp"
 #include "app/game/GameConstants.hpp"
 #include "app/input/UiInputSystem.hpp"
+#include "app/notifications/GameNotifications.hpp"
 #include "app/scenes/ScenesDatabase.hpp"
 #include "app/scenes/SplashScreen.hpp"
 #include "foundation/analytics/AnalyticsServiceWrapper.hpp"
 #include "foundation/identifier/IIdDatabase.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/services/Language.hpp"
 
 namespace Platform {
 class SceneManager;
 class PlayerLoop;
 }  // namespace Platform
+namespace Platform::Audio {
+class AudioSystem;
+}
 
 namespace Ecs::Game {
 struct GameData;
+}
+namespace Ecs::Sounds {
+struct SoundData;
 }
 
 namespace Tolvar::Composition {
@@ -44,6 +52,21 @@ struct ProjectServices {
     std::shared_ptr<Ecs::Game::FeatureTimings> Timings = std::make_shared<Ecs::Game::FeatureTimings>();
     Analytics::Wrappers::AnalyticsServiceSettings AnalyticsSettings;
     std::shared_ptr<Platform::Services::IAnalyticsService> Analytics;
+    // The audio clock and mixer the game scope's sound sources play on.
+    std::shared_ptr<Platform::Audio::AudioSystem> Audio;
+    Ecs::Notifications::NotificationSettings Notifications = DefaultNotificationSettings();
+    // The local-notification service, the clock of delivery times and the folder of the pending file.
+    Ecs::Notifications::NotificationEnvironment NotificationEnvironment;
+
+    static Ecs::Notifications::NotificationSettings DefaultNotificationSettings();
+};
+
+// What each game scope takes of the data read at start, kept in the project scope.
+struct GameSceneData {
+    std::shared_ptr<Ecs::Game::GameData> Game;
+    std::shared_ptr<const Ecs::Sounds::SoundData> Sound;
+    // The offered languages (those whose texts ship), in the order the player steps through them.
+    std::vector<Platform::Language> Languages;
 };
 
 // The fifteen identifier factories, alive as long as this object: the fourteen of the game database's
@@ -74,8 +97,13 @@ struct SplashInstaller {
 };
 
 struct GameSceneInstaller {
-    // `game`: the game data whose icons and templates this scope takes (none: not registered).
-    static void Configure(Platform::Di::ContainerBuilder& builder, Ecs::Game::GameData* game = nullptr);
+    // `data`: the game data whose icons and templates this scope takes, the sound data and the offered
+    // languages (none: the data's registrations, the sound and the localization are left out).
+    static void Configure(Platform::Di::ContainerBuilder& builder, GameSceneData* data = nullptr);
+    // The localization of the game scope: the language settings, the offered languages, the language
+    // groups and the text lookup over the shipped texts.
+    static void RegisterLocalization(Platform::Di::ContainerBuilder& builder,
+                                     std::vector<Platform::Language> languages);
 };
 
 }  // namespace Tolvar::Composition

@@ -12,6 +12,7 @@
 
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/Log.hpp"
@@ -162,11 +163,18 @@ int Run(Prepared& p, std::ostream& out) {
     Platform::QuitSignals signals;
     Platform::SystemClock clock;
     const bool windowed = p.Window != nullptr;
-    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr);
+    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr, windowed);
     app.Start(std::move(p.Script));
     Platform::Ui::EventSystem events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;
+    Platform::Audio::SdlAudioOutput sound;
     if (windowed) {
+        std::string soundError;
+        if (sound.Open(soundError)) {
+            app.Loop().Add(Platform::LoopPhase::Render, "AudioOutput", [&sound, &app] { sound.Update(app.Audio()); });
+        } else {
+            Platform::Log::Warning("Sound: " + soundError + "; the game runs silent");
+        }
         front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
             std::move(p.Window), Platform::SceneManager::Current(), app.Loop(), events);
         std::string artError;
@@ -209,8 +217,12 @@ int Run(Prepared& p, std::ostream& out) {
         initializedAt > 0 ? fmt::format("scene {} initialized at frame {} ({:.1f} ms after start)", scene,
                                         initializedAt, initializedMs)
                           : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
-    out << fmt::format("village: {} frames, {}, frame time avg {:.3f} ms, worst {:.3f} ms\n", frames, reached,
-                       frames > 0 ? total / frames : 0.0, worst);
+    const Application::Counts counts = app.Summary();
+    out << fmt::format(
+        "village: {} frames, {}, frame time avg {:.3f} ms, worst {:.3f} ms; {} physics steps, {} sounds raised, "
+        "music {}, {} notifications queued, {} handed to the system\n",
+        frames, reached, frames > 0 ? total / frames : 0.0, worst, counts.PhysicsSteps, counts.SoundsRaised,
+        counts.MusicPlaying ? "playing" : "silent", counts.NotificationsQueued, counts.NotificationsScheduled);
     if (p.Opts.Profile) {
         if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
         for (const auto& t : app.Timings().Entries)

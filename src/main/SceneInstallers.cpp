@@ -8,8 +8,9 @@ void SplashSceneScope::Configure(Platform::Di::ContainerBuilder& builder) { Spla
 
 void GameSceneScope::Configure(Platform::Di::ContainerBuilder& builder) {
     Platform::Di::Scope* project = ProjectScope();
-    auto holder = project ? project->TryResolve<GameDataHolder>() : nullptr;
-    GameSceneInstaller::Configure(builder, holder ? holder->Data.get() : nullptr);
+    // The scene data the project scope keeps for each game scope (GameSceneData).
+    auto data = project ? project->TryResolve<GameSceneData>() : nullptr;
+    GameSceneInstaller::Configure(builder, data.get());
 }
 
 namespace {

@@ -7,16 +7,7 @@
 
 #include "platform/scene/SceneScope.hpp"
 
-namespace Ecs::Game {
-struct GameData;
-}
-
 namespace Tolvar::Composition {
-
-// The game data's scene parts, kept in the project scope for each game scope to take.
-struct GameDataHolder {
-    std::shared_ptr<Ecs::Game::GameData> Data;
-};
 
 class SplashSceneScope : public Platform::SceneScope {
 public:

@@ -6,7 +6,9 @@
 
 #include "app/game/GameContracts.hpp"
 #include "app/game/GameSceneLifecycle.hpp"
+#include "audio/SoundGeneration.hpp"
 #include "foundation/identifier/ItemId.hpp"
+#include "foundation/localization/LanguageGroups.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
 #include "platform/di/TypeName.hpp"
@@ -60,14 +62,24 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"TimeImplementation", "GameExecuteFeatureHandler"}},
+         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
-         {"LocalSceneStateChangedContainer", "GameDependencies", "VirtualCameraUpdateHandler"}},
+         {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
+          "VirtualCameraUpdateHandler", "SoundsPool", "MusicPool", "AdAudioMixerController", "PlaySoundFeature"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
-        {"tick entry points", Own<Platform::Di::ITickable>(game), {"GameExecuteFeatureHandler"}},
+        {"tick entry points", Own<Platform::Di::ITickable>(game), {"GameExecuteFeatureHandler", "PlaySoundFeature"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
+        {"sound generators",
+         Own<Ecs::Sounds::ISoundGenerator>(game),
+         {"AudioClipSoundGenerator", "RandomAudioClipSoundGenerator", "SequenceAudioClipSoundGenerator"}},
+        {"sound modificators",
+         Own<Ecs::Sounds::ISoundModificator>(game),
+         {"VolumeSoundModificator", "PitchSoundModificator", "DelaySoundModificator", "DistanceSoundModificator"}},
+        {"language listeners",
+         Own<Tolvar::Localization::IOnLanguageChangedListener>(game),
+         {"LocalizationDataProvider"}},
     };
     for (const Row& row : rows) EXPECT_EQ(row.Actual, row.Expected) << row.List;
 }

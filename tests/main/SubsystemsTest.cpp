@@ -1,0 +1,142 @@
+// The subsystems the scopes register do their work in a headless run on the shipped data: the sound
+// pools play the music and raised sounds, the absence reminders are queued and handed to the system at
+// a focus loss, the physics world steps every frame and its colliders read from scene documents, and a
+// SIGTERM ends the run after its frame with the summary.
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "audio/SoundContext.hpp"
+#include "main/Application.hpp"
+#include "main/Program.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/notifications/LocalNotifications.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+namespace fs = std::filesystem;
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void Start(const std::string& script = "",
+               const Platform::Files::ResourceStore& store = Platform::Files::ResourceStore::Default()) {
+        app = std::make_unique<Application>(StartData::Load(store), dataDir.Path, false);
+        app->Start(InputScript::Parse(script, "script"));
+        while (!app->GameInitialized() && frames < 120) Frame();
+        ASSERT_TRUE(app->GameInitialized());
+    }
+    void Frame() {
+        app->RunFrame();
+        ++frames;
+    }
+    TempFolder dataDir;
+    std::unique_ptr<Application> app;
+    int frames = 0;
+};
+
+TEST_F(HeadlessRun, TheMusicLoopsFromTheGameScenesStartAndRaisedSoundsPlayOnThePool) {
+    Start();
+    // The shipped pools: sixteen sound sources and one music source.
+    EXPECT_EQ(app->Audio().SourceCount(), 17);
+    for (int i = 0; i < 5; ++i) Frame();  // the music clip loads over a frame
+    EXPECT_TRUE(app->Summary().MusicPlaying);
+    std::vector<Platform::Audio::AudioSystem::Voice> voices;
+    app->Audio().CollectVoices(voices);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_TRUE(voices[0].loop);
+
+    ASSERT_NE(Ecs::Sounds::SoundContext::Current(), nullptr);
+    Ecs::Sounds::SoundContext::Current()->PlayUiClick();
+    std::size_t most = 0;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        app->Audio().CollectVoices(voices);
+        most = std::max(most, voices.size());
+    }
+    EXPECT_EQ(most, 2u) << "the click plays beside the music";
+    EXPECT_EQ(app->Summary().SoundsRaised, 1u);
+}
+
+TEST_F(HeadlessRun, AbsenceRemindersAreQueuedAndHandedToTheSystemWhenFocusIsLost) {
+    Start("200 focus off\n");
+    while (frames < 199) Frame();
+    EXPECT_EQ(app->Summary().NotificationsQueued, 2u);
+    EXPECT_EQ(app->Summary().NotificationsScheduled, 0u);
+    EXPECT_FALSE(fs::exists(dataDir.Path / "notifications.bin"));
+
+    Frame();  // frame 200: focus lost
+    auto scheduled = app->NotificationService().ScheduledNotifications();
+    ASSERT_EQ(scheduled.size(), 2u);
+    std::sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) { return a.When < b.When; });
+    EXPECT_EQ(scheduled[0].Record.Title, "The village misses you");
+    EXPECT_EQ(scheduled[1].Record.Title, "The elder asks for you");
+    EXPECT_EQ(scheduled[0].Record.Group, "Absence");
+    EXPECT_EQ(scheduled[1].When.Ticks() - scheduled[0].When.Ticks(), 24LL * 3600 * 10'000'000);
+    EXPECT_TRUE(fs::exists(dataDir.Path / "notifications.bin"));
+}
+
+class TriggerCount : public Platform::Behaviour, public Platform::Physics::ITriggerReceiver {
+public:
+    std::string TypeName() const override { return "TriggerCount"; }
+    void OnTriggerEnter(Platform::Physics::Collider&) override { ++Entered; }
+    int Entered = 0;
+};
+
+TEST_F(HeadlessRun, ThePhysicsWorldStepsEveryFrameOverTheCollidersOfTheGameScene) {
+    // A copy of the shipped data whose game scene holds a trigger box and, inside it, a ball.
+    TempFolder copy;
+    const fs::path data = copy.Path / "data";
+    fs::copy(Platform::Files::ResourceStore::Default().Roots().front(), data, fs::copy_options::recursive);
+    nlohmann::json game = nlohmann::json::parse(std::ifstream(data / "scenes" / "Game.json"));
+    game["objects"].push_back(
+        {{"name", "Gate"}, {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}}}});
+    game["objects"].push_back(
+        {{"name", "Ball"}, {"components", {{{"type", "SphereCollider"}, {"fields", {{"radius", 0.25}}}}}}});
+    std::ofstream(data / "scenes" / "Game.json") << game.dump();
+    std::vector<fs::path> roots = Platform::Files::ResourceStore::Default().Roots();
+    roots.front() = data;
+    Start("", Platform::Files::ResourceStore(roots));
+
+    EXPECT_EQ(app->Physics().ColliderCount(), 2);
+    const auto scene = Platform::SceneManager::Current().GetSceneByName("Game");
+    Platform::GameObject* gate = scene->FindRoot("Gate");
+    Platform::GameObject* ball = scene->FindRoot("Ball");
+    ASSERT_TRUE(gate && ball);
+    auto& count = gate->AddComponent<TriggerCount>();
+    ball->GetTransform().SetPosition({5, 0, 0});
+    Frame();
+    EXPECT_EQ(count.Entered, 0);
+    const int before = app->Summary().PhysicsSteps;
+    ball->GetTransform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_EQ(app->Summary().PhysicsSteps, before + 1);
+    EXPECT_EQ(count.Entered, 1);
+}
+
+TEST(ProgramSignals, SigtermEndsTheRunAfterItsFrameWithTheSummary) {
+    TempFolder home;
+    std::ostringstream out, err;
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::raise(SIGTERM);
+    });
+    const int code = RunProgram(
+        {"--headless", "--frames", "100000000", "--data-dir", (home.Path / "voxel-village").string()}, out, err);
+    stopper.join();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find("scene Game initialized"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(" physics steps, 0 sounds raised, music playing, 2 notifications queued"),
+              std::string::npos)
+        << out.str();
+}
+
+}  // namespace
