@@ -296,7 +296,8 @@ void Application::Start(InputScript script) {
     services.NotificationEnvironment = {_notificationService.get(), &_loop->Clock(), _dataDir};
     Platform::Di::ContainerBuilder project;
     ProjectInstaller::Configure(project, services);
-    project.RegisterInstance(std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages}));
+    project.RegisterInstance(
+        std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages, _data.Roots}));
     project.RegisterInstance(std::shared_ptr<Platform::Physics::PhysicsWorld>(_physics.get(), [](auto*) {})).AsSelf();
     _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
     Platform::SceneScope::SetProjectScope(_project.get());

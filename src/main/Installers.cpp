@@ -16,6 +16,7 @@
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/files/DataFolders.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
@@ -142,7 +143,8 @@ void SplashInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
 // ---------------------------------------------------------------- game scope
 
 void GameSceneInstaller::RegisterLocalization(Platform::Di::ContainerBuilder& builder,
-                                              std::vector<Platform::Language> languages) {
+                                              std::vector<Platform::Language> languages,
+                                              std::vector<std::filesystem::path> roots) {
     using namespace Tolvar::Localization;
     builder
         .Register<LanguageSettingsDetector>([](Resolver& r) {
@@ -165,8 +167,12 @@ void GameSceneInstaller::RegisterLocalization(Platform::Di::ContainerBuilder& bu
         })
         .As<ILocalization>();
     builder
-        .Register<LocalizationDataManipulator>(
-            [](Resolver&) { return std::make_shared<LocalizationDataManipulator>(); })
+        .Register<LocalizationDataManipulator>([roots = std::move(roots)](Resolver&) {
+            if (roots.empty()) return std::make_shared<LocalizationDataManipulator>();
+            return std::make_shared<LocalizationDataManipulator>(
+                Platform::Files::ResourceStore(roots),
+                Platform::Files::DataFolders::Application() / "Resources" / "Localization");
+        })
         .As<ILocalizationDataManipulator>();
     builder
         .Register<LocalizationDataProvider>([](Resolver& r) {
@@ -211,7 +217,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         })
         .AsSelf();
 
-    if (data) RegisterLocalization(builder, data->Languages);
+    if (data) RegisterLocalization(builder, data->Languages, data->Roots);
 
     // The game's services, features, handlers and hooks: this order is the run order of every list.
     builder.RegisterEntryPoint<GameDependencies>([](Resolver& r) {

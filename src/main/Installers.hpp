@@ -4,6 +4,7 @@
 // scene-load handlers, scene-initialized hooks, listeners and entry points), so each subsystem adds its
 // registrations at its place in these lists and nowhere else.
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct GameSceneData {
     std::shared_ptr<const Ecs::Sounds::SoundData> Sound;
     // The offered languages (those whose texts ship), in the order the player steps through them.
     std::vector<Platform::Language> Languages;
+    // The resource store's roots the texts are read from (none: the default store).
+    std::vector<std::filesystem::path> Roots;
 };
 
 // The fifteen identifier factories, alive as long as this object: the fourteen of the game database's
@@ -102,8 +105,8 @@ struct GameSceneInstaller {
     static void Configure(Platform::Di::ContainerBuilder& builder, GameSceneData* data = nullptr);
     // The localization of the game scope: the language settings, the offered languages, the language
     // groups and the text lookup over the shipped texts.
-    static void RegisterLocalization(Platform::Di::ContainerBuilder& builder,
-                                     std::vector<Platform::Language> languages);
+    static void RegisterLocalization(Platform::Di::ContainerBuilder& builder, std::vector<Platform::Language> languages,
+                                     std::vector<std::filesystem::path> roots = {});
 };
 
 }  // namespace Tolvar::Composition

@@ -211,6 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{};
                 },
                 "GameDatabase"},
+        BadCase{"BrokenSoundDocument",
+                [](auto& d, auto&) {
+                    Write(d / "Audio" / "Sounds.json", "{\"format\": \"vv-sounds\"");
+                    return Args{};
+                },
+                "Sounds.json: "},
+        BadCase{"SoundEventOfUnknownWords",
+                [](auto& d, auto&) {
+                    std::string text = Read(d / "Audio" / "Sounds.json");
+                    text.replace(text.find("\"Ui.Click\""), 10, "\"Ui.Zzyzx\"");
+                    Write(d / "Audio" / "Sounds.json", text);
+                    return Args{};
+                },
+                "Zzyzx"},
+        BadCase{"MissingSoundSourceTemplate",
+                [](auto& d, auto&) {
+                    fs::remove(d / "templates" / "AudioSource.json");
+                    return Args{};
+                },
+                "AudioSource.json: missing"},
         BadCase{"MissingCatalog",
                 [](auto& d, auto&) {
                     fs::remove(d / "catalog.json");
