@@ -64,6 +64,13 @@ void CheckWritable(const std::filesystem::path& dir) {
     if (::access(probe.c_str(), W_OK | X_OK) != 0) throw StartError(dir.string() + ": not writable");
 }
 
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER"); }
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -139,9 +146,15 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     }
     if (!options.Headless) {
         std::string why;
-        p.Window = Platform::Desktop::DesktopWindow::Open({}, why);
+        // Without a display server SDL still opens an off-screen window nobody sees; a driver named
+        // in SDL_VIDEODRIVER is taken as asked for.
+        if (HasDisplay())
+            p.Window = Platform::Desktop::DesktopWindow::Open({}, why);
+        else
+            why = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
         if (!p.Window) {
-            err << "village: no window (" << why << "); running headless on the built-in input script\n";
+            err << "village: no window (" << why << "); running headless on the "
+                << (options.Input ? "input script" : "built-in input script") << "\n";
             if (!options.Input) p.Script = InputScript::BuiltIn();
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The `village` command line: options, the checks before anything is written, the run and its summary.
-// Without --headless the run opens a desktop window (real time, until the window closes); where none
-// opens it says why and plays the built-in input script headless.
+// Without --headless the run opens a desktop window (real time, until the window closes) where there is
+// a display; where none opens it says why and plays the built-in input script headless.
 //
 // Exit codes: 0 success; 2 a usage error or bad input (a missing or corrupt data file, an unknown scene
 // address, an unwritable data directory, a broken input script), reported in one line naming the file

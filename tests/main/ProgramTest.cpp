@@ -290,6 +290,24 @@ TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
     EXPECT_NE(broken.Err.find("problem(s) in the shipped data"), std::string::npos);
 }
 
+TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : names)
+        if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+    for (const char* name : names) unsetenv(name);
+    TempFolder temp;
+    Write(temp.Path / "in.txt", "40 quit\n");
+    const Result r =
+        RunVillage({"--data-dir", (temp.Path / "vv").string(), "--input", (temp.Path / "in.txt").string()});
+    for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err,
+              "village: no window (no display: DISPLAY and WAYLAND_DISPLAY are unset); running headless on the "
+              "input script\n");
+    EXPECT_NE(r.Out.find("village: 40 frames, scene Game initialized"), std::string::npos) << r.Out;
+}
+
 TEST(ProgramTest, FramesNeedHeadlessAndHelpAndVersionExitZero) {
     EXPECT_EQ(RunVillage({"--frames", "3"}).Code, 2);
     const Result help = RunVillage({"--help"});
