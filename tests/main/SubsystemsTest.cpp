@@ -125,12 +125,15 @@ TEST_F(HeadlessRun, ThePhysicsWorldStepsEveryFrameOverTheCollidersOfTheGameScene
 TEST(ProgramSignals, SigtermEndsTheRunAfterItsFrameWithTheSummary) {
     TempFolder home;
     std::ostringstream out, err;
-    std::thread stopper([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const fs::path dataDir = home.Path / "voxel-village";
+    // The run makes its data directory just before it takes over the signals: a signal sent before
+    // would end the test process itself.
+    std::thread stopper([&] {
+        while (!fs::exists(dataDir)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::raise(SIGTERM);
     });
-    const int code = RunProgram(
-        {"--headless", "--frames", "100000000", "--data-dir", (home.Path / "voxel-village").string()}, out, err);
+    const int code = RunProgram({"--headless", "--frames", "100000000", "--data-dir", dataDir.string()}, out, err);
     stopper.join();
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_NE(out.str().find("scene Game initialized"), std::string::npos) << out.str();
