@@ -3,7 +3,7 @@
 //
 //   InstallWindowStack<C, A>(builder, context)   window roots (needs an ICanvasProvider registered),
 //                                                 window events, factory, the empty view-model step
-//                                                 unless one is registered already, and the stack
+//                                                 (a later registration replaces it) and the stack
 //   RegisterPanel<C, P>(builder, address)        P's view loader and P, both made anew per resolution
 //   RegisterPanel<C, P, M>(builder, address)     the same, then the model M, single
 //   RegisterWindow<C, W>(builder, name)          W single; a non-empty name goes into WindowTypes
