@@ -176,7 +176,8 @@ protected:
     }
     float AdjustContentSize(float size) {
         const float total = _paddingBefore - _layoutSpacing + _paddingAfter + size;
-        Content().SetSizeWithCurrentAnchors(ScrollAxis(), total);
+        // Resizing re-applies the whole content: skipped while the item count stays.
+        if (ContentSize() != total) Content().SetSizeWithCurrentAnchors(ScrollAxis(), total);
         return total;
     }
     void SetNormalizedAlongAxis(float value) {
@@ -313,8 +314,9 @@ protected:
             spacer->minHeight = size;
         else
             spacer->minWidth = size;
-        rect->SetSizeWithCurrentAnchors(this->ScrollAxis(), size);
-        rect->GetTransform().SetAsFirstSibling();
+        if (this->Along(rect->GetSize(), this->IsVertical()) != size)
+            rect->SetSizeWithCurrentAnchors(this->ScrollAxis(), size);
+        if (rect->GetTransform().GetSiblingIndex() != 0) rect->GetTransform().SetAsFirstSibling();
     }
 
     Platform::Weak<Platform::Ui::LayoutElement> _spaceElement;
