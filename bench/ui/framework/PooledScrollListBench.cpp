@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ScrollFixture.hpp"
+#include "ui/framework/LongListWorld.hpp"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -51,8 +51,8 @@ void BM_PlainRedrawAllVisible(benchmark::State& state) {
     std::vector<IElementDrawer<int>*> visible;
     for (int r = 0; r < 7; ++r) visible.push_back(w.rows->GetElement(r));
     const int listener = w.scroll->onValueChanged.AddListener([&](Platform::Vector2 p) {
-        const int first = std::clamp(static_cast<int>(std::floor((1.0f - p.y) * (World::RowCount - 6))), 0,
-                                     World::RowCount - 7);
+        const int first =
+            std::clamp(static_cast<int>(std::floor((1.0f - p.y) * (World::RowCount - 6))), 0, World::RowCount - 7);
         for (int r = 0; r < 7; ++r) w.rows->RedrawElement(*visible[static_cast<std::size_t>(r)], first + r);
     });
     for (long i = 0; i < 2 * World::RowCount; ++i) ScrollStep(w, i);

@@ -1,6 +1,8 @@
-// A vertical scroll view over a 10,000-row list: 50-pixel rows in a 300-pixel viewport.
+// A vertical scroll view over a 10,000-row list: 50-pixel rows in a 300-pixel viewport (shared by the
+// scroll list benchmark and the allocation test).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Canvas.hpp"
