@@ -75,8 +75,10 @@ TEST(WindowBusTest, AsynchronousHandlersOfOneEventRunTogether) {
 
 TEST(WindowBusTest, FailingHandlerFailsTheFireAfterTheOthersFinished) {
     Platform::PlayerLoop loop;
-    Handlers failing{.failShow = true};
-    Handlers slow{.frames = 4};
+    Handlers failing;
+    failing.failShow = true;
+    Handlers slow;
+    slow.frames = 4;
     WindowBus bus;
     bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&failing));
     bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&slow));
