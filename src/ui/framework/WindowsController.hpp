@@ -128,16 +128,17 @@ private:
         co_return true;
     }
 
-    Entry& GetWindow(std::type_index type) {
+    std::shared_ptr<Entry> GetWindow(std::type_index type) {
         auto it = _existsWindows.find(type);
-        if (it != _existsWindows.end()) return *it->second;
+        if (it != _existsWindows.end()) return it->second;
         auto entry = std::make_shared<Entry>();
         entry->window = _factory->Create(type);
-        return *_existsWindows.emplace(type, std::move(entry)).first->second;
+        _existsWindows.emplace(type, entry);
+        return entry;
     }
-    Entry& EntryOf(const WindowPtr& window) {
+    std::shared_ptr<Entry> EntryOf(const WindowPtr& window) {
         for (auto& [type, entry] : _existsWindows)
-            if (entry->window == window) return *entry;
+            if (entry->window == window) return entry;
         throw std::logic_error("The window does not belong to this stack.");
     }
     void SetState(Entry& entry, EWindowState state) {
@@ -147,12 +148,12 @@ private:
 
     Platform::Task<> OpenWindow(std::type_index type, TArgument argument, EWindowOpenMethod openType);
     Platform::Task<> TryLoadViews(Window& window);
-    Platform::Task<> ShowWindow(Entry& entry);
-    Platform::Task<> HideWindow(Entry& entry, bool unsubscribe = true);
+    Platform::Task<> ShowWindow(std::shared_ptr<Entry> entry);
+    Platform::Task<> HideWindow(std::shared_ptr<Entry> entry, bool unsubscribe = true);
     Platform::Task<> ClearStack();
     void PassArgumentToPanels(PanelsBag<TContext>& bag, const TArgument& argument);
     void UndoFailedOpen(Entry& entry);
-    void StartUpdateLoop(Entry& entry);
+    void StartUpdateLoop(const std::shared_ptr<Entry>& entry);
     static Platform::Task<> UpdateLoop(std::shared_ptr<Entry> entry, Platform::CancellationToken token);
     static Platform::Task<std::exception_ptr> AwaitAll(std::vector<Platform::Task<>>& tasks);
 
@@ -169,19 +170,22 @@ private:
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_index type, TArgument argument,
                                                                     EWindowOpenMethod openType) {
+    // Every await may come back to a stack that was destroyed meanwhile (its scope ended): then the
+    // operation stops without touching it.
+    const Platform::CancellationToken alive = _alive.Token();
     if (!co_await WaitForGate()) co_return;
     GateHold hold(_gate);
-    Entry& entry = GetWindow(type);
-    WindowPtr window = entry.window;
+    std::shared_ptr<Entry> entry = GetWindow(type);
+    WindowPtr window = entry->window;
     if (!_stack.empty()) {
         WindowPtr current = _stack.back();
         if (current == window) co_return;
-        Entry& top = EntryOf(current);
+        std::shared_ptr<Entry> top = EntryOf(current);
         switch (openType) {
             case EWindowOpenMethod::Default:
                 current->Bus().Fire(EWindowEvent::OnLostFocus);
                 current->Unsubscribe(_context);
-                SetState(top, EWindowState::Background);
+                SetState(*top, EWindowState::Background);
                 break;
             case EWindowOpenMethod::RemoveCurrent:
                 _stack.pop_back();
@@ -194,6 +198,7 @@ Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_in
                 throw Extensions::ArgumentOutOfRangeException("openType",
                                                               std::to_string(static_cast<std::int32_t>(openType)));
         }
+        if (alive.IsCancellationRequested()) co_return;
     }
     // A window lower in the stack moves up rather than standing in it twice.
     std::erase(_stack, window);
@@ -204,12 +209,14 @@ Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_in
     } catch (...) {
         failure = std::current_exception();
     }
+    if (alive.IsCancellationRequested()) co_return;
     if (failure) {
-        UndoFailedOpen(entry);
+        UndoFailedOpen(*entry);
         std::rethrow_exception(failure);
     }
     if (window->Panels().HasArgumentRecivers()) PassArgumentToPanels(window->Panels(), argument);
     co_await ShowWindow(entry);
+    if (alive.IsCancellationRequested()) co_return;
     hold.Release();
     StartUpdateLoop(entry);
 }
@@ -219,11 +226,11 @@ void WindowsController<TContext, TArgument>::UndoFailedOpen(Entry& entry) {
     if (!_stack.empty() && _stack.back() == entry.window) _stack.pop_back();
     if (Platform::Transform* root = entry.window->Panels().Root()) root->GetGameObject().SetActive(false);
     if (_stack.empty()) return;
-    Entry& below = EntryOf(_stack.back());
-    if (below.state == EWindowState::Active) return;
-    below.window->Subscribe(_context);
-    SetState(below, EWindowState::Active);
-    below.window->Bus().Fire(EWindowEvent::OnGainFocus);
+    std::shared_ptr<Entry> below = EntryOf(_stack.back());
+    if (below->state == EWindowState::Active) return;
+    below->window->Subscribe(_context);
+    SetState(*below, EWindowState::Active);
+    below->window->Bus().Fire(EWindowEvent::OnGainFocus);
 }
 
 template <class TContext, class TArgument>
@@ -248,12 +255,14 @@ Platform::Task<std::exception_ptr> WindowsController<TContext, TArgument>::Await
 
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::TryLoadViews(Window& window) {
+    const Platform::CancellationToken alive = _alive.Token();
     TaskList& pooled = TaskList::Spawn();
     ReturnToPool giveBack{pooled};
     window.Panels().GetViewTask(pooled.List());
     if (pooled.List().empty()) co_return;
     _events->OnShowProgressBar.Fire();
     std::exception_ptr failure = co_await AwaitAll(pooled.List());
+    if (alive.IsCancellationRequested()) co_return;
     // The bar goes away also when a load failed, or it would stay on screen.
     _events->OnHideProgressBar.Fire();
     if (failure) std::rethrow_exception(failure);
@@ -262,45 +271,52 @@ Platform::Task<> WindowsController<TContext, TArgument>::TryLoadViews(Window& wi
 }
 
 template <class TContext, class TArgument>
-Platform::Task<> WindowsController<TContext, TArgument>::ShowWindow(Entry& entry) {
-    Window& window = *entry.window;
+Platform::Task<> WindowsController<TContext, TArgument>::ShowWindow(std::shared_ptr<Entry> entry) {
+    const Platform::CancellationToken alive = _alive.Token();
+    Window& window = *entry->window;
     window.Bus().Fire(EWindowEvent::OnBeforeShow);
     window.Panels().Activate();
     co_await window.Bus().Fire(EWindowAsyncEvent::OnShow);
+    if (alive.IsCancellationRequested()) co_return;
     window.Subscribe(_context);
-    SetState(entry, EWindowState::Active);
+    SetState(*entry, EWindowState::Active);
     _events->OnWindowChanged.Fire(&window);
     window.Bus().Fire(EWindowEvent::OnAfterShow);
 }
 
 template <class TContext, class TArgument>
-Platform::Task<> WindowsController<TContext, TArgument>::HideWindow(Entry& entry, bool unsubscribe) {
-    Window& window = *entry.window;
+Platform::Task<> WindowsController<TContext, TArgument>::HideWindow(std::shared_ptr<Entry> entry, bool unsubscribe) {
+    const Platform::CancellationToken alive = _alive.Token();
+    Window& window = *entry->window;
     window.Bus().Fire(EWindowEvent::OnBeforeHide);
     window.IsUpdate = false;
     if (unsubscribe) {
-        SetState(entry, EWindowState::Closed);
+        SetState(*entry, EWindowState::Closed);
         window.Unsubscribe(_context);
     } else {
-        SetState(entry, EWindowState::Background);
+        SetState(*entry, EWindowState::Background);
     }
     co_await window.Bus().Fire(EWindowAsyncEvent::OnHide);
+    if (alive.IsCancellationRequested()) co_return;
     window.Bus().Fire(EWindowEvent::OnAfterHide);
     window.Panels().Deactivate();
 }
 
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::ClearStack() {
+    const Platform::CancellationToken alive = _alive.Token();
     while (!_stack.empty()) {
         WindowPtr top = _stack.back();
         _stack.pop_back();
         co_await HideWindow(EntryOf(top));
+        if (alive.IsCancellationRequested()) co_return;
     }
 }
 
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Back() {
     if (_stack.size() <= 1) co_return;
+    const Platform::CancellationToken alive = _alive.Token();
     if (!co_await WaitForGate()) co_return;
     GateHold hold(_gate);
     // Requests queued behind a long open may have emptied the stack meanwhile.
@@ -308,17 +324,19 @@ Platform::Task<> WindowsController<TContext, TArgument>::Back() {
     WindowPtr closed = _stack.back();
     _stack.pop_back();
     co_await HideWindow(EntryOf(closed));
-    Entry& top = EntryOf(_stack.back());
-    top.window->Subscribe(_context);
-    SetState(top, EWindowState::Active);
+    if (alive.IsCancellationRequested()) co_return;
+    std::shared_ptr<Entry> top = EntryOf(_stack.back());
+    top->window->Subscribe(_context);
+    SetState(*top, EWindowState::Active);
     // Listeners (the save hook) hear the window that was closed, not the one revealed.
     _events->OnWindowChanged.Fire(closed.get());
-    top.window->Bus().Fire(EWindowEvent::OnGainFocus);
+    top->window->Bus().Fire(EWindowEvent::OnGainFocus);
 }
 
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Root() {
     if (_stack.size() <= 1) co_return;
+    const Platform::CancellationToken alive = _alive.Token();
     if (!co_await WaitForGate()) co_return;
     GateHold hold(_gate);
     if (_stack.size() <= 1) co_return;
@@ -328,34 +346,35 @@ Platform::Task<> WindowsController<TContext, TArgument>::Root() {
         _stack.pop_back();
         // Only the former top was subscribed; the ones below were unsubscribed when they lost focus.
         co_await HideWindow(EntryOf(top), first);
+        if (alive.IsCancellationRequested()) co_return;
         first = false;
     }
-    Entry& root = EntryOf(_stack.back());
-    root.window->Subscribe(_context);
-    SetState(root, EWindowState::Active);
-    _events->OnWindowChanged.Fire(root.window.get());
-    root.window->Bus().Fire(EWindowEvent::OnGainFocus);
+    std::shared_ptr<Entry> root = EntryOf(_stack.back());
+    root->window->Subscribe(_context);
+    SetState(*root, EWindowState::Active);
+    _events->OnWindowChanged.Fire(root->window.get());
+    root->window->Bus().Fire(EWindowEvent::OnGainFocus);
 }
 
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Preload(std::type_index windowType) {
+    const Platform::CancellationToken alive = _alive.Token();
     if (!co_await WaitForGate()) co_return;
     GateHold hold(_gate);
-    Entry& entry = GetWindow(windowType);
-    co_await TryLoadViews(*entry.window);
-    // Kept as the stack always did: a preloaded window stays hidden until it is shown, even one on screen.
-    entry.window->Panels().Deactivate();
+    std::shared_ptr<Entry> entry = GetWindow(windowType);
+    co_await TryLoadViews(*entry->window);
+    if (alive.IsCancellationRequested()) co_return;
+    // A preloaded window stays hidden until it is shown, even one on screen: the prewarm step of a scene
+    // load counts on its views not showing.
+    entry->window->Panels().Deactivate();
 }
 
 template <class TContext, class TArgument>
-void WindowsController<TContext, TArgument>::StartUpdateLoop(Entry& entry) {
-    entry.window->IsUpdate = true;
+void WindowsController<TContext, TArgument>::StartUpdateLoop(const std::shared_ptr<Entry>& entry) {
+    entry->window->IsUpdate = true;
     // A window shown again before its loop noticed the hide keeps that loop: one OnUpdate per frame.
-    if (entry.loopRunning) return;
-    std::shared_ptr<Entry> shared;
-    for (auto& [type, candidate] : _existsWindows)
-        if (candidate.get() == &entry) shared = candidate;
-    UpdateLoop(std::move(shared), _alive.Token()).Forget();
+    if (entry->loopRunning) return;
+    UpdateLoop(entry, _alive.Token()).Forget();
 }
 
 template <class TContext, class TArgument>

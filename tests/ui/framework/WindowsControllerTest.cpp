@@ -262,6 +262,28 @@ TEST(WindowsControllerTest, BackAndRootWithOneWindowReturnWhileTheGateIsHeld) {
     w.loop.RunUntilComplete(preload, 100);
 }
 
+TEST(WindowsControllerTest, OperationsInFlightStopWhenTheStackGoesAway) {
+    StackWorld w;
+    w.Run(w.stack->Open<HudWindow>());
+    auto open = w.stack->Open<AWindowUnderTest>();
+    auto back = w.stack->Back();
+    open.Start();
+    back.Start();  // waits for the gate
+    w.loop.RunFrame();
+    ASSERT_FALSE(open.IsCompleted());
+    // The scope ends while A's view is still loading and the back still waits.
+    w.stack.reset();
+    w.scope->Dispose();
+    w.scope.reset();
+    w.journal.lines.clear();
+    w.loop.RunFrames(6);
+    EXPECT_TRUE(open.IsCompleted());
+    EXPECT_TRUE(back.IsCompleted());
+    open.Result();
+    back.Result();
+    EXPECT_TRUE(w.journal.lines.empty());
+}
+
 TEST(WindowsControllerTest, BadOpenMethodFailsAndReleasesTheGate) {
     StackWorld w;
     w.Run(w.stack->Open<HudWindow>());
