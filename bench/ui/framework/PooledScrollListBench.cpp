@@ -13,6 +13,8 @@
 namespace {
 std::atomic<long> gAllocations{0};
 }
+// The counting operator new hands out malloc'd blocks; g++ cannot see that once it inlines a delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

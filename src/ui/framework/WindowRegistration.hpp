@@ -9,9 +9,17 @@
 //   RegisterWindow<C, W>(builder, name)          W single; a non-empty name goes into WindowTypes
 //   RegisterStartWindow<C, A, W>(builder, name)  RegisterWindow, then the entry point that opens W
 //
-// Panels and models are made by their own constructors from what the container resolves: a panel's
-// constructor takes its loader (`std::shared_ptr<ViewLoader<P>>`) first, then models are resolved by
-// a factory given to the registration.
+// Panels are made by the factory given to RegisterPanel from their fresh loader and the resolver;
+// models and windows by theirs (a window's default is its parameterless constructor). The scope must
+// also hold the AssetSystem the views load through and an ICanvasProvider. A splash scope, say:
+//
+//   builder.RegisterInstance<Platform::Assets::AssetSystem>(assets);
+//   builder.RegisterInstance<ICanvasProvider>(canvases);
+//   InstallWindowStack<World*, Entity>(builder, [&](Resolver&) { return &world; });
+//   RegisterPanel<World*, SplashPanel>(builder, "SplashScreen",
+//       [](auto loader, Resolver& r) { return std::make_shared<SplashPanel>(loader, r.Resolve<Loading>()); });
+//   RegisterStartWindow<World*, Entity, SplashWindow>(builder, "Splash");
+//   auto scope = builder.Build(parent);   // opens SplashWindow once its view has loaded
 #pragma once
 
 #include <functional>

@@ -18,6 +18,8 @@
 namespace {
 std::atomic<long> gAllocations{0};
 }
+// The counting operator new hands out malloc'd blocks; g++ cannot see that once it inlines a delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
