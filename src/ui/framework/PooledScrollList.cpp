@@ -30,6 +30,11 @@ void LogMissingGrid() {
         "expected.");
 }
 
+void LogBadElementSize(float size) {
+    Platform::Log::Error("A pooled scroll list needs a positive element size, not " + std::to_string(size) +
+                         "; it draws nothing.");
+}
+
 }  // namespace Detail
 
 EmptySpaceElementPool::EmptySpaceElementPool(Platform::Transform& root, int capacity)

@@ -54,6 +54,7 @@ namespace Detail {
 Platform::Ui::LayoutElement& CreateSpacer(float size, bool vertical, Platform::Transform& parent);
 void LogMissingLayoutGroup();
 void LogMissingGrid();
+void LogBadElementSize(float size);
 }  // namespace Detail
 
 // Spacer cells of a grid, reused instead of made and destroyed.
@@ -152,6 +153,13 @@ protected:
         for (int i = 0; i < required && first + i < count; ++i) active.push_back(_mediator->GetElement(first + i));
     }
 
+    // A list without a positive element size cannot tell what fits: it draws nothing and says so.
+    bool HasElementSize() {
+        if (_elementSize > 0.0f) return true;
+        if (!_mediator->ActiveElements().empty()) InitializeElements(0, 0);
+        Detail::LogBadElementSize(_elementSize);
+        return false;
+    }
     bool IsVertical() const { return _scrollRect.Require().vertical; }
     Platform::Ui::Axis ScrollAxis() const {
         return IsVertical() ? Platform::Ui::Axis::Vertical : Platform::Ui::Axis::Horizontal;
@@ -288,6 +296,7 @@ protected:
     void UpdateContent(int& last) override {
         const int n = this->_mediator->Count();
         const float e = this->_elementSize;
+        if (!this->HasElementSize()) return;
         this->AdjustContentSize(e * static_cast<float>(n));
         int r = static_cast<int>(std::ceil(this->ScrollAreaSize() / e));
         int f = static_cast<int>(std::floor(this->NormalizedPosition() * static_cast<float>(n - r)));
@@ -399,6 +408,7 @@ protected:
         const int n = this->_mediator->Count();
         const int c = std::max(_constraintCount, 1);
         const float e = this->_elementSize;
+        if (!this->HasElementSize()) return;
         const int rows = static_cast<int>(std::ceil(static_cast<double>(n) / c));
         this->AdjustContentSize(static_cast<float>(rows) * e);
         const float area = this->ScrollAreaSize();

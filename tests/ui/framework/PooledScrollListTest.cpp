@@ -228,6 +228,17 @@ TEST(PooledScrollListTest, MissingLayoutGroupIsLogged) {
     EXPECT_EQ(mediator.active.size(), 7u);
 }
 
+TEST(PooledScrollListTest, ListWithoutElementSizeDrawsNothing) {
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    ListWorld w(100);
+    w.list->_elementSize = 0;
+    w.list->Refresh();
+    EXPECT_TRUE(w.mediator.active.empty());
+    EXPECT_EQ(w.mediator.returns, 7);
+    EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "positive element size"));
+}
+
 TEST(PooledScrollListTest, DestroyForgetsTheDrawersAndTheSpacer) {
     ListWorld w(100);
     Platform::Weak<Platform::GameObject> spacer =
