@@ -199,6 +199,39 @@ TEST(WindowsControllerTest, EveryShownWindowUpdatesOncePerFrameUntilHidden) {
     EXPECT_THAT(w.journal.updates, ElementsAre("Hud", "Hud"));
 }
 
+TEST(WindowsControllerTest, FailingUpdateEndsOnlyThatWindowsLoop) {
+    StackWorld w;
+    struct Thrower {
+        int calls = 0;
+        void Throw() {
+            if (++calls == 2) throw std::runtime_error("update broke");
+        }
+    } thrower;
+    Platform::TaskErrors::ResetCount();
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    w.Run(w.stack->Open<HudWindow>());
+    w.Run(w.stack->Open<AWindowUnderTest>());
+    w.stack->Find(std::type_index(typeid(HudWindow)))
+        ->Bus()
+        .Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&Thrower::Throw>(&thrower));
+    w.loop.RunFrames(3);
+    EXPECT_EQ(Platform::TaskErrors::UnobservedCount(), 1);
+    w.journal.updates.clear();
+    w.loop.RunFrames(2);
+    EXPECT_THAT(w.journal.updates, ElementsAre("A", "A"));
+    // Shown again, the Hud gets a loop of its own again.
+    w.Run(w.stack->Back());
+    w.journal.updates.clear();
+    w.loop.RunFrames(1);
+    EXPECT_TRUE(w.journal.updates.empty());
+    w.Run(w.stack->Open<BWindow>());
+    w.Run(w.stack->Open<HudWindow>());
+    w.journal.updates.clear();
+    w.loop.RunFrames(2);
+    EXPECT_EQ(std::count(w.journal.updates.begin(), w.journal.updates.end(), "Hud"), 2);
+}
+
 TEST(WindowsControllerTest, GateRunsOperationsOfOneFrameOneAfterAnother) {
     StackWorld w;
     w.Run(w.stack->Open<HudWindow>());
