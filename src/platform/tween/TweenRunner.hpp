@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/CurrentChain.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Quaternion.hpp"
 #include "platform/core/Task.hpp"
@@ -104,7 +105,8 @@ public:
     static TweenDiagnostics Diagnostics() { return _diagnostics; }
 
     TweenRunner();
-    // Ticks in `loop`'s Tweens phase and becomes the current runner until destroyed.
+    // Ticks in `loop`'s Tweens phase and becomes the current runner until destroyed (then the latest
+    // runner made before it that still lives is current again).
     explicit TweenRunner(PlayerLoop& loop);
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
@@ -162,9 +164,8 @@ private:
     bool _ticking = false;
     std::unordered_map<std::uint64_t, TweenState*> _byId;
     std::uint64_t _nextId = 1;
-    PlayerLoop* _loop = nullptr;
-    PlayerLoop::CallbackId _loopCallback = 0;
-    TweenRunner* _previous = nullptr;
+    Subscription _loopTick;
+    CurrentChain<TweenRunner>::Link _current;
     static inline TweenDiagnostics _diagnostics;
 };
 

@@ -249,6 +249,21 @@ TEST(TweenRunnerLifetime, RunnerMayOutliveItsLoop) {
     loop.reset();  // the runner's destructor must not touch the dead loop
 }
 
+TEST(TweenRunnerLifetime, RunnersEndingOutOfOrderLeaveALiveCurrentOne) {
+    PlayerLoop loop;
+    auto outer = std::make_unique<TweenRunner>(loop);
+    auto middle = std::make_unique<TweenRunner>(loop);
+    auto inner = std::make_unique<TweenRunner>(loop);
+    middle.reset();  // not the current one
+    EXPECT_EQ(TweenRunner::Current(), inner.get());
+    inner.reset();  // the one made before it is gone: the one before that is current
+    EXPECT_EQ(TweenRunner::Current(), outer.get());
+    auto last = std::make_unique<TweenRunner>(loop);
+    outer.reset();
+    last.reset();
+    EXPECT_EQ(TweenRunner::Current(), nullptr);
+}
+
 TEST_F(TweenTest, DelayTimerAndCurrentRunner) {
     EXPECT_EQ(TweenRunner::Current(), &runner);
     bool fired = false;
