@@ -81,4 +81,14 @@ Archetype::Archetype(int index, std::vector<int> sortedTypes) : _index(index), _
     }
 }
 
+std::vector<Archetype::ColumnMove> Archetype::MovesTo(const Archetype& to) const {
+    std::vector<ColumnMove> moves;
+    for (int t : _types) {
+        const std::int16_t from = Slot(t);
+        const std::int16_t into = to.Slot(t);
+        if (from >= 0 && into >= 0) moves.push_back({from, into});
+    }
+    return moves;
+}
+
 }  // namespace Platform::Ecs

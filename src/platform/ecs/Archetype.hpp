@@ -27,6 +27,7 @@ public:
         return reinterpret_cast<T*>(_data);
     }
     std::uint32_t Size() const { return _size; }
+    const ComponentInfo& Info() const { return *_info; }
 
     void Reserve(std::uint32_t capacity);
     void PushMove(void* src);  // move-constructs a new last element from src
@@ -64,9 +65,21 @@ public:
     std::vector<std::int32_t> Entities;
     std::uint32_t DeadRows = 0;
 
-    // Transitions to the archetype with one type more or less, found once then kept.
-    std::vector<std::pair<int, Archetype*>> AddEdges;
-    std::vector<std::pair<int, Archetype*>> RemoveEdges;
+    // Transitions to the archetype with one type more or less, found once then kept with the
+    // column-to-column moves an entity makes along them.
+    struct ColumnMove {
+        std::int16_t From;
+        std::int16_t To;
+    };
+    struct Edge {
+        int Type;
+        Archetype* Target;
+        std::vector<ColumnMove> Moves;
+    };
+    std::vector<Edge> AddEdges;
+    std::vector<Edge> RemoveEdges;
+    // The moves from this archetype's columns into those `to` shares with it.
+    std::vector<ColumnMove> MovesTo(const Archetype& to) const;
 
 private:
     int _index;

@@ -205,7 +205,8 @@ TEST_F(WorldTest, SeveralSubscribersAndUnsubscribeDuringDispatch) {
 }
 
 TEST(PooledHashSetTest, KeepsFirstInsertionOrderAndPoolsSets) {
-    auto* set = HashSetPool<int>::Get();
+    auto lease = HashSetPool<int>::Get();
+    auto* set = lease.Get();
     EXPECT_TRUE(set->Add(3));
     EXPECT_TRUE(set->Add(1));
     EXPECT_FALSE(set->Add(3));
@@ -214,11 +215,36 @@ TEST(PooledHashSetTest, KeepsFirstInsertionOrderAndPoolsSets) {
     EXPECT_TRUE(set->Remove(1));
     EXPECT_EQ(set->Items(), (std::vector<int>{3, 2}));
     EXPECT_TRUE(set->Contains(2));
-    HashSetPool<int>::Return(set);
-    auto* again = HashSetPool<int>::Get();
-    EXPECT_EQ(again, set);
+    lease.Return();
+    auto again = HashSetPool<int>::Get();
+    EXPECT_EQ(again.Get(), set);
     EXPECT_TRUE(again->Empty());
-    HashSetPool<int>::Return(again);
+}
+
+TEST(PooledHashSetTest, LeasesGiveTheirSetBackExactlyOnce) {
+    using Pool = HashSetPool<int>;
+    Pool::Set* taken = nullptr;
+    std::size_t before = 0;
+    {
+        auto lease = Pool::Get();
+        before = Pool::Pooled();
+        lease->Add(3);
+        lease->Add(1);
+        lease->Add(3);
+        EXPECT_EQ(lease->Items(), (std::vector<int>{3, 1}));
+        taken = lease.Get();
+        auto moved = std::move(lease);  // one set, one owner
+        EXPECT_FALSE(lease);
+        moved.Return();
+        moved.Return();  // a second return does nothing
+        EXPECT_EQ(Pool::Pooled(), before + 1);
+    }
+    EXPECT_EQ(Pool::Pooled(), before + 1);  // the ended leases gave nothing back again
+    auto again = Pool::Get();
+    EXPECT_EQ(again.Get(), taken);
+    EXPECT_TRUE(again->Empty());
+    auto other = Pool::Get();
+    EXPECT_NE(other.Get(), taken);  // never handed out twice
 }
 
 TEST_F(WorldTest, ComponentsWithConstMembersAreReplacedOnSet) {
