@@ -7,7 +7,12 @@
 namespace Platform::Ecs {
 
 Column::Column(Column&& other) noexcept
-    : _info(other._info), _data(other._data), _size(other._size), _capacity(other._capacity) {
+    : _info(other._info),
+      _stride(other._stride),
+      _trivial(other._trivial),
+      _data(other._data),
+      _size(other._size),
+      _capacity(other._capacity) {
     other._data = nullptr;
     other._size = other._capacity = 0;
 }
@@ -36,7 +41,7 @@ void Column::Reserve(std::uint32_t capacity) {
     _capacity = capacity;
 }
 
-void Column::PushMove(void* src) {
+void Column::PushMoveSlow(void* src) {
     if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
     if (_info->Trivial)
         std::memcpy(At(_size), src, _info->ByteSize);
@@ -51,14 +56,10 @@ void Column::PushDefault() {
     ++_size;
 }
 
-void Column::SwapRemove(std::uint32_t row) {
+void Column::SwapRemoveSlow(std::uint32_t row) {
     const std::uint32_t last = _size - 1;
-    if (_info->Trivial) {
-        if (row != last) std::memcpy(At(row), At(last), _info->ByteSize);
-    } else {
-        if (row != last) _info->MoveAssign(At(row), At(last));
-        _info->Destroy(At(last));
-    }
+    if (row != last) _info->MoveAssign(At(row), At(last));
+    _info->Destroy(At(last));
     --_size;
 }
 
@@ -81,14 +82,18 @@ Archetype::Archetype(int index, std::vector<int> sortedTypes) : _index(index), _
     }
 }
 
-std::vector<Archetype::ColumnMove> Archetype::MovesTo(const Archetype& to) const {
-    std::vector<ColumnMove> moves;
+Archetype::ColumnMap Archetype::MapTo(const Archetype& to) const {
+    ColumnMap map;
     for (int t : _types) {
         const std::int16_t from = Slot(t);
+        if (from < 0) continue;
         const std::int16_t into = to.Slot(t);
-        if (from >= 0 && into >= 0) moves.push_back({from, into});
+        if (into >= 0)
+            map.Moves.push_back({from, into});
+        else
+            map.Dropped.push_back(from);
     }
-    return moves;
+    return map;
 }
 
 }  // namespace Platform::Ecs

@@ -4,8 +4,11 @@
 // row into the hole, except while the world iterates, when the row is only marked dead (entity -1)
 // and compacted once the outermost iteration ends, so rows never move under an iteration.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -15,13 +18,13 @@ namespace Platform::Ecs {
 
 class Column {
 public:
-    explicit Column(const ComponentInfo* info) : _info(info) {}
+    explicit Column(const ComponentInfo* info) : _info(info), _stride(info->ByteSize), _trivial(info->Trivial) {}
     Column(Column&& other) noexcept;
     Column& operator=(Column&&) = delete;
     Column(const Column&) = delete;
     ~Column();
 
-    void* At(std::uint32_t row) { return _data + static_cast<std::size_t>(row) * _info->ByteSize; }
+    void* At(std::uint32_t row) { return _data + static_cast<std::size_t>(row) * _stride; }
     template <class T>
     T* Data() {
         return reinterpret_cast<T*>(_data);
@@ -30,13 +33,49 @@ public:
     const ComponentInfo& Info() const { return *_info; }
 
     void Reserve(std::uint32_t capacity);
-    void PushMove(void* src);  // move-constructs a new last element from src
+    // Move-constructs a new last element from src.
+    void PushMove(void* src) {
+        if (_size == _capacity || !_trivial) return PushMoveSlow(src);
+        CopyValue(At(_size), src, _stride);
+        ++_size;
+    }
+    // The typed form, for callers that know the type.
+    template <class T>
+    void PushValue(T& value) {
+        if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
+        ::new (At(_size)) T(std::move(value));
+        ++_size;
+    }
     void PushDefault();
-    void SwapRemove(std::uint32_t row);  // destroys row, moves the last element into it
+    // Destroys row, moves the last element into it.
+    void SwapRemove(std::uint32_t row) {
+        if (!_trivial) return SwapRemoveSlow(row);
+        const std::uint32_t last = --_size;
+        if (row != last) CopyValue(At(row), At(last), _stride);
+    }
     void PopDestroy();
 
 private:
+    // Components are mostly a few words: fixed-size copies compile to plain moves.
+    static void CopyValue(void* to, const void* from, std::size_t size) {
+        // Tested branches, not a jump table: each column takes the same branch every time.
+        if (size == 4)
+            std::memcpy(to, from, 4);
+        else if (size == 8)
+            std::memcpy(to, from, 8);
+        else if (size == 12)
+            std::memcpy(to, from, 12);
+        else if (size == 16)
+            std::memcpy(to, from, 16);
+        else
+            std::memcpy(to, from, size);
+    }
+    void PushMoveSlow(void* src);
+    void SwapRemoveSlow(std::uint32_t row);
+
     const ComponentInfo* _info;
+    std::size_t _stride;  // the info's size and triviality, kept here to spare a load per access
+    bool _trivial;
     std::byte* _data = nullptr;
     std::uint32_t _size = 0;
     std::uint32_t _capacity = 0;
@@ -71,15 +110,18 @@ public:
         std::int16_t From;
         std::int16_t To;
     };
+    struct ColumnMap {
+        std::vector<ColumnMove> Moves;      // columns `to` shares with this archetype
+        std::vector<std::int16_t> Dropped;  // columns of this archetype that `to` lacks
+    };
     struct Edge {
         int Type;
         Archetype* Target;
-        std::vector<ColumnMove> Moves;
+        ColumnMap Map;
     };
     std::vector<Edge> AddEdges;
     std::vector<Edge> RemoveEdges;
-    // The moves from this archetype's columns into those `to` shares with it.
-    std::vector<ColumnMove> MovesTo(const Archetype& to) const;
+    ColumnMap MapTo(const Archetype& to) const;
 
 private:
     int _index;

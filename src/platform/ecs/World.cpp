@@ -230,7 +230,7 @@ void World::AddErased(Entity entity, int typeId, void* value) {
     }
     const Archetype::Edge& edge = WithType(*r.Arch, typeId);
     Archetype& to = *edge.Target;
-    MoveRow(entity, r, to, edge.Moves);
+    MoveRow(entity, r, to, edge.Map);
     const std::int16_t slot = to.Slot(typeId);
     if (slot >= 0) to.ColumnAt(slot).PushMove(value);
     if (HasHandlers(_added, typeId)) Fire(_added, typeId, entity, Locate(entity, typeId, true));
@@ -249,7 +249,7 @@ void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
             if (!r->Arch->Has(t)) return;
         }
         const Archetype::Edge& edge = WithoutType(*r->Arch, t);
-        MoveRow(entity, *r, *edge.Target, edge.Moves);
+        MoveRow(entity, *r, *edge.Target, edge.Map);
         return;
     }
     Record* r = &Require(entity);
@@ -273,7 +273,7 @@ void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
     if (!Find(entity)) return;  // a handler destroyed it
     r = &_records[static_cast<std::size_t>(entity.Id)];
     Archetype& to = WithoutTypes(*r->Arch, removed);
-    if (&to != r->Arch) MoveRow(entity, *r, to, r->Arch->MovesTo(to));
+    if (&to != r->Arch) MoveRow(entity, *r, to, r->Arch->MapTo(to));
 }
 
 void World::Remove(Entity entity, std::span<const ComponentType> types) {
@@ -311,7 +311,7 @@ const Archetype::Edge& World::WithType(Archetype& from, int typeId) {
     std::vector<int> types = from.Types();
     types.insert(std::upper_bound(types.begin(), types.end(), typeId), typeId);
     Archetype& to = ArchetypeFor(std::move(types));
-    from.AddEdges.push_back({typeId, &to, from.MovesTo(to)});
+    from.AddEdges.push_back({typeId, &to, from.MapTo(to)});
     return from.AddEdges.back();
 }
 
@@ -319,7 +319,7 @@ const Archetype::Edge& World::WithoutType(Archetype& from, int typeId) {
     for (const auto& edge : from.RemoveEdges)
         if (edge.Type == typeId) return edge;
     Archetype& to = WithoutTypes(from, std::span<const int>(&typeId, 1));
-    from.RemoveEdges.push_back({typeId, &to, from.MovesTo(to)});
+    from.RemoveEdges.push_back({typeId, &to, from.MapTo(to)});
     return from.RemoveEdges.back();
 }
 
@@ -330,15 +330,26 @@ Archetype& World::WithoutTypes(Archetype& from, std::span<const int> typeIds) {
     return ArchetypeFor(std::move(types));
 }
 
-void World::MoveRow(Entity entity, Record& record, Archetype& to, std::span<const Archetype::ColumnMove> moves) {
+void World::MoveRow(Entity entity, Record& record, Archetype& to, const Archetype::ColumnMap& map) {
     ++_epoch;
     Archetype& from = *record.Arch;
     const std::uint32_t row = record.Row;
     const std::uint32_t newRow = to.Size();
-    for (const Archetype::ColumnMove& m : moves) to.ColumnAt(m.To).PushMove(from.ColumnAt(m.From).At(row));
     to.Entities.push_back(entity.Id);
-    if (_iterating > 0) NoteMove(entity, from, row, to);
-    RemoveRow(from, row);
+    if (_iterating > 0) {
+        for (const Archetype::ColumnMove& m : map.Moves) to.ColumnAt(m.To).PushMove(from.ColumnAt(m.From).At(row));
+        NoteMove(entity, from, row, to);
+        RemoveRow(from, row);
+    } else {
+        // Each source column is left as soon as its value went over, while it is still in cache.
+        for (const Archetype::ColumnMove& m : map.Moves) {
+            Column& source = from.ColumnAt(m.From);
+            to.ColumnAt(m.To).PushMove(source.At(row));
+            source.SwapRemove(row);
+        }
+        for (std::int16_t c : map.Dropped) from.ColumnAt(c).SwapRemove(row);
+        RemoveEntityRow(from, row);
+    }
     Record& r = _records[static_cast<std::size_t>(entity.Id)];
     r.Arch = &to;
     r.Row = newRow;
@@ -352,8 +363,12 @@ void World::RemoveRow(Archetype& arch, std::uint32_t row) {
         if (arch.DeadRows++ == 0) _dirty.push_back(&arch);
         return;
     }
-    const std::uint32_t last = arch.Size() - 1;
     for (std::size_t c = 0; c < arch.ColumnCount(); ++c) arch.ColumnAt(static_cast<std::int16_t>(c)).SwapRemove(row);
+    RemoveEntityRow(arch, row);
+}
+
+void World::RemoveEntityRow(Archetype& arch, std::uint32_t row) {
+    const std::uint32_t last = arch.Size() - 1;
     if (row != last) {
         const std::int32_t moved = arch.Entities[last];
         arch.Entities[row] = moved;

@@ -206,8 +206,10 @@ private:
     Archetype& WithoutTypes(Archetype& from, std::span<const int> typeIds);
     Entity NewEntity(Archetype& arch);
     // Moves an entity's row to another archetype; extra columns of `to` are left for the caller.
-    void MoveRow(Entity entity, Record& record, Archetype& to, std::span<const Archetype::ColumnMove> moves);
+    void MoveRow(Entity entity, Record& record, Archetype& to, const Archetype::ColumnMap& map);
     void RemoveRow(Archetype& arch, std::uint32_t row);
+    // The entity-id part of a row removal, once the columns are done.
+    void RemoveEntityRow(Archetype& arch, std::uint32_t row);
     void Compact();
 
     template <class... Ts>
@@ -288,7 +290,7 @@ requires(!(std::is_convertible_v<Ts, std::span<const ComponentType>> || ...)) En
         const std::int16_t slot = arch.Slot(ComponentId<T>());
         if (slot >= 0) {
             T tmp(std::forward<decltype(v)>(v));
-            arch.ColumnAt(slot).PushMove(&tmp);
+            arch.ColumnAt(slot).PushValue(tmp);
         }
     };
     (put(std::forward<Ts>(values)), ...);
