@@ -20,9 +20,7 @@ Task<> EveryFrame(int& resumed) {
 }
 
 TEST(WarmAllocations, FramesWithCallbacksAndWaitingTasksAllocateNothing) {
-#if !VV_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "allocation counting is off under the sanitizers";
-#else
+    if (!VV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under the sanitizers";
     PlayerLoop loop;
     int calls = 0, resumed = 0;
     std::vector<Subscription> held;
@@ -44,7 +42,6 @@ TEST(WarmAllocations, FramesWithCallbacksAndWaitingTasksAllocateNothing) {
     EXPECT_EQ(TestSupport::Allocations.load() - before, 0);
     EXPECT_EQ(resumed, 100 * 103);
     EXPECT_GT(calls, 0);
-#endif
 }
 
 }  // namespace

@@ -16,9 +16,7 @@ using namespace EcsTest;
 namespace {
 
 TEST(WarmAllocations, EventsAndMovesAllocateNothing) {
-#if !VV_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "allocation counting is off under the sanitizers";
-#else
+    if (!VV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under the sanitizers";
     World& w = World::Create();
     long heard = 0;
     // Too big for std::function's inline buffer: copying it per event would allocate.
@@ -45,13 +43,10 @@ TEST(WarmAllocations, EventsAndMovesAllocateNothing) {
     w.Unsubscribe(s);
     w.Unsubscribe(r);
     World::Destroy(w);
-#endif
 }
 
 TEST(WarmAllocations, RecordingIntoAWarmCommandBufferAllocatesNothing) {
-#if !VV_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "allocation counting is off under the sanitizers";
-#else
+    if (!VV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under the sanitizers";
     World& w = World::Create();
     std::vector<Entity> entities;
     for (int i = 0; i < 64; ++i) entities.push_back(w.Create(Position{}));
@@ -79,7 +74,6 @@ TEST(WarmAllocations, RecordingIntoAWarmCommandBufferAllocatesNothing) {
     EXPECT_EQ(w.Get<Health>(entities[0]).Value, 3);
     EXPECT_EQ(w.Get<Position>(entities[0]).X, 1.0f);
     World::Destroy(w);
-#endif
 }
 
 }  // namespace
