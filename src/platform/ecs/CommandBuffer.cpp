@@ -49,19 +49,23 @@ Entity CommandBuffer::Create(std::span<const ComponentType> types) {
         if (t.ByteSize() > 0 && !t.Info().DefaultConstruct)
             throw WorldException("Component " + t.Name() + " has no default value");
     Entity e = Create();
-    for (ComponentType t : types) Record(Kind::Add, e, t.Id, nullptr);
+    for (ComponentType t : types) Record(Kind::Add, e, t.Info(), nullptr);
     return e;
 }
 
-void CommandBuffer::Destroy(Entity entity) { Record(Kind::Destroy, entity, -1, nullptr); }
-
-void CommandBuffer::Record(Kind kind, Entity entity, int typeId, void* value) {
+void CommandBuffer::Destroy(Entity entity) {
     Touch();
     if (entity.IsBuffered() && -1 - entity.Id > _created)
         throw WorldException("Entity " + entity.ToString() + " was not created by this command buffer");
-    Entry entry{kind, entity, typeId, nullptr, nullptr};
+    _records.push_back({Kind::Destroy, entity, -1, nullptr, nullptr});
+}
+
+void CommandBuffer::Record(Kind kind, Entity entity, const ComponentInfo& info, void* value) {
+    Touch();
+    if (entity.IsBuffered() && -1 - entity.Id > _created)
+        throw WorldException("Entity " + entity.ToString() + " was not created by this command buffer");
+    Entry entry{kind, entity, info.Id, nullptr, nullptr};
     if (kind == Kind::Add || kind == Kind::Set) {
-        const ComponentInfo& info = ComponentInfoOf(typeId);
         if (info.Align > BlockAlign)
             throw WorldException("Component " + info.Name + " is aligned too strictly for a command buffer");
         entry.Info = &info;

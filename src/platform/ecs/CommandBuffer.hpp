@@ -41,15 +41,15 @@ public:
 
     template <class T>
     void Add(Entity entity, T value = T()) {
-        Record(Kind::Add, entity, ComponentId<T>(), &value);
+        Record(Kind::Add, entity, ComponentInfoFor<T>(), &value);
     }
     template <class T>
     void Set(Entity entity, T value) {
-        Record(Kind::Set, entity, ComponentId<T>(), &value);
+        Record(Kind::Set, entity, ComponentInfoFor<T>(), &value);
     }
     template <class T>
     void Remove(Entity entity) {
-        Record(Kind::Remove, entity, ComponentId<T>(), nullptr);
+        Record(Kind::Remove, entity, ComponentInfoFor<T>(), nullptr);
     }
     void Destroy(Entity entity);
 
@@ -89,7 +89,7 @@ private:
         std::size_t _used = 0;
     };
 
-    void Record(Kind kind, Entity entity, int typeId, void* value);
+    void Record(Kind kind, Entity entity, const ComponentInfo& info, void* value);
     void Touch();
     void DestroyValues() noexcept;
 
