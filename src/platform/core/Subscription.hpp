@@ -41,7 +41,7 @@ public:
     void Reset() noexcept {
         std::shared_ptr<Detail::SubscriptionState> state = std::move(_state);
         const std::uint64_t id = std::exchange(_id, 0);
-        if (state && state->owner) state->remove(state->owner, id);
+        if (state && state->owner && state->remove) state->remove(state->owner, id);
     }
     // Subscribed, and the source still lives.
     bool Active() const { return _state && _state->owner; }
@@ -55,16 +55,30 @@ private:
     std::uint64_t _id = 0;
 };
 
-// The source side: `remove(owner, id)` takes an entry out; it must not throw.
+// A copyable view that only tells whether a source still lives (for handles that reach into it).
+class SourceWatch {
+public:
+    SourceWatch() = default;
+    bool Alive() const { return _state && _state->owner; }
+
+private:
+    friend class SubscriptionSource;
+    explicit SourceWatch(std::shared_ptr<const Detail::SubscriptionState> state) : _state(std::move(state)) {}
+    std::shared_ptr<const Detail::SubscriptionState> _state;
+};
+
+// The source side: `remove(owner, id)` takes an entry out; it must not throw. A source that hands out
+// only watches passes no `remove`.
 class SubscriptionSource {
 public:
-    SubscriptionSource(void* owner, void (*remove)(void* owner, std::uint64_t id) noexcept)
+    explicit SubscriptionSource(void* owner, void (*remove)(void* owner, std::uint64_t id) noexcept = nullptr)
         : _state(std::make_shared<Detail::SubscriptionState>(Detail::SubscriptionState{owner, remove})) {}
     ~SubscriptionSource() { _state->owner = nullptr; }
     SubscriptionSource(const SubscriptionSource&) = delete;
     SubscriptionSource& operator=(const SubscriptionSource&) = delete;
 
     Subscription Make(std::uint64_t id) const { return Subscription(_state, id); }
+    SourceWatch Watch() const { return SourceWatch(_state); }
 
 private:
     std::shared_ptr<Detail::SubscriptionState> _state;

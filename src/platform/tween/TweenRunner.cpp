@@ -143,8 +143,11 @@ float Envelope(const TweenState& s, bool fallOff, float p) {
 
 // --- TweenRef --------------------------------------------------------------------------------------
 
+TweenRef::TweenRef(TweenRunner* runner, TweenHandle handle)
+    : _runner(runner), _runnerAlive(runner ? runner->_life.Watch() : SourceWatch()), _handle(handle) {}
+
 TweenState* TweenRef::State() const {
-    if (!_runner) return nullptr;
+    if (!_runner || !_runnerAlive.Alive()) return nullptr;
     TweenState* s = _runner->Find(_handle);
     return s && s->Alive() ? s : nullptr;
 }

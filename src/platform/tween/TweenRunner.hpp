@@ -42,7 +42,8 @@ class TweenRunner;
 class TweenRef {
 public:
     TweenRef() = default;
-    TweenRef(TweenRunner* runner, TweenHandle handle) : _runner(runner), _handle(handle) {}
+    // Every call is also a no-op once the runner is gone.
+    TweenRef(TweenRunner* runner, TweenHandle handle);
 
     TweenRef& SetEase(Ease ease);
     // An authored curve replaces the ease (for punches and shakes: the strength envelope).
@@ -68,6 +69,7 @@ public:
 protected:
     TweenState* State() const;
     TweenRunner* _runner = nullptr;
+    SourceWatch _runnerAlive;
     TweenHandle _handle;
 };
 
@@ -166,6 +168,7 @@ private:
     std::uint64_t _nextId = 1;
     Subscription _loopTick;
     CurrentChain<TweenRunner>::Link _current;
+    SubscriptionSource _life{this};  // tells handles when the runner is gone
     static inline TweenDiagnostics _diagnostics;
 };
 
