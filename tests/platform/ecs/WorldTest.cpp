@@ -1,3 +1,7 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,6 +206,48 @@ TEST_F(WorldTest, SeveralSubscribersAndUnsubscribeDuringDispatch) {
     w.Create(Health{});
     w.Create(Health{});
     EXPECT_EQ(seen, (std::vector<int>{1, 3, 1, 3}));
+}
+
+// A handler that unsubscribes itself while it runs must finish safely, and the others still hear.
+TEST_F(WorldTest, HandlerUnsubscribingItselfFinishesItsCall) {
+    std::vector<std::string> seen;
+    SubscriptionId self = 0;
+    const std::string label(64, 'x');  // held by the handler itself, on the heap
+    self = w.SubscribeAdded<Health>([&, label](Entity, Health&) {
+        w.Unsubscribe(self);
+        seen.push_back(label.substr(0, 4));
+    });
+    w.SubscribeAdded<Health>([&](Entity, Health&) { seen.push_back("other"); });
+    w.Create(Health{});
+    w.Create(Health{});
+    EXPECT_EQ(seen, (std::vector<std::string>{"xxxx", "other", "other"}));
+}
+
+template <int N>
+struct Registered {
+    int Value = N;
+};
+template <int... Ns>
+void RegisterAll(std::integer_sequence<int, Ns...>) {
+    (ComponentId<Registered<Ns>>(), ...);
+}
+
+// Types may register on a worker thread while the main thread reads the registry.
+TEST(ComponentRegistryTest, LookupsWhileAnotherThreadRegisters) {
+    const int known = ComponentId<Health>();
+    std::atomic<bool> done{false};
+    std::thread registering([&done] {
+        RegisterAll(std::make_integer_sequence<int, 64>());
+        done = true;
+    });
+    std::size_t read = 0;
+    do {
+        read += ComponentInfoOf(known).ByteSize + static_cast<std::size_t>(ComponentTypeCount());
+    } while (!done);
+    registering.join();
+    EXPECT_GT(read, 0u);
+    EXPECT_EQ(ComponentInfoOf(ComponentId<Registered<63>>()).Name, "Registered<63>");
+    EXPECT_EQ(ComponentInfoFor<Registered<7>>().ByteSize, sizeof(int));
 }
 
 TEST(PooledHashSetTest, KeepsFirstInsertionOrderAndPoolsSets) {
