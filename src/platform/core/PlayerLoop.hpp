@@ -97,8 +97,11 @@ public:
 
     // The listener hears application events while the returned token is held.
     Subscription Subscribe(std::function<void(ApplicationEvent)> listener);
-    // Delivers to every listener in subscription order (Quit also sets QuitRequested).
+    // Delivers to every listener in subscription order (Quit also sets QuitRequested; Paused and
+    // Resumed set IsPaused) and counts the event for the waits of ApplicationEvents.hpp.
     void Raise(ApplicationEvent e);
+    std::uint64_t EventCount(ApplicationEvent e) const { return _eventCounts[int(e)]; }
+    bool IsPaused() const { return _paused; }
 
     FrameTime& Time() { return _time; }
     const FrameTime& Time() const { return _time; }
@@ -137,6 +140,8 @@ private:
     std::vector<std::pair<CallbackId, std::function<void(ApplicationEvent)>>> _listeners;
     CallbackId _nextId = 1;
     bool _quitRequested = false;
+    bool _paused = false;
+    std::uint64_t _eventCounts[int(ApplicationEvent::Quit) + 1] = {};
     CurrentChain<PlayerLoop>::Link _current;
     // Last: it ends first, so tokens dropped while the members go find the loop already gone.
     SubscriptionSource _subscriptions{
