@@ -50,6 +50,11 @@ void Column::PushMoveSlow(void* src) {
     ++_size;
 }
 
+void Column::TakeRowSlow(Column& source, std::uint32_t row) {
+    PushMove(source.At(row));
+    source.SwapRemove(row);
+}
+
 void Column::PushDefault() {
     if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
     _info->DefaultConstruct(At(_size));

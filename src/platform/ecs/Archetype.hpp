@@ -54,6 +54,22 @@ public:
         if (row != last) CopyValue(At(row), At(last), _stride);
     }
     void PopDestroy();
+    // Appends `source`'s row here and swap-removes it there: one column's part of a move.
+    void TakeRow(Column& source, std::uint32_t row) {
+        if (!_trivial || _size == _capacity) return TakeRowSlow(source, row);
+        // Everything read before the first copy: byte copies may alias these members, so the
+        // compiler would otherwise reload them after each one.
+        const std::size_t stride = _stride;
+        std::byte* const to = _data + static_cast<std::size_t>(_size) * stride;
+        std::byte* const base = source._data;
+        const std::uint32_t last = source._size - 1;
+        ++_size;
+        source._size = last;
+        CopyValue(to, base + static_cast<std::size_t>(row) * stride, stride);
+        if (row != last)
+            CopyValue(base + static_cast<std::size_t>(row) * stride, base + static_cast<std::size_t>(last) * stride,
+                      stride);
+    }
 
 private:
     // Components are mostly a few words: fixed-size copies compile to plain moves.
@@ -72,6 +88,7 @@ private:
     }
     void PushMoveSlow(void* src);
     void SwapRemoveSlow(std::uint32_t row);
+    void TakeRowSlow(Column& source, std::uint32_t row);
 
     const ComponentInfo* _info;
     std::size_t _stride;  // the info's size and triviality, kept here to spare a load per access
@@ -98,6 +115,7 @@ public:
         return typeId < static_cast<int>(_slots.size()) ? _slots[static_cast<std::size_t>(typeId)] : Absent;
     }
     Column& ColumnAt(std::int16_t slot) { return _columns[static_cast<std::size_t>(slot)]; }
+    Column* Columns() { return _columns.data(); }
     std::size_t ColumnCount() const { return _columns.size(); }
 
     // Row of entity ids; -1 marks a row removed during iteration.

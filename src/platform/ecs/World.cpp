@@ -342,11 +342,9 @@ void World::MoveRow(Entity entity, Record& record, Archetype& to, const Archetyp
         RemoveRow(from, row);
     } else {
         // Each source column is left as soon as its value went over, while it is still in cache.
-        for (const Archetype::ColumnMove& m : map.Moves) {
-            Column& source = from.ColumnAt(m.From);
-            to.ColumnAt(m.To).PushMove(source.At(row));
-            source.SwapRemove(row);
-        }
+        Column* const sources = from.Columns();
+        Column* const targets = to.Columns();
+        for (const Archetype::ColumnMove& m : map.Moves) targets[m.To].TakeRow(sources[m.From], row);
         for (std::int16_t c : map.Dropped) from.ColumnAt(c).SwapRemove(row);
         RemoveEntityRow(from, row);
     }
