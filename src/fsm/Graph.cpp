@@ -1,0 +1,36 @@
+#include "fsm/Graph.hpp"
+
+#include <fmt/format.h>
+
+#include "fsm/FsmComponents.hpp"
+
+namespace Ecs::Fsm {
+
+std::string FsmState::ToString() const {
+    switch (Id) {
+        case -100:
+            return "End";
+        case -10:
+            return "Start";
+        case -1:
+            return "Any";
+        case 1:
+            return "Idle";
+        case 2:
+            return "Log";
+        case 3:
+            return "RunFsm";
+        case 4:
+            return "Actions";
+        default:
+            return fmt::format("FsmState[{}]", Id);
+    }
+}
+
+std::string ConnectionId::ToString() const { return fmt::format("#{}.{}", Node, Port); }
+
+std::string TransitionChangedAt::ToString() const { return fmt::format("TransitionChangedAt[{:.2f}]", Timestamp); }
+std::string StartTimestamp::ToString() const { return fmt::format("StartTimestamp[{:.2f}]", Timestamp); }
+std::string StateCooldown::ToString() const { return fmt::format("StateCooldown[{}]", Value); }
+
+}  // namespace Ecs::Fsm
