@@ -89,7 +89,11 @@ const std::vector<Entity>& FsmContext::FindStatesWithParent(Entity parent) {
 
 Entity FsmContext::GetStateWithId(InstanceId id) {
     auto it = _instanceIdBuffer.find(id);
-    if (it != _instanceIdBuffer.end()) return it->second;
+    // A state destroyed after it was cached (its id may even serve another state now) is a miss.
+    if (it != _instanceIdBuffer.end()) {
+        const InstanceId* own = _states->TryGet<InstanceId>(it->second);
+        if (own && *own == id) return it->second;
+    }
     _instanceIdBuffer.clear();
     _states->ForEach<InstanceId>(StatesWithInstanceId(),
                                  [&](Entity state, InstanceId& own) { _instanceIdBuffer[own] = state; });
