@@ -104,14 +104,14 @@ public:
     // An authored object { "type": ..., "fields": { ... } } of the expected kind.
     template <class T>
     std::shared_ptr<T> Object(const Json& entry, NodeKind expected, const char* kindName) {
-        if (!entry.is_object()) Fail(fmt::format("a {} must be an object", kindName));
+        if (!entry.is_object()) Fail(fmt::format("{} must be an object", kindName));
         auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string()) Fail(fmt::format("a {} needs a text \"type\"", kindName));
+        if (type == entry.end() || !type->is_string()) Fail(fmt::format("{} needs a text \"type\"", kindName));
         const std::string name = type->get<std::string>();
         NodeKind kind{};
         std::shared_ptr<IAuthored> made = Registry.Create(name, kind);
         if (!made) Fail(fmt::format("unknown node type \"{}\"", name));
-        if (kind != expected) Fail(fmt::format("type \"{}\" is not a {}", name, kindName));
+        if (kind != expected) Fail(fmt::format("type \"{}\" is not {}", name, kindName));
         auto fields = entry.find("fields");
         if (fields != entry.end() && !fields->is_object())
             Fail(fmt::format("the fields of \"{}\" must be an object", name));
@@ -266,7 +266,7 @@ ConditionList FieldReader::Conditions(const char* name) {
     if (!f) return out;
     if (!f->is_array()) Fail(fmt::format("field '{}' must be a list of conditions", name));
     for (const Json& item : *f)
-        out.push_back(_state->Object<AFsmTransitionCondition>(item, NodeKind::Condition, "condition"));
+        out.push_back(_state->Object<AFsmTransitionCondition>(item, NodeKind::Condition, "a condition"));
     return out;
 }
 
@@ -275,7 +275,7 @@ ActionList FieldReader::Actions(const char* name) {
     ActionList out;
     if (!f) return out;
     if (!f->is_array()) Fail(fmt::format("field '{}' must be a list of actions", name));
-    for (const Json& item : *f) out.push_back(_state->Object<IFsmAction>(item, NodeKind::Action, "action"));
+    for (const Json& item : *f) out.push_back(_state->Object<IFsmAction>(item, NodeKind::Action, "an action"));
     return out;
 }
 
@@ -313,7 +313,7 @@ void ReadVariables(GraphReadState& state, const Json& doc, ScriptableGraph& grap
         BlackboardVariable variable;
         variable.Name = entry["name"].get<std::string>();
         state.Place = fmt::format("variable '{}'", variable.Name);
-        variable.Value = state.Object<ABlackboardVariableValue<>>(entry, NodeKind::Value, "variable value");
+        variable.Value = state.Object<ABlackboardVariableValue<>>(entry, NodeKind::Value, "a variable value");
         state.Place.clear();
         // A later declaration of a name replaces the earlier one, as in the brain's table.
         state.Variables[variable.Name] = variable.Value.get();
@@ -367,7 +367,7 @@ std::shared_ptr<ScriptableGraph> GraphDocument::Parse(std::string_view text, con
         state.Node = &graph->Nodes.back();
         if (!byId.emplace(state.Node->Id, graph->Nodes.size() - 1).second)
             state.Fail(fmt::format("node number {} is used twice", state.Node->Id));
-        state.Node->Data = state.Object<INode>(entry, NodeKind::Node, "node");
+        state.Node->Data = state.Object<INode>(entry, NodeKind::Node, "a node");
         state.Node = nullptr;
     }
 
