@@ -12,6 +12,9 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/game/ITime.hpp"
+#include "foundation/identifier/IIdDatabase.hpp"
+#include "foundation/statistics/StatisticsEventEventHandler.hpp"
+#include "foundation/statistics/StatisticsManager.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "fsm/FsmFactory.hpp"
@@ -34,6 +37,11 @@ struct FakeTime final : Tolvar::ITime {
     double Timestamp() const override { return 0.0; }
     Platform::DateTime DateTime() const override { return {}; }
     Platform::DateTime GetDayStart(int) const override { return {}; }
+};
+
+struct WordList final : Tolvar::Identifier::IIdDatabase {
+    std::vector<std::string> Words{"None", "Wood", "Delivered", "Stone"};
+    const std::vector<std::string>& IdParts() const override { return Words; }
 };
 
 inline std::vector<std::string>& Journal() {
@@ -166,7 +174,13 @@ protected:
 
     std::shared_ptr<FakeTime> Time = std::make_shared<FakeTime>();
     std::shared_ptr<FsmContext> Context = std::make_shared<FsmContext>(Time);
-    FsmDependencies Dependencies{nullptr, nullptr, nullptr, Time};
+    WordList Words;
+    Tolvar::Statistics::StatisticsIdFactory StatisticsIds{Words};
+    std::shared_ptr<Tolvar::Statistics::StatisticsManager> Statistics =
+        std::make_shared<Tolvar::Statistics::StatisticsManager>(
+            std::make_shared<Tolvar::Statistics::StatisticsEventEventHandler>(),
+            std::make_shared<Tolvar::Statistics::StatisticsDictionary>());
+    FsmDependencies Dependencies{Statistics, nullptr, nullptr, Time};
     std::shared_ptr<FsmImplementations> Implementations =
         std::make_shared<FsmImplementations>(std::vector<std::shared_ptr<IFsmState>>{
             std::make_shared<IdleState>(), std::make_shared<EndState>(), std::make_shared<ActionsState>()});
