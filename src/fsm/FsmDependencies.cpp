@@ -16,7 +16,9 @@ FsmDependencies::FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics
     _time = std::move(time);
 }
 
-FsmDependencies::~FsmDependencies() {
+FsmDependencies::~FsmDependencies() { Dispose(); }
+
+void FsmDependencies::Dispose() {
     if (_owner != this) return;
     _owner = nullptr;
     _statistics.reset();

@@ -13,7 +13,7 @@
 
 namespace Ecs::Fsm {
 
-class FsmDependencies : public Platform::Di::IInitializable {
+class FsmDependencies : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
 public:
     FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics> statistics,
                     std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
@@ -24,6 +24,8 @@ public:
     FsmDependencies& operator=(const FsmDependencies&) = delete;
 
     void Initialize() override {}
+    // Unpublishes, when this one is the publisher.
+    void Dispose() override;
 
     // Null while no game scope is running.
     static Tolvar::Statistics::IStatistics* Statistics() { return _statistics.get(); }
