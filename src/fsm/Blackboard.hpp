@@ -110,17 +110,39 @@ bool Blackboard::TryGetObject(const std::string& name, T& value) const {
     return true;
 }
 
+namespace Detail {
+template <class T>
+inline const char ValueTypeKey = 0;
+}
+
 // The untyped base of every value object.
 template <>
 class ABlackboardVariableValue<void> : public IAuthored {
 public:
     virtual std::string ToString(Entity brain, const std::string& variableName) = 0;
+
+    // The value object as one of value type T, or null: a pointer test, as reads are per frame.
+    template <class T>
+    ABlackboardVariableValue<T>* As() {
+        return _valueType == &Detail::ValueTypeKey<T> ? static_cast<ABlackboardVariableValue<T>*>(this) : nullptr;
+    }
+    template <class T>
+    const ABlackboardVariableValue<T>* As() const {
+        return _valueType == &Detail::ValueTypeKey<T> ? static_cast<const ABlackboardVariableValue<T>*>(this) : nullptr;
+    }
+
+protected:
+    explicit ABlackboardVariableValue(const char* valueType) : _valueType(valueType) {}
+
+private:
+    const char* _valueType;
 };
 
 template <class T>
 class ABlackboardVariableValue : public ABlackboardVariableValue<void> {
 public:
     using ValueType = T;
+    ABlackboardVariableValue() : ABlackboardVariableValue<void>(&Detail::ValueTypeKey<T>) {}
     virtual T Get(Entity brain, const std::string& variableName) = 0;
     virtual void Set(Entity brain, const std::string& variableName, const T& value) = 0;
 };

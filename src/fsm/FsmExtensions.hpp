@@ -98,7 +98,7 @@ struct FsmExtensions {
 private:
     template <class T>
     static ABlackboardVariableValue<T>& Typed(ABlackboardVariableValue<>* value, const std::string& name) {
-        auto* typed = dynamic_cast<ABlackboardVariableValue<T>*>(value);
+        auto* typed = value ? value->template As<T>() : nullptr;
         if (!typed) throw VariableTypeException("Variable '" + name + "' does not hold a value of the requested type");
         return *typed;
     }

@@ -111,7 +111,7 @@ private:
         if constexpr (std::is_void_v<T>)
             return true;
         else
-            return dynamic_cast<const ABlackboardVariableValue<T>*>(&value) != nullptr;
+            return value.template As<T>() != nullptr;
     }
     template <class T>
     static const char* TypeLabel() {
