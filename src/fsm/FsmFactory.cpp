@@ -183,7 +183,13 @@ Entity FsmFactory::Create(std::shared_ptr<const ScriptableGraph> blueprint, Enti
 
 Entity FsmFactory::CreateAndRun(std::shared_ptr<const ScriptableGraph> blueprint, EntityReference parent) {
     const Entity brain = Create(std::move(blueprint), parent);
-    Run(brain);
+    try {
+        Run(brain);
+    } catch (...) {
+        // The caller gets no brain to destroy, so none may stay behind.
+        _fsm->Release(brain);
+        throw;
+    }
     return brain;
 }
 

@@ -147,7 +147,8 @@ public:
 };
 
 // A build that fails part-way releases the unfinished brain and leaves the builder idle before the
-// error goes on (FsmBuildException names the graph and, where known, the node).
+// error goes on (FsmBuildException names the graph and, where known, the node). CreateAndRun also
+// releases a brain whose first enter step fails, as its caller never receives it.
 class FsmFactory final : public IFsmFactory {
 public:
     FsmFactory(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmBuilder> builder,

@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
+#include "platform/core/Log.hpp"
 
 namespace Ecs::Fsm {
 
@@ -19,7 +20,14 @@ void FsmBrain::Clear() {
     // A child may add or drop children of another brain; this list is taken first.
     std::vector<std::shared_ptr<IFsmBrainChild>> children;
     children.swap(Children);
-    for (const auto& child : children) child->Destroy(Reference);
+    for (const auto& child : children) {
+        // One child's failure must not keep the others from letting go of this brain.
+        try {
+            child->Destroy(Reference);
+        } catch (const std::exception& e) {
+            Platform::Log::Error(std::string("A state-machine brain child failed to let go of its brain: ") + e.what());
+        }
+    }
 }
 
 HandleTable<StateBlueprint>& FsmResources::StateBlueprints() {

@@ -4,6 +4,7 @@
 
 #include "FsmFixture.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
+#include "platform/core/Log.hpp"
 
 namespace FsmTest {
 namespace {
@@ -200,6 +201,72 @@ TEST_F(FsmBuildTest, DisposingTheContextReleasesEveryBrainAndEmptiesTheTables) {
     FsmFactory factory(next, std::make_shared<FsmBuilder>(next), Strategy);
     EXPECT_EQ(factory.Create(graph, EntityReference::Null).Id, brain.Id);
     next->Dispose();
+}
+
+}  // namespace
+}  // namespace FsmTest
+
+namespace FsmTest {
+namespace {
+
+TEST_F(FsmBuildTest, ABrainWhoseFirstEnterStepFailsIsNotLeftBehind) {
+    const auto graph =
+        Graph(Json::array({Start(1), Actions(1, "A", Json::array(), Json::array({{{"type", "Fail"}}}))}));
+    EXPECT_THROW(Factory->CreateAndRun(graph, EntityReference::Null), std::runtime_error);
+    EXPECT_EQ(Context->Brains().Size(), 0u);
+    EXPECT_EQ(Context->States().Size(), 0u);
+    EXPECT_TRUE(FsmResources::Brains().empty());
+}
+
+TEST_F(FsmBuildTest, AChildThatFailsToLetGoDoesNotStopTheRelease) {
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    struct Failing final : IFsmBrainChild {
+        void Destroy(Entity) override { throw std::runtime_error("child broke"); }
+    };
+    struct Counting final : IFsmBrainChild {
+        int Told = 0;
+        void Destroy(Entity) override { ++Told; }
+    };
+    const Entity brain = Run(Graph(Json::array({Start(1), Node(1, "A", "IdleNode")})));
+    auto counting = std::make_shared<Counting>();
+    FsmResources::GetBrain(brain).Children = {std::make_shared<Failing>(), counting};
+    Context->Brains().Add<Destroyed>(brain);
+    Tick();
+    EXPECT_FALSE(Context->Brains().IsAlive(brain));
+    EXPECT_EQ(counting->Told, 1);
+    EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "child broke"));
+    EXPECT_EQ(FsmResources::Blackboards().Count(), 0);
+}
+
+TEST(FsmGraphValuesTest, TextFormsAndNullRules) {
+    const struct {
+        FsmState State;
+        const char* Text;
+    } states[] = {{FsmState::End, "End"},         {FsmState::Start, "Start"},
+                  {FsmState::Any, "Any"},         {FsmState::Idle, "Idle"},
+                  {FsmState::Log, "Log"},         {FsmState::RunFsm, "RunFsm"},
+                  {FsmState::Actions, "Actions"}, {FsmState::EndQuest, "FsmState[5]"},
+                  {FsmState{42}, "FsmState[42]"}};
+    for (const auto& s : states) EXPECT_EQ(s.State.ToString(), s.Text);
+
+    EXPECT_TRUE((ConnectionId{0, 1}.IsNull()));
+    EXPECT_TRUE((ConnectionId{1, 0}.IsNull()));
+    EXPECT_EQ((ConnectionId{3, 2}.ToString()), "#3.2");
+    Connection toNothing;
+    toNothing.From = {1, 1};
+    toNothing.To = {0, 1};
+    EXPECT_TRUE(toNothing.IsNull());
+
+    EXPECT_FALSE((BlackboardReference{EBlackboardReferenceType::Local, ""}.HasValue()));
+    EXPECT_TRUE((BlackboardReference{EBlackboardReferenceType::Constant, "Constants.True"}.HasValue()));
+
+    EXPECT_EQ(FsmId().ToString(), "null");
+    EXPECT_EQ(FsmId(), FsmId());
+    EXPECT_NE(FsmId(), FsmId(""));
+    EXPECT_EQ(ScriptId("Door.Open"), ScriptId("Door.Open"));
+    EXPECT_TRUE(ScriptId("Door.Open").Equals("Door.Open"));
+    EXPECT_EQ(std::string(ScriptId("Door.Open")), "Door.Open");
 }
 
 }  // namespace

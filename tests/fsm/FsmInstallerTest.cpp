@@ -52,11 +52,11 @@ TEST(FsmInstallerTest, TheInstalledRuntimePublishesItsServicesBuildsAndTicksBrai
     EXPECT_EQ(implementations->Get(FsmState::Actions).StateId(), FsmState::Actions);
     EXPECT_THROW(implementations->Get(FsmState::Start), Tolvar::Database::KeyNotFoundException);
 
-    auto graph = GraphDocument::Parse(
-        Document(R"([{"id": 1, "name": "Start", "type": "StartNode", "outputs": [{"to": 2}]},
+    auto graph =
+        GraphDocument::Parse(Document(R"([{"id": 1, "name": "Start", "type": "StartNode", "outputs": [{"to": 2}]},
                      {"id": 2, "name": "Wait", "type": "IdleNode", "outputs": [{"to": 3, "trigger": "Go"}]},
                      {"id": 3, "name": "End", "type": "EndNode"}])"),
-        "installed", TestRegistry());
+                             "installed", TestRegistry());
     const Entity brain = scope->Resolve<IFsmFactory>()->CreateAndRun(graph, EntityReference::Null);
     auto feature = scope->Resolve<FsmFeature>();
     EXPECT_EQ(feature, scope->Resolve<FsmFeature>()) << "one step object per scope";
