@@ -17,13 +17,14 @@ T& Behind(Entity entity, HandleTable<T>& table) {
 
 void FsmBrain::Clear() {
     Variables.clear();
-    // A child may add or drop children of another brain; this list is taken first.
+    // A child may make or release other brains, which can move this record: work on copies.
+    const Entity brain = Reference;
     std::vector<std::shared_ptr<IFsmBrainChild>> children;
     children.swap(Children);
     for (const auto& child : children) {
         // One child's failure must not keep the others from letting go of this brain.
         try {
-            child->Destroy(Reference);
+            child->Destroy(brain);
         } catch (const std::exception& e) {
             Platform::Log::Error(std::string("A state-machine brain child failed to let go of its brain: ") + e.what());
         }
@@ -81,9 +82,9 @@ std::unordered_map<std::string, BlackboardVariable>& FsmResources::GetVariables(
 void FsmResources::DestroyBrain(Entity brain) {
     auto it = Brains().find(brain.Id);
     if (it == Brains().end()) return;
-    FsmBrain record = std::move(it->second);
-    Brains().erase(it);
-    record.Clear();
+    // Children are told while the record still exists: they may read it to find what they keep.
+    it->second.Clear();
+    Brains().erase(brain.Id);
 }
 
 TransitionList& FsmResources::GetTransitions(Entity state) { return Behind(state, Transitions()); }

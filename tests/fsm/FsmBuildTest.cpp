@@ -226,7 +226,10 @@ TEST_F(FsmBuildTest, AChildThatFailsToLetGoDoesNotStopTheRelease) {
     };
     struct Counting final : IFsmBrainChild {
         int Told = 0;
-        void Destroy(Entity) override { ++Told; }
+        void Destroy(Entity brain) override {
+            FsmResources::GetBrain(brain);  // the record is still there to read
+            ++Told;
+        }
     };
     const Entity brain = Run(Graph(Json::array({Start(1), Node(1, "A", "IdleNode")})));
     auto counting = std::make_shared<Counting>();
@@ -236,6 +239,7 @@ TEST_F(FsmBuildTest, AChildThatFailsToLetGoDoesNotStopTheRelease) {
     EXPECT_FALSE(Context->Brains().IsAlive(brain));
     EXPECT_EQ(counting->Told, 1);
     EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "child broke"));
+    EXPECT_EQ(sink.Messages(Platform::LogLevel::Error).size(), 1u);
     EXPECT_EQ(FsmResources::Blackboards().Count(), 0);
 }
 
