@@ -85,7 +85,7 @@ public:
     int Int(const char* name, int fallback = 0);
     std::string Text(const char* name, const std::string& fallback = {});
     Platform::Vector3 Vector3(const char* name, Platform::Vector3 fallback = {});
-    // One of the names, stored as its index in the list; text or number in the document.
+    // One of the names (a text in the document), given as its index in the list.
     int Choice(const char* name, std::initializer_list<const char*> names, int fallback = 0);
 
     // A reference whose variable (or constant) must hold a T when the graph declares it.
