@@ -97,14 +97,16 @@ void FsmFeature::UpdateTransitions(Entity brain) {
     // Trigger transitions: the first pending trigger with a passing entry wins; all are dropped after.
     std::shared_ptr<IFsmTransition> fired;
     if (!FsmResources::GetTransitionTriggers(brain).empty()) {
-        TriggerMap& map = FsmResources::GetTransitionsWithTrigger(current);
-        // The list is looked up on each turn: a condition may send this brain another trigger.
+        // Both lists are looked up on each turn: a condition may send this brain another trigger or
+        // make brains, which moves the tables' objects.
         for (std::size_t i = 0; i < FsmResources::GetTransitionTriggers(brain).size(); ++i) {
+            const TriggerMap& map = FsmResources::GetTransitionsWithTrigger(current);
             auto it = map.find(FsmResources::GetTransitionTriggers(brain)[i]);
             if (it == map.end()) continue;
-            const Entity destination = _fsm->GetStateWithId(it->second->Destination());
-            if (it->second->Condition().Check(brain, current, destination)) {
-                fired = it->second;
+            const std::shared_ptr<IFsmTransition> candidate = it->second;
+            const Entity destination = _fsm->GetStateWithId(candidate->Destination());
+            if (candidate->Condition().Check(brain, current, destination)) {
+                fired = candidate;
                 SwitchState(brain, current, *fired);
                 break;
             }

@@ -1,5 +1,7 @@
 // The tick: which transition a brain takes, when state steps run, cooldowns, release, and a failing
 // brain that must not stop the others.
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "FsmFixture.hpp"
@@ -292,6 +294,52 @@ TEST_F(FsmTickTest, AFailingBrainIsLoggedOnceAndSwitchedOffWhileTheOthersGoOn) {
     Context->Brains().Add<Destroyed>(brokenUpdate);
     Tick();
     EXPECT_FALSE(Context->Brains().IsAlive(brokenUpdate));
+}
+
+}  // namespace
+}  // namespace FsmTest
+
+namespace FsmTest {
+namespace {
+
+// Runs a hook when asked and answers `result`.
+class HookCondition : public AFsmTransitionCondition {
+public:
+    static inline std::function<void()> Hook;
+    bool CheckCondition(Entity, Entity, Entity) override {
+        if (Hook) Hook();
+        return _result;
+    }
+    void Read(FieldReader& f) override { _result = f.Bool("result", true); }
+
+private:
+    bool _result = true;
+};
+
+TEST_F(FsmTickTest, ConditionsThatMakeBrainsMidPassLeaveTheTickSound) {
+    Registry.Register<HookCondition>("Hook");
+    const auto spawned = Graph(Json::array({Start(1), Node(1, "Idle", "IdleNode")}));
+    const auto graph = Graph(Json::array({
+        Start(1),
+        Node(1, "A", "IdleNode",
+             Json::array({OnTrigger(2, "First", Json::array({{{"type", "Hook"}, {"fields", {{"result", false}}}}})),
+                          OnTrigger(3, "Second", Json::array({{{"type", "Hook"}}}))})),
+        Node(2, "B", "IdleNode"),
+        Journaled(3, "C"),
+    }));
+    const Entity brain = Run(graph);
+    // Enough new brains and states to make every table grow while the pass holds its place.
+    HookCondition::Hook = [&] {
+        for (int i = 0; i < 300; ++i) Run(spawned);
+        FsmResources::DoTrigger(brain, "Late");
+    };
+    FsmResources::DoTrigger(brain, "First");
+    FsmResources::DoTrigger(brain, "Second");
+    Tick();
+    HookCondition::Hook = nullptr;
+    EXPECT_EQ(StateOf(brain), "C");
+    EXPECT_EQ(Context->Brains().Size(), 601u);
+    EXPECT_TRUE(FsmResources::GetTransitionTriggers(brain).empty());
 }
 
 }  // namespace
