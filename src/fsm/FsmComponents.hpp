@@ -1,5 +1,6 @@
 #pragma once
-// Components of brain and state entities, and the game entity's link to its brain.
+// Components of brain and state entities. A game entity's link to its brain, `FsmReference`, is a
+// game-world component (game/world/WorldComponents.hpp).
 
 #include <cstdint>
 #include <memory>
@@ -64,16 +65,3 @@ using TriggerMap = std::unordered_map<std::string, std::shared_ptr<IFsmTransitio
 using StateBlueprint = std::shared_ptr<INode>;
 
 }  // namespace Ecs::Fsm
-
-namespace Ecs::Game {
-
-// On a game entity: its brain, at the version it had when the brain was made.
-struct FsmReference {
-    EntityReference Value;
-
-    FsmReference() = default;
-    explicit FsmReference(EntityReference value) : Value(value) {}
-    std::string ToString() const { return Value.ToString(); }
-};
-
-}  // namespace Ecs::Game

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 
@@ -171,26 +172,25 @@ public:
     const std::vector<NodeParameters>& Parameters() const { return Nodes; }
 };
 
-// Text identifiers of graphs and of the script graph a scene entity runs. A null text is an id too.
-template <class Tag>
-struct TextId {
+// The text identifier of a graph. A null text is an id too. (The script graph a scene entity runs
+// is named by the game-world component ScriptId.)
+struct FsmId {
     std::shared_ptr<const std::string> value;
 
-    TextId() = default;
-    explicit TextId(std::string text) : value(std::make_shared<const std::string>(std::move(text))) {}
+    FsmId() = default;
+    explicit FsmId(std::string text) : value(std::make_shared<const std::string>(std::move(text))) {}
     explicit operator std::string() const { return value ? *value : std::string(); }
     const std::string* AsPrimitive() const { return value.get(); }
     bool IsNull() const { return !value; }
     std::string ToString() const { return value ? *value : "null"; }
-    friend bool operator==(const TextId& a, const TextId& b) {
+    friend bool operator==(const FsmId& a, const FsmId& b) {
         if (!a.value || !b.value) return !a.value && !b.value;
         return *a.value == *b.value;
     }
     bool Equals(const std::string& text) const { return value && *value == text; }
 };
 
-using FsmId = TextId<struct FsmIdTag>;
-using ScriptId = TextId<struct ScriptIdTag>;
+using ScriptId = Ecs::Game::ScriptId;
 
 }  // namespace Ecs::Fsm
 
@@ -206,9 +206,9 @@ struct std::hash<Ecs::Fsm::BlackboardReference> {
     }
 };
 
-template <class Tag>
-struct std::hash<Ecs::Fsm::TextId<Tag>> {
-    std::size_t operator()(const Ecs::Fsm::TextId<Tag>& id) const noexcept {
+template <>
+struct std::hash<Ecs::Fsm::FsmId> {
+    std::size_t operator()(const Ecs::Fsm::FsmId& id) const noexcept {
         return id.value ? std::hash<std::string>()(*id.value) : 0;
     }
 };

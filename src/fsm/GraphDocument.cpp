@@ -10,6 +10,7 @@
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/nodes/CoreNodes.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
+#include "fsm/nodes/WorldNodes.hpp"
 #include "platform/files/ResourceStore.hpp"
 
 namespace Ecs::Fsm {
@@ -67,6 +68,11 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<CheckConditionValue>("CheckConditionValue");
     r.Register<SumVariableValue>("SumVariableValue");
     r.Register<RandomFloatVariableValue>("RandomFloatVariableValue");
+    r.Register<SetCountdownAction>("SetCountdownAction");
+    r.Register<RemoveCountdownCompleteAction>("RemoveCountdownCompleteAction");
+    r.Register<CountdownCompleteCondition>("CountdownCompleteCondition");
+    r.Register<HasCountdownCondition>("HasCountdownCondition");
+    r.Register<CheckTriggerCondition>("CheckTriggerCondition");
 }
 }  // namespace
 

@@ -268,9 +268,9 @@ TEST(FsmGraphValuesTest, TextFormsAndNullRules) {
     EXPECT_EQ(FsmId().ToString(), "null");
     EXPECT_EQ(FsmId(), FsmId());
     EXPECT_NE(FsmId(), FsmId(""));
-    EXPECT_EQ(ScriptId("Door.Open"), ScriptId("Door.Open"));
-    EXPECT_TRUE(ScriptId("Door.Open").Equals("Door.Open"));
-    EXPECT_EQ(std::string(ScriptId("Door.Open")), "Door.Open");
+    EXPECT_EQ(FsmId("Agents.Wolf"), FsmId("Agents.Wolf"));
+    EXPECT_TRUE(FsmId("Agents.Wolf").Equals("Agents.Wolf"));
+    EXPECT_EQ(std::string(FsmId("Agents.Wolf")), "Agents.Wolf");
 }
 
 }  // namespace
