@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(FsmWorldNodesTest, SetCountdownStartsOrRestartsTheOwnersCountdown) {
-    // Idle until the trigger; "Set" sets 2.5 s on entering, "Clear" drops the completion mark.
+    // Idle until a trigger; "Set" sets 2 s on entering, "Clear" drops the completion mark.
     const auto nodes = Json::array({
         Start(1),
         Node(1, "Idle", "IdleNode", Json::array({OnTrigger(2, "Set"), OnTrigger(3, "Clear")})),
