@@ -99,6 +99,20 @@ void SimpleBlackboardVariableValue<T>::Read(FieldReader& fields) {
     _startValue = ReadStart<T>(fields);
 }
 
+namespace {
+void WriteStart(FieldWriter& f, float v) { f.Float("startValue", v); }
+void WriteStart(FieldWriter& f, int v) { f.Int("startValue", v); }
+void WriteStart(FieldWriter& f, double v) { f.Number("startValue", v); }
+void WriteStart(FieldWriter& f, bool v) { f.Bool("startValue", v); }
+void WriteStart(FieldWriter& f, const Platform::Vector3& v) { f.Vector3("startValue", v); }
+void WriteStart(FieldWriter& f, const std::string& v) { f.Text("startValue", v); }
+}  // namespace
+
+template <class T>
+void SimpleBlackboardVariableValue<T>::Write(FieldWriter& fields) const {
+    WriteStart(fields, _startValue);
+}
+
 template class SimpleBlackboardVariableValue<float>;
 template class SimpleBlackboardVariableValue<int>;
 template class SimpleBlackboardVariableValue<double>;

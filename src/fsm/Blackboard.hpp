@@ -166,6 +166,7 @@ public:
     }
     const T& StartValue() const { return _startValue; }
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 protected:
     T _startValue{};

@@ -18,12 +18,15 @@
 namespace Ecs::Fsm {
 
 class FieldReader;
+class FieldWriter;
 
-// Everything a graph document creates by type name reads its own authored fields.
+// Everything a graph document creates by type name reads its own authored fields, and writes back
+// the same fields under the same names.
 class IAuthored {
 public:
     virtual ~IAuthored() = default;
     virtual void Read(FieldReader&) {}
+    virtual void Write(FieldWriter&) const {}
 };
 
 struct FsmState {
@@ -143,6 +146,7 @@ class FsmActionsNode : public INode {
 public:
     FsmState StateId() const override { return FsmState::Actions; }
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
     ActionList OnEnter, OnUpdate, OnExit;
 };
 

@@ -30,6 +30,14 @@ std::shared_ptr<IAuthored> NodeTypeRegistry::Create(const std::string& name, Nod
     return it->second.Make();
 }
 
+const std::string* NodeTypeRegistry::NameOf(const IAuthored& object) const {
+    auto name = _names.find(std::type_index(typeid(object)));
+    if (name == _names.end()) return nullptr;
+    auto type = _types.find(name->second);
+    if (type == _types.end() || type->second.Type != std::type_index(typeid(object))) return nullptr;
+    return &name->second;
+}
+
 namespace {
 void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<StartNode>("StartNode");
@@ -289,6 +297,144 @@ void FsmActionsNode::Read(FieldReader& fields) {
     OnEnter = fields.Actions("onEnter");
     OnUpdate = fields.Actions("onUpdate");
     OnExit = fields.Actions("onExit");
+}
+void FsmActionsNode::Write(FieldWriter& fields) const {
+    fields.Actions("onEnter", OnEnter);
+    fields.Actions("onUpdate", OnUpdate);
+    fields.Actions("onExit", OnExit);
+}
+
+// ---------------------------------------------------------------- writing
+
+class GraphWriteState {
+public:
+    GraphWriteState(const NodeTypeRegistry& registry, std::string graph)
+        : Registry(registry), Graph(std::move(graph)) {}
+
+    const NodeTypeRegistry& Registry;
+    std::string Graph;
+    const NodeParameters* Node = nullptr;
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        std::string where = fmt::format("Graph '{}'", Graph);
+        if (Node) where += fmt::format(", node {} '{}'", Node->Id, Node->Name);
+        throw GraphDocumentException(where + ": " + what);
+    }
+
+    // { "type": ..., "fields": { ... } } of one object; "fields" is left out when it would be empty.
+    Json Object(const IAuthored* object, const char* kindName) {
+        if (!object) Fail(fmt::format("{} is missing", kindName));
+        const std::string* name = Registry.NameOf(*object);
+        if (!name) Fail(fmt::format("{} of the unregistered type {}", kindName, typeid(*object).name()));
+        Json entry = Json::object({{"type", *name}});
+        Json fields = Json::object();
+        if (auto* condition = dynamic_cast<const AFsmTransitionCondition*>(object); condition && condition->Inverted())
+            fields["invert"] = true;
+        FieldWriter writer(*this, &fields);
+        object->Write(writer);
+        if (!fields.empty()) entry["fields"] = std::move(fields);
+        return entry;
+    }
+};
+
+namespace {
+Json& Target(void* fields) { return *static_cast<Json*>(fields); }
+
+Json ReferenceJson(const BlackboardReference& reference) {
+    if (reference.Type == EBlackboardReferenceType::Local) return reference.Variable;
+    return Json::object(
+        {{"type", ReferenceTypeNames[static_cast<int>(reference.Type)]}, {"variable", reference.Variable}});
+}
+bool Omitted(const BlackboardReference& reference) {
+    return reference.Type == EBlackboardReferenceType::Local && !reference.HasValue();
+}
+}  // namespace
+
+void FieldWriter::Bool(const char* name, bool value) { Target(_fields)[name] = value; }
+void FieldWriter::Number(const char* name, double value) {
+    if (!std::isfinite(value)) _state->Fail(fmt::format("field '{}' is not a finite number", name));
+    Target(_fields)[name] = value;
+}
+void FieldWriter::Float(const char* name, float value) { Number(name, static_cast<double>(value)); }
+void FieldWriter::Int(const char* name, int value) { Target(_fields)[name] = value; }
+void FieldWriter::Text(const char* name, const std::string& value) { Target(_fields)[name] = value; }
+void FieldWriter::Vector3(const char* name, Platform::Vector3 value) {
+    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z))
+        _state->Fail(fmt::format("field '{}' is not a finite vector", name));
+    Target(_fields)[name] = Json::array({value.x, value.y, value.z});
+}
+void FieldWriter::Choice(const char* name, std::initializer_list<const char*> names, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+        _state->Fail(fmt::format("field '{}' holds {}, which has no name", name, index));
+    Target(_fields)[name] = names.begin()[index];
+}
+void FieldWriter::Reference(const char* name, const BlackboardReference& reference) {
+    if (static_cast<int>(reference.Type) < 0 || static_cast<int>(reference.Type) > 6)
+        _state->Fail(fmt::format("reference '{}' has an unknown type", name));
+    if (!Omitted(reference)) Target(_fields)[name] = ReferenceJson(reference);
+}
+void FieldWriter::References(const char* name, const std::vector<BlackboardReference>& references) {
+    Json list = Json::array();
+    for (const BlackboardReference& reference : references) {
+        if (static_cast<int>(reference.Type) < 0 || static_cast<int>(reference.Type) > 6)
+            _state->Fail(fmt::format("reference '{}' has an unknown type", name));
+        list.push_back(ReferenceJson(reference));
+    }
+    Target(_fields)[name] = std::move(list);
+}
+void FieldWriter::Conditions(const char* name, const ConditionList& conditions) {
+    Json list = Json::array();
+    for (const auto& condition : conditions) list.push_back(_state->Object(condition.get(), "a condition"));
+    Target(_fields)[name] = std::move(list);
+}
+void FieldWriter::Actions(const char* name, const ActionList& actions) {
+    Json list = Json::array();
+    for (const auto& action : actions) list.push_back(_state->Object(action.get(), "an action"));
+    Target(_fields)[name] = std::move(list);
+}
+
+std::string GraphDocument::Write(const ScriptableGraph& graph, const NodeTypeRegistry& registry) {
+    GraphWriteState state(registry, graph.Name);
+    Json doc = Json::object({{"format", "vv-fsm-graph"}, {"version", 1}});
+    Json variables = Json::array();
+    for (const BlackboardVariable& variable : graph.Variables) {
+        if (variable.Name.empty()) state.Fail("a variable has no name");
+        Json entry = state.Object(variable.Value.get(), "a variable value");
+        entry["name"] = variable.Name;
+        variables.push_back(std::move(entry));
+    }
+    doc["variables"] = std::move(variables);
+    Json remember = Json::object();
+    FieldWriter(state, &remember).References("remember", graph.RememberVariables);
+    doc["remember"] = std::move(remember["remember"]);
+
+    Json nodes = Json::array();
+    for (const NodeParameters& node : graph.Nodes) {
+        state.Node = &node;
+        if (node.Id == 0) state.Fail("node number 0 means no node");
+        Json entry = state.Object(node.Data.get(), "a node");
+        entry["id"] = node.Id;
+        entry["name"] = node.Name;
+        Json outputs = Json::array();
+        for (const Connection& connection : node.Outputs) {
+            if (connection.To.Node == 0) state.Fail("a connection leads to node number 0");
+            Json output = Json::object({{"to", connection.To.Node}});
+            if (connection.From.Port > 1) output["fromPort"] = connection.From.Port;
+            if (connection.To.Port > 1) output["toPort"] = connection.To.Port;
+            if (connection.IsTrigger) output["trigger"] = connection.Trigger;
+            if (connection.Conditions && !connection.Conditions->empty()) {
+                Json holder = Json::object();
+                FieldWriter(state, &holder).Conditions("conditions", *connection.Conditions);
+                output["conditions"] = std::move(holder["conditions"]);
+            }
+            outputs.push_back(std::move(output));
+        }
+        if (!outputs.empty()) entry["outputs"] = std::move(outputs);
+        nodes.push_back(std::move(entry));
+        state.Node = nullptr;
+    }
+    doc["nodes"] = std::move(nodes);
+    return doc.dump(2);
 }
 
 // ---------------------------------------------------------------- the document

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "fsm/Blackboard.hpp"
@@ -43,11 +45,15 @@ public:
     template <class T>
     void Register(const std::string& name) {
         Add(name, KindOf<T>(), [] { return std::static_pointer_cast<IAuthored>(std::make_shared<T>()); });
+        _types.at(name).Type = typeid(T);
+        _names.insert_or_assign(std::type_index(typeid(T)), name);
     }
     void Add(const std::string& name, NodeKind kind, Factory factory);
     bool Has(const std::string& name) const { return _types.count(name) != 0; }
     // Null for an unknown name; the kind is reported through `kind`.
     std::shared_ptr<IAuthored> Create(const std::string& name, NodeKind& kind) const;
+    // The name an object's type is registered under; null when it is not (or was replaced).
+    const std::string* NameOf(const IAuthored& object) const;
 
     template <class T>
     static constexpr NodeKind KindOf() {
@@ -67,8 +73,10 @@ private:
     struct Entry {
         NodeKind Kind;
         Factory Make;
+        std::type_index Type = typeid(void);  // void: added without a type
     };
     std::map<std::string, Entry> _types;
+    std::map<std::type_index, std::string> _names;
 };
 
 class GraphReadState;
@@ -138,6 +146,32 @@ private:
     const void* _fields;  // the JSON object, or null when the object has no fields
 };
 
+class GraphWriteState;
+
+// Writes one object's "fields" under the names its Read takes. An empty reference is left out, as
+// reading an absent field gives one.
+class FieldWriter {
+public:
+    FieldWriter(GraphWriteState& state, void* fields) : _state(&state), _fields(fields) {}
+
+    void Bool(const char* name, bool value);
+    void Number(const char* name, double value);
+    void Float(const char* name, float value);
+    void Int(const char* name, int value);
+    void Text(const char* name, const std::string& value);
+    void Vector3(const char* name, Platform::Vector3 value);
+    // An index outside the names fails with GraphDocumentException.
+    void Choice(const char* name, std::initializer_list<const char*> names, int index);
+    void Reference(const char* name, const BlackboardReference& reference);
+    void References(const char* name, const std::vector<BlackboardReference>& references);
+    void Conditions(const char* name, const ConditionList& conditions);
+    void Actions(const char* name, const ActionList& actions);
+
+private:
+    GraphWriteState* _state;
+    void* _fields;  // the JSON object being filled
+};
+
 struct GraphDocument {
     // Documents larger than this are refused before parsing.
     static constexpr std::size_t MaximumSize = 4u << 20;
@@ -146,6 +180,10 @@ struct GraphDocument {
 
     static std::shared_ptr<ScriptableGraph> Parse(std::string_view text, const std::string& name,
                                                   const NodeTypeRegistry& registry = NodeTypeRegistry::Global());
+    // The document of a graph, which Parse reads back into the same graph. An object whose type the
+    // registry does not know fails with GraphDocumentException.
+    static std::string Write(const ScriptableGraph& graph,
+                             const NodeTypeRegistry& registry = NodeTypeRegistry::Global());
     // The document "Fsm/<key>" of the store (a .json file); missing: GraphDocumentException.
     static std::shared_ptr<ScriptableGraph> Load(const Platform::Files::ResourceStore& store, const std::string& key,
                                                  const NodeTypeRegistry& registry = NodeTypeRegistry::Global());

@@ -17,6 +17,13 @@ ECondition ReadCondition(FieldReader& fields) {
 EValueKey ReadKey(FieldReader& fields) {
     return static_cast<EValueKey>(fields.Choice("key", {"Total", "Average", "Count", "Last"}));
 }
+void WriteCondition(FieldWriter& fields, ECondition condition) {
+    fields.Choice("condition", {"Equal", "NotEqual", "Greater", "Less", "GreaterOrEqual", "LessOrEqual"},
+                  static_cast<int>(condition));
+}
+void WriteKey(FieldWriter& fields, EValueKey key) {
+    fields.Choice("key", {"Total", "Average", "Count", "Last"}, static_cast<int>(key));
+}
 Tolvar::Statistics::IStatistics& Statistics() {
     auto* statistics = FsmDependencies::Statistics();
     if (!statistics) throw Tolvar::Extensions::NullReferenceException("No statistics store is published");
@@ -33,6 +40,11 @@ void CompareIntCondition::Read(FieldReader& fields) {
     _condition = ReadCondition(fields);
     _right = fields.Reference<int>("right");
 }
+void CompareIntCondition::Write(FieldWriter& fields) const {
+    fields.Reference("left", _left);
+    WriteCondition(fields, _condition);
+    fields.Reference("right", _right);
+}
 
 bool CompareFloatCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::Test(_condition, static_cast<double>(FsmExtensions::GetVariable<float>(brain, _left)),
@@ -43,6 +55,11 @@ void CompareFloatCondition::Read(FieldReader& fields) {
     _condition = ReadCondition(fields);
     _right = fields.Reference<float>("right");
 }
+void CompareFloatCondition::Write(FieldWriter& fields) const {
+    fields.Reference("left", _left);
+    WriteCondition(fields, _condition);
+    fields.Reference("right", _right);
+}
 
 bool CompareDoubleCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::Test(_condition, FsmExtensions::GetVariable<double>(brain, _left),
@@ -52,6 +69,11 @@ void CompareDoubleCondition::Read(FieldReader& fields) {
     _left = fields.Reference<double>("left");
     _condition = ReadCondition(fields);
     _right = fields.Reference<double>("right");
+}
+void CompareDoubleCondition::Write(FieldWriter& fields) const {
+    fields.Reference("left", _left);
+    WriteCondition(fields, _condition);
+    fields.Reference("right", _right);
 }
 
 bool CompareStatisticCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -68,13 +90,25 @@ void CompareStatisticCondition::Read(FieldReader& fields) {
     _previousValue = fields.Reference<double>("previousValue");
     _doubleVariable = fields.Reference<double>("doubleVariable");
 }
+void CompareStatisticCondition::Write(FieldWriter& fields) const {
+    fields.Reference("statisticsId", _statisticsId);
+    WriteKey(fields, _key);
+    WriteCondition(fields, _condition);
+    fields.Reference("previousValue", _previousValue);
+    fields.Reference("doubleVariable", _doubleVariable);
+}
 
 void TestCondition::Read(FieldReader& fields) { _isPassed = fields.Bool("isPassed"); }
+void TestCondition::Write(FieldWriter& fields) const { fields.Bool("isPassed", _isPassed); }
 
 void IncreaseStatisticsValue::Execute(Entity) { Statistics().Increment(StatisticsId::Parse(_id), _value); }
 void IncreaseStatisticsValue::Read(FieldReader& fields) {
     _id = fields.Text("id");
     _value = fields.Number("value");
+}
+void IncreaseStatisticsValue::Write(FieldWriter& fields) const {
+    fields.Text("id", _id);
+    fields.Number("value", _value);
 }
 
 void IncreaseStatisticsBlackboardValue::Execute(Entity brain) {
@@ -83,6 +117,10 @@ void IncreaseStatisticsBlackboardValue::Execute(Entity brain) {
 void IncreaseStatisticsBlackboardValue::Read(FieldReader& fields) {
     _statisticsId = fields.Reference<std::string>("statisticsId");
     _value = fields.Number("value");
+}
+void IncreaseStatisticsBlackboardValue::Write(FieldWriter& fields) const {
+    fields.Reference("statisticsId", _statisticsId);
+    fields.Number("value", _value);
 }
 
 void RememberStatisticAction::Execute(Entity brain) {
@@ -94,10 +132,19 @@ void RememberStatisticAction::Read(FieldReader& fields) {
     _key = ReadKey(fields);
     _variable = fields.Reference<double>("variable");
 }
+void RememberStatisticAction::Write(FieldWriter& fields) const {
+    fields.Reference("id", _id);
+    WriteKey(fields, _key);
+    fields.Reference("variable", _variable);
+}
 
 void LogFsmAction::Read(FieldReader& fields) {
     Text = fields.Text("text");
     HasFrame = fields.Bool("hasFrame");
+}
+void LogFsmAction::Write(FieldWriter& fields) const {
+    fields.Text("text", Text);
+    fields.Bool("hasFrame", HasFrame);
 }
 
 }  // namespace Ecs::Fsm

@@ -13,6 +13,7 @@ class CompareIntCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _left;
@@ -24,6 +25,7 @@ class CompareFloatCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _left;
@@ -35,6 +37,7 @@ class CompareDoubleCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _left;
@@ -47,6 +50,7 @@ class CompareStatisticCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _statisticsId;
@@ -60,6 +64,7 @@ class TestCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity, Entity, Entity) override { return _isPassed; }
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     bool _isPassed = false;
@@ -69,6 +74,7 @@ class IncreaseStatisticsValue : public IFsmAction {
 public:
     void Execute(Entity brain) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     std::string _id;  // parsed on use: the word list is known only once the game data is
@@ -79,6 +85,7 @@ class IncreaseStatisticsBlackboardValue : public IFsmAction {
 public:
     void Execute(Entity brain) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _statisticsId;
@@ -89,6 +96,7 @@ class RememberStatisticAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _id;
@@ -101,6 +109,7 @@ class LogFsmAction : public IFsmAction {
 public:
     void Execute(Entity) override {}
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
     std::string Text;
     bool HasFrame = false;

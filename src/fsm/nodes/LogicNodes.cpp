@@ -22,6 +22,7 @@ bool AndCondition::CheckCondition(Entity brain, Entity current, Entity destinati
     return All(_conditions, brain, current, destination);
 }
 void AndCondition::Read(FieldReader& fields) { _conditions = fields.Conditions("conditions"); }
+void AndCondition::Write(FieldWriter& fields) const { fields.Conditions("conditions", _conditions); }
 
 bool OrCondition::CheckCondition(Entity brain, Entity current, Entity destination) {
     for (const auto& condition : _conditions)
@@ -29,6 +30,7 @@ bool OrCondition::CheckCondition(Entity brain, Entity current, Entity destinatio
     return false;
 }
 void OrCondition::Read(FieldReader& fields) { _conditions = fields.Conditions("conditions"); }
+void OrCondition::Write(FieldWriter& fields) const { fields.Conditions("conditions", _conditions); }
 
 bool CheckBooleanCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::GetVariable<bool>(brain, _boolean) == _equalsTo;
@@ -36,6 +38,10 @@ bool CheckBooleanCondition::CheckCondition(Entity brain, Entity, Entity) {
 void CheckBooleanCondition::Read(FieldReader& fields) {
     _boolean = fields.Reference<bool>("boolean");
     _equalsTo = fields.Bool("equalsTo", true);
+}
+void CheckBooleanCondition::Write(FieldWriter& fields) const {
+    fields.Reference("boolean", _boolean);
+    fields.Bool("equalsTo", _equalsTo);
 }
 
 bool CheckDoubleCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -48,6 +54,12 @@ void CheckDoubleCondition::Read(FieldReader& fields) {
         fields.Choice("condition", {"Equal", "NotEqual", "Greater", "Less", "GreaterOrEqual", "LessOrEqual"}));
     _b = fields.Reference<double>("b");
 }
+void CheckDoubleCondition::Write(FieldWriter& fields) const {
+    fields.Reference("a", _a);
+    fields.Choice("condition", {"Equal", "NotEqual", "Greater", "Less", "GreaterOrEqual", "LessOrEqual"},
+                  static_cast<int>(_condition));
+    fields.Reference("b", _b);
+}
 
 bool StateTimeoutCondition::CheckCondition(Entity brain, Entity current, Entity) {
     const Tolvar::ITime* time = FsmDependencies::Time();
@@ -56,6 +68,7 @@ bool StateTimeoutCondition::CheckCondition(Entity brain, Entity current, Entity)
     return time->RealtimeSinceStartup() - entered > FsmExtensions::GetVariable<float>(brain, _duration);
 }
 void StateTimeoutCondition::Read(FieldReader& fields) { _duration = fields.Reference<float>("duration"); }
+void StateTimeoutCondition::Write(FieldWriter& fields) const { fields.Reference("duration", _duration); }
 
 bool CheckConditionValue::Get(Entity brain, const std::string&) {
     return All(_conditions, brain, Entity{0, 0}, Entity{0, 0});
@@ -65,6 +78,7 @@ std::string CheckConditionValue::ToString(Entity brain, const std::string& name)
     return fmt::format("CONDITIONS:[{}] = {}", _conditions.size(), Get(brain, name) ? "True" : "False");
 }
 void CheckConditionValue::Read(FieldReader& fields) { _conditions = fields.Conditions("conditions"); }
+void CheckConditionValue::Write(FieldWriter& fields) const { fields.Conditions("conditions", _conditions); }
 
 float SumVariableValue::Get(Entity brain, const std::string&) {
     float sum = 0.0f;
@@ -78,6 +92,7 @@ std::string SumVariableValue::ToString(Entity brain, const std::string& name) {
     return fmt::format("SUM:[{}] {} = {:.2f}", _variables.size(), names, Get(brain, name));
 }
 void SumVariableValue::Read(FieldReader& fields) { _variables = fields.References<float>("variables"); }
+void SumVariableValue::Write(FieldWriter& fields) const { fields.References("variables", _variables); }
 
 float RandomFloatVariableValue::Get(Entity brain, const std::string&) {
     return Platform::Random::Shared().Range(FsmExtensions::GetVariable<float>(brain, From),
@@ -90,6 +105,10 @@ std::string RandomFloatVariableValue::ToString(Entity brain, const std::string& 
 void RandomFloatVariableValue::Read(FieldReader& fields) {
     From = fields.Reference<float>("from");
     To = fields.Reference<float>("to");
+}
+void RandomFloatVariableValue::Write(FieldWriter& fields) const {
+    fields.Reference("from", From);
+    fields.Reference("to", To);
 }
 
 }  // namespace Ecs::Fsm

@@ -22,6 +22,10 @@ public:
         Target = fields.Reference<T>("target");
         Value = fields.Reference<T>("value");
     }
+    void Write(FieldWriter& fields) const override {
+        fields.Reference("target", Target);
+        fields.Reference("value", Value);
+    }
 
     BlackboardReference Target;
     BlackboardReference Value;
@@ -38,6 +42,7 @@ class AndCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity current, Entity destination) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     ConditionList _conditions;
@@ -48,6 +53,7 @@ class OrCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity current, Entity destination) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     ConditionList _conditions;
@@ -57,6 +63,7 @@ class CheckBooleanCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _boolean;
@@ -67,6 +74,7 @@ class CheckDoubleCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _a;
@@ -79,6 +87,7 @@ class StateTimeoutCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity current, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     BlackboardReference _duration;
@@ -91,6 +100,7 @@ public:
     void Set(Entity, const std::string&, const bool&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     ConditionList _conditions;
@@ -102,6 +112,7 @@ public:
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
 private:
     std::vector<BlackboardReference> _variables;
@@ -114,6 +125,7 @@ public:
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
     BlackboardReference From;
     BlackboardReference To;

@@ -17,6 +17,7 @@ void SetCountdownAction::Execute(Entity brain) {
     if (world.Has<Game::CountdownComplete>(owner)) world.Remove<Game::CountdownComplete>(owner);
 }
 void SetCountdownAction::Read(FieldReader& fields) { Duration = fields.Reference<float>("duration"); }
+void SetCountdownAction::Write(FieldWriter& fields) const { fields.Reference("duration", Duration); }
 
 void RemoveCountdownCompleteAction::Execute(Entity brain) {
     const Entity owner = OwnerOf(brain);
@@ -45,6 +46,10 @@ bool CheckTriggerCondition::CheckCondition(Entity brain, Entity, Entity) {
 void CheckTriggerCondition::Read(FieldReader& fields) {
     _structure = fields.Reference<Entity>("structure");
     TriggerId = fields.Text("triggerId");
+}
+void CheckTriggerCondition::Write(FieldWriter& fields) const {
+    fields.Reference("structure", _structure);
+    fields.Text("triggerId", TriggerId);
 }
 
 }  // namespace Ecs::Fsm

@@ -19,6 +19,7 @@ class SetCountdownAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
     BlackboardReference Duration;
 };
@@ -45,6 +46,7 @@ class CheckTriggerCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
     void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
 
     std::string TriggerId;
 
