@@ -1,4 +1,6 @@
 // Nodes over the brain's owner: its countdown, and triggers raised on an entity.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "FsmFixture.hpp"
@@ -109,6 +111,52 @@ TEST_F(FsmWorldNodesTest, ATriggerOnTheEntityIsConsumedByTheConditionThatMatches
     Game.Add(structure, Ecs::Game::TriggerId{"Door", 4});
     Tick();
     EXPECT_EQ(StateOf(brain), "Closed");
+}
+
+// The game's entity-movement pass lowers countdowns before the state machines tick; its rule is
+// copied here so the frame a brain sees the completion can be shown: Duration = max(Duration - dt,
+// 0), complete once less than one frame's dt is left.
+void LowerCountdowns(Ecs::World& game, float dt) {
+    Ecs::QueryDescription counting;
+    counting.WithAll<Countdown>().WithNone<CountdownComplete>();
+    game.ForEach<Countdown>(counting, [&](Entity entity, Countdown& countdown) {
+        countdown.Duration = std::max(countdown.Duration - dt, 0.0f);
+        if (countdown.Duration < dt) game.Add<CountdownComplete>(entity);
+    });
+}
+
+TEST_F(FsmWorldNodesTest, ACountdownCompletesTheFrameLessThanOneDeltaIsLeftAndAgainAfterItsMarkIsDropped) {
+    // Arm sets 0.04 s; Wait goes on when it completes; Again drops the mark and waits once more.
+    const Json complete = Json::array({{{"type", "CountdownCompleteCondition"}}});
+    const auto nodes = Json::array({
+        Start(1),
+        Actions(1, "Arm", Json::array({To(2)}),
+                Json::array({{{"type", "SetCountdownAction"}, {"fields", {{"duration", "Seconds"}}}}})),
+        Node(2, "Wait", "IdleNode", Json::array({To(3, complete)})),
+        Actions(3, "Again", Json::array({To(4, complete)}), Json::array({{{"type", "RemoveCountdownCompleteAction"}}})),
+        Node(4, "Done", "IdleNode"),
+    });
+    const auto variables = Json::array(
+        {{{"name", "Seconds"}, {"type", "FloatBlackboardVariableValue"}, {"fields", {{"startValue", 0.04}}}}});
+    Time->DeltaValue = 1.0f / 60.0f;
+    const Entity brain = RunFor(Owner, nodes, variables);
+    auto frame = [&] {
+        LowerCountdowns(Game, Time->DeltaValue);
+        Tick();
+    };
+
+    frame();  // Arm -> Wait; 0.04 was set on entering Arm, before this frame's pass
+    EXPECT_EQ(StateOf(brain), "Wait");
+    EXPECT_NEAR(Game.Get<Countdown>(Owner).Duration, 0.04f - 1.0f / 60.0f, 1e-6f);
+    EXPECT_FALSE(Game.Has<CountdownComplete>(Owner)) << "0.0233 left is more than a frame";
+    frame();  // 0.0067 left: complete one frame early, and seen by the brain in the same frame
+    EXPECT_NEAR(Game.Get<Countdown>(Owner).Duration, 0.04f - 2.0f / 60.0f, 1e-6f);
+    EXPECT_EQ(StateOf(brain), "Again");
+    EXPECT_FALSE(Game.Has<CountdownComplete>(Owner)) << "dropped on entering Again";
+    frame();  // lowered to 0 and complete again at once
+    EXPECT_EQ(Game.Get<Countdown>(Owner).Duration, 0.0f);
+    EXPECT_EQ(StateOf(brain), "Done");
+    EXPECT_TRUE(Game.Has<Countdown>(Owner)) << "no node removes the countdown";
 }
 
 TEST_F(FsmWorldNodesTest, ABrainWithoutAnOwnerFailsAloneAndIsSwitchedOff) {
