@@ -27,6 +27,16 @@ std::string FsmState::ToString() const {
     }
 }
 
+std::string NodeAttribute::GetCategory() const {
+    std::string path = Categories;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.find_first_not_of(" \t\n\r\f\v") == std::string::npos) return "/";
+    if (path.back() != '/') path += '/';
+    if (path.front() != '/') path.insert(path.begin(), '/');
+    return path;
+}
+
 std::string ConnectionId::ToString() const { return fmt::format("#{}.{}", Node, Port); }
 
 std::string TransitionChangedAt::ToString() const { return fmt::format("TransitionChangedAt[{:.2f}]", Timestamp); }

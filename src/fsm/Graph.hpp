@@ -194,6 +194,15 @@ struct FsmId {
     bool Equals(const std::string& text) const { return value && *value == text; }
 };
 
+// What the authoring tool shows of a node type; the game reads none of it.
+struct NodeAttribute {
+    std::string Name;
+    std::string Categories;  // menu levels split by '/' or '\\'
+
+    // The menu path: backslashes become slashes, and it starts and ends with '/' ("/" when blank).
+    std::string GetCategory() const;
+};
+
 using ScriptId = Ecs::Game::ScriptId;
 
 }  // namespace Ecs::Fsm

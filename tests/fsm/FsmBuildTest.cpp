@@ -271,6 +271,13 @@ TEST(FsmGraphValuesTest, TextFormsAndNullRules) {
     EXPECT_EQ(FsmId("Agents.Wolf"), FsmId("Agents.Wolf"));
     EXPECT_TRUE(FsmId("Agents.Wolf").Equals("Agents.Wolf"));
     EXPECT_EQ(std::string(FsmId("Agents.Wolf")), "Agents.Wolf");
+
+    const struct {
+        const char* Categories;
+        const char* Path;
+    } categories[] = {{"", "/"}, {"  ", "/"}, {"a\\b", "/a/b/"}, {"/x/", "/x/"}, {"Agents\\Move", "/Agents/Move/"}};
+    for (const auto& c : categories)
+        EXPECT_EQ((NodeAttribute{"Node", c.Categories}.GetCategory()), c.Path) << c.Categories;
 }
 
 }  // namespace
