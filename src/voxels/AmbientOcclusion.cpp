@@ -22,7 +22,8 @@ void Build() {
         int plane = 2 - (i % 3) - 2 * (i / 3);
         if (plane < 0) plane = -plane;
         for (size_t k = 0; k < 8; ++k)
-            lists[static_cast<size_t>(i)][k] = AmbientOcclusion::Planes[static_cast<size_t>(plane)][k] + normals[static_cast<size_t>(i)];
+            lists[static_cast<size_t>(i)][k] =
+                AmbientOcclusion::Planes[static_cast<size_t>(plane)][k] + normals[static_cast<size_t>(i)];
     }
     // The lists by normal (-x, -y, -z, +z, +y, +x), with an empty slot at 3, taken as 2, 1, 4, 0, 6, 5:
     // that is the face order Back, Down, Forward, Left, Right, Up.

@@ -23,19 +23,46 @@ int32_t ComponentOf(Direction direction) {
     }
 }
 
+EDirectionFlags FlagOf(Direction direction) {
+    static constexpr EDirectionFlags flags[6] = {EDirectionFlags::Forward, EDirectionFlags::Right,
+                                                 EDirectionFlags::Back,    EDirectionFlags::Left,
+                                                 EDirectionFlags::Up,      EDirectionFlags::Down};
+    return flags[static_cast<size_t>(direction)];
+}
+
 bool IsPlus(Direction direction) {
     return direction == Direction::Forward || direction == Direction::Right || direction == Direction::Up;
 }
 
 }  // namespace
 
+void ChunkSnapshot::PaletteView::Resolve(const Chunk& chunk) {
+    const int32_t length = chunk.PalleteLength;
+    for (int32_t i = 1; i < std::max(length, Filled); ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (i >= length) {
+            Records[at] = VoxelVisibility{};
+            Hides[at] = 0;
+            continue;
+        }
+        const VoxelVisibility record =
+            ChunkNeighbours::CalculateVisibilityForVoxel(chunk, Voxel{static_cast<uint8_t>(i), 0, 0, 0});
+        Records[at] = record;
+        uint8_t hides = 0;
+        if (!record.IsEmpty && record.IsSolid) {
+            for (const DirectionConst& d : VoxelsConstants::DirectionConsts)
+                if (TransparencyExtension::GetFor(record.Solidity, d.InvertedId)) hides |= static_cast<uint8_t>(d.Flag);
+        }
+        Hides[at] = hides;
+    }
+    Filled = length;
+}
+
 ChunkSnapshot::ChunkSnapshot(const VoxelIndexCalculator& index)
     : _index(index), _voxels(static_cast<size_t>(index.Volume)) {
-    const int3 size = index.Size;
     for (size_t d = 0; d < 6; ++d) {
         const int32_t component = ComponentOf(static_cast<Direction>(d));
-        const int32_t cells = index.Volume / size[component];
-        _border[d].resize(static_cast<size_t>(cells));
+        _borders[d].Ids.resize(static_cast<size_t>(index.Volume / index.Size[component]));
     }
 }
 
@@ -50,53 +77,64 @@ int32_t ChunkSnapshot::BorderCell(Direction direction, int3 cell) const {
     }
 }
 
-void ChunkSnapshot::Capture(const Chunk& chunk, const ChunkNeighbours* neighbours) {
+void ChunkSnapshot::Capture(const Chunk& chunk, const ChunkNeighbours* neighbours, bool clearVisibility) {
     if (chunk.Blocks.size() != _voxels.size())
         throw VoxelError(fmt::format("Chunk ({0}, {1}, {2}) holds {3} voxels; its world's chunks hold {4}",
                                      chunk.Position.x, chunk.Position.y, chunk.Position.z, chunk.Blocks.size(),
                                      _voxels.size()));
     _source = &chunk;
     _position = chunk.Position;
-    std::copy(chunk.Blocks.begin(), chunk.Blocks.end(), _voxels.begin());
     _sourcePallete = chunk.Pallete;
     _sourcePalleteLength = chunk.PalleteLength;
-    _palette[0] = VoxelVisibility{};
-    for (int32_t i = 1; i < 256; ++i) {
-        const Voxel probe{static_cast<uint8_t>(i), 0, 0, 0};
-        _palette[static_cast<size_t>(i)] = ChunkNeighbours::CalculateVisibilityForVoxel(chunk, probe);
+    const Voxel* from = chunk.Blocks.data();
+    Voxel* to = _voxels.data();
+    const size_t count = _voxels.size();
+    std::copy(from, from + count, to);
+    int32_t occupied = 0;
+    if (clearVisibility) {
+        for (size_t i = 0; i < count; ++i) {
+            to[i].Visibility = 0;
+            occupied += to[i].Id != 0;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) occupied += to[i].Id != 0;
     }
+    _occupied = occupied;
+    _palette.Resolve(chunk);
 
-    _borderPresent.fill(false);
-    if (!neighbours) return;
     const int3 size = _index.Size;
+    const int3 step = _index.Step;
     for (size_t d = 0; d < 6; ++d) {
-        const Chunk* neighbour = neighbours->Chunks[d];
-        if (!neighbour || neighbour->Blocks.size() != _voxels.size()) continue;
+        BorderLayer& layer = _borders[d];
         const auto direction = static_cast<Direction>(d);
-        const int32_t component = ComponentOf(direction);
-        const int32_t layer = IsPlus(direction) ? 0 : size[component] - 1;
-        auto& border = _border[d];
-        int3 from{0, 0, 0}, to = size;
-        from[component] = layer;
-        to[component] = layer + 1;
-        for (int32_t x = from.x; x < to.x; ++x) {
-            for (int32_t y = from.y; y < to.y; ++y) {
-                for (int32_t z = from.z; z < to.z; ++z) {
-                    const int3 cell{x, y, z};
-                    const Voxel voxel = neighbour->Blocks[static_cast<size_t>(_index.GetIndexFromPosition(cell))];
-                    border[static_cast<size_t>(BorderCell(direction, cell))] =
-                        ChunkNeighbours::CalculateVisibilityForVoxel(*neighbour, voxel);
-                }
+        const Chunk* neighbour = neighbours ? neighbours->Chunks[d] : nullptr;
+        layer.Present = neighbour && neighbour->Blocks.size() == _voxels.size() &&
+                        (static_cast<uint8_t>(CapturedBorders) & static_cast<uint8_t>(FlagOf(direction))) != 0;
+        if (!layer.Present) continue;
+        const Voxel* cells = neighbour->Blocks.data();
+        uint8_t* ids = layer.Ids.data();
+        // The layer of the neighbour that touches this chunk, in BorderCell order.
+        switch (ComponentOf(direction)) {
+            case 0: {
+                const int32_t base = (IsPlus(direction) ? 0 : size.x - 1) * step.x;
+                for (int32_t i = 0; i < size.y * size.z; ++i) ids[i] = cells[base + i].Id;
+                break;
+            }
+            case 1: {
+                const int32_t base = (IsPlus(direction) ? 0 : size.y - 1) * step.y;
+                for (int32_t x = 0; x < size.x; ++x)
+                    for (int32_t z = 0; z < size.z; ++z) ids[x * size.z + z] = cells[base + x * step.x + z].Id;
+                break;
+            }
+            default: {
+                const int32_t base = IsPlus(direction) ? 0 : size.z - 1;
+                for (int32_t x = 0; x < size.x; ++x)
+                    for (int32_t y = 0; y < size.y; ++y) ids[x * size.y + y] = cells[base + x * step.x + y * step.y].Id;
+                break;
             }
         }
-        _borderPresent[d] = true;
+        layer.Palette.Resolve(*neighbour);
     }
-}
-
-const VoxelVisibility& ChunkSnapshot::Border(int4 coordinate, const DirectionConst& direction) const {
-    const auto d = static_cast<size_t>(direction.Id);
-    if (!_borderPresent[d]) return _empty;
-    return _border[d][static_cast<size_t>(BorderCell(direction.Id, int3{coordinate.x, coordinate.y, coordinate.z}))];
 }
 
 bool ChunkSnapshot::ApplyVisibility(Chunk& live) const {

@@ -49,7 +49,7 @@ void DrawChunkJob::Plan(int3 position, const Chunk& chunk, std::span<const Block
                         const ChunkNeighbours* neighbours) {
     Mesh.Clear();
     _refused = false;
-    _chunk.Capture(chunk, neighbours);
+    _chunk.Capture(chunk, neighbours, neighbours != nullptr);
     Position = position;
     _blockCount = std::min(blocks.size(), _blocks.size());
     // Element-wise copies reuse each entry's texture-coordinate storage.
@@ -68,8 +68,36 @@ void DrawChunkJob::PlanDraw(int3 position, const Chunk& chunk, std::span<const B
 }
 
 void DrawChunkJob::Execute() {
-    if (_isCalculateVisibility) CalculateVisibility();
-    Draw();
+    if (!_isCalculateVisibility) {
+        Draw();
+        return;
+    }
+    // Planning cleared the copied visibility bytes, so an empty chunk is already baked.
+    if (_chunk.Occupied() == 0) return;
+    // Baking a voxel reads only palette indices, never another voxel's visibility, so each voxel is
+    // baked and drawn in one walk; the result equals CalculateVisibility followed by Draw.
+    auto& voxels = _chunk.Voxels();
+    const int3 size = _index.Size;
+    int32_t w = 0;
+    for (int32_t x = 0; x < size.x; ++x) {
+        for (int32_t y = 0; y < size.y; ++y) {
+            for (int32_t z = 0; z < size.z; ++z, ++w) {
+                Voxel& voxel = voxels[static_cast<size_t>(w)];
+                if (voxel.Id == 0) continue;
+                if (voxel.Id >= _blockCount) {
+                    voxel.Visibility = 0;
+                    continue;
+                }
+                const BlockJobCache& block = _blocks[voxel.Id];
+                const int4 index{x, y, z, w};
+                if (block.MeshType == EBlockMesh::Block)
+                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
+                else
+                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block);
+                if (voxel.Visibility != 0 && !DrawVoxel(voxel, index, block)) return;
+            }
+        }
+    }
 }
 
 void DrawChunkJob::CalculateVisibility() {
@@ -101,13 +129,34 @@ bool DrawChunkJob::Fits(const MeshData& mesh, int32_t vertices, int32_t indices)
 }
 
 void DrawChunkJob::Refuse(const MeshData& mesh, int32_t vertices, int32_t indices) {
-    Platform::Log::Error(fmt::format(
-        "Chunk ({0}, {1}, {2}) is not meshed: its {3} buffer would pass {4} vertices or {5} indices "
-        "(it holds {6} and {7}, the next block adds {8} and {9})",
-        Position.x, Position.y, Position.z, mesh.IsGrass() ? "grass-like" : "solid", MaxVerticesPerBuffer,
-        MaxIndicesPerBuffer, mesh.Vertices.size(), mesh.Triangles.size(), vertices, indices));
+    Platform::Log::Error(
+        fmt::format("Chunk ({0}, {1}, {2}) is not meshed: its {3} buffer would pass {4} vertices or {5} indices "
+                    "(it holds {6} and {7}, the next block adds {8} and {9})",
+                    Position.x, Position.y, Position.z, mesh.IsGrass() ? "grass-like" : "solid", MaxVerticesPerBuffer,
+                    MaxIndicesPerBuffer, mesh.Vertices.size(), mesh.Triangles.size(), vertices, indices));
     Mesh.Clear();
     _refused = true;
+}
+
+bool DrawChunkJob::DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache& block) {
+    MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
+    const bool solid = block.MeshType == EBlockMesh::Block;
+    int32_t vertices = 0, indices = 0;
+    if (solid) {
+        vertices = SolidVoxelJobMeshDrawer::VertexCount(voxel);
+        indices = vertices / 4 * 6;
+    } else {
+        GenericVoxelJobMeshDrawer::Count(voxel, block, vertices, indices);
+    }
+    if (!Fits(target, vertices, indices)) {
+        Refuse(target, vertices, indices);
+        return false;
+    }
+    if (solid)
+        _solidDrawer.Draw(target, _chunk, voxel, index, block);
+    else
+        _genericDrawer.Draw(target, _chunk, voxel, index, block);
+    return true;
 }
 
 void DrawChunkJob::Draw() {
@@ -119,24 +168,7 @@ void DrawChunkJob::Draw() {
             for (int32_t z = 0; z < size.z; ++z, ++w) {
                 const Voxel voxel = voxels[static_cast<size_t>(w)];
                 if (voxel.Id == 0 || voxel.Visibility == 0 || voxel.Id >= _blockCount) continue;
-                const BlockJobCache& block = _blocks[voxel.Id];
-                MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
-                const int4 index{x, y, z, w};
-                int32_t vertices = 0, indices = 0;
-                if (block.MeshType == EBlockMesh::Block) {
-                    vertices = SolidVoxelJobMeshDrawer::VertexCount(voxel);
-                    indices = vertices / 4 * 6;
-                } else {
-                    GenericVoxelJobMeshDrawer::Count(voxel, block, vertices, indices);
-                }
-                if (!Fits(target, vertices, indices)) {
-                    Refuse(target, vertices, indices);
-                    return;
-                }
-                if (block.MeshType == EBlockMesh::Block)
-                    _solidDrawer.Draw(target, _chunk, voxel, index, block);
-                else
-                    _genericDrawer.Draw(target, _chunk, voxel, index, block);
+                if (!DrawVoxel(voxel, int4{x, y, z, w}, _blocks[voxel.Id])) return;
             }
         }
     }

@@ -68,6 +68,7 @@ public:
 private:
     void Plan(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks,
               const ChunkNeighbours* neighbours);
+    bool DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache& block);
     bool Fits(const MeshData& mesh, int32_t vertices, int32_t indices) const;
     void Refuse(const MeshData& mesh, int32_t vertices, int32_t indices);
 

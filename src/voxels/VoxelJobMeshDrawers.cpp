@@ -9,7 +9,8 @@ namespace Voxels {
 
 namespace {
 
-constexpr uint8_t JobFaceBits = static_cast<uint8_t>(EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up);
+constexpr uint8_t JobFaceBits =
+    static_cast<uint8_t>(EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up);
 
 int32_t Wrap16(int32_t index) { return static_cast<int32_t>(static_cast<uint32_t>(index) & 0xFFFFu); }
 
@@ -19,14 +20,8 @@ bool Occupied(const Voxel& voxel) { return voxel.Id != 0; }
 
 void SolidVoxelJobMeshDrawer::BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index,
                                              const BlockJobCache&) const {
-    uint8_t visibility = 0;
-    for (const int32_t p : JobFacePositions) {
-        const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
-        const VoxelVisibility& seen = chunk.CalculateVisibility(index, d);
-        if (seen.IsEmpty || !seen.IsSolid || !TransparencyExtension::GetFor(seen.Solidity, d.InvertedId))
-            visibility |= static_cast<uint8_t>(d.Flag);
-    }
-    voxel.Visibility = visibility;
+    // A face is visible unless the neighbour is a solid block whose face turned back towards it is solid.
+    voxel.Visibility = static_cast<uint8_t>(JobFaceBits & ~chunk.HiddenJobFaces(index));
 }
 
 int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
@@ -110,9 +105,7 @@ void SolidVoxelJobMeshDrawer::AddFaceColors(MeshData& mesh) {
     mesh.Colors.insert(mesh.Colors.end(), _faceColors.begin(), _faceColors.end());
 }
 
-uint8_t SolidVoxelJobMeshDrawer::GetRandomLightness() {
-    return static_cast<uint8_t>((NextRandom() & 255) % 24 + 231);
-}
+uint8_t SolidVoxelJobMeshDrawer::GetRandomLightness() { return static_cast<uint8_t>((NextRandom() & 255) % 24 + 231); }
 
 uint8_t SolidVoxelJobMeshDrawer::GetRandom() { return static_cast<uint8_t>(NextRandom() & 255); }
 
@@ -144,8 +137,7 @@ int32_t SolidVoxelJobMeshDrawer::GetAmbientLightLevel(bool a, bool corner, bool 
 void SolidVoxelJobMeshDrawer::AddAmbientOcclussion(MeshData& mesh, const Voxel&, int32_t i) {
     const auto& order =
         VoxelsConstants::Triangles.at(static_cast<size_t>(i)) ? FrontSideAoIndexesA : FrontSideAoIndexesB;
-    for (size_t k = 0; k < 4; ++k)
-        _faceColors[static_cast<size_t>(order[k])] = _colors[static_cast<size_t>(_ao[k])];
+    for (size_t k = 0; k < 4; ++k) _faceColors[static_cast<size_t>(order[k])] = _colors[static_cast<size_t>(_ao[k])];
     AddFaceTriangles(mesh);
     mesh.Colors.insert(mesh.Colors.end(), _faceColors.begin(), _faceColors.end());
 }

@@ -30,7 +30,8 @@ Chunk* ColumnChunk(VoxelWorld& world, int3 c) {
 }
 
 float3 Offset(int3 c, int3 size) {
-    return float3{static_cast<float>(c.x) * static_cast<float>(size.x), static_cast<float>(c.y) * static_cast<float>(size.y),
+    return float3{static_cast<float>(c.x) * static_cast<float>(size.x),
+                  static_cast<float>(c.y) * static_cast<float>(size.y),
                   static_cast<float>(c.z) * static_cast<float>(size.z)};
 }
 
@@ -86,7 +87,9 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
     const float3 local = origin - offset;
     RaycastProgress v = RaycastProgress::CalculateStepAndLength(index, local, direction);
     RaycastProgress k = RaycastProgress::CalculateStepAndLength(
-        index, float3{local.x / static_cast<float>(size.x), local.y / static_cast<float>(size.y), local.z / static_cast<float>(size.z)},
+        index,
+        float3{local.x / static_cast<float>(size.x), local.y / static_cast<float>(size.y),
+               local.z / static_cast<float>(size.z)},
         direction);
     k.Increment();
 

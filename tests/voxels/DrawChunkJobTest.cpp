@@ -15,7 +15,12 @@ std::map<std::string, int> FacesByNormal(const MeshData& mesh) {
     std::map<std::string, int> faces;
     for (size_t i = 0; i < mesh.Normals.size(); i += 4) {
         const float3 n = mesh.Normals[i];
-        const char* name = n.z < 0 ? "Back" : n.x < 0 ? "Left" : n.y > 0 ? "Up" : n.z > 0 ? "Forward" : n.x > 0 ? "Right" : "Down";
+        const char* name = n.z < 0   ? "Back"
+                           : n.x < 0 ? "Left"
+                           : n.y > 0 ? "Up"
+                           : n.z > 0 ? "Forward"
+                           : n.x > 0 ? "Right"
+                                     : "Down";
         ++faces[name];
     }
     return faces;
@@ -64,13 +69,14 @@ TEST(DrawChunkJobTest, LoneCubeGetsItsBackLeftAndUpQuadsOnly) {
         EXPECT_EQ(mesh.Normals[i], normals[i / 4]) << i;
         EXPECT_EQ(mesh.Uv[i], stone.Uv[static_cast<size_t>(sides[i / 4])][i % 4]) << i;
     }
-    EXPECT_EQ(t.Job->Snapshot().Voxels()[static_cast<size_t>(t.World->Index().GetIndexFromPosition(4, 5, 6))].Visibility,
-              Back | Left | Up);
+    EXPECT_EQ(
+        t.Job->Snapshot().Voxels()[static_cast<size_t>(t.World->Index().GetIndexFromPosition(4, 5, 6))].Visibility,
+        Back | Left | Up);
 }
 
 struct NeighbourCase {
     const char* name;
-    int3 offset;       // where the neighbour block sits, from the cube at (4, 5, 6)
+    int3 offset;  // where the neighbour block sits, from the cube at (4, 5, 6)
     const char* block;
     int back, left, up;  // faces of the cube expected
 };
@@ -93,24 +99,25 @@ TEST_P(NeighbourFaceTest, NeighboursHideOnlyFacesTheyCoverWithASolidFace) {
     EXPECT_EQ(cube.Visibility, (c.back ? Back : 0) | (c.left ? Left : 0) | (c.up ? Up : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NeighbourFaceTest,
-    ::testing::Values(NeighbourCase{"SolidBehind", {0, 0, -1}, "Stone.Block", 0, 1, 1},
-                      NeighbourCase{"SolidLeft", {-1, 0, 0}, "Stone.Block", 1, 0, 1},
-                      NeighbourCase{"SolidAbove", {0, 1, 0}, "Stone.Block", 1, 1, 0},
-                      NeighbourCase{"SolidInFront", {0, 0, 1}, "Stone.Block", 1, 1, 1},
-                      NeighbourCase{"SolidRight", {1, 0, 0}, "Stone.Block", 1, 1, 1},
-                      NeighbourCase{"SolidBelow", {0, -1, 0}, "Stone.Block", 1, 1, 1},
-                      NeighbourCase{"CutoutBehind", {0, 0, -1}, "Leaves.Block", 1, 1, 1},
-                      NeighbourCase{"TranslucentLeft", {-1, 0, 0}, "Glass.Block", 1, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NeighbourFaceTest,
+                         ::testing::Values(NeighbourCase{"SolidBehind", {0, 0, -1}, "Stone.Block", 0, 1, 1},
+                                           NeighbourCase{"SolidLeft", {-1, 0, 0}, "Stone.Block", 1, 0, 1},
+                                           NeighbourCase{"SolidAbove", {0, 1, 0}, "Stone.Block", 1, 1, 0},
+                                           NeighbourCase{"SolidInFront", {0, 0, 1}, "Stone.Block", 1, 1, 1},
+                                           NeighbourCase{"SolidRight", {1, 0, 0}, "Stone.Block", 1, 1, 1},
+                                           NeighbourCase{"SolidBelow", {0, -1, 0}, "Stone.Block", 1, 1, 1},
+                                           NeighbourCase{"CutoutBehind", {0, 0, -1}, "Leaves.Block", 1, 1, 1},
+                                           NeighbourCase{"TranslucentLeft", {-1, 0, 0}, "Glass.Block", 1, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawChunkJobTest, CubeSeenOnlyFromDownForwardAndRightIsNotMeshed) {
     MeshWorld t;
     t.ChunkAt({0, 0, 0});
-    for (const int3 w : {int3{4, 5, 6}, int3{4, 5, 5}, int3{3, 5, 6}, int3{4, 6, 6}}) t.World->SetVoxel(w, "Stone.Block", 0);
+    for (const int3 w : {int3{4, 5, 6}, int3{4, 5, 5}, int3{3, 5, 6}, int3{4, 6, 6}})
+        t.World->SetVoxel(w, "Stone.Block", 0);
     DrawChunkJob& job = t.Mesh({0, 0, 0});
-    EXPECT_EQ(job.Snapshot().Voxels()[static_cast<size_t>(t.World->Index().GetIndexFromPosition(4, 5, 6))].Visibility, 0);
+    EXPECT_EQ(job.Snapshot().Voxels()[static_cast<size_t>(t.World->Index().GetIndexFromPosition(4, 5, 6))].Visibility,
+              0);
     // The three covering cubes show their own faces, 3 x 3 less the two each hides for the other.
     EXPECT_EQ(FacesByNormal(job.Mesh.Solid), (std::map<std::string, int>{{"Back", 3}, {"Left", 3}, {"Up", 3}}));
 }
@@ -213,7 +220,8 @@ TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
         EXPECT_EQ(job.Mesh.Solid.Triangles.size(), job.Mesh.Solid.Vertices.size() / 4 * 6);
         Chunk& live = t.ChunkAt(c);
         ASSERT_TRUE(job.ApplyVisibility(live));
-        for (size_t i = 0; i < 4096; ++i) ASSERT_EQ(live.Blocks[i].Visibility, visibility[i]) << "round " << round << " cell " << i;
+        for (size_t i = 0; i < 4096; ++i)
+            ASSERT_EQ(live.Blocks[i].Visibility, visibility[i]) << "round " << round << " cell " << i;
     }
 }
 

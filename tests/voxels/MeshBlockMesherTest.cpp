@@ -36,7 +36,8 @@ TEST_P(MeshBlockFlagsTest, SidesFollowTheFlagsAndDetachedPartsComeOnceWithAnyOfT
     MeshWorld t(Shape());
     Chunk& chunk = t.ChunkAt({0, 0, 0});
     t.World->SetVoxel(int3{2, 3, 4}, "Post.Block", 0);
-    chunk.Blocks[static_cast<size_t>(t.World->Index().GetIndexFromPosition(2, 3, 4))].Visibility = GetParam().visibility;
+    chunk.Blocks[static_cast<size_t>(t.World->Index().GetIndexFromPosition(2, 3, 4))].Visibility =
+        GetParam().visibility;
     const MeshData& mesh = t.Mesh({0, 0, 0}, false).Mesh.Solid;
     EXPECT_EQ(mesh.Vertices.size(), GetParam().vertices);
     EXPECT_EQ(mesh.Normals.size(), mesh.Vertices.size());
@@ -47,8 +48,7 @@ TEST_P(MeshBlockFlagsTest, SidesFollowTheFlagsAndDetachedPartsComeOnceWithAnyOfT
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshBlockFlagsTest,
-                         ::testing::Values(FlagCase{"None", 0, 0},
-                                           FlagCase{"OnlyTheUnmeshedDirections", 1 | 2 | 32, 0},
+                         ::testing::Values(FlagCase{"None", 0, 0}, FlagCase{"OnlyTheUnmeshedDirections", 1 | 2 | 32, 0},
                                            FlagCase{"UpOnly", Up, 5 + 7},
                                            FlagCase{"BackAndLeft", Back | Left, 3 + 4 + 7},
                                            FlagCase{"All", 63, 3 + 4 + 5 + 7}),

@@ -152,13 +152,16 @@ TEST(MeshShapeTest, OffsetMovesTheShapeBeforeTheYaw) {
 }
 
 TEST(MeshShapeTest, WeldingKeepsOneCornerPerPositionAndTheFirstCornersValues) {
-    Triangle a{{float3{0, 0.5f, 0}, {0, 0.5f, 1}, {1, 0.5f, 1}}, {float3{0, 1, 0}, {0, 1, 0}, {0, 1, 0}},
+    Triangle a{{float3{0, 0.5f, 0}, {0, 0.5f, 1}, {1, 0.5f, 1}},
+               {float3{0, 1, 0}, {0, 1, 0}, {0, 1, 0}},
                {float2{0, 0}, {0, 1}, {1, 1}}};
-    Triangle b{{float3{0, 0.5f, 0}, {1, 0.5f, 1}, {1, 0.5f, 0}}, {float3{0, 9, 0}, {0, 9, 0}, {0, 9, 0}},
+    Triangle b{{float3{0, 0.5f, 0}, {1, 0.5f, 1}, {1, 0.5f, 0}},
+               {float3{0, 9, 0}, {0, 9, 0}, {0, 9, 0}},
                {float2{5, 5}, {5, 5}, {1, 0}}};
     const std::vector<Triangle> triangles{a, b};
-    const FaceMesh face =
-        MeshVoxelPrefab::SideToMeshPrefab(&triangles, [](float2 uv) { return float4{uv.x, uv.y, 0, 0}; });
+    const FaceMesh face = MeshVoxelPrefab::SideToMeshPrefab(&triangles, [](float2 uv) {
+        return float4{uv.x, uv.y, 0, 0};
+    });
     ASSERT_EQ(face.Vertices.size(), 4u);
     EXPECT_EQ(face.Triangles, (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(face.Uv[0], (float4{0, 0, 0, 0}));

@@ -39,17 +39,21 @@ inline FaceMesh FanFace(int n, float3 normal, float height = 0.0f) {
 // Stone (1, solid), Glass (2, translucent), Leaves (3, cut-out), Post (4, mesh block of the given shape
 // and corner mask), Slab (5, mesh block of the same shape, another id).
 struct MeshWorld {
-    explicit MeshWorld(MeshPrefab post = {}, uint8_t postTransparency = 0) : Database(std::make_shared<BlocksDatabase>()) {
+    explicit MeshWorld(MeshPrefab post = {}, uint8_t postTransparency = 0)
+        : Database(std::make_shared<BlocksDatabase>()) {
         Database->Meshes.push_back(std::make_shared<FixedShape>("Post", std::move(post)));
         std::vector<Block> blocks{
             MakeBlock("Stone.Block", EBlockMesh::Block, {3, 3, 3, 3, 3, 3}),
             MakeBlock("Glass.Block", EBlockMesh::Block, {14, 14, 14, 14, 14, 14}, ERenderLayer::Translucent),
             MakeBlock("Leaves.Block", EBlockMesh::Block, {0, 1, 2, 3, 4, 5}, ERenderLayer::Grass),
-            MakeBlock("Post.Block", EBlockMesh::Mesh, {8, 8, 8, 8, 8, 8}, ERenderLayer::Solid, postTransparency, "Post"),
-            MakeBlock("Slab.Block", EBlockMesh::Mesh, {8, 8, 8, 8, 8, 8}, ERenderLayer::Solid, postTransparency, "Post"),
+            MakeBlock("Post.Block", EBlockMesh::Mesh, {8, 8, 8, 8, 8, 8}, ERenderLayer::Solid, postTransparency,
+                      "Post"),
+            MakeBlock("Slab.Block", EBlockMesh::Mesh, {8, 8, 8, 8, 8, 8}, ERenderLayer::Solid, postTransparency,
+                      "Post"),
         };
         Palette = std::make_shared<Voxels::Pallete>(Database, blocks);
-        World = std::make_unique<VoxelWorld>(Database, int3{16, 16, 16}, Palette, std::make_shared<VoxelRenderingQueue>());
+        World =
+            std::make_unique<VoxelWorld>(Database, int3{16, 16, 16}, Palette, std::make_shared<VoxelRenderingQueue>());
         Job = std::make_unique<DrawChunkJob>(World->Index());
     }
 
