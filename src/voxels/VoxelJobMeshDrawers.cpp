@@ -42,33 +42,29 @@ void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel v
     }
 }
 
-void SolidVoxelJobMeshDrawer::AddFaceVertices(MeshData& mesh, Direction direction, int4 index) {
+std::array<float3, 4> FaceCorners(Direction direction, int4 index) {
     const float x = static_cast<float>(index.x), y = static_cast<float>(index.y), z = static_cast<float>(index.z);
     const float l = x - 0.5f, r = x + 0.5f, d = y - 0.5f, u = y + 0.5f, b = z - 0.5f, f = z + 0.5f;
-    auto& c = _verticesFaceCache;
     switch (direction) {
         case Direction::Forward:
-            c = {float3{r, d, f}, float3{r, u, f}, float3{l, u, f}, float3{l, d, f}};
-            break;
+            return {float3{r, d, f}, float3{r, u, f}, float3{l, u, f}, float3{l, d, f}};
         case Direction::Right:
-            c = {float3{r, d, b}, float3{r, u, b}, float3{r, u, f}, float3{r, d, f}};
-            break;
+            return {float3{r, d, b}, float3{r, u, b}, float3{r, u, f}, float3{r, d, f}};
         case Direction::Back:
-            c = {float3{l, d, b}, float3{l, u, b}, float3{r, u, b}, float3{r, d, b}};
-            break;
+            return {float3{l, d, b}, float3{l, u, b}, float3{r, u, b}, float3{r, d, b}};
         case Direction::Left:
-            c = {float3{l, d, f}, float3{l, u, f}, float3{l, u, b}, float3{l, d, b}};
-            break;
+            return {float3{l, d, f}, float3{l, u, f}, float3{l, u, b}, float3{l, d, b}};
         case Direction::Up:
-            c = {float3{l, u, f}, float3{r, u, f}, float3{r, u, b}, float3{l, u, b}};
-            break;
+            return {float3{l, u, f}, float3{r, u, f}, float3{r, u, b}, float3{l, u, b}};
         case Direction::Down:
-            c = {float3{l, d, b}, float3{r, d, b}, float3{r, d, f}, float3{l, d, f}};
-            break;
-        default:
-            throw ArgumentOutOfRangeError("direction", std::to_string(static_cast<int32_t>(direction)));
+            return {float3{l, d, b}, float3{r, d, b}, float3{r, d, f}, float3{l, d, f}};
     }
-    mesh.Vertices.insert(mesh.Vertices.end(), c.begin(), c.end());
+    throw ArgumentOutOfRangeError("direction", std::to_string(static_cast<int32_t>(direction)));
+}
+
+void SolidVoxelJobMeshDrawer::AddFaceVertices(MeshData& mesh, Direction direction, int4 index) {
+    _verticesFaceCache = FaceCorners(direction, index);
+    mesh.Vertices.insert(mesh.Vertices.end(), _verticesFaceCache.begin(), _verticesFaceCache.end());
     mesh.VerticesCountCache += 4;
 }
 

@@ -25,6 +25,11 @@ public:
                       const BlockJobCache& blockData) = 0;
 };
 
+// The four corners of a cell's face towards direction, in the order the quads' triangles use; cell
+// centres sit on integer coordinates. Throws ArgumentOutOfRangeError naming "direction" for a value
+// outside 0..5.
+std::array<float3, 4> FaceCorners(Direction direction, int4 index);
+
 // The table positions the job path meshes, in drawing order.
 inline constexpr std::array<int32_t, 3> JobFacePositions{0, 3, 5};
 

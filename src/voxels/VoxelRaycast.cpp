@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "voxels/VoxelWorld.hpp"
+#include "voxels/WorldChunks.hpp"
 
 namespace Voxels {
 
@@ -16,17 +16,6 @@ int32_t Truncate(float value) {
     if (!(value > -2147483648.0f)) return INT32_MIN;
     if (value >= 2147483648.0f) return INT32_MAX;
     return static_cast<int32_t>(value);
-}
-
-// The chunk of the column c (x, z), found through a cell of the world's bottom layer.
-Chunk* ColumnChunk(VoxelWorld& world, int3 c) {
-    const int3 size = world.Index().Size;
-    const int64_t x = static_cast<int64_t>(c.x) * size.x, z = static_cast<int64_t>(c.z) * size.z;
-    if (x < INT32_MIN || x > INT32_MAX || z < INT32_MIN || z > INT32_MAX) return nullptr;
-    Voxel voxel;
-    Chunk* chunk = nullptr;
-    if (!world.TryGetVoxel(int3{static_cast<int32_t>(x), 0, static_cast<int32_t>(z)}, voxel, chunk)) return nullptr;
-    return chunk;
 }
 
 float3 Offset(int3 c, int3 size) {
@@ -80,7 +69,7 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
     const VoxelIndexCalculator& index = world.Index();
     const int3 size = index.Size;
     int3 c = world.GetChunkCoordinatesFromPosition(origin);
-    Chunk* chunk = ColumnChunk(world, c);
+    Chunk* chunk = FindColumnChunk(world, c);
     if (!chunk || chunk->Position != c) return false;
     float3 offset = Offset(c, size);
 
@@ -113,7 +102,7 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
                 return true;
             }
             const int3 next{c.x - Truncate(k.Normal.x), c.y, c.z - Truncate(k.Normal.z)};
-            Chunk* found = ColumnChunk(world, next);
+            Chunk* found = FindColumnChunk(world, next);
             if (!found) return false;
             c = next;
             chunk = found;
