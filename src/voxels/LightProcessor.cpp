@@ -10,7 +10,9 @@ namespace {
 
 bool Occupied(const Voxel& voxel) { return voxel.Id != 0; }
 
-uint8_t LightOf(const Voxel& voxel, int32_t component) { return component == 1 ? voxel.Torchlight() : voxel.Skylight(); }
+uint8_t LightOf(const Voxel& voxel, int32_t component) {
+    return component == 1 ? voxel.Torchlight() : voxel.Skylight();
+}
 
 }  // namespace
 
@@ -93,7 +95,7 @@ void LightProcessor::RemoveLight(Chunk& chunk, Illuminate illuminate, int32_t li
             voxel.Torchlight(0);
         else if (lightComponent == 0)
             voxel.Skylight(0);
-        if (luminosity > 2) Offer(chunk, illuminate, index, static_cast<uint8_t>(luminosity - 1));
+        if (luminosity > 1) Offer(chunk, illuminate, index, static_cast<uint8_t>(luminosity - 1));
     }
     _lightSourceRemovedQueue.clear();
     std::fill(_lightVisited.begin(), _lightVisited.end(), 0);
@@ -116,7 +118,8 @@ void LightProcessor::IlluminateTorhclight(Chunk&, Voxel& voxel, int32_t newIndex
 }
 
 void LightProcessor::RemoveSkylight(Chunk&, Voxel& voxel, int32_t newIndex, uint8_t l, Direction) {
-    if (Occupied(voxel) || voxel.Skylight() < 2) return;
+    // Cells at light 1 are cleared too, so a removed source leaves no faint fringe behind.
+    if (Occupied(voxel) || voxel.Skylight() < 1) return;
     if (l < voxel.Skylight()) {
         // Lit from elsewhere: it will light the cleared cells again.
         if (!_inLightQueue[static_cast<size_t>(newIndex)]) {
@@ -133,7 +136,7 @@ void LightProcessor::RemoveSkylight(Chunk&, Voxel& voxel, int32_t newIndex, uint
 }
 
 void LightProcessor::RemoveTorchlight(Chunk&, Voxel& voxel, int32_t newIndex, uint8_t l, Direction) {
-    if (Occupied(voxel) || voxel.Torchlight() < 2) return;
+    if (Occupied(voxel) || voxel.Torchlight() < 1) return;
     if (l < voxel.Torchlight()) {
         if (!_inLightQueue[static_cast<size_t>(newIndex)]) {
             _inLightQueue[static_cast<size_t>(newIndex)] = 1;
