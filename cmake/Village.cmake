@@ -66,6 +66,8 @@ set(VV_SUBSYSTEMS
   platform/services
   platform/physics
   platform/nav
+  platform/spatial
+  platform/script
   platform/audio
   foundation/text
   foundation/serialization

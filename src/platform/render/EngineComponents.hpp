@@ -3,7 +3,7 @@
 // - Animator: parameters by hashed name (trigger, bool, int, float), pivot weight; `FireEvent` delivers
 //   an animation event to the object's IAnimationEventReceiver behaviours in component order.
 // - LineRenderer, SpriteRenderer, TextMesh, MeshFilter, Light: plain values.
-// - NavMeshObstacle: only its enabled flag matters here.
+// - NavMeshObstacle: a box (centre and size, in the object's space) and its enabled flag.
 // - Shader keywords: a process-wide set of enabled global keywords.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/render/AnimatorController.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace Platform::Render {
@@ -48,10 +49,28 @@ public:
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     float GetFloat(int id) const;
     float pivotWeight = 0.5f;
+    float speed = 1.0f;
     // Calls ExecuteEvent on the object's active receivers.
     void FireEvent(const std::string& name);
 
+    // Starts the controller at its default state (an empty controller plays nothing).
+    void SetController(AnimatorController controller);
+    const AnimatorController& GetController() const { return _controller; }
+    // The current state's name ("" without states), and its normalized time (loops count up: 1.5 is
+    // halfway through the second cycle).
+    const std::string& GetCurrentStateName() const;
+    float GetNormalizedTime() const { return _time; }
+    // One step of `deltaTime` seconds; Update runs it on the frame's delta.
+    void Step(float deltaTime);
+    void Update() override;
+
 private:
+    bool Passes(const AnimatorTransition& transition) const;
+    float Number(int id) const;
+    void Enter(int state);
+    AnimatorController _controller;
+    int _state = -1;
+    float _time = 0.0f;
     std::set<int> _triggers;
     std::map<int, bool> _bools;
     std::map<int, int> _ints;
@@ -87,9 +106,12 @@ public:
     std::shared_ptr<Mesh> mesh;
 };
 
+// A box cut out of the navigation mesh while active and enabled (the navigation mesh follows it).
 class NavMeshObstacle : public Behaviour {
 public:
     std::string TypeName() const override { return "NavMeshObstacle"; }
+    Vector3 center;
+    Vector3 size{1.0f, 1.0f, 1.0f};
 };
 
 class Light : public Behaviour {

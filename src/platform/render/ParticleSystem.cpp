@@ -1,5 +1,11 @@
 #include "platform/render/ParticleSystem.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/PhysicsSettings.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace Platform::Render {
@@ -14,6 +20,14 @@ void ForEach(ParticleSystem& self, bool withChildren, F apply) {
     for (int i = 0; i < t.GetChildCount(); ++i)
         for (auto* child : t.GetChild(i).GetGameObject().GetComponents<ParticleSystem>()) ForEach(*child, true, apply);
 }
+
+Vector3 InsideUnitSphere() {
+    for (;;) {
+        const Vector3 p{Random::Shared().Range(-1.0f, 1.0f), Random::Shared().Range(-1.0f, 1.0f),
+                        Random::Shared().Range(-1.0f, 1.0f)};
+        if (p.SqrMagnitude() <= 1.0f) return p;
+    }
+}
 }  // namespace
 
 void ParticleSystem::Play(bool withChildren) {
@@ -23,11 +37,79 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
-void ParticleSystem::Stop(bool withChildren) {
-    ForEach(*this, withChildren, [](ParticleSystem& p) {
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    ForEach(*this, withChildren, [behavior](ParticleSystem& p) {
         p._playing = false;
+        p._emitDebt = 0.0f;
         ++p._stops;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p._particles.clear();
     });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForEach(*this, withChildren, [](ParticleSystem& p) { p._particles.clear(); });
+}
+
+void ParticleSystem::Emit(int count) {
+    const Vector3 at = GetTransform().GetPosition();
+    _bursts.push_back({count, at, {}});
+    Spawn(count, at, nullptr);
+}
+
+void ParticleSystem::Emit(int count, Vector3 position, Vector3 velocity) {
+    _bursts.push_back({count, position, velocity});
+    Spawn(count, position, &velocity);
+}
+
+void ParticleSystem::Spawn(int count, Vector3 position, const Vector3* velocity) {
+    const int room = std::max(0, maxParticles - static_cast<int>(_particles.size()));
+    count = std::min(std::max(0, count), room);
+    if (_particles.capacity() == 0) _particles.reserve(static_cast<size_t>(std::min(maxParticles, 256)));
+    for (int i = 0; i < count; ++i) {
+        Vector3 offset;
+        Vector3 direction = Vector3::Up();
+        switch (shape) {
+            case ParticleShape::None: break;
+            case ParticleShape::Sphere:
+                offset = InsideUnitSphere() * shapeRadius;
+                direction = offset.Normalized();
+                break;
+            case ParticleShape::Hemisphere:
+                offset = InsideUnitSphere() * shapeRadius;
+                offset.y = std::fabs(offset.y);
+                direction = offset.Normalized();
+                break;
+            case ParticleShape::Box:
+                offset = {Random::Shared().Range(-0.5f, 0.5f) * shapeBox.x, Random::Shared().Range(-0.5f, 0.5f) * shapeBox.y,
+                          Random::Shared().Range(-0.5f, 0.5f) * shapeBox.z};
+                break;
+        }
+        if (direction.SqrMagnitude() == 0.0f) direction = Vector3::Up();
+        _particles.push_back({position + offset, velocity ? *velocity : direction * startSpeed, 0.0f, startLifetime});
+    }
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    if (deltaTime <= 0.0f) return;
+    const Vector3 gravity = PhysicsSettings::Gravity() * gravityModifier;
+    for (auto& p : _particles) {
+        p.age += deltaTime;
+        p.velocity += gravity * deltaTime;
+        p.position += p.velocity * deltaTime;
+    }
+    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     _particles.end());
+    if (_playing && emissionRate > 0.0f) {
+        _emitDebt += emissionRate * deltaTime;
+        const int due = static_cast<int>(_emitDebt);
+        _emitDebt -= static_cast<float>(due);
+        if (due > 0) Spawn(due, GetTransform().GetPosition(), nullptr);
+    }
+}
+
+void ParticleSystem::Update() {
+    if (PlayerLoop* loop = PlayerLoop::Current()) Simulate(loop->Time().DeltaTime);
 }
 
 }  // namespace Platform::Render

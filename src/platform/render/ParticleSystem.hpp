@@ -1,5 +1,11 @@
-// A particle system as a data holder: play state and the bursts asked of it, recorded for tests and the
-// desktop backend. Play and Stop apply to the particle systems below the object too when asked.
+// A particle system: bursts and a steady emission rate, simulated with gravity and a lifetime.
+//
+// `Emit` places each particle at the emission position (the object's position unless given) plus a random
+// point of the shape, with the start velocity (given, else along the shape's normal at `startSpeed`).
+// `Stop` either stops emitting and lets the live particles finish, or clears them too; both reach the
+// systems below the object when asked. The simulation runs in the behaviour's Update on the frame's
+// delta; live particles are capped at `maxParticles` (older ones are kept, new ones dropped). Bursts are
+// also recorded in call order for tests and the desktop backend.
 #pragma once
 
 #include <vector>
@@ -9,6 +15,9 @@
 
 namespace Platform::Render {
 
+enum class ParticleShape { None, Sphere, Hemisphere, Box };
+enum class ParticleStopBehavior { StopEmittingAndClear, StopEmitting };
+
 class ParticleSystem : public Behaviour {
 public:
     std::string TypeName() const override { return "ParticleSystem"; }
@@ -17,22 +26,49 @@ public:
         Vector3 position;
         Vector3 velocity;
     };
+    struct Particle {
+        Vector3 position;
+        Vector3 velocity;
+        float age = 0.0f;
+        float lifetime = 1.0f;
+    };
+
+    // Settings, authored on the object.
+    float startLifetime = 1.0f;
+    float startSpeed = 1.0f;
+    float gravityModifier = 0.0f;
+    int maxParticles = 1000;
+    float emissionRate = 0.0f;  // particles per second while playing
+    ParticleShape shape = ParticleShape::Sphere;
+    float shapeRadius = 1.0f;
+    Vector3 shapeBox{1.0f, 1.0f, 1.0f};
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);
-    void Emit(int count) { _bursts.push_back({count, GetTransform().GetPosition(), {}}); }
-    void Emit(int count, Vector3 position, Vector3 velocity) { _bursts.push_back({count, position, velocity}); }
+    void Stop(bool withChildren = true,
+              ParticleStopBehavior behavior = ParticleStopBehavior::StopEmittingAndClear);
+    void Clear(bool withChildren = true);
+    void Emit(int count);
+    void Emit(int count, Vector3 position, Vector3 velocity);
     bool IsPlaying() const { return _playing; }
+    bool IsEmitting() const { return _playing; }
     int GetPlayCount() const { return _plays; }
     int GetStopCount() const { return _stops; }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    const std::vector<Particle>& GetParticles() const { return _particles; }
     // Bursts in call order; a reference to the system's own list.
     const std::vector<Burst>& GetBursts() const { return _bursts; }
 
+    void Simulate(float deltaTime);
+    void Update() override;
+
 private:
+    void Spawn(int count, Vector3 position, const Vector3* velocity);
     bool _playing = false;
     int _plays = 0;
     int _stops = 0;
+    float _emitDebt = 0.0f;
     std::vector<Burst> _bursts;
+    std::vector<Particle> _particles;
 };
 
 }  // namespace Platform::Render

@@ -10,6 +10,77 @@
 
 namespace Platform::Render {
 
+namespace {
+
+// "controller": {"states": [{"name", "length", "speed", "loop", "pivotCycle", "events": [{"time", "key"}]}],
+//                "transitions": [{"from" ("Any" or a state), "to", "exitTime",
+//                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default"}
+AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
+    using namespace Fields;
+    AnimatorController controller;
+    if (!c.is_object()) {
+        ctx.Fail("field 'controller' must be an object");
+        return controller;
+    }
+    const Json none = Json::array();
+    const Json& states = c.contains("states") ? c["states"] : none;
+    const Json& transitions = c.contains("transitions") ? c["transitions"] : none;
+    if (!states.is_array() || !transitions.is_array()) {
+        ctx.Fail("the controller's 'states' and 'transitions' must be lists");
+        return controller;
+    }
+    for (const auto& s : states) {
+        AnimatorState state;
+        state.name = GetString(s, "name", "", ctx);
+        state.length = GetFloat(s, "length", state.length, ctx);
+        state.speed = GetFloat(s, "speed", state.speed, ctx);
+        state.loop = GetBool(s, "loop", state.loop, ctx);
+        state.pivotCycle = GetBool(s, "pivotCycle", false, ctx);
+        if (s.contains("events") && s["events"].is_array())
+            for (const auto& e : s["events"])
+                state.events.push_back({GetFloat(e, "time", 0.0f, ctx), GetString(e, "key", "", ctx)});
+        if (state.name.empty() || controller.Find(state.name) >= 0) {
+            ctx.Fail("controller state names must be present and distinct ('" + state.name + "')");
+            return controller;
+        }
+        controller.states.push_back(std::move(state));
+    }
+    auto stateIndex = [&](const std::string& name) {
+        const int index = controller.Find(name);
+        if (index < 0) ctx.Fail("the controller has no state '" + name + "'");
+        return index;
+    };
+    for (const auto& t : transitions) {
+        AnimatorTransition transition;
+        const std::string from = GetString(t, "from", "Any", ctx);
+        transition.from = from == "Any" ? AnimatorTransition::AnyState : stateIndex(from);
+        transition.to = stateIndex(GetString(t, "to", "", ctx));
+        transition.exitTime = GetFloat(t, "exitTime", -1.0f, ctx);
+        if (t.contains("conditions") && t["conditions"].is_array()) {
+            for (const auto& k : t["conditions"]) {
+                AnimatorCondition condition;
+                condition.parameter = Animator::StringToHash(GetString(k, "parameter", "", ctx));
+                condition.threshold = GetFloat(k, "threshold", 0.0f, ctx);
+                const std::string mode = GetString(k, "mode", "If", ctx);
+                static const std::pair<const char*, AnimatorCondition::Mode> modes[] = {
+                    {"If", AnimatorCondition::Mode::If},           {"IfNot", AnimatorCondition::Mode::IfNot},
+                    {"Greater", AnimatorCondition::Mode::Greater}, {"Less", AnimatorCondition::Mode::Less},
+                    {"Equals", AnimatorCondition::Mode::Equals},   {"NotEqual", AnimatorCondition::Mode::NotEqual}};
+                bool known = false;
+                for (const auto& [name, value] : modes)
+                    if (mode == name) condition.mode = value, known = true;
+                if (!known) ctx.Fail("condition mode '" + mode + "' is unknown");
+                transition.conditions.push_back(condition);
+            }
+        }
+        controller.transitions.push_back(std::move(transition));
+    }
+    if (c.contains("default")) controller.defaultState = std::max(0, stateIndex(GetString(c, "default", "", ctx)));
+    return controller;
+}
+
+}  // namespace
+
 void RegisterRenderComponents(ComponentRegistry& registry) {
     using namespace Fields;
     registry.Register<Camera>("Camera", [](Camera& c, const Json& f, DocumentContext& ctx) {
@@ -36,9 +107,29 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         }
     });
     registry.Register<CameraRig>("CameraRig");
-    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const Json& f, DocumentContext& ctx) {
+        p.startLifetime = GetFloat(f, "startLifetime", p.startLifetime, ctx);
+        p.startSpeed = GetFloat(f, "startSpeed", p.startSpeed, ctx);
+        p.gravityModifier = GetFloat(f, "gravityModifier", p.gravityModifier, ctx);
+        p.maxParticles = std::max(0, GetInt(f, "maxParticles", p.maxParticles, ctx));
+        p.emissionRate = GetFloat(f, "emissionRate", p.emissionRate, ctx);
+        p.shapeRadius = GetFloat(f, "shapeRadius", p.shapeRadius, ctx);
+        p.shapeBox = GetVector3(f, "shapeBox", p.shapeBox, ctx);
+        const std::string shape = GetString(f, "shape", "Sphere", ctx);
+        static const std::pair<const char*, ParticleShape> shapes[] = {{"None", ParticleShape::None},
+                                                                       {"Sphere", ParticleShape::Sphere},
+                                                                       {"Hemisphere", ParticleShape::Hemisphere},
+                                                                       {"Box", ParticleShape::Box}};
+        bool known = false;
+        for (const auto& [name, value] : shapes)
+            if (shape == name) p.shape = value, known = true;
+        if (!known) ctx.Fail("field 'shape' has the unknown value '" + shape + "'");
+        if (GetBool(f, "playOnAwake", false, ctx)) p.Play(false);
+    });
     registry.Register<Animator>("Animator", [](Animator& a, const Json& f, DocumentContext& ctx) {
         a.pivotWeight = GetFloat(f, "pivotWeight", a.pivotWeight, ctx);
+        a.speed = GetFloat(f, "speed", a.speed, ctx);
+        if (f.contains("controller")) a.SetController(ReadController(f["controller"], ctx));
     });
     registry.Register<LineRenderer>("LineRenderer", [](LineRenderer& l, const Json& f, DocumentContext& ctx) {
         l.startColor = GetColor(f, "startColor", l.startColor, ctx);
@@ -56,6 +147,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<NavMeshObstacle>("NavMeshObstacle", [](NavMeshObstacle& n, const Json& f, DocumentContext& ctx) {
         n.SetEnabled(GetBool(f, "enabled", true, ctx));
+        n.center = GetVector3(f, "center", n.center, ctx);
+        n.size = GetVector3(f, "size", n.size, ctx);
     });
     registry.Register<Light>("Light", [](Light& l, const Json& f, DocumentContext& ctx) {
         const std::string shadows = GetString(f, "shadows", "Soft", ctx);

@@ -1,0 +1,600 @@
+#include "platform/nav/NavMesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/WorkerPool.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace Platform::Nav {
+namespace {
+
+constexpr unsigned short WalkFlag = 1;
+constexpr int MaxPathPolys = 256;
+NavMesh* current = nullptr;
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+int Log2(int v) {
+    int r = 0;
+    while ((1 << r) < v) ++r;
+    return r;
+}
+
+// What a worker needs to build one tile: a copy of the cells and obstacles, never the live world.
+struct TileInput {
+    int tx = 0;
+    int tz = 0;
+    std::uint64_t version = 0;
+    int3 origin;  // first cell of the snapshot
+    int3 size;    // cells in the snapshot
+    std::vector<std::uint8_t> solid;
+    std::vector<NavObstacle> obstacles;
+    bool Solid(int x, int y, int z) const {
+        x -= origin.x;
+        y -= origin.y;
+        z -= origin.z;
+        if (x < 0 || y < 0 || z < 0 || x >= size.x || y >= size.y || z >= size.z) return false;
+        return solid[(static_cast<size_t>(y) * size.z + z) * size.x + x] != 0;
+    }
+};
+
+struct TileResult {
+    int tx = 0;
+    int tz = 0;
+    std::uint64_t version = 0;
+    unsigned char* data = nullptr;  // dtAlloc'd; nullptr for a tile with no walkable surface
+    int size = 0;
+};
+
+// Recast's objects freed on every exit.
+template <class T, void (*Free)(T*)>
+struct Owned {
+    T* p;
+    explicit Owned(T* q) : p(q) {}
+    ~Owned() { Free(p); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+};
+
+TileResult BuildTile(const TileInput& in, const NavSettings& s) {
+    TileResult out{in.tx, in.tz, in.version, nullptr, 0};
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlopeDegrees;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 4;
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = static_cast<int>(std::lround(s.tileSize / cfg.cs));
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.width;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    const float tileMinX = static_cast<float>(s.worldMin.x + in.tx * s.tileSize);
+    const float tileMinZ = static_cast<float>(s.worldMin.z + in.tz * s.tileSize);
+    cfg.bmin[0] = tileMinX - cfg.borderSize * cfg.cs;
+    cfg.bmin[1] = static_cast<float>(s.worldMin.y);
+    cfg.bmin[2] = tileMinZ - cfg.borderSize * cfg.cs;
+    cfg.bmax[0] = tileMinX + s.tileSize + cfg.borderSize * cfg.cs;
+    cfg.bmax[1] = static_cast<float>(s.worldMax.y) + s.agentHeight;
+    cfg.bmax[2] = tileMinZ + s.tileSize + cfg.borderSize * cfg.cs;
+
+    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
+    if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        throw std::runtime_error("Navigation: out of memory for a tile's height field");
+    // Each solid cell becomes a span in the columns it covers; stacked cells merge into one span.
+    for (int iz = 0; iz < cfg.height; ++iz) {
+        const int cz = static_cast<int>(std::floor(cfg.bmin[2] + (iz + 0.5f) * cfg.cs));
+        for (int ix = 0; ix < cfg.width; ++ix) {
+            const int cx = static_cast<int>(std::floor(cfg.bmin[0] + (ix + 0.5f) * cfg.cs));
+            for (int cy = s.worldMin.y; cy < s.worldMax.y; ++cy) {
+                if (!in.Solid(cx, cy, cz)) continue;
+                const auto smin = static_cast<unsigned short>(std::lround((cy - cfg.bmin[1]) / cfg.ch));
+                const auto smax = static_cast<unsigned short>(std::lround((cy + 1 - cfg.bmin[1]) / cfg.ch));
+                rcAddSpan(&ctx, *hf.p, ix, iz, smin, smax, RC_WALKABLE_AREA, cfg.walkableClimb);
+            }
+        }
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf.p);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf.p);
+
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p, *chf.p))
+        throw std::runtime_error("Navigation: cannot compact a tile's height field");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p))
+        throw std::runtime_error("Navigation: cannot erode a tile");
+    for (const auto& o : in.obstacles) {
+        if (!o.enabled) continue;
+        const Vector3 half = o.size * 0.5f;
+        const float bmin[3] = {o.center.x - half.x, o.center.y - half.y, o.center.z - half.z};
+        const float bmax[3] = {o.center.x + half.x, o.center.y + half.y, o.center.z + half.z};
+        rcMarkBoxArea(&ctx, bmin, bmax, RC_NULL_AREA, *chf.p);
+    }
+    if (!rcBuildDistanceField(&ctx, *chf.p) ||
+        !rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        throw std::runtime_error("Navigation: cannot build a tile's regions");
+    Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    if (!cset.p || !rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p))
+        throw std::runtime_error("Navigation: cannot build a tile's contours");
+    if (cset.p->nconts == 0) return out;
+    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p))
+        throw std::runtime_error("Navigation: cannot build a tile's polygons");
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh.p ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p))
+        throw std::runtime_error("Navigation: cannot build a tile's detail mesh");
+    if (pmesh.p->npolys == 0) return out;
+    for (int i = 0; i < pmesh.p->npolys; ++i) pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? WalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.p->verts;
+    params.vertCount = pmesh.p->nverts;
+    params.polys = pmesh.p->polys;
+    params.polyAreas = pmesh.p->areas;
+    params.polyFlags = pmesh.p->flags;
+    params.polyCount = pmesh.p->npolys;
+    params.nvp = pmesh.p->nvp;
+    params.detailMeshes = dmesh.p->meshes;
+    params.detailVerts = dmesh.p->verts;
+    params.detailVertsCount = dmesh.p->nverts;
+    params.detailTris = dmesh.p->tris;
+    params.detailTriCount = dmesh.p->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    params.tileX = in.tx;
+    params.tileY = in.tz;
+    rcVcopy(params.bmin, pmesh.p->bmin);
+    rcVcopy(params.bmax, pmesh.p->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size))
+        throw std::runtime_error("Navigation: cannot write a tile's mesh data");
+    return out;
+}
+
+}  // namespace
+
+struct AgentList {
+    std::vector<NavMeshAgent*> agents;
+    std::vector<int> free;
+};
+
+// Shared with build jobs, so a job that finishes after the mesh is gone has somewhere to put its result.
+struct BuildOutbox {
+    std::mutex mutex;
+    std::vector<TileResult> done;
+    std::vector<std::pair<std::pair<int, int>, std::string>> failed;
+    ~BuildOutbox() {
+        for (auto& r : done) dtFree(r.data);
+    }
+};
+
+struct NavMesh::Impl {
+    const Physics::ITerrain& terrain;
+    NavSettings settings;
+    WorkerPool* workers;
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    int tilesX = 0;
+    int tilesZ = 0;
+    struct Tile {
+        std::uint64_t version = 0;  // bumped by every change of its cells
+        bool dirty = false;
+        bool building = false;
+    };
+    std::vector<Tile> tiles;
+    std::vector<int> dirty;
+    std::vector<std::optional<NavObstacle>> obstacles;
+    std::shared_ptr<BuildOutbox> outbox = std::make_shared<BuildOutbox>();
+    std::shared_ptr<AgentList> agents = std::make_shared<AgentList>();
+    struct Tracked {
+        Weak<Render::NavMeshObstacle> component;
+        int id;
+    };
+    std::vector<Tracked> tracked;
+    int inFlight = 0;
+
+    Impl(const Physics::ITerrain& t, NavSettings s, WorkerPool* w) : terrain(t), settings(s), workers(w) {
+        if (s.tileSize <= 0 || s.worldMax.x <= s.worldMin.x || s.worldMax.z <= s.worldMin.z ||
+            s.worldMax.y <= s.worldMin.y || s.cellSize <= 0.0f || s.cellHeight <= 0.0f)
+            throw std::invalid_argument("Navigation: the world bounds, tile size and cell sizes must be positive");
+        tilesX = (s.worldMax.x - s.worldMin.x + s.tileSize - 1) / s.tileSize;
+        tilesZ = (s.worldMax.z - s.worldMin.z + s.tileSize - 1) / s.tileSize;
+        const int maxTiles = NextPowerOfTwo(tilesX * tilesZ);
+        if (Log2(maxTiles) > 14) throw std::invalid_argument("Navigation: too many tiles for the world bounds");
+        tiles.resize(static_cast<size_t>(tilesX) * tilesZ);
+        dtNavMeshParams params{};
+        params.orig[0] = static_cast<float>(s.worldMin.x);
+        params.orig[1] = static_cast<float>(s.worldMin.y);
+        params.orig[2] = static_cast<float>(s.worldMin.z);
+        params.tileWidth = static_cast<float>(s.tileSize);
+        params.tileHeight = static_cast<float>(s.tileSize);
+        params.maxTiles = maxTiles;
+        params.maxPolys = 1 << (22 - Log2(maxTiles));
+        mesh = dtAllocNavMesh();
+        query = dtAllocNavMeshQuery();
+        if (!mesh || !query || dtStatusFailed(mesh->init(&params)) || dtStatusFailed(query->init(mesh, 2048)))
+            throw std::runtime_error("Navigation: cannot make the navigation mesh");
+        filter.setIncludeFlags(WalkFlag);
+        filter.setExcludeFlags(0);
+    }
+    ~Impl() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+
+    void MarkTile(int tx, int tz) {
+        if (tx < 0 || tz < 0 || tx >= tilesX || tz >= tilesZ) return;
+        Tile& t = tiles[static_cast<size_t>(tz) * tilesX + tx];
+        ++t.version;
+        if (!t.dirty) {
+            t.dirty = true;
+            dirty.push_back(tz * tilesX + tx);
+        }
+    }
+
+    void MarkCells(int3 min, int3 max) {
+        // A change reaches the neighbours' borders too (agents erode the edge next to it).
+        const int border = 1 + static_cast<int>(std::ceil(settings.agentRadius));
+        const int tx0 = FloorDiv(min.x - border - settings.worldMin.x, settings.tileSize);
+        const int tx1 = FloorDiv(max.x + border - settings.worldMin.x, settings.tileSize);
+        const int tz0 = FloorDiv(min.z - border - settings.worldMin.z, settings.tileSize);
+        const int tz1 = FloorDiv(max.z + border - settings.worldMin.z, settings.tileSize);
+        for (int tz = std::max(0, tz0); tz <= std::min(tilesZ - 1, tz1); ++tz)
+            for (int tx = std::max(0, tx0); tx <= std::min(tilesX - 1, tx1); ++tx) MarkTile(tx, tz);
+    }
+
+    void MarkObstacle(const NavObstacle& o) {
+        const Vector3 half = o.size * 0.5f;
+        MarkCells({static_cast<int>(std::floor(o.center.x - half.x)), 0, static_cast<int>(std::floor(o.center.z - half.z))},
+                  {static_cast<int>(std::floor(o.center.x + half.x)), 0, static_cast<int>(std::floor(o.center.z + half.z))});
+    }
+
+    TileInput Snapshot(int index) const {
+        TileInput in;
+        in.tx = index % tilesX;
+        in.tz = index / tilesX;
+        in.version = tiles[index].version;
+        const int border = static_cast<int>(std::ceil(settings.agentRadius + 3 * settings.cellSize)) + 1;
+        in.origin = {settings.worldMin.x + in.tx * settings.tileSize - border, settings.worldMin.y,
+                     settings.worldMin.z + in.tz * settings.tileSize - border};
+        in.size = {settings.tileSize + 2 * border, settings.worldMax.y - settings.worldMin.y,
+                   settings.tileSize + 2 * border};
+        in.solid.resize(static_cast<size_t>(in.size.x) * in.size.y * in.size.z);
+        size_t i = 0;
+        for (int y = 0; y < in.size.y; ++y)
+            for (int z = 0; z < in.size.z; ++z)
+                for (int x = 0; x < in.size.x; ++x)
+                    in.solid[i++] = terrain.IsSolid({in.origin.x + x, in.origin.y + y, in.origin.z + z}) ? 1 : 0;
+        const float minX = static_cast<float>(in.origin.x);
+        const float maxX = static_cast<float>(in.origin.x + in.size.x);
+        const float minZ = static_cast<float>(in.origin.z);
+        const float maxZ = static_cast<float>(in.origin.z + in.size.z);
+        for (const auto& o : obstacles) {
+            if (!o || !o->enabled) continue;
+            const Vector3 half = o->size * 0.5f;
+            if (o->center.x + half.x < minX || o->center.x - half.x > maxX || o->center.z + half.z < minZ ||
+                o->center.z - half.z > maxZ)
+                continue;
+            in.obstacles.push_back(*o);
+        }
+        return in;
+    }
+
+    void Apply(TileResult& r) {
+        Tile& t = tiles[static_cast<size_t>(r.tz) * tilesX + r.tx];
+        t.building = false;
+        if (r.version != t.version) {  // changed while building: the next Update builds it again
+            dtFree(r.data);
+            return;
+        }
+        if (const dtTileRef old = mesh->getTileRefAt(r.tx, r.tz, 0)) mesh->removeTile(old, nullptr, nullptr);
+        if (r.data && dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(r.data);
+            Log::Error("Navigation: a built tile could not be added");
+        }
+        r.data = nullptr;
+    }
+
+    void TakeFinished() {
+        std::vector<TileResult> done;
+        std::vector<std::pair<std::pair<int, int>, std::string>> failed;
+        {
+            std::lock_guard lock(outbox->mutex);
+            done.swap(outbox->done);
+            failed.swap(outbox->failed);
+        }
+        inFlight -= static_cast<int>(done.size() + failed.size());
+        for (auto& r : done) Apply(r);
+        for (const auto& [tile, message] : failed) {
+            tiles[static_cast<size_t>(tile.second) * tilesX + tile.first].building = false;
+            Log::Error("Navigation: tile (" + std::to_string(tile.first) + ", " + std::to_string(tile.second) +
+                       ") failed to build: " + message);
+        }
+    }
+
+    void Schedule(bool inline_) {
+        std::vector<int> later;
+        for (int index : dirty) {
+            Tile& t = tiles[index];
+            if (t.building) {  // one build per tile at a time; it stays dirty
+                later.push_back(index);
+                continue;
+            }
+            t.dirty = false;
+            TileInput in = Snapshot(index);
+            if (inline_ || workers == nullptr) {
+                try {
+                    TileResult r = BuildTile(in, settings);
+                    Apply(r);
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("Navigation: a tile failed to build: ") + e.what());
+                }
+                continue;
+            }
+            t.building = true;
+            ++inFlight;
+            auto box = outbox;
+            const NavSettings s = settings;
+            const bool submitted = workers->Submit([box, s, in = std::move(in)](std::stop_token) {
+                try {
+                    TileResult r = BuildTile(in, s);
+                    std::lock_guard lock(box->mutex);
+                    box->done.push_back(r);
+                } catch (const std::exception& e) {
+                    std::lock_guard lock(box->mutex);
+                    box->failed.push_back({{in.tx, in.tz}, e.what()});
+                }
+            });
+            if (!submitted) {
+                t.building = false;
+                --inFlight;
+                later.push_back(index);
+                t.dirty = true;
+            }
+        }
+        dirty.swap(later);
+    }
+
+    bool Nearest(Vector3 p, Vector3 extents, dtPolyRef& ref, Vector3& nearest) const {
+        const float center[3] = {p.x, p.y, p.z};
+        const float ext[3] = {extents.x, extents.y, extents.z};
+        float out[3];
+        ref = 0;
+        if (dtStatusFailed(query->findNearestPoly(center, ext, &filter, &ref, out)) || ref == 0) return false;
+        nearest = {out[0], out[1], out[2]};
+        return true;
+    }
+};
+
+NavMesh::NavMesh(const Physics::ITerrain& terrain, NavSettings settings, WorkerPool* workers)
+    : _impl(std::make_unique<Impl>(terrain, settings, workers)), _settings(settings) {
+    if (current == nullptr) current = this;
+}
+
+NavMesh::~NavMesh() {
+    for (auto* agent : _impl->agents->agents)
+        if (agent) agent->_onMesh = false;
+    if (current == this) current = nullptr;
+}
+
+NavMesh* NavMesh::Current() { return current; }
+
+void NavMesh::Rebuild(int3 cellMin, int3 cellMax) { _impl->MarkCells(cellMin, cellMax); }
+
+void NavMesh::RebuildAll() {
+    for (int tz = 0; tz < _impl->tilesZ; ++tz)
+        for (int tx = 0; tx < _impl->tilesX; ++tx) _impl->MarkTile(tx, tz);
+}
+
+namespace {
+NavObstacle ObstacleOf(const Render::NavMeshObstacle& o) {
+    const Transform& t = o.GetTransform();
+    const Vector3 scale = t.GetLossyScale();
+    return {t.TransformPoint(o.center),
+            {std::fabs(o.size.x * scale.x), std::fabs(o.size.y * scale.y), std::fabs(o.size.z * scale.z)},
+            o.IsActiveAndEnabled()};
+}
+}  // namespace
+
+void NavMesh::Track(Render::NavMeshObstacle& obstacle) {
+    _impl->tracked.push_back({Weak<Render::NavMeshObstacle>::From(&obstacle), AddObstacle(ObstacleOf(obstacle))});
+}
+
+void NavMesh::Update(float deltaTime) {
+    for (size_t i = 0; i < _impl->tracked.size();) {
+        auto& t = _impl->tracked[i];
+        if (auto* o = t.component.Get()) {
+            SetObstacle(t.id, ObstacleOf(*o));
+            ++i;
+        } else {
+            RemoveObstacle(t.id);
+            t = _impl->tracked.back();
+            _impl->tracked.pop_back();
+        }
+    }
+    _impl->TakeFinished();
+    _impl->Schedule(false);
+    if (deltaTime > 0.0f)
+        for (size_t i = 0; i < _impl->agents->agents.size(); ++i)
+            if (auto* agent = _impl->agents->agents[i]) agent->Step(*this, deltaTime);
+}
+
+void NavMesh::BuildNow() {
+    _impl->TakeFinished();
+    _impl->Schedule(true);
+}
+
+int NavMesh::PendingTiles() const { return static_cast<int>(_impl->dirty.size()) + _impl->inFlight; }
+
+int NavMesh::TileCount() const {
+    int count = 0;
+    for (int i = 0; i < _impl->mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(_impl->mesh)->getTile(i);
+        if (tile && tile->header) ++count;
+    }
+    return count;
+}
+
+NavMesh::ObstacleId NavMesh::AddObstacle(const NavObstacle& obstacle) {
+    _impl->obstacles.push_back(obstacle);
+    _impl->MarkObstacle(obstacle);
+    return static_cast<ObstacleId>(_impl->obstacles.size() - 1);
+}
+
+void NavMesh::SetObstacle(ObstacleId id, const NavObstacle& obstacle) {
+    if (id < 0 || id >= static_cast<int>(_impl->obstacles.size()) || !_impl->obstacles[id]) return;
+    const NavObstacle old = *_impl->obstacles[id];
+    if (old.enabled == obstacle.enabled && old.center == obstacle.center && old.size == obstacle.size) return;
+    _impl->obstacles[id] = obstacle;
+    _impl->MarkObstacle(old);
+    _impl->MarkObstacle(obstacle);
+}
+
+void NavMesh::RemoveObstacle(ObstacleId id) {
+    if (id < 0 || id >= static_cast<int>(_impl->obstacles.size()) || !_impl->obstacles[id]) return;
+    _impl->MarkObstacle(*_impl->obstacles[id]);
+    _impl->obstacles[id].reset();
+}
+
+bool NavMesh::SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance) const {
+    hit = {};
+    if (!(maxDistance > 0.0f)) return false;
+    dtPolyRef ref;
+    Vector3 nearest;
+    if (!_impl->Nearest(point, Vector3::One() * maxDistance, ref, nearest)) return false;
+    const float distance = Vector3::Distance(point, nearest);
+    if (distance > maxDistance) return false;
+    hit = {nearest, distance, true};
+    return true;
+}
+
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
+    path.corners.clear();
+    path.status = NavMeshPathStatus::PathInvalid;
+    const Vector3 extents{2.0f, 4.0f, 2.0f};
+    dtPolyRef startRef, endRef;
+    Vector3 start, end;
+    if (!_impl->Nearest(from, extents, startRef, start) || !_impl->Nearest(to, extents, endRef, end)) return false;
+    dtPolyRef polys[MaxPathPolys];
+    int count = 0;
+    const float s[3] = {start.x, start.y, start.z};
+    float e[3] = {end.x, end.y, end.z};
+    const dtStatus status = _impl->query->findPath(startRef, endRef, s, e, &_impl->filter, polys, &count, MaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    bool partial = polys[count - 1] != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
+    if (polys[count - 1] != endRef) _impl->query->closestPointOnPoly(polys[count - 1], e, e, nullptr);
+    float straight[MaxPathPolys * 3];
+    int corners = 0;
+    if (dtStatusFailed(_impl->query->findStraightPath(s, e, polys, count, straight, nullptr, nullptr, &corners,
+                                                      MaxPathPolys)))
+        return false;
+    path.corners.reserve(static_cast<size_t>(corners));
+    for (int i = 0; i < corners; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool NavMesh::MoveAlongSurface(Vector3 from, Vector3 to, Vector3& result) const {
+    dtPolyRef ref;
+    Vector3 start;
+    if (!_impl->Nearest(from, {1.0f, 2.0f, 1.0f}, ref, start)) return false;
+    const float s[3] = {start.x, start.y, start.z};
+    const float e[3] = {to.x, start.y + (to.y - from.y), to.z};
+    float out[3];
+    dtPolyRef visited[16];
+    int visitedCount = 0;
+    if (dtStatusFailed(_impl->query->moveAlongSurface(ref, s, e, &_impl->filter, out, visited, &visitedCount, 16)))
+        return false;
+    float height = out[1];
+    if (visitedCount > 0) _impl->query->getPolyHeight(visited[visitedCount - 1], out, &height);
+    result = {out[0], height, out[2]};
+    return true;
+}
+
+// Agents.
+
+NavMeshAgent::~NavMeshAgent() { Leave(); }
+
+void NavMeshAgent::OnEnable() {
+    Leave();
+    NavMesh* mesh = NavMesh::Current();
+    if (mesh == nullptr) return;
+    _list = mesh->_impl->agents;
+    if (!_list->free.empty()) {
+        _slot = _list->free.back();
+        _list->free.pop_back();
+        _list->agents[_slot] = this;
+    } else {
+        _slot = static_cast<int>(_list->agents.size());
+        _list->agents.push_back(this);
+    }
+    _position = GetTransform().GetPosition();
+    NavMeshHit hit;
+    _onMesh = mesh->SamplePosition(_position, hit, 1.0f);
+    if (_onMesh) _position = hit.position;
+}
+
+void NavMeshAgent::OnDisable() { Leave(); }
+
+void NavMeshAgent::Leave() {
+    if (_list && _slot >= 0) {
+        _list->agents[_slot] = nullptr;
+        _list->free.push_back(_slot);
+    }
+    _list.reset();
+    _slot = -1;
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    NavMesh* mesh = NavMesh::Current();
+    NavMeshHit hit;
+    if (mesh == nullptr || _list == nullptr || !mesh->SamplePosition(position, hit, 1.0f)) return false;
+    _position = hit.position;
+    _onMesh = true;
+    return true;
+}
+
+void NavMeshAgent::Step(const NavMesh& mesh, float deltaTime) {
+    if (!_onMesh) {
+        NavMeshHit hit;
+        _onMesh = mesh.SamplePosition(_position, hit, 1.0f);
+        if (!_onMesh) return;
+        _position = hit.position;
+    }
+    const Vector3 flat{velocity.x, 0.0f, velocity.z};
+    if (flat.SqrMagnitude() == 0.0f) return;
+    Vector3 moved;
+    if (mesh.MoveAlongSurface(_position, _position + flat * deltaTime, moved)) _position = moved;
+}
+
+}  // namespace Platform::Nav

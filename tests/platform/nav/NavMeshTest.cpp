@@ -1,0 +1,196 @@
+#include <chrono>
+#include <set>
+#include <thread>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/WorkerPool.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace Platform::Nav {
+namespace {
+
+// A floor at y = 0 from (0, 0) to (24, 24), a wall along x = 12 with a gap at z 20..23, and a separate
+// island from x = 30 to 34.
+struct Village final : Physics::ITerrain {
+    std::set<std::tuple<int, int, int>> cells;
+    Village() {
+        for (int x = 0; x < 24; ++x)
+            for (int z = 0; z < 24; ++z) cells.insert({x, 0, z});
+        for (int z = 0; z < 20; ++z)
+            for (int y = 1; y <= 3; ++y) cells.insert({12, y, z});
+        for (int x = 30; x < 35; ++x)
+            for (int z = 0; z < 5; ++z) cells.insert({x, 0, z});
+    }
+    bool IsSolid(int3 c) const override { return cells.count({c.x, c.y, c.z}) != 0; }
+};
+
+NavSettings SmallWorld() {
+    NavSettings s;
+    s.worldMin = {-8, -2, -8};
+    s.worldMax = {40, 8, 40};
+    return s;
+}
+
+float Length(const NavMeshPath& path) {
+    float length = 0.0f;
+    for (size_t i = 1; i < path.corners.size(); ++i) length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+    return length;
+}
+
+class NavMeshTest : public ::testing::Test {
+protected:
+    NavMeshTest() : mesh(village, SmallWorld()) {
+        mesh.RebuildAll();
+        mesh.BuildNow();
+    }
+    Village village;
+    NavMesh mesh;
+};
+
+TEST_F(NavMeshTest, PathGoesAroundTheWall) {
+    NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    // Around the wall's end at z = 20: far longer than the straight 12.
+    EXPECT_GT(Length(path), 30.0f);
+    bool throughGap = false;
+    for (const auto& c : path.corners) throughGap |= c.z > 19.5f;
+    EXPECT_TRUE(throughGap);
+    EXPECT_NEAR(path.corners.front().y, 1.0f, 0.2f);  // on top of the floor cells
+}
+
+TEST_F(NavMeshTest, NoPathToTheIsland) {
+    NavMeshPath path;
+    mesh.CalculatePath({6.5f, 1, 2.5f}, {32.5f, 1, 2.5f}, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete);
+    if (!path.corners.empty()) {
+        EXPECT_LT(path.corners.back().x, 24.0f);
+    }
+}
+
+TEST_F(NavMeshTest, SamplePositionWithinItsRadiusOnly) {
+    NavMeshHit hit;
+    ASSERT_TRUE(mesh.SamplePosition({5.5f, 2.5f, 5.5f}, hit, 2.0f));
+    EXPECT_NEAR(hit.position.y, 1.0f, 0.2f);
+    EXPECT_NEAR(hit.distance, 1.5f, 0.25f);
+    EXPECT_FALSE(mesh.SamplePosition({5.5f, 6.0f, 5.5f}, hit, 2.0f));
+    EXPECT_FALSE(hit.hit);
+    EXPECT_FALSE(mesh.SamplePosition({-5.0f, 1.0f, -5.0f}, hit, 2.0f));
+}
+
+TEST_F(NavMeshTest, AnEditChangesThePathOnceRebuilt) {
+    // Close the gap: the east side can no longer be reached.
+    for (int z = 20; z < 24; ++z)
+        for (int y = 1; y <= 3; ++y) village.cells.insert({12, y, z});
+    NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);  // not rebuilt yet
+    mesh.Rebuild({12, 1, 20}, {12, 3, 23});
+    mesh.BuildNow();
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavMeshTest, AnObstacleBlocksUntilDisabled) {
+    NavObstacle gate{{12.5f, 1.5f, 21.5f}, {3.0f, 3.0f, 6.0f}, true};
+    const auto id = mesh.AddObstacle(gate);
+    mesh.BuildNow();
+    NavMeshPath path;
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete);
+    gate.enabled = false;
+    mesh.SetObstacle(id, gate);
+    mesh.BuildNow();
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavMeshTest, ATrackedObstacleComponentFollowsItsEnabledFlag) {
+    SceneManager scenes;
+    GameObject& gate = scenes.CreateGameObject("Gate");
+    gate.GetTransform().SetPosition({12.5f, 1.5f, 21.5f});
+    auto& obstacle = gate.AddComponent<Render::NavMeshObstacle>();
+    obstacle.size = {3.0f, 3.0f, 6.0f};
+    mesh.Track(obstacle);
+    mesh.Update();
+    mesh.BuildNow();
+    NavMeshPath path;
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete);
+    obstacle.SetEnabled(false);
+    mesh.Update();
+    mesh.BuildNow();
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    obstacle.SetEnabled(true);
+    scenes.Destroy(gate);  // a destroyed obstacle's box goes too
+    mesh.Update();
+    mesh.BuildNow();
+    mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
+    SceneManager scenes;
+    GameObject& player = scenes.CreateGameObject("Player");
+    player.GetTransform().SetPosition({8.5f, 1, 4.5f});
+    auto& agent = player.AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    agent.velocity = {4, 0, 0};
+    for (int i = 0; i < 120; ++i) mesh.Update(1.0f / 60.0f);
+    EXPECT_LT(agent.GetNextPosition().x, 12.0f);  // the wall
+    EXPECT_GT(agent.GetNextPosition().x, 10.5f);
+    agent.velocity = {0, 0, -4};
+    for (int i = 0; i < 120; ++i) mesh.Update(1.0f / 60.0f);
+    EXPECT_GE(agent.GetNextPosition().z, 0.0f);  // the floor's edge
+    EXPECT_NEAR(agent.GetNextPosition().y, 1.0f, 0.2f);
+    ASSERT_TRUE(agent.Warp({20.5f, 1, 10.5f}));
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
+    EXPECT_FALSE(agent.Warp({100, 1, 100}));
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
+}
+
+TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
+    Village village;
+    WorkerPool workers(2, "nav");
+    NavMesh mesh(village, SmallWorld(), &workers);
+    mesh.RebuildAll();
+    mesh.Update();
+    EXPECT_GT(mesh.PendingTiles(), 0);
+    for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mesh.Update();
+    }
+    EXPECT_EQ(mesh.PendingTiles(), 0);
+    EXPECT_GT(mesh.TileCount(), 0);
+    NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
+}
+
+TEST(NavMeshWorkers, AMeshDestroyedWhileBuildingLeavesNothingBehind) {
+    Village village;
+    WorkerPool workers(2, "nav");
+    {
+        NavMesh mesh(village, SmallWorld(), &workers);
+        mesh.RebuildAll();
+        mesh.Update();
+    }
+    workers.Stop();  // jobs that finish later write into their own outbox only
+}
+
+TEST(NavSettingsCheck, BadBoundsAreRefused) {
+    Village village;
+    NavSettings s = SmallWorld();
+    s.tileSize = 0;
+    EXPECT_THROW(NavMesh(village, s), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Platform::Nav
