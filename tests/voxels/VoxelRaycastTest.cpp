@@ -21,6 +21,11 @@ struct RaycastCase {
     int voxelDistance;
 };
 
+RaycastCase NoHit(const char* name, float3 origin, float3 direction, float maxDistance, std::vector<int3> solid) {
+    return RaycastCase{name, origin, direction, maxDistance, std::move(solid), false, false, false, {}, {}, {}, {},
+                       {},   0,      0};
+}
+
 class RaycastTest : public ::testing::TestWithParam<RaycastCase> {};
 
 }  // namespace
@@ -104,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {2, 15, 2},
                                   10.5f,
                                   11},
-                      RaycastCase{"TooShortForTheBottom", {2.5f, 5.5f, 2.5f}, {0, -1, 0}, 5, {}, false},
-                      RaycastCase{"ZeroStepsNeverTestTheOrigin", {2.5f, 5.5f, 2.5f}, {0, -1, 0}, 0, {{2, 5, 2}}, false},
+                      NoHit("TooShortForTheBottom", {2.5f, 5.5f, 2.5f}, {0, -1, 0}, 5, {}),
+                      NoHit("ZeroStepsNeverTestTheOrigin", {2.5f, 5.5f, 2.5f}, {0, -1, 0}, 0, {{2, 5, 2}}),
                       RaycastCase{"AcrossThePlusXEdge",
                                   {14.5f, 3.5f, 7.5f},
                                   {1, 0, 0},
@@ -121,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1, 3, 7},
                                   2.5f,
                                   3},
-                      RaycastCase{"IntoAColumnWithoutAChunk", {30.5f, 3.5f, 7.5f}, {1, 0, 0}, 10, {}, false},
+                      NoHit("IntoAColumnWithoutAChunk", {30.5f, 3.5f, 7.5f}, {1, 0, 0}, 10, {}),
                       RaycastCase{"AtNegativeCoordinates",
                                   {-3.5f, 2.5f, -20.5f},
                                   {0, 0, 1},
@@ -168,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {4, 4, 4},
                                   3.5f,
                                   12},
-                      RaycastCase{"StartOutsideEveryChunk", {70.5f, 2.5f, 2.5f}, {-1, 0, 0}, 10, {}, false},
-                      RaycastCase{"StartAboveTheLayer", {2.5f, 17.5f, 2.5f}, {0, -1, 0}, 10, {{2, 3, 2}}, false}),
+                      NoHit("StartOutsideEveryChunk", {70.5f, 2.5f, 2.5f}, {-1, 0, 0}, 10, {}),
+                      NoHit("StartAboveTheLayer", {2.5f, 17.5f, 2.5f}, {0, -1, 0}, 10, {{2, 3, 2}})),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RaycastProgressTest, ZeroComponentsNeverStepAndTiesGoToZThenY) {
