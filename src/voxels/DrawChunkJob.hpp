@@ -49,7 +49,8 @@ public:
     // Meshes with the visibility bytes the chunk already holds.
     void PlanDraw(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks);
 
-    // Worker thread.
+    // Worker thread. Throws IndexOutOfRangeError when a full block's variant carries no texture
+    // coordinates for a side it draws; the mesh is then partial and is to be dropped.
     void Execute();
     void CalculateVisibility();
     void Draw();
@@ -61,8 +62,8 @@ public:
     bool Refused() const { return _refused; }
     const ChunkSnapshot& Snapshot() const { return _chunk; }
 
-    // The job copies of the chunk's palette entries, written into storage (which keeps its entries and
-    // their capacity) and valid until storage changes.
+    // The job copies of the chunk's palette entries (the fields BlockJobCache::Create copies), written in
+    // place into storage so its entries keep their capacity; valid until storage changes.
     static std::span<const BlockJobCache> MakeBlocks(const Chunk& chunk, std::vector<BlockJobCache>& storage);
 
 private:

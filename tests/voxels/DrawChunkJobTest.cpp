@@ -1,5 +1,6 @@
 #include <array>
 #include <map>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -278,4 +279,28 @@ TEST(DrawChunkJobTest, ChunkPastTheOutputCapIsRefusedWithALoggedError) {
     DrawChunkJob& again = t.Mesh({0, 0, 0});
     EXPECT_FALSE(again.Refused());
     EXPECT_EQ(again.Mesh.Solid.Vertices.size(), 2048u * 24u);
+}
+
+// The job on a worker thread while the main thread keeps editing the chunk and its neighbours: the
+// worker reads only what planning copied (a thread sanitizer build checks that no byte is shared).
+TEST(DrawChunkJobTest, ExecutesOnAWorkerWhileTheWorldIsEdited) {
+    MeshWorld t;
+    for (const int3 c : {int3{0, 0, 0}, int3{-1, 0, 0}, int3{0, 0, -1}}) t.ChunkAt(c);
+    for (int x = -16; x < 16; ++x)
+        for (int z = -16; z < 16; ++z)
+            if (x >= 0 || z >= 0) t.World->SetVoxel(int3{x, 2, z}, "Stone.Block", 0);
+    Chunk& chunk = t.ChunkAt({0, 0, 0});
+    t.Job->PlanDrawAndVisibility({0, 0, 0}, chunk, DrawChunkJob::MakeBlocks(chunk, t.Storage),
+                                 t.World->GetNeighbours({0, 0, 0}));
+    std::thread worker([&] { t.Job->Execute(); });
+    for (int i = 0; i < 2000; ++i) {
+        const int3 w{i % 32 - 16, 3 + i % 5, (i / 32) % 32 - 16};
+        if (w.x < 0 && w.z < 0) continue;
+        t.World->SetVoxel(w, i % 2 ? "Glass.Block" : "Stone.Block", 0);
+    }
+    worker.join();
+    // The flat floor as it was planned: every top visible, Back and Left only along the -z and -x edges
+    // where the neighbour chunks hold floor too, so none there.
+    EXPECT_EQ(FacesByNormal(t.Job->Mesh.Solid), (std::map<std::string, int>{{"Up", 256}}));
+    EXPECT_FALSE(t.Job->ApplyVisibility(chunk));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MeshTestSupport.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "voxels/ObjMeshFile.hpp"
 #include "voxels/VoxelErrors.hpp"
 
 using namespace VoxelsTest;
@@ -131,4 +133,39 @@ TEST(MeshBlockMesherTest, FaceBuilderRejectsADirectionOutsideTheTable) {
         EXPECT_EQ(e.ParamName, "direction");
     }
     EXPECT_TRUE(mesh.Vertices.empty());
+}
+
+// The shipped stairs through the palette and the job: the drawn geometry is the variant's Back, Left
+// and Up sides and every detached part, offset to the cell.
+TEST(MeshBlockMesherTest, ShippedStairsMeshThroughThePaletteAndTheJob) {
+    auto database = std::make_shared<BlocksDatabase>();
+    database->Meshes.push_back(std::make_shared<MeshVoxelPrefab>(
+        "Stairs", ObjMeshFile::Load(Platform::Files::ResourceStore::Default(), "Shapes/Stairs.obj")));
+    const std::vector<Block> blocks{
+        MakeBlock("Stairs.Block", EBlockMesh::Mesh, {8, 8, 8, 8, 8, 8}, ERenderLayer::Solid, 0xF0, "Stairs")};
+    auto palette = std::make_shared<Pallete>(database, blocks);
+    VoxelWorld world(database, {16, 16, 16}, palette, std::make_shared<VoxelRenderingQueue>());
+    Chunk& chunk = *world.CreateChunkAt({0, 0, 0});
+    DrawChunkJob job(world.Index());
+    std::vector<BlockJobCache> storage;
+    for (uint8_t variant = 0; variant < 4; ++variant) {
+        chunk.Clear();
+        world.SetVoxel(int3{7, 7, 7}, "Stairs.Block", variant);
+        job.PlanDrawAndVisibility({0, 0, 0}, chunk, DrawChunkJob::MakeBlocks(chunk, storage),
+                                  world.GetNeighbours({0, 0, 0}));
+        job.Execute();
+        const MeshPrefab& shape = palette->GetBlock("Stairs.Block", variant).Mesh;
+        size_t expected =
+            shape.Sides[0].Vertices.size() + shape.Sides[3].Vertices.size() + shape.Sides[5].Vertices.size();
+        for (const FaceMesh& part : shape.Detached) expected += part.Vertices.size();
+        ASSERT_GT(expected, 0u);
+        EXPECT_EQ(job.Mesh.Solid.Vertices.size(), expected) << int(variant);
+        for (const float3& v : job.Mesh.Solid.Vertices) {
+            EXPECT_NEAR(v.x, 7.0f, 0.5001f);
+            EXPECT_NEAR(v.y, 7.0f, 0.5001f);
+            EXPECT_NEAR(v.z, 7.0f, 0.5001f);
+        }
+        // Atlas tile 8 of row 0.
+        for (const float2& uv : job.Mesh.Solid.Uv) EXPECT_NEAR(uv.x, 8.5f * 0.0625f, 0.5f * 0.0625f + 1e-6f);
+    }
 }
