@@ -27,9 +27,9 @@ public:
     explicit ChunkSnapshot(const VoxelIndexCalculator& index);
 
     // Copies the chunk; with neighbours, also the cells of each present neighbour (of CapturedBorders)
-    // that touch this chunk. Without neighbours every edge face sees empty space. clearVisibility zeroes the copied visibility
-    // bytes, for a bake that rewrites them. Throws VoxelError when the chunk's voxel count is not the
-    // calculator's volume.
+    // that touch this chunk. Without neighbours every edge face sees empty space. clearVisibility zeroes
+    // the copied visibility bytes, for a bake that rewrites them. Throws VoxelError when the chunk's
+    // voxel count is not the calculator's volume.
     void Capture(const Chunk& chunk, const ChunkNeighbours* neighbours, bool clearVisibility = false);
 
     int3 Position() const { return _position; }
@@ -47,7 +47,7 @@ public:
         const int32_t step = HasAny(direction.Flag, ChunkNeighbours::IsPlus) ? 1 : -1;
         const int32_t n = Axis(coordinate, component) + step;
         if (n < 0 || n >= _index.Size[component])
-            return Border(coordinate, direction.Id).Records[BorderId(coordinate, direction.Id)];
+            return BorderPalette(direction.Id).Records[BorderId(coordinate, direction.Id)];
         return _palette.Records[_voxels[static_cast<size_t>(coordinate.w + step * _index.Step[component])].Id];
     }
 
@@ -95,7 +95,7 @@ private:
                              : 0;
     }
     uint8_t BorderHides(int4 coordinate, Direction direction) const {
-        return _borders[static_cast<size_t>(direction)].Palette.Hides[BorderId(coordinate, direction)];
+        return BorderPalette(direction).Hides[BorderId(coordinate, direction)];
     }
     int32_t BorderCell(Direction direction, int3 cell) const;
 
