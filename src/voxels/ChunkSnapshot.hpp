@@ -85,7 +85,7 @@ private:
         std::vector<uint8_t> Ids;  // palette indices of the neighbour's touching layer
     };
 
-    const PaletteView& Border(int4, Direction direction) const {
+    const PaletteView& BorderPalette(Direction direction) const {
         return _borders[static_cast<size_t>(direction)].Palette;
     }
     size_t BorderId(int4 coordinate, Direction direction) const {
