@@ -6,6 +6,8 @@
 
 #include "MeshTestSupport.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "voxels/ObjMeshFile.hpp"
 
 using namespace VoxelsTest;
 
@@ -170,10 +172,13 @@ TEST(DrawChunkJobTest, RenderTypeChoosesTheBuffer) {
 // The job against a plain count of exposed faces over the world, for random chunks with each
 // horizontal neighbour chunk present or missing.
 TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
-    const std::array<const char*, 4> names{nullptr, "Stone.Block", "Glass.Block", "Leaves.Block"};
+    // Posts are mesh blocks shaped as the shipped cube, so each visible side is one quad too.
+    MeshVoxelPrefab cube("Cube", ObjMeshFile::Load(Platform::Files::ResourceStore::Default(), "Shapes/Cube.obj"));
+    const MeshPrefab post = cube.CreateTriangles(std::vector<float2>(6, float2{1, 1}), 0.0f);
+    const std::array<const char*, 4> names{"Stone.Block", "Glass.Block", "Leaves.Block", "Post.Block"};
     std::mt19937 random(7);
     for (int round = 0; round < 12; ++round) {
-        MeshWorld t;
+        MeshWorld t(post);
         const int3 c{round % 3 - 1, 0, round / 3 - 2};
         std::vector<int3> chunks{c};
         for (const int3 n : {int3{-1, 0, 0}, int3{1, 0, 0}, int3{0, 0, -1}, int3{0, 0, 1}})
@@ -185,33 +190,36 @@ TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
                 for (int y = 0; y < 16; ++y)
                     for (int z = 0; z < 16; ++z) {
                         if (random() % static_cast<unsigned>(density + 1)) continue;
-                        const char* name = names[1 + random() % 3];
+                        const char* name = names[random() % names.size()];
                         t.World->SetVoxel(int3{chunk.x * 16 + x, y, chunk.z * 16 + z}, name, 0);
                     }
         }
 
-        std::map<std::string, int> solid, grass;
-        std::vector<uint8_t> visibility(4096);
-        auto exposed = [&](int3 w) {
-            if (w.y >= 16) return true;
+        // Stone hides full blocks behind it; a post hides only another post; glass and leaves hide
+        // nothing; nothing lies above the chunk or in a missing neighbour.
+        auto name = [&](int3 w) -> std::string {
             Voxel v;
             Chunk* holder = nullptr;
-            if (!t.World->TryGetVoxel(w, v, holder) || v.Id == 0) return true;
-            return holder->GetBlock(v.Id)->RenderType != ERenderType::Solid;
+            if (w.y >= 16 || !t.World->TryGetVoxel(w, v, holder) || v.Id == 0) return "";
+            return holder->GetBlock(v.Id)->Name;
         };
+        auto exposed = [&](const std::string& self, int3 w) {
+            const std::string other = name(w);
+            return self == "Post.Block" ? other != "Post.Block" : other != "Stone.Block";
+        };
+        std::map<std::string, int> solid, grass;
+        std::vector<uint8_t> visibility(4096);
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y)
                 for (int z = 0; z < 16; ++z) {
                     const int3 w{c.x * 16 + x, y, c.z * 16 + z};
-                    Voxel v;
-                    Chunk* holder = nullptr;
-                    ASSERT_TRUE(t.World->TryGetVoxel(w, v, holder));
-                    if (v.Id == 0) continue;
-                    auto& faces = holder->GetBlock(v.Id)->RenderType == ERenderType::Solid ? solid : grass;
+                    const std::string self = name(w);
+                    if (self.empty()) continue;
+                    auto& faces = self == "Stone.Block" || self == "Post.Block" ? solid : grass;
                     uint8_t bits = 0;
-                    if (exposed(w + int3{0, 0, -1})) ++faces["Back"], bits |= Back;
-                    if (exposed(w + int3{-1, 0, 0})) ++faces["Left"], bits |= Left;
-                    if (exposed(w + int3{0, 1, 0})) ++faces["Up"], bits |= Up;
+                    if (exposed(self, w + int3{0, 0, -1})) ++faces["Back"], bits |= Back;
+                    if (exposed(self, w + int3{-1, 0, 0})) ++faces["Left"], bits |= Left;
+                    if (exposed(self, w + int3{0, 1, 0})) ++faces["Up"], bits |= Up;
                     visibility[static_cast<size_t>(t.World->Index().GetIndexFromPosition(x, y, z))] = bits;
                 }
 
