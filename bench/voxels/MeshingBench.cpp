@@ -1,6 +1,7 @@
 // Meshing one 16 x 16 x 16 chunk with its four horizontal neighbours: the chunk mesh job (planning
 // and execution, as the world driver runs it) next to a plain face-culling mesher that reads the live
-// chunks directly. Counter "allocs" is the number of heap allocations per chunk once warm.
+// chunks directly, and the job alone on a chunk of mesh blocks. Counter "allocs" is the number of heap
+// allocations per chunk once warm.
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -9,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/files/ResourceStore.hpp"
 #include "voxels/DrawChunkJob.hpp"
+#include "voxels/ObjMeshFile.hpp"
 #include "voxels/VoxelWorld.hpp"
 
 namespace {
@@ -38,13 +41,19 @@ Block Plain(const char* id, int16_t tile, ERenderLayer layer = ERenderLayer::Sol
     return block;
 }
 
-enum class Fill { Terrain, Checkerboard, Empty };
+enum class Fill { Terrain, Checkerboard, Empty, Stairs };
 
 struct Scene {
     explicit Scene(Fill fill) {
         auto database = std::make_shared<BlocksDatabase>();
+        database->Meshes.push_back(std::make_shared<MeshVoxelPrefab>(
+            "Stairs", ObjMeshFile::Load(Platform::Files::ResourceStore::Default(), "Shapes/Stairs.obj")));
+        Block stairs = Plain("Stairs.Block", 8);
+        stairs.Mesh = EBlockMesh::Mesh;
+        stairs.Prefab = "Stairs";
+        stairs.Transparency = 0xF0;
         std::vector<Block> blocks{Plain("Stone.Block", 3), Plain("Dirt.Block", 2), Plain("Grassy.Block", 1),
-                                  Plain("Leaves.Block", 13, ERenderLayer::Grass)};
+                                  Plain("Leaves.Block", 13, ERenderLayer::Grass), stairs};
         World = std::make_unique<VoxelWorld>(database, int3{16, 16, 16}, std::make_shared<Pallete>(database, blocks),
                                              std::make_shared<VoxelRenderingQueue>());
         std::mt19937 random(3);
@@ -73,6 +82,10 @@ struct Scene {
                                 if ((x + y + z) % 2 == 0) World->SetVoxel(w, "Stone.Block", 0);
                                 break;
                             case Fill::Empty:
+                                break;
+                            case Fill::Stairs:  // flights of turned stairs on every other cell
+                                if ((x + z) % 2 == 0 && y < 8)
+                                    World->SetVoxel(w, "Stairs.Block", static_cast<uint8_t>((x + y) % 4));
                                 break;
                         }
                     }
@@ -189,5 +202,7 @@ BENCHMARK_CAPTURE(BM_Job, Checkerboard, Fill::Checkerboard)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_Reference, Checkerboard, Fill::Checkerboard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Job, Empty, Fill::Empty)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Reference, Empty, Fill::Empty)->Unit(benchmark::kMicrosecond);
+// Mesh blocks only: the plain mesher has no shapes, so this case has no reference.
+BENCHMARK_CAPTURE(BM_Job, Stairs, Fill::Stairs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
