@@ -66,6 +66,13 @@ void RaycastProgress::Increment() {
 
 bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit& hit, float maxDistance) {
     hit = VoxelRaycastHit{};
+    // A walk that never moves (zero or not-a-number direction) would never end.
+    bool finite = true, moves = false;
+    for (int a = 0; a < 3; ++a) {
+        finite = finite && std::isfinite(origin[a]) && std::isfinite(direction[a]);
+        moves = moves || direction[a] != 0.0f;
+    }
+    if (!finite || !moves || std::isnan(maxDistance)) return false;
     const VoxelIndexCalculator& index = world.Index();
     const int3 size = index.Size;
     int3 c = world.GetChunkCoordinatesFromPosition(origin);
@@ -82,7 +89,7 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
         direction);
     k.Increment();
 
-    for (int32_t i = 1; static_cast<float>(i - 1) < maxDistance; ++i) {
+    for (int32_t i = 1; static_cast<float>(i - 1) < maxDistance && i < INT32_MAX; ++i) {
         v.Increment();
         if (v.Distance > k.Distance * ChunkCells - 0.05f) {
             if (Truncate(k.Normal.y) != 0) {

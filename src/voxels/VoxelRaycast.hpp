@@ -51,7 +51,8 @@ struct VoxelRaycastHit {
 };
 
 // At most ceil(maxDistance) cell steps; no hit (every field zero) when the origin lies in no live
-// chunk, the ray enters a column without a chunk, or the steps run out.
+// chunk, the ray enters a column without a chunk, or the steps run out, and for a zero direction or a
+// value that is not finite.
 bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit& hit, float maxDistance);
 
 }  // namespace Voxels

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "VoxelTestSupport.hpp"
@@ -174,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   3.5f,
                                   12},
                       NoHit("StartOutsideEveryChunk", {70.5f, 2.5f, 2.5f}, {-1, 0, 0}, 10, {}),
+                      NoHit("EndlessStepsEndAtTheLastColumn", {2.5f, 3.5f, 2.5f}, {1, 0, 0.01f}, 1e30f, {}),
+                      NoHit("ZeroDirection", {2.5f, 5.5f, 2.5f}, {0, 0, 0}, 1e30f, {{2, 3, 2}}),
+                      NoHit("NotANumber", {2.5f, 5.5f, 2.5f}, {0, std::nanf(""), 0}, 1e30f, {{2, 3, 2}}),
                       NoHit("StartAboveTheLayer", {2.5f, 17.5f, 2.5f}, {0, -1, 0}, 10, {{2, 3, 2}})),
     [](const auto& info) { return std::string(info.param.name); });
 
