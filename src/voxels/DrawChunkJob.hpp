@@ -2,14 +2,14 @@
 // and meshes the chunk into a solid and a grass-like buffer.
 //
 // Planning (main thread) copies everything the job reads: the chunk's voxels, its palette as seen by a
-// neighbouring face, the palette snapshot `blocks`, and the border cells of the neighbour chunks. So
-// `Execute` may run on any worker while the main thread edits the world; it reads and writes only the
-// job's own data, and the baked visibility reaches the live chunk through `ApplyVisibility` on the main
-// thread. A job is used by one thread at a time; the hand-over between threads must order planning
+// neighbouring face, the palette snapshot `blocks`, and the border cells of the Back and Left neighbour
+// chunks (the only ones the meshed faces look into). So `Execute` may run on any worker while the main
+// thread edits the world; it reads and writes only the job's own data, and the baked visibility reaches
+// the live chunk through `ApplyVisibility` on the main thread. A job is used by one thread at a time; the hand-over between threads must order planning
 // before execution and execution before the result is read.
 //
-// Cost: planning copies the voxels (4 bytes each) and resolves the four horizontal borders; executing
-// walks the voxels twice and allocates nothing once the buffers have grown to the largest chunk seen.
+// Cost: planning copies the voxels (4 bytes each) and two border layers; executing walks the voxels
+// once and allocates nothing once the buffers have grown to the largest chunk seen.
 // Output is bounded: a buffer never holds more than MaxVerticesPerBuffer vertices and
 // MaxIndicesPerBuffer indices. A chunk that would need more is refused: the error is logged, both
 // buffers are left empty and `Refused` answers true until the next planning.
