@@ -312,3 +312,18 @@ TEST(DrawChunkJobTest, ExecutesOnAWorkerWhileTheWorldIsEdited) {
     EXPECT_EQ(FacesByNormal(t.Job->Mesh.Solid), (std::map<std::string, int>{{"Up", 256}}));
     EXPECT_FALSE(t.Job->ApplyVisibility(chunk));
 }
+
+TEST(DrawChunkJobTest, LightnessStepsMatchTheFaceTint) {
+    const VoxelIndexCalculator index({16, 16, 16});
+    SolidVoxelJobMeshDrawer tint(index), lightness(index), raw(index);
+    for (int face = 0; face < 50; ++face) {
+        MeshData mesh(0, 0, false);
+        tint.AddFaceColors(mesh);
+        const uint8_t l = lightness.GetRandomLightness();
+        const uint8_t r = raw.GetRandom();
+        ASSERT_GE(l, 231);
+        ASSERT_LE(l, 254);
+        EXPECT_EQ(l, r % 24 + 231);
+        EXPECT_EQ(mesh.Colors[0], SolidVoxelJobMeshDrawer::RandomColors[l % 11]) << face;
+    }
+}
