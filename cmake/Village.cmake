@@ -57,6 +57,7 @@ set(VV_SUBSYSTEMS
   platform/core
   platform/files
   platform/tween
+  platform/text
   platform/ecs
   platform/di
   platform/scene
@@ -64,6 +65,7 @@ set(VV_SUBSYSTEMS
   platform/ui
   platform/render
   platform/services
+  platform/notifications
   platform/physics
   platform/nav
   platform/spatial
@@ -87,6 +89,7 @@ set(VV_SUBSYSTEMS
   foundation/utils
   foundation/installergenerator
   app
+  app/notifications
   audio
   ui/framework
   voxels

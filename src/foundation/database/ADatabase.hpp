@@ -12,8 +12,9 @@
 
 namespace Tolvar::Database {
 
-template <class K, class V>
-class ADatabase : public IDatabase<K, V> {
+// `Base` lets a store implement a wider interface of its own (IDatabase plus a few properties).
+template <class K, class V, class Base = IDatabase<K, V>>
+class ADatabase : public Base {
 public:
     using typename IDatabase<K, V>::Map;
     using typename IDatabase<K, V>::ValuesView;
