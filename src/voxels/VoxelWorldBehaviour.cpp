@@ -31,8 +31,13 @@ void VoxelWorldBehaviour::Start() {
     VoxelWorldBehaviour* other = Instance();
     if (other != nullptr && other != this) throw VoxelError("Only one instance of VoxelWorldBehaviour is allowed");
     const VoxelIndexCalculator index(int3{ChunkLength, ChunkHeight, ChunkWidth});
-    std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
-    if (!fromFile.empty()) Blocks = std::move(fromFile);
+    try {
+        std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
+        if (!fromFile.empty()) Blocks = std::move(fromFile);
+    } catch (const BlockListFileError& error) {
+        // A broken override must not take the level with it: the authored blocks still draw it.
+        Platform::Log::Error(std::string(error.what()) + "; the scene's own blocks are used");
+    }
     auto queue = std::make_shared<VoxelRenderingQueue>();
     auto pallete = std::make_shared<const Pallete>(Database, Blocks);
     auto world = std::make_unique<VoxelWorld>(Database, int3{ChunkLength, ChunkHeight, ChunkWidth}, pallete, queue);
