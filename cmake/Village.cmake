@@ -4,7 +4,8 @@
 #                                                 calling folder; without sources a header-only library.
 #                                                 Includes are rooted at src/ ("foundation/text/..."), but a
 #                                                 library sees only its own folder and those of its DEPS.
-#   vv_test(<name> SOURCES ... [DEPS ...])       GoogleTest executable test_<name>, run by ctest.
+#   vv_test(<name> SOURCES ... [DEPS ...] [ENV VAR=value])
+#                                                GoogleTest executable test_<name>, run by ctest.
 #   vv_bench(<name> SOURCES ... [DEPS ...])      Google Benchmark executable bench_<name>.
 #   vv_subsystems()                              add_subdirectory for each folder of VV_SUBSYSTEMS (and
 #                                                its top folder) that exists yet below the calling folder.
@@ -36,12 +37,18 @@ function(vv_library name)
 endfunction()
 
 function(vv_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS;ENV")
   add_executable(test_${name} ${arg_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Discovered tests take single-valued properties only: one more variable goes in as a modification.
+  set(extra "")
+  if(arg_ENV)
+    string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" modification "${arg_ENV}")
+    set(extra ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VV_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+    PROPERTIES ENVIRONMENT "VV_DATA_DIR=${PROJECT_SOURCE_DIR}/data" ${extra})
 endfunction()
 
 function(vv_bench name)
@@ -70,6 +77,7 @@ set(VV_SUBSYSTEMS
   platform/nav
   platform/spatial
   platform/script
+  platform/desktop
   platform/audio
   foundation/text
   foundation/serialization

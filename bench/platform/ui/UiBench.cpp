@@ -3,6 +3,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Layout.hpp"
 
 namespace {
 
@@ -28,5 +29,45 @@ void BM_TapHitTest(benchmark::State& state) {
     benchmark::DoNotOptimize(clicks);
 }
 BENCHMARK(BM_TapHitTest);
+
+}  // namespace
+
+namespace {
+
+// 20 vertical groups of 20 rows (a long list window): the per-frame check of unchanged layouts against
+// the plain alternative, laying everything out again every frame.
+struct LayoutTree {
+    Platform::SceneManager scenes;
+    Platform::Ui::RectTransform* root = nullptr;
+    LayoutTree() {
+        auto& canvas = Platform::Ui::CreateUiObject("Canvas", nullptr, scenes);
+        canvas.AddComponent<Platform::Ui::Canvas>().SetScreen({1920, 1080}, 1);
+        root = canvas.GetComponent<Platform::Ui::RectTransform>();
+        for (int g = 0; g < 20; ++g) {
+            auto& list = Platform::Ui::CreateUiObject("List", &canvas.GetTransform(), scenes);
+            list.GetComponent<Platform::Ui::RectTransform>()->SetSizeDelta({200, 1000});
+            for (int r = 0; r < 20; ++r)
+                Platform::Ui::CreateUiObject("Row", &list.GetTransform(), scenes)
+                    .GetComponent<Platform::Ui::RectTransform>()
+                    ->SetSizeDelta({200, 40});
+            list.AddComponent<Platform::Ui::VerticalLayoutGroup>().spacing = 4;
+        }
+        // Behaviours late-update once started.
+        scenes.Update();
+        scenes.LateUpdate();
+    }
+};
+
+void BM_LayoutCheckUnchanged(benchmark::State& state) {
+    LayoutTree tree;
+    for (auto _ : state) tree.scenes.LateUpdate();
+}
+BENCHMARK(BM_LayoutCheckUnchanged);
+
+void BM_ReferenceRebuildEveryFrame(benchmark::State& state) {
+    LayoutTree tree;
+    for (auto _ : state) Platform::Ui::LayoutRebuilder::ForceRebuild(*tree.root);
+}
+BENCHMARK(BM_ReferenceRebuildEveryFrame);
 
 }  // namespace

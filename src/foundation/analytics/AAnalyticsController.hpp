@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The builder keeps its parameter map as a JSON value of its own (derived builders fill it directly),
+// so this header, unlike the analytics interfaces, needs the full JSON type.
+#include <nlohmann/json.hpp>
+
 #include "foundation/analytics/IAnalytics.hpp"
 
 namespace Tolvar::Analytics {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace Tolvar::Analytics::Wrappers {
 namespace {
 std::string MemberText(const nlohmann::json& object, const char* name) {

@@ -1,6 +1,7 @@
 #include "foundation/analytics/DebugAnalytics.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.hpp"
 

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Errors.hpp"
+
 namespace Tolvar::Database {
 
 class DuplicateKeyException : public std::invalid_argument {
@@ -14,10 +16,7 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-class KeyNotFoundException : public std::out_of_range {
-public:
-    using std::out_of_range::out_of_range;
-};
+using Platform::KeyNotFoundException;
 
 namespace Detail {
 // The key's text for a message: fmt where it formats, ToString() where the key has one, else nothing.

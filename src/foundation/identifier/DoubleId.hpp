@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/identifier/ADoubleIdFactory.hpp"
@@ -48,6 +49,9 @@ struct KindDefaults {
     static constexpr bool HasShrink = false;           // Shrink(length) on the value
     static constexpr bool OwnWordList = false;         // true: not started from IIdDatabase
     static constexpr bool ListStartsWithNone = false;  // the parameterless factory starts with "None"
+    // Kinds named alike whose values this kind converts to implicitly, A and B unchanged.
+    template <class OtherKind>
+    static constexpr bool ConvertsTo = false;
 };
 
 template <class TKind>
@@ -83,6 +87,11 @@ struct DoubleId {
     }
 
     friend bool operator==(const DoubleId&, const DoubleId&) = default;
+
+    template <class OtherKind>
+    requires(Kind::template ConvertsTo<OtherKind>) operator DoubleId<OtherKind>() const noexcept {
+        return DoubleId<OtherKind>{A, B};
+    }
 
     template <class... Words>
     requires(sizeof...(Words) >= 1 && sizeof...(Words) <= 8 &&

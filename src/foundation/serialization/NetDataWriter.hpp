@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +18,9 @@
 namespace Tolvar::Serialization {
 
 // Thrown by PutStringByte for a text of 256 UTF-8 bytes or more; carries no message by contract.
-class StringTooLongException : public std::exception {
+class StringTooLongException : public std::runtime_error {
 public:
-    const char* what() const noexcept override { return ""; }
+    StringTooLongException() : std::runtime_error("") {}
 };
 
 class NetDataWriter {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Task.hpp"
 #include "platform/services/HttpClient.hpp"
@@ -77,9 +77,10 @@ struct JsonItems {
     std::vector<T> List;
 };
 
-template <class T>
-void from_json(const nlohmann::json& json, JsonItems<T>& items) {
-    items.List = json.at("List").get<std::vector<T>>();
+// Generic over the JSON type so that only its readers need the full JSON header.
+template <class Json, class T>
+void from_json(const Json& json, JsonItems<T>& items) {
+    items.List = json.at("List").template get<std::vector<T>>();
 }
 
 }  // namespace Tolvar::Spreadsheets

@@ -1,5 +1,7 @@
 #include "platform/assets/AssetCatalog.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/AsyncOperation.hpp"
 
 namespace Platform::Assets {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 namespace Platform::Assets {
 
 struct AssetSystem::Pending {
@@ -174,13 +176,23 @@ void AssetSystem::EnsureNestedTemplates(const nlohmann::json& document) {
 }
 
 AsyncOperationHandle<Weak<GameObject>> AssetSystem::InstantiateAsync(const std::string& address, Transform* parent) {
+    return Instantiate(address, parent, std::nullopt);
+}
+
+AsyncOperationHandle<Weak<GameObject>> AssetSystem::InstantiateAsync(const std::string& address, const Pose& pose,
+                                                                     Transform* parent) {
+    return Instantiate(address, parent, pose);
+}
+
+AsyncOperationHandle<Weak<GameObject>> AssetSystem::Instantiate(const std::string& address, Transform* parent,
+                                                                std::optional<Pose> pose) {
     std::shared_ptr<Detail::TypedState<Weak<GameObject>>> state;
     auto handle = Start(address, state);
     std::weak_ptr<Detail::TypedState<Weak<GameObject>>> weak = state;
     const bool hasParent = parent != nullptr;
     Weak<Transform> parentHandle = Weak<Transform>::From(parent);
     _pending.push_back(std::make_unique<Pending>(
-        Pending{state, 0, [this, weak, address, hasParent, parentHandle]() -> bool {
+        Pending{state, 0, [this, weak, address, hasParent, parentHandle, pose]() -> bool {
                     auto s = weak.lock();
                     if (!s || s->released) return true;
                     if (TakeFailure(address)) throw AssetError("Injected failure instantiating '" + address + "'.");
@@ -188,7 +200,8 @@ AsyncOperationHandle<Weak<GameObject>> AssetSystem::InstantiateAsync(const std::
                     if (hasParent && p == nullptr)
                         throw AssetError("The parent of '" + address + "' was destroyed before it arrived.");
                     EnsureTemplate(address);
-                    GameObject& object = _templates.Instantiate(address, p, _scenes);
+                    GameObject& object = pose ? _templates.Instantiate(address, *pose, p, _scenes)
+                                              : _templates.Instantiate(address, p, _scenes);
                     s->instanceId = object.GetInstanceId();
                     _instanceHandles[object.GetInstanceId()] = s;
                     Succeed(*s, Weak<GameObject>::From(&object));

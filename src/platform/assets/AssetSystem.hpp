@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // A new instance of the template at `address` under `parent` (nullptr: a root of the active scene).
     // When the parent is destroyed before the operation completes, it fails and nothing is made.
     AsyncOperationHandle<Weak<GameObject>> InstantiateAsync(const std::string& address, Transform* parent = nullptr);
+    // As above, placed at `pose` (world space) before its behaviours wake.
+    AsyncOperationHandle<Weak<GameObject>> InstantiateAsync(const std::string& address, const Pose& pose,
+                                                            Transform* parent = nullptr);
     // Destroys an instance made by InstantiateAsync and releases its handle; false for other objects.
     bool ReleaseInstance(GameObject& instance);
 
@@ -80,6 +84,8 @@ private:
     template <class T>
     AsyncOperationHandle<T> Start(const std::string& address, std::shared_ptr<Detail::TypedState<T>>& state);
     bool TakeFailure(const std::string& address);
+    AsyncOperationHandle<Weak<GameObject>> Instantiate(const std::string& address, Transform* parent,
+                                                       std::optional<Pose> pose);
     std::vector<std::uint8_t> ReadFile(const std::string& address, AssetKind expected) const;
     void EnsureTemplate(const std::string& address);
     // Loads every catalogued template the document names (unknown names fail later, at build).

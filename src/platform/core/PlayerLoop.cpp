@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Log.hpp"
 
 namespace Platform {
@@ -110,6 +111,8 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
 }
 
 void PlayerLoop::RunFrame() {
+    // A quit signal only set a flag; the quit itself runs here, on the main thread.
+    if (QuitSignals::TakePending()) RequestQuit();
     AdvanceTime();
     for (int p = 0; p < LoopPhaseCount; ++p) RunPhase(LoopPhase(p));
 }
@@ -161,6 +164,8 @@ void PlayerLoop::Unsubscribe(CallbackId id) {
 
 void PlayerLoop::Raise(ApplicationEvent e) {
     if (e == ApplicationEvent::Quit) _quitRequested = true;
+    if (e == ApplicationEvent::Paused || e == ApplicationEvent::Resumed) _paused = e == ApplicationEvent::Paused;
+    ++_eventCounts[int(e)];
     auto listeners = _listeners;
     for (auto& [id, listener] : listeners) {
         try {

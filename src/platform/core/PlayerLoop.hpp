@@ -94,8 +94,11 @@ public:
 
     CallbackId Subscribe(std::function<void(ApplicationEvent)> listener);
     void Unsubscribe(CallbackId id);
-    // Delivers to every listener in subscription order (Quit also sets QuitRequested).
+    // Delivers to every listener in subscription order (Quit also sets QuitRequested; Paused and
+    // Resumed set IsPaused) and counts the event for the waits of ApplicationEvents.hpp.
     void Raise(ApplicationEvent e);
+    std::uint64_t EventCount(ApplicationEvent e) const { return _eventCounts[int(e)]; }
+    bool IsPaused() const { return _paused; }
 
     FrameTime& Time() { return _time; }
     const FrameTime& Time() const { return _time; }
@@ -130,6 +133,8 @@ private:
     std::vector<std::pair<CallbackId, std::function<void(ApplicationEvent)>>> _listeners;
     CallbackId _nextId = 1;
     bool _quitRequested = false;
+    bool _paused = false;
+    std::uint64_t _eventCounts[int(ApplicationEvent::Quit) + 1] = {};
     PlayerLoop* _previous = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/CameraRig.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/ParticleSystem.hpp"

@@ -20,6 +20,7 @@ void Mesh::SetTriangles(std::vector<std::int32_t> indices) {
     for (auto i : indices)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size()) throw std::out_of_range("Triangle index out of range.");
     triangles = std::move(indices);
+    ++_version;
 }
 
 void Mesh::RecalculateNormals() {

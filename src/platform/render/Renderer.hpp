@@ -42,10 +42,14 @@ public:
     void RecalculateNormals();
     Bounds GetBounds() const;
     int GetId() const { return _id; }
+    // Changes with every SetTriangles and MarkModified, so a backend knows when to upload again.
+    std::uint64_t GetVersion() const { return _version; }
+    void MarkModified() { ++_version; }
     Mesh();
 
 private:
     int _id;
+    std::uint64_t _version = 1;
 };
 
 class MeshRenderer : public Behaviour {

@@ -1,5 +1,7 @@
 #include "platform/scene/ComponentRegistry.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace Platform {
 
 ComponentRegistry& ComponentRegistry::Global() {

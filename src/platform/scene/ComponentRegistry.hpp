@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Color.hpp"
 #include "platform/core/Vector2.hpp"

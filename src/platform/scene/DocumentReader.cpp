@@ -1,5 +1,7 @@
 #include "platform/scene/DocumentReader.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/TemplateLibrary.hpp"
 
 namespace Platform {
@@ -42,7 +44,8 @@ void DocumentReader::LoadScene(const Json& document, const std::string& document
         if (auto* r = root.Get()) r->SetActive(active);
 }
 
-GameObject& DocumentReader::Build(const Json& objectJson, const std::string& documentName, Transform* parent) const {
+GameObject& DocumentReader::Build(const Json& objectJson, const std::string& documentName, Transform* parent,
+                                  const std::optional<Pose>& pose) const {
     DocumentContext ctx(documentName);
     GameObject* root = nullptr;
     try {
@@ -52,6 +55,7 @@ GameObject& DocumentReader::Build(const Json& objectJson, const std::string& doc
         if (root != nullptr) _manager.Destroy(*root);
         throw;
     }
+    if (pose) root->GetTransform().SetPositionAndRotation(pose->Position, pose->Rotation);
     root->SetActive(objectJson.value("active", true));
     return *root;
 }
@@ -87,6 +91,7 @@ GameObject& DocumentReader::BuildObject(const Json& o, DocumentContext& ctx, Tra
         if (depth > 0)
             object.SetActive(Fields::GetBool(o, "active", Fields::GetBool(source, "active", true, ctx), ctx));
         object.SetLayer(Fields::GetInt(o, "layer", Fields::GetInt(source, "layer", 0, ctx), ctx));
+        object.SetTag(Fields::GetString(o, "tag", Fields::GetString(source, "tag", UntaggedTag, ctx), ctx));
         if (auto id = o.find("id"); id != o.end()) {
             if (!id->is_string()) ctx.Fail("'id' of '" + name + "' is not a text");
             ctx._ids[id->get<std::string>()] = Weak<GameObject>::From(&object);

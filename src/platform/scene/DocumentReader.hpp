@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace Platform {
 
 class TemplateLibrary;
 
+// A world position and rotation an instance starts at.
+struct Pose {
+    Vector3 Position;
+    Quaternion Rotation;
+};
+
 class DocumentReader {
 public:
     explicit DocumentReader(SceneManager& manager, const ComponentRegistry& registry = ComponentRegistry::Global(),
@@ -26,8 +33,11 @@ public:
     // Adds the root objects of a scene document ({"format": "vv-scene", "objects": [...]}) to `scene`.
     void LoadScene(const Json& document, const std::string& documentName, Scene& scene) const;
     // Builds one object tree under `parent` (nullptr: a root of the active scene) and activates it as
-    // authored. `objectJson` is an object entry (the "root" of a template document).
-    GameObject& Build(const Json& objectJson, const std::string& documentName, Transform* parent) const;
+    // authored. `objectJson` is an object entry (the "root" of a template document). With a pose, the
+    // root is moved there (world space; its authored local scale stays) before activation, so Awake and
+    // OnEnable already see it in place.
+    GameObject& Build(const Json& objectJson, const std::string& documentName, Transform* parent,
+                      const std::optional<Pose>& pose = std::nullopt) const;
 
     // Checks the "format" and "version" members; `format` is "vv-scene" or "vv-template".
     static void CheckHeader(const Json& document, const std::string& format, const std::string& documentName);

@@ -19,6 +19,8 @@ namespace Platform {
 
 class Scene;
 
+inline constexpr const char* UntaggedTag = "Untagged";
+
 class GameObject : public Object {
 public:
     // A new root object of the active scene of the current scene manager.
@@ -36,6 +38,10 @@ public:
     void SetActive(bool active);
     int GetLayer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
+    // One tag per object, "Untagged" until set; found through SceneManager::FindWithTag.
+    const std::string& GetTag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return _tag == tag; }
 
     Transform& GetTransform() const { return *_transform; }
     // The scene the object belongs to (always set while the object lives).
@@ -84,6 +90,7 @@ private:
     void Attach(std::shared_ptr<Component> component);
 
     std::string _name;
+    std::string _tag = UntaggedTag;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyed = false;

@@ -25,6 +25,22 @@ std::vector<std::shared_ptr<Behaviour>> BehavioursOf(const GameObject& object) {
     return out;
 }
 
+// Depth first over the active part of a subtree; stops at the first match unless `all` collects.
+bool FindTagged(GameObject& object, const std::string& tag, std::vector<GameObject*>* all, GameObject*& first) {
+    if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return false;
+    if (object.CompareTag(tag)) {
+        if (all == nullptr) {
+            first = &object;
+            return true;
+        }
+        all->push_back(&object);
+    }
+    Transform& t = object.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i)
+        if (FindTagged(t.GetChild(i).GetGameObject(), tag, all, first)) return true;
+    return false;
+}
+
 }  // namespace
 
 SceneManager::SceneManager() {
@@ -250,6 +266,25 @@ void SceneManager::Destroy(GameObject& object) {
         o->_activeInHierarchy = false;
         for (const auto& c : o->_components) c->_destroyed = true;
     }
+}
+
+GameObject* SceneManager::FindWithTag(const std::string& tag) const {
+    GameObject* first = nullptr;
+    for (const auto& scene : _scenes)
+        for (const auto& root : scene->_roots)
+            if (FindTagged(*root, tag, nullptr, first)) return first;
+    for (const auto& root : _keepScene->_roots)
+        if (FindTagged(*root, tag, nullptr, first)) return first;
+    return nullptr;
+}
+
+std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> all;
+    GameObject* unused = nullptr;
+    for (const auto& scene : _scenes)
+        for (const auto& root : scene->_roots) FindTagged(*root, tag, &all, unused);
+    for (const auto& root : _keepScene->_roots) FindTagged(*root, tag, &all, unused);
+    return all;
 }
 
 void SceneManager::Destroy(Component& component) {

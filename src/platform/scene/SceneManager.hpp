@@ -68,6 +68,12 @@ public:
     void MoveGameObjectToScene(GameObject& object, Scene& scene);
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // The first object active in the hierarchy with `tag`: loaded scenes in load order, then the
+    // keep-across-scenes scene, each depth first in sibling order; nullptr when none. Walks every object
+    // (O(objects)): look up once and keep a Weak handle, not once a frame.
+    GameObject* FindWithTag(const std::string& tag) const;
+    // Every object active in the hierarchy with `tag`, in the same order; a new vector.
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
 
     // Frame passes -------------------------------------------------------------------------------------
     void Update();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/scene/DocumentReader.hpp"
@@ -28,10 +29,13 @@ public:
     // Fails with DocumentError for an unknown name or a document that cannot be built.
     GameObject& Instantiate(const std::string& name, Transform* parent = nullptr,
                             SceneManager& manager = SceneManager::Current()) const;
+    // A new instance placed at `pose` (world space) before its behaviours wake.
+    GameObject& Instantiate(const std::string& name, const Pose& pose, Transform* parent = nullptr,
+                            SceneManager& manager = SceneManager::Current()) const;
 
 private:
     const ComponentRegistry& _registry;
-    std::map<std::string, Json> _templates;
+    std::map<std::string, std::shared_ptr<const Json>> _templates;
 };
 
 }  // namespace Platform

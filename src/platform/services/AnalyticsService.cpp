@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.hpp"
 #include "platform/files/FileIo.hpp"
 
@@ -67,12 +69,15 @@ void JsonLinesAnalyticsService::Record(AnalyticsRecord record) {
     }
     // A full or read-only disk must not break the game's reporting: the record stays in memory.
     if (!written && _writeFailures++ == 0) Platform::Log::Error("Analytics: cannot append to " + LogFile().string());
-    _recent.push_back(std::move(record));
+    _recent.push_back(std::make_shared<const AnalyticsRecord>(std::move(record)));
     if (_recent.size() > MemoryLimit) _recent.pop_front();
 }
 
 std::vector<AnalyticsRecord> JsonLinesAnalyticsService::Recent() const {
-    return std::vector<AnalyticsRecord>(_recent.begin(), _recent.end());
+    std::vector<AnalyticsRecord> copies;
+    copies.reserve(_recent.size());
+    for (const auto& record : _recent) copies.push_back(*record);
+    return copies;
 }
 
 std::string JsonLinesAnalyticsService::DeviceId() {

@@ -15,12 +15,13 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/services/Preferences.hpp"
 
@@ -107,7 +108,7 @@ private:
     bool _activated = false;
     std::size_t _dropped = 0;
     std::size_t _writeFailures = 0;
-    std::deque<AnalyticsRecord> _recent;
+    std::deque<std::shared_ptr<const AnalyticsRecord>> _recent;
     std::mutex _threadsMutex;
     std::vector<std::thread> _threads;
 };

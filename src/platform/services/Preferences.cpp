@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 
@@ -10,26 +12,31 @@ namespace {
 constexpr std::size_t MaxPreferencesBytes = 1024 * 1024;
 }
 
-Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) {
+Preferences::Preferences(std::filesystem::path file)
+    : _file(std::move(file)), _values(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {
     try {
         auto bytes = Files::TryReadWholeFile(_file, MaxPreferencesBytes);
         if (!bytes) return;
         auto parsed = nlohmann::ordered_json::parse(bytes->begin(), bytes->end());
         if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-        _values = std::move(parsed);
+        *_values = std::move(parsed);
     } catch (const std::exception& error) {
         _loadError = "Preferences file " + _file.string() + " is unreadable: " + error.what();
-        _values = nlohmann::ordered_json::object();
+        *_values = nlohmann::ordered_json::object();
     }
 }
 
+Preferences::~Preferences() = default;
+Preferences::Preferences(Preferences&&) noexcept = default;
+Preferences& Preferences::operator=(Preferences&&) noexcept = default;
+
 Preferences Preferences::OpenDefault() { return Preferences(Files::DataFolders::Persistent() / "preferences.json"); }
 
-bool Preferences::HasKey(const std::string& key) const { return _values.contains(key); }
+bool Preferences::HasKey(const std::string& key) const { return _values->contains(key); }
 
 std::int32_t Preferences::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    auto it = _values.find(key);
-    if (it == _values.end() || !it->is_number_integer()) return defaultValue;
+    auto it = _values->find(key);
+    if (it == _values->end() || !it->is_number_integer()) return defaultValue;
     // Read as signed, an unsigned value past the 64-bit signed range would wrap into the 32-bit one.
     if (it->is_number_unsigned() &&
         it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
@@ -40,17 +47,17 @@ std::int32_t Preferences::GetInt(const std::string& key, std::int32_t defaultVal
     return static_cast<std::int32_t>(value);
 }
 
-void Preferences::SetInt(const std::string& key, std::int32_t value) { _values[key] = value; }
+void Preferences::SetInt(const std::string& key, std::int32_t value) { (*_values)[key] = value; }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = _values.find(key);
-    if (it == _values.end() || !it->is_string()) return defaultValue;
+    auto it = _values->find(key);
+    if (it == _values->end() || !it->is_string()) return defaultValue;
     return it->get<std::string>();
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+void Preferences::SetString(const std::string& key, const std::string& value) { (*_values)[key] = value; }
 
-void Preferences::DeleteKey(const std::string& key) { _values.erase(key); }
+void Preferences::DeleteKey(const std::string& key) { _values->erase(key); }
 
 void Preferences::Save() {
     if (!_loadError.empty()) {
@@ -60,7 +67,7 @@ void Preferences::Save() {
         std::filesystem::rename(_file, aside, ignored);
         _loadError.clear();
     }
-    Files::WriteFileAtomic(_file, _values.dump(2) + "\n");
+    Files::WriteFileAtomic(_file, _values->dump(2) + "\n");
 }
 
 }  // namespace Platform::Services

@@ -10,15 +10,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Platform::Services {
 
 class Preferences {
 public:
     explicit Preferences(std::filesystem::path file);
+    ~Preferences();
+    Preferences(Preferences&&) noexcept;
+    Preferences& operator=(Preferences&&) noexcept;
     // "preferences.json" in the persistent data folder.
     static Preferences OpenDefault();
 
@@ -35,7 +39,7 @@ public:
 
 private:
     std::filesystem::path _file;
-    nlohmann::ordered_json _values = nlohmann::ordered_json::object();
+    std::unique_ptr<nlohmann::ordered_json> _values;
     std::string _loadError;
 };
 

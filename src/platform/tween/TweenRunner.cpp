@@ -10,6 +10,7 @@
 
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Mathf.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/tween/TweenState.hpp"
 
@@ -391,6 +392,31 @@ TweenRef TweenRunner::To(std::function<Vector3()> getter, std::function<void(Vec
 TweenRef TweenRunner::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
     auto s = NewState(TweenState::Kind::Value, duration);
     FromCurrent(*s, std::move(getter), std::move(setter), to, ColorLerp);
+    return Add(std::move(s));
+}
+TweenRef TweenRunner::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion to,
+                         float duration) {
+    auto s = NewState(TweenState::Kind::Value, duration);
+    FromCurrent(*s, std::move(getter), std::move(setter), to, QuaternionLerp);
+    return Add(std::move(s));
+}
+
+TweenRef TweenRunner::RotateTo(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 toEuler,
+                               float duration) {
+    auto s = NewState(TweenState::Kind::Value, duration);
+    auto from = std::make_shared<Vector3>();
+    s->capture = [from, getter = std::move(getter)] {
+        if (getter) *from = getter();
+    };
+    const TweenState* self = s.get();
+    s->apply = [self, from, toEuler, setter = std::move(setter)](float eased, int cycle) {
+        if (!setter) return;
+        Vector3 turn = self->relative
+                           ? toEuler
+                           : Vector3{Mathf::DeltaAngle(from->x, toEuler.x), Mathf::DeltaAngle(from->y, toEuler.y),
+                                     Mathf::DeltaAngle(from->z, toEuler.z)};
+        setter(*from + turn * (float(cycle) + eased));
+    };
     return Add(std::move(s));
 }
 

@@ -124,6 +124,15 @@ public:
     TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
     TweenRef To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float duration);
     TweenRef To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
+    // Spherical, the short way round (a rotation and its negation are the same rotation).
+    TweenRef To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion to,
+                float duration);
+    // Euler angles in degrees from the ones read at start, each axis turning the short way round (at
+    // most 180 degrees; read-back angles lie in [0, 360), so 350 -> 10 turns by +20, not -340). The end
+    // value is start + turn, equal to `toEuler` modulo 360. With SetRelative the angles turn by `toEuler`
+    // as given (a 360-degree spin stays a spin); Incremental loops add the turn each cycle.
+    TweenRef RotateTo(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 toEuler,
+                      float duration);
 
     // Damped sinusoid around the value read at start: `frequency` oscillations over the duration, the
     // amplitude falling linearly to 0 (or held with fallOff false); negative half-waves are scaled by

@@ -1,7 +1,9 @@
 #include "platform/ui/Layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Platform::Ui {
@@ -31,10 +33,67 @@ void Place(RectTransform& child, float left, float top, float width, float heigh
     child.SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
 }
 
+// FNV-1a over the values' bytes.
+template <class T>
+std::uint64_t Mix(std::uint64_t hash, const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+// The outermost rectangle above `rect` (itself included) whose chain up to it is all laid out.
+RectTransform& LayoutRoot(RectTransform& rect) {
+    RectTransform* root = &rect;
+    for (RectTransform* up = rect.GetParentRect(); up != nullptr; up = up->GetParentRect()) {
+        if (EnabledGroup(*up) == nullptr && up->GetGameObject().GetComponent<ContentSizeFitter>() == nullptr) break;
+        root = up;
+    }
+    return *root;
+}
+
 }  // namespace
 
 void LayoutGroup::OnEnable() {
     if (auto* rect = GetGameObject().GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuild(*rect);
+}
+
+void LayoutGroup::LateUpdate() {
+    auto* rect = GetGameObject().GetComponent<RectTransform>();
+    if (rect == nullptr || InputSignature(*rect) == _laidOut) return;
+    LayoutRebuilder::ForceRebuild(LayoutRoot(*rect));
+}
+
+std::uint64_t LayoutGroup::InputSignature(RectTransform& self) const {
+    std::uint64_t hash = 14695981039346656037ull;
+    hash = Mix(hash, self.GetSize());
+    hash = Mix(hash, padding);
+    hash = HashSettings(hash);
+    const Transform& t = self.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i) {
+        GameObject& child = t.GetChild(i).GetGameObject();
+        hash = Mix(hash, child.GetInstanceId());
+        hash = Mix(hash, child.IsActiveSelf());
+        if (auto* rect = child.GetComponent<RectTransform>()) hash = Mix(hash, rect->GetSize());
+        if (auto* e = child.GetComponent<LayoutElement>()) {
+            hash = Mix(hash, e->ignoreLayout);
+            hash = Mix(hash, std::array<float, 4>{e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight});
+        }
+    }
+    return hash;
+}
+
+std::uint64_t HorizontalOrVerticalLayoutGroup::HashSettings(std::uint64_t hash) const {
+    hash = Mix(hash, spacing);
+    return Mix(hash, std::array<bool, 4>{childControlWidth, childControlHeight, childForceExpandWidth,
+                                         childForceExpandHeight});
+}
+
+std::uint64_t GridLayoutGroup::HashSettings(std::uint64_t hash) const {
+    hash = Mix(hash, cellSize);
+    hash = Mix(hash, spacing);
+    hash = Mix(hash, constraint);
+    return Mix(hash, constraintCount);
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::GetPreferredSize(RectTransform& self) {
@@ -148,7 +207,10 @@ void ForceRebuild(RectTransform& root) {
         if (fitter->verticalFit != Fit::Unconstrained)
             root.SetSizeWithCurrentAnchors(Axis::Vertical, GetLayoutSize(root, fitter->verticalFit == Fit::MinSize).y);
     }
-    if (auto* group = EnabledGroup(root)) group->Arrange(root);
+    if (auto* group = EnabledGroup(root)) {
+        group->Arrange(root);
+        group->_laidOut = group->InputSignature(root);
+    }
 }
 
 }  // namespace LayoutRebuilder

@@ -1,14 +1,27 @@
 // Layout groups, layout elements and content-size fitters.
 //
-// Layout is computed on demand: `LayoutRebuilder::ForceRebuild(root)` walks the subtree children first,
-// so each fitter sees its children's final sizes, then each enabled group places its children from the
-// parent's top-left corner (children are anchored to the top and left edges). Groups rebuild themselves
-// when enabled. Only active children with a RectTransform take part, unless a LayoutElement ignores them.
+// `LayoutRebuilder::ForceRebuild(root)` walks the subtree children first, so each fitter sees its
+// children's final sizes, then each enabled group places its children from the parent's top-left corner
+// (children are anchored to the top and left edges). Only active children with a RectTransform take
+// part, unless a LayoutElement ignores them.
+//
+// Groups keep themselves laid out: when enabled, and in every late update in which their inputs changed
+// since their last layout -- a child added, removed, reordered, (de)activated or resized, a child's
+// LayoutElement values, the group's own size or settings. A changed group rebuilds from the outermost
+// enclosing group or fitter, so the layouts around it follow in the same frame. Checking is a hash over
+// the direct children's inputs: O(children) per enabled group per frame, no allocation; fields are
+// plain members, so the check sees writes no setter could report.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/ui/RectTransform.hpp"
 
 namespace Platform::Ui {
+
+namespace LayoutRebuilder {
+void ForceRebuild(RectTransform& root);
+}
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -26,11 +39,22 @@ class LayoutGroup : public Behaviour {
 public:
     std::string TypeName() const override { return "LayoutGroup"; }
     void OnEnable() override;
+    void LateUpdate() override;
     Padding padding;
     // Places the children inside this element's rectangle.
     virtual void Arrange(RectTransform& self) = 0;
     // The size this group wants for its children.
     virtual Vector2 GetPreferredSize(RectTransform& self) = 0;
+    // A hash of everything the layout reads (see the top of this file).
+    std::uint64_t InputSignature(RectTransform& self) const;
+
+protected:
+    // Adds the subclass's own settings to the hash.
+    virtual std::uint64_t HashSettings(std::uint64_t hash) const = 0;
+
+private:
+    friend void LayoutRebuilder::ForceRebuild(RectTransform& root);
+    std::uint64_t _laidOut = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -43,6 +67,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
+    std::uint64_t HashSettings(std::uint64_t hash) const override;
 
 private:
     bool _vertical;
@@ -72,6 +97,9 @@ public:
     Vector2 GetPreferredSize(RectTransform& self) override;
     // Columns used for `count` children inside `self`.
     int Columns(RectTransform& self, int count) const;
+
+protected:
+    std::uint64_t HashSettings(std::uint64_t hash) const override;
 };
 
 class ContentSizeFitter : public Component {
@@ -83,7 +111,6 @@ public:
 };
 
 namespace LayoutRebuilder {
-void ForceRebuild(RectTransform& root);
 // Preferred (or, with `minimum`, minimal) size of an element for its parent's layout.
 Vector2 GetLayoutSize(RectTransform& element, bool minimum = false);
 }  // namespace LayoutRebuilder

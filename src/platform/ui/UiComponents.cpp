@@ -1,5 +1,7 @@
 #include "platform/ui/UiComponents.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"

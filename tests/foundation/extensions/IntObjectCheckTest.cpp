@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "foundation/extensions/Check.hpp"
 #include "foundation/extensions/IntExtension.hpp"

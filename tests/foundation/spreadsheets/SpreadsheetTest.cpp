@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "foundation/spreadsheets/Spreadsheet.hpp"
 #include "platform/core/Log.hpp"

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetReference.hpp"
 #include "platform/assets/AssetSystem.hpp"
@@ -154,6 +155,28 @@ TEST_F(AssetSystemTest, InstantiateTwiceGivesIndependentInstancesAndReleaseDestr
     EXPECT_EQ(parent.GetTransform().GetChildCount(), 0);
     EXPECT_EQ(assets->GetLiveHandleCount(), 0);
     EXPECT_FALSE(assets->ReleaseInstance(parent));
+}
+
+TEST_F(AssetSystemTest, InstantiateAtAPoseArrivesInPlaceBeforeItWakes) {
+    class WakeProbe : public Behaviour {
+    public:
+        void Awake() override { woke = GetGameObject().GetTransform().GetPosition(); }
+        Vector3 woke{-1, -1, -1};
+    };
+    registry.Register<WakeProbe>("Marker");  // the template's component, now probing
+    GameObject& parent = scenes.CreateGameObject("Parent");
+    parent.GetTransform().SetLocalPosition({0, 10, 0});
+    auto handle = assets->InstantiateAsync("Lamp", Pose{{4, 0, -2}, Quaternion::Identity()}, &parent.GetTransform());
+    assets->Tick();
+    ASSERT_EQ(handle.GetStatus(), AsyncOperationStatus::Succeeded);
+    GameObject* lamp = handle.GetResult().Get();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->GetTransform().GetParent(), &parent.GetTransform());
+    auto* probe = lamp->GetComponent<WakeProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(Approximately(probe->woke, {4, 0, -2}));
+    EXPECT_TRUE(Approximately(lamp->GetTransform().GetLocalPosition(), {4, -10, -2}));
+    assets->Release(handle);
 }
 
 TEST_F(AssetSystemTest, ParentDestroyedBeforeArrivalFailsAndMakesNothing) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/files/FileIo.hpp"
 #include "platform/services/AnalyticsService.hpp"

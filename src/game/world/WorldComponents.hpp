@@ -1,0 +1,178 @@
+#pragma once
+// The other components of the game world, by field: each one's behaviour belongs to the feature that
+// reads it (templates and instances, structures, health and damage, pickups, compass, agents). Plain
+// records; a component without fields is a tag.
+
+#include <cstdint>
+#include <string>
+
+#include "app/ecs/EcsTypes.hpp"
+#include "foundation/localization/LocalizationId.hpp"
+#include "game/world/GameEnums.hpp"
+#include "game/world/GameIds.hpp"
+#include "platform/core/Color.hpp"
+#include "platform/core/Vector3.hpp"
+
+namespace Ecs::Game {
+
+// An instance is being made for the entity.
+struct PrefabCreation {};
+// Replace the entity's template by NewId.
+struct PrefabUpgrade {
+    std::string NewId;
+};
+
+struct Countdown {
+    float Duration = 0.0f;  // seconds left
+    float Maximum = 0.0f;   // the full duration
+};
+struct CountdownComplete {};
+// The player entity.
+struct ControlledByPlayer {};
+
+struct StopState {
+    EStopState Value = EStopState::None;
+};
+
+struct Level {
+    std::int32_t Value = 0;
+};
+struct ManufactureLevel {
+    std::int32_t Value = 0;
+};
+struct StructurePoint {
+    StructureId Id{};
+};
+// A named point where a structure shows.
+struct StructureCoordinate {
+    bool IsVisible = false;
+    std::string Point;
+};
+// The instance entity and the button entity of a structure.
+struct ViewReference {
+    EntityReference View;
+    EntityReference Button;
+};
+
+struct Health {
+    double Amount = 0.0;
+    double Maximum = 0.0;
+};
+struct Alive {
+    bool IsYes = false;
+};
+// Death time and removal delay; Timestamp -100 s with Duration 3 s retires a pooled entity at the next pass.
+struct Dead {
+    double Timestamp = 0.0;
+    float Duration = 0.0f;
+    std::int32_t Frame = 0;
+    std::int32_t FrameDuration = 0;
+};
+// Health cannot fall to zero.
+struct Immortal {};
+struct DamageApplied {
+    double Amount = 0.0;
+    float LastHitTimestamp = 0.0f;
+};
+struct LifestealApplied {
+    double Amount = 0.0;
+};
+// Resistance of a target that is not an agent.
+struct DamageResistance {
+    double Flat = 0.0;
+    double Percent = 0.0;
+};
+// One damage to apply.
+struct Damage {
+    double Power = 0.0;
+    double Lifesteal = 0.0;
+    EInstrumentType Type = EInstrumentType::None;
+    bool IsCritical = false;
+    double CriticalMultiplier = 0.0;
+    AgentId Dealer{};
+    Platform::Vector3 Normal{};
+};
+// Show the bang marker.
+struct Bang {};
+// A health refill in progress.
+struct RegenerateHealth {
+    double Timestamp = 0.0;
+    double From = 0.0;
+    float Duration = 0.0f;
+};
+// Hidden when off camera.
+struct Catchable {};
+struct InCameraFrustum {};
+// The current stage of a resource.
+struct StaticResource {
+    std::int16_t CurrentBlock = 0;
+};
+// A falling pickup.
+struct PickUpPhysics {
+    float Weight = 0.0f;
+    bool OnFloor = false;
+    float MinimumHeight = 0.0f;
+};
+// A delivery point and its revive spot.
+struct ResourceDisposalPoint {
+    float Radius = 0.0f;
+    Platform::Vector3 ReviveOffset{};
+};
+// A compass arrow request.
+struct Compass {
+    ECompassType Type = ECompassType::Object;
+    Game::AgentId AgentId{};
+    Game::ItemId ItemId{};
+    Platform::Color Color{};
+    Game::IconId IconId{};
+};
+// An agent summoned by another agent.
+struct Minion {
+    EntityReference Parent;
+};
+// The agent has noticed the player.
+struct Vigilant {};
+// Agent speeds (the name is the one saved graphs and templates use).
+struct SpeedParamters {
+    float Regular = 0.0f;
+    float Vigilant = 0.0f;
+    float Pursuit = 0.0f;
+};
+struct AttackParameters {
+    double Power = 0.0;
+    float Duration = 0.0f;
+    float Radius = 0.0f;
+};
+// Declared; nothing adds or reads it.
+struct PursuePositionOffset {
+    Platform::Vector3 Vector{};
+};
+// The texts of a dialog window request (on an entity of the input world).
+struct DialogData {
+    Tolvar::Identifier::LocalizationId WindowHeader{};
+    Tolvar::Identifier::LocalizationId Header{};
+    Tolvar::Identifier::LocalizationId Text{};
+    Tolvar::Identifier::LocalizationId ButtonLabel{};
+};
+// The state-machine script of a scene object.
+struct ScriptId {
+    std::string value;
+};
+// The entity's state-machine brain.
+struct FsmReference {
+    EntityReference Value;
+};
+// A free tag of a scene object (revive points).
+struct Tag {
+    std::string Value;
+};
+// A trigger raised on the entity, and the frame it was raised in.
+struct TriggerId {
+    std::string Value;
+    std::int32_t Frame = 0;
+};
+struct TriggerIndex {
+    std::int32_t Value = 0;
+};
+
+}  // namespace Ecs::Game

@@ -1,0 +1,100 @@
+#include "platform/desktop/DesktopFrontEnd.hpp"
+
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
+
+namespace Platform::Desktop {
+namespace {
+
+bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (data == nullptr) return false;
+    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+}  // namespace
+
+DesktopFrontEnd::DesktopFrontEnd(std::unique_ptr<DesktopWindow> window, SceneManager& scenes, PlayerLoop& loop,
+                                 Ui::EventSystem& events)
+    : _window(std::move(window)), _renderer(std::make_unique<GlRenderer>()), _scenes(scenes), _loop(loop), _events(events) {
+    Resize();
+}
+
+DesktopFrontEnd::~DesktopFrontEnd() = default;
+
+bool DesktopFrontEnd::LoadArt(const Files::ResourceStore& store, std::string& error) {
+    bool ok = true;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    const auto atlas = store.Load("Art/BlockAtlas.png");
+    if (atlas && Decode(*atlas, w, h, rgba)) {
+        _renderer->SetMaterialTexture(0, w, h, rgba);
+        _renderer->SetMaterialTexture(1, w, h, rgba);
+    } else {
+        error += "Art/BlockAtlas.png is missing or not a PNG; ";
+        ok = false;
+    }
+    const auto sheet = store.Load("Art/UiSprites.png");
+    const auto rects = store.Load("Art/UiSprites.json");
+    if (sheet && rects && Decode(*sheet, w, h, rgba)) {
+        try {
+            const auto json = nlohmann::json::parse(rects->begin(), rects->end());
+            std::map<std::string, Rect> sprites;
+            for (const auto& [name, r] : json.at("sprites").items())
+                sprites[name] = Rect(r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>());
+            _renderer->SetSpriteSheet(w, h, rgba, std::move(sprites));
+        } catch (const std::exception& e) {
+            error += std::string("Art/UiSprites.json: ") + e.what() + "; ";
+            ok = false;
+        }
+    } else {
+        error += "Art/UiSprites.png or .json is missing or broken; ";
+        ok = false;
+    }
+    return ok;
+}
+
+void DesktopFrontEnd::Resize() {
+    _size = _window->Size();
+    _renderer->SetViewport(static_cast<int>(_size.x), static_cast<int>(_size.y));
+    Ui::Screen::Set(_size, Rect(0, 0, _size.x, _size.y));
+}
+
+void DesktopFrontEnd::PollInput() {
+    _input.Clear();
+    _window->PollEvents(_input);
+    if (_input.resized) Resize();
+    for (const auto& p : _input.pointers) {
+        switch (p.kind) {
+            case PointerEvent::Kind::Down: _events.PointerDown(p.position, p.pointerId); break;
+            case PointerEvent::Kind::Move: _events.PointerMove(p.position, p.pointerId); break;
+            case PointerEvent::Kind::Up: _events.PointerUp(p.position, p.pointerId); break;
+        }
+    }
+    if (_input.focus) _loop.Raise(*_input.focus ? ApplicationEvent::FocusGained : ApplicationEvent::FocusLost);
+    if (_input.paused) _loop.Raise(*_input.paused ? ApplicationEvent::Paused : ApplicationEvent::Resumed);
+    if (_input.quit) _loop.RequestQuit();
+}
+
+void DesktopFrontEnd::Render() {
+    if (auto* camera = Render::Camera::GetMain()) {
+        camera->pixelSize = _size;
+        Render::RenderScene(_scenes, *camera, *_renderer);
+    }
+    _renderer->DrawUi(_scenes);
+    _window->Present();
+    _renderer->Collect();
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,53 @@
+// What the `village` program runs each frame when it has a window: the window's events into the UI's
+// pointer events and the loop's application events, then the world and the UI drawn and shown.
+//
+//   PollInput()  in the loop's Input phase: pointers to the event system, focus and minimize to the loop,
+//                a closed window to a quit request; Input() then holds the keyboard stick and Back.
+//   Render()     in the Render phase: the main camera's view of the scenes, the gizmos, the UI, present.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/desktop/GlRenderer.hpp"
+
+namespace Platform {
+class PlayerLoop;
+}
+namespace Platform::Ui {
+class EventSystem;
+}
+namespace Platform::Files {
+class ResourceStore;
+}
+
+namespace Platform::Desktop {
+
+class DesktopFrontEnd {
+public:
+    DesktopFrontEnd(std::unique_ptr<DesktopWindow> window, SceneManager& scenes, PlayerLoop& loop,
+                    Ui::EventSystem& events);
+    ~DesktopFrontEnd();
+
+    // The block atlas and the UI sprites ("Art/BlockAtlas.png", "Art/UiSprites.png" and ".json"); a missing
+    // or broken file is reported in `error` and that art is drawn as flat colours.
+    bool LoadArt(const Files::ResourceStore& store, std::string& error);
+    void PollInput();
+    void Render();
+    const DesktopInput& Input() const { return _input; }
+    DesktopWindow& Window() { return *_window; }
+    GlRenderer& Renderer() { return *_renderer; }
+
+private:
+    void Resize();
+    std::unique_ptr<DesktopWindow> _window;
+    std::unique_ptr<GlRenderer> _renderer;
+    SceneManager& _scenes;
+    PlayerLoop& _loop;
+    Ui::EventSystem& _events;
+    DesktopInput _input;
+    Vector2 _size;
+};
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,146 @@
+#include "platform/desktop/DesktopWindow.hpp"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <stb/stb_image_write.h>
+
+namespace Platform::Desktop {
+
+struct DesktopWindow::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~State() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+    window->_state = std::make_unique<State>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window->_state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              settings.width, settings.height, flags);
+    if (!window->_state->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->_state->context = SDL_GL_CreateContext(window->_state->window);
+    if (!window->_state->context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    return window;
+}
+
+DesktopWindow::~DesktopWindow() = default;
+
+Vector2 DesktopWindow::Size() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_state->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void DesktopWindow::PollEvents(DesktopInput& input) {
+    const Vector2 size = Size();
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(_state->window, &windowW, &windowH);
+    const float scaleX = size.x / static_cast<float>(std::max(1, windowW));
+    const float scaleY = size.y / static_cast<float>(std::max(1, windowH));
+    auto mouse = [&](int x, int y) { return Vector2{x * scaleX, size.y - y * scaleY}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: input.quit = true; break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.back = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.pointers.push_back({PointerEvent::Kind::Down, mouse(e.button.x, e.button.y), 0});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.pointers.push_back({PointerEvent::Kind::Up, mouse(e.button.x, e.button.y), 0});
+                break;
+            case SDL_MOUSEMOTION:
+                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.pointers.push_back({PointerEvent::Kind::Move, mouse(e.motion.x, e.motion.y), 0});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vector2 p{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
+                const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                           : PointerEvent::Kind::Move;
+                input.pointers.push_back({kind, p, 1 + static_cast<int>(e.tfinger.fingerId % 1000)});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: input.focus = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: input.focus = false; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: input.paused = true; break;
+                    case SDL_WINDOWEVENT_RESTORED: input.paused = false; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: input.resized = true; break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    Vector2 axes{static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
+                                    (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT])),
+                 static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
+                                    (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]))};
+    const float length = std::sqrt(axes.x * axes.x + axes.y * axes.y);
+    input.keyboardAxes = length > 1.0f ? Vector2{axes.x / length, axes.y / length} : axes;
+}
+
+void DesktopWindow::Present() { SDL_GL_SwapWindow(_state->window); }
+
+std::vector<std::uint8_t> DesktopWindow::ReadPixels(int& width, int& height) const {
+    const Vector2 size = Size();
+    width = static_cast<int>(size.x);
+    height = static_cast<int>(size.y);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows start at the bottom; images start at the top.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.begin() + (height - 1 - y) * row);
+    return pixels;
+}
+
+bool DesktopWindow::SaveScreenshot(const std::filesystem::path& png, std::string& error) const {
+    int w = 0, h = 0;
+    const auto pixels = ReadPixels(w, h);
+    if (!stbi_write_png(png.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        error = "cannot write " + png.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,516 @@
+#include "platform/desktop/GlRenderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/text/Font.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphics.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+
+namespace Platform::Desktop {
+namespace {
+
+const char* MeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vNormal;
+void main() {
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    vColor = aColor;
+    vUv = aUv;
+    vNormal = mat3(uModel) * aNormal;
+})";
+
+const char* MeshFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vNormal;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+uniform float uCutoff;
+out vec4 outColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTexture == 1) c *= texture(uTexture, vUv);
+    if (c.a < uCutoff) discard;
+    float light = 0.55 + 0.45 * max(dot(normalize(vNormal), normalize(vec3(0.4, 1.0, 0.25))), 0.0);
+    outColor = vec4(c.rgb * light, c.a);
+})";
+
+const char* LineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); vColor = aColor; })";
+
+const char* LineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; })";
+
+const char* UiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+})";
+
+const char* UiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in int vMode;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    if (vMode == 1) outColor = vColor * texture(uTexture, vUv);
+    else if (vMode == 2) outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    else outColor = vColor;
+})";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("OpenGL shader: ") + log);
+    }
+    return shader;
+}
+
+GLuint Program(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) throw std::runtime_error("OpenGL program did not link");
+    return program;
+}
+
+}  // namespace
+
+struct GlState {
+    GLuint mesh = 0, line = 0, ui = 0;
+    GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0;
+    GLuint white = 0;
+};
+
+struct GlRenderer::GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
+    std::uint64_t version = 0;
+    std::uint64_t lastFrame = 0;
+    ~GpuMesh() {
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct GlRenderer::Texture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    ~Texture() { glDeleteTextures(1, &id); }
+};
+
+namespace {
+std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum format, const void* pixels,
+                                                 bool smooth);
+}
+
+GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
+    _gl->mesh = Program(MeshVertex, MeshFragment);
+    _gl->line = Program(LineVertex, LineFragment);
+    _gl->ui = Program(UiVertex, UiFragment);
+    glGenVertexArrays(1, &_gl->lineVao);
+    glGenBuffers(1, &_gl->lineVbo);
+    glBindVertexArray(_gl->lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenVertexArrays(1, &_gl->uiVao);
+    glGenBuffers(1, &_gl->uiVbo);
+    glBindVertexArray(_gl->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    _atlas = std::make_unique<Text::GlyphAtlas>(Text::Font::Default(), 1024);
+}
+
+GlRenderer::~GlRenderer() {
+    _meshes.clear();
+    _materials.clear();
+    _sprites.reset();
+    _glyphs.reset();
+    glDeleteBuffers(1, &_gl->lineVbo);
+    glDeleteBuffers(1, &_gl->uiVbo);
+    glDeleteVertexArrays(1, &_gl->lineVao);
+    glDeleteVertexArrays(1, &_gl->uiVao);
+    glDeleteProgram(_gl->mesh);
+    glDeleteProgram(_gl->line);
+    glDeleteProgram(_gl->ui);
+}
+
+namespace {
+std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum format, const void* pixels, bool smooth) {
+    auto t = std::make_unique<GlRenderer::Texture>();
+    t->width = width;
+    t->height = height;
+    glGenTextures(1, &t->id);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+}  // namespace
+
+void GlRenderer::SetMaterialTexture(int material, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != static_cast<size_t>(width) * height * 4) throw std::invalid_argument("texture size mismatch");
+    _materials[material] = MakeTexture(width, height, GL_RGBA, rgba.data(), false);
+}
+
+void GlRenderer::SetSpriteSheet(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                std::map<std::string, Rect> sprites) {
+    if (rgba.size() != static_cast<size_t>(width) * height * 4) throw std::invalid_argument("sprite sheet size mismatch");
+    _sprites = MakeTexture(width, height, GL_RGBA, rgba.data(), true);
+    _spriteRects = std::move(sprites);
+}
+
+void GlRenderer::SetViewport(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+}
+
+void GlRenderer::BeginFrame(const Render::Camera& camera) {
+    ++_frame;
+    glViewport(0, 0, _width, _height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the engine's left-handed convention: front faces wind clockwise on screen
+    glDisable(GL_BLEND);
+    _viewProjection = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
+    glUseProgram(_gl->mesh);
+    glUniformMatrix4fv(glGetUniformLocation(_gl->mesh, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
+}
+
+void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
+    if (mesh.triangles.empty() || mesh.vertices.empty()) return;
+    auto& slot = _meshes[mesh.GetId()];
+    if (!slot || slot->version != mesh.GetVersion()) {
+        slot = std::make_unique<GpuMesh>();
+        std::vector<float> data;
+        data.reserve(mesh.vertices.size() * 12);
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector3 p = mesh.vertices[i];
+            const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
+            const Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
+            const Vector2 uv = i < mesh.uv0.size() ? mesh.uv0[i] : Vector2{};
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f,
+                                     c.a / 255.0f, uv.x, 1.0f - uv.y});
+        }
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 12 * sizeof(float);
+        const int sizes[4] = {3, 3, 4, 2};
+        size_t offset = 0;
+        for (int a = 0; a < 4; ++a) {
+            glEnableVertexAttribArray(static_cast<GLuint>(a));
+            glVertexAttribPointer(static_cast<GLuint>(a), sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset * sizeof(float)));
+            offset += static_cast<size_t>(sizes[a]);
+        }
+        std::vector<std::uint32_t> indices(mesh.triangles.begin(), mesh.triangles.end());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        slot->count = static_cast<GLsizei>(indices.size());
+        slot->version = mesh.GetVersion();
+    }
+    slot->lastFrame = _frame;
+    glUseProgram(_gl->mesh);
+    glUniformMatrix4fv(glGetUniformLocation(_gl->mesh, "uModel"), 1, GL_FALSE, &call.localToWorld.m[0][0]);
+    auto texture = _materials.find(call.material);
+    const bool textured = texture != _materials.end();
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture->second->id);
+    }
+    glUniform1i(glGetUniformLocation(_gl->mesh, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(_gl->mesh, "uUseTexture"), textured ? 1 : 0);
+    glUniform1f(glGetUniformLocation(_gl->mesh, "uCutoff"), call.material == 1 ? 0.5f : -1.0f);
+    glBindVertexArray(slot->vao);
+    glDrawElements(GL_TRIANGLES, slot->count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitives) {
+    _lines.clear();
+    auto line = [&](Vector3 a, Vector3 b, const Color& c, const Matrix4x4& m) {
+        const Vector3 pa = m.MultiplyPoint3x4(a), pb = m.MultiplyPoint3x4(b);
+        _lines.insert(_lines.end(), {pa.x, pa.y, pa.z, c.r, c.g, c.b, c.a, pb.x, pb.y, pb.z, c.r, c.g, c.b, c.a});
+    };
+    for (const auto& p : primitives) {
+        switch (p.shape) {
+            case Render::GizmoShape::Line: line(p.a, p.b, p.color, p.matrix); break;
+            case Render::GizmoShape::WireCube:
+            case Render::GizmoShape::Cube: {
+                const Vector3 h = p.b * 0.5f;
+                for (int i = 0; i < 12; ++i) {
+                    const int axis = i / 4, u = (axis + 1) % 3, v = (axis + 2) % 3;
+                    Vector3 a = p.a, b = p.a;
+                    a[u] += (i & 1 ? h[u] : -h[u]);
+                    a[v] += (i & 2 ? h[v] : -h[v]);
+                    b[u] = a[u];
+                    b[v] = a[v];
+                    a[axis] -= h[axis];
+                    b[axis] += h[axis];
+                    line(a, b, p.color, p.matrix);
+                }
+                break;
+            }
+            case Render::GizmoShape::WireSphere:
+            case Render::GizmoShape::Sphere:
+                for (int ring = 0; ring < 3; ++ring)
+                    for (int s = 0; s < 24; ++s) {
+                        const float t0 = s * 6.2831853f / 24, t1 = (s + 1) * 6.2831853f / 24;
+                        Vector3 a, b;
+                        a[(ring + 1) % 3] = std::cos(t0) * p.radius;
+                        a[(ring + 2) % 3] = std::sin(t0) * p.radius;
+                        b[(ring + 1) % 3] = std::cos(t1) * p.radius;
+                        b[(ring + 2) % 3] = std::sin(t1) * p.radius;
+                        line(p.a + a, p.a + b, p.color, p.matrix);
+                    }
+                break;
+            default: break;
+        }
+    }
+    if (_lines.empty()) return;
+    glUseProgram(_gl->line);
+    glUniformMatrix4fv(glGetUniformLocation(_gl->line, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
+    glBindVertexArray(_gl->lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lines.size() * sizeof(float)), _lines.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_lines.size() / 7));
+}
+
+void GlRenderer::EndFrame() { glBindVertexArray(0); }
+
+void GlRenderer::Collect(int frames) {
+    std::erase_if(_meshes, [&](const auto& m) { return _frame - m.second->lastFrame > static_cast<std::uint64_t>(frames); });
+}
+
+// The UI pass.
+
+void GlRenderer::FlushQuads() {
+    if (_quads.empty()) return;
+    glUseProgram(_gl->ui);
+    glUniform2f(glGetUniformLocation(_gl->ui, "uScreen"), static_cast<float>(_width), static_cast<float>(_height));
+    glUniform1i(glGetUniformLocation(_gl->ui, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _quadTexture == 1 && _sprites ? _sprites->id : _quadTexture == 2 && _glyphs ? _glyphs->id : 0);
+    glBindVertexArray(_gl->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_quads.size() / 9));
+    _quads.clear();
+}
+
+namespace {
+void PushQuad(std::vector<float>& q, Rect r, Rect uv, Color c, float mode) {
+    const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
+    const float u0 = uv.xMin(), v0 = uv.yMin(), u1 = uv.xMax(), v1 = uv.yMax();
+    const float corners[6][4] = {{x0, y0, u0, v1}, {x1, y0, u1, v1}, {x1, y1, u1, v0},
+                                 {x0, y0, u0, v1}, {x1, y1, u1, v0}, {x0, y1, u0, v0}};
+    for (const auto& k : corners) q.insert(q.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a, mode});
+}
+}  // namespace
+
+void GlRenderer::DrawUi(const SceneManager& scenes) {
+    std::vector<Ui::Canvas*> roots;
+    auto collect = [&](auto&& self, GameObject& object) -> void {
+        if (!object.IsActiveInHierarchy()) return;
+        if (auto* canvas = object.GetComponent<Ui::Canvas>(); canvas && canvas->IsActiveAndEnabled() &&
+                                                              &canvas->GetRootCanvas() == canvas) {
+            roots.push_back(canvas);
+            return;
+        }
+        const Transform& t = object.GetTransform();
+        for (int i = 0; i < t.GetChildCount(); ++i) self(self, t.GetChild(i).GetGameObject());
+    };
+    for (int s = 0; s < scenes.GetSceneCount(); ++s)
+        if (auto scene = scenes.GetSceneAt(s))
+            for (auto* root : scene->GetRootGameObjects()) collect(collect, *root);
+    for (auto* root : scenes.GetKeepScene().GetRootGameObjects()) collect(collect, *root);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](auto* a, auto* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, _width, _height);
+    std::vector<Rect> clips;
+    for (auto* canvas : roots) DrawUiObject(canvas->GetGameObject(), 1.0f, clips);
+    FlushQuads();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips) {
+    if (!object.IsActiveInHierarchy()) return;
+    if (auto* group = object.GetComponent<Ui::CanvasGroup>()) alpha *= group->alpha;
+    if (alpha <= 0.0f) return;
+    auto* rect = object.GetComponent<Ui::RectTransform>();
+    auto applyClip = [&] {
+        FlushQuads();
+        if (clips.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const Rect c = clips.back();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(c.xMin()), static_cast<GLint>(c.yMin()), static_cast<GLsizei>(std::max(0.0f, c.width)),
+                  static_cast<GLsizei>(std::max(0.0f, c.height)));
+    };
+    if (rect != nullptr) {
+        const auto corners = rect->GetWorldCorners();
+        const Rect screen = Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+        auto setTexture = [&](int texture) {
+            if (_quadTexture != texture) FlushQuads();
+            _quadTexture = texture;
+        };
+        for (const auto& component : object.GetComponentList()) {
+            auto* graphic = dynamic_cast<Ui::Graphic*>(component.get());
+            if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
+            Color color = graphic->color;
+            color.a *= alpha;
+            if (auto* label = dynamic_cast<Ui::Label*>(graphic)) {
+                const auto& text = label->GetText();
+                if (text.empty()) continue;
+                const auto font = Text::Font::Default();
+                const auto layout = font->Layout(text, label->fontSize, screen.width);
+                // Every glyph into the atlas first: quads already batched draw with the atlas they saw.
+                for (const auto& line : layout.lines)
+                    for (size_t at = line.begin; at < line.end;) _atlas->Get(Text::NextCodepoint(text, at), label->fontSize);
+                if (_atlas->Version() != _atlasVersion) {
+                    FlushQuads();
+                    _glyphs = MakeTexture(_atlas->Size(), _atlas->Size(), GL_RED, _atlas->Pixels().data(), true);
+                    _atlasVersion = _atlas->Version();
+                }
+                setTexture(2);
+                const float s = static_cast<float>(_atlas->Size());
+                float baseline = screen.yMax() - font->Ascender(label->fontSize);
+                for (const auto& line : layout.lines) {
+                    float pen = screen.xMin();
+                    for (size_t at = line.begin; at < line.end;) {
+                        const auto& g = _atlas->Get(Text::NextCodepoint(text, at), label->fontSize);
+                        if (g.width > 0)
+                            PushQuad(_quads,
+                                     Rect::MinMaxRect(pen + g.left, baseline + g.top - g.height, pen + g.left + g.width,
+                                                      baseline + g.top),
+                                     Rect::MinMaxRect(g.x / s, g.y / s, (g.x + g.width) / s, (g.y + g.height) / s), color, 2);
+                        pen += g.advance;
+                    }
+                    baseline -= font->LineHeight(label->fontSize);
+                }
+                continue;
+            }
+            if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && _sprites && !image->GetSprite().empty()) {
+                auto it = _spriteRects.find(image->GetSprite());
+                if (it != _spriteRects.end()) {
+                    setTexture(1);
+                    const float w = static_cast<float>(_sprites->width), h = static_cast<float>(_sprites->height);
+                    const Rect r = it->second;
+                    Rect area = screen;
+                    if (image->type == Ui::Image::Type::Filled) area.width *= image->GetFillAmount();
+                    PushQuad(_quads, area, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h), color, 1);
+                    continue;
+                }
+            }
+            setTexture(0);
+            Rect area = screen;
+            if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && image->type == Ui::Image::Type::Filled)
+                area.width *= image->GetFillAmount();
+            PushQuad(_quads, area, {}, color, 0);
+        }
+    }
+    // A scroll rect shows its content only inside its viewport.
+    bool clipped = false;
+    if (auto* scroll = object.GetComponent<Ui::ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+        if (auto* viewport = scroll->GetViewport()) {
+            const auto c = viewport->GetWorldCorners();
+            Rect r = Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+            if (!clips.empty()) {
+                const Rect outer = clips.back();
+                r = Rect::MinMaxRect(std::max(r.xMin(), outer.xMin()), std::max(r.yMin(), outer.yMin()),
+                                     std::min(r.xMax(), outer.xMax()), std::min(r.yMax(), outer.yMax()));
+            }
+            clips.push_back(r);
+            clipped = true;
+            applyClip();
+        }
+    }
+    const Transform& t = object.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i) DrawUiObject(t.GetChild(i).GetGameObject(), alpha, clips);
+    if (clipped) {
+        clips.pop_back();
+        applyClip();
+    }
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/desktop/DesktopFrontEnd.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/desktop/GlRenderer.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphics.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "support/TempFolder.hpp"
+
+namespace Platform::Desktop {
+namespace {
+
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window = DesktopWindow::Open({"Test", 160, 120, false, true}, error);
+        ASSERT_NE(window, nullptr) << "no window under the test display: " << error;
+        renderer = std::make_unique<GlRenderer>();
+        const Vector2 size = window->Size();
+        renderer->SetViewport(static_cast<int>(size.x), static_cast<int>(size.y));
+        GameObject& eye = scenes.CreateGameObject("Camera");
+        eye.GetTransform().SetPosition({0, 0, -5});
+        camera = &eye.AddComponent<Render::Camera>();
+        camera->pixelSize = size;
+    }
+    std::array<std::uint8_t, 4> Pixel(int x, int yFromTop) {
+        int w = 0, h = 0;
+        const auto pixels = window->ReadPixels(w, h);
+        const size_t at = (static_cast<size_t>(yFromTop) * w + x) * 4;
+        return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    }
+    SceneManager scenes;
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    Render::Camera* camera = nullptr;
+};
+
+TEST_F(DesktopWindowTest, DrawsAMeshTheUiAndText) {
+    Render::Mesh quad;
+    quad.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    quad.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    quad.colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    quad.SetTriangles({0, 2, 1, 0, 3, 2});
+    GameObject& canvasObject = Ui::CreateUiObject("Canvas", nullptr, scenes);
+    auto& canvas = canvasObject.AddComponent<Ui::Canvas>();
+    canvas.SetScreen(window->Size(), 1);
+    GameObject& panel = Ui::CreateUiObject("Panel", &canvasObject.GetTransform(), scenes);
+    auto& rect = *panel.GetComponent<Ui::RectTransform>();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta({30, 20});
+    panel.AddComponent<Ui::Image>().color = Color{0, 1, 0, 1};
+    GameObject& caption = Ui::CreateUiObject("Caption", &canvasObject.GetTransform(), scenes);
+    auto& captionRect = *caption.GetComponent<Ui::RectTransform>();
+    captionRect.SetAnchorMin({0, 1});
+    captionRect.SetAnchorMax({0, 1});
+    captionRect.SetPivot({0, 1});
+    captionRect.SetSizeDelta({150, 30});
+    auto& label = caption.AddComponent<Ui::Label>();
+    label.fontSize = 24;
+    label.color = Color{0, 0, 0, 1};
+    label.SetText("Привет");
+
+    renderer->clearColor = Color{0, 0, 1, 1};
+    renderer->BeginFrame(*camera);
+    renderer->Draw({quad.GetId(), 0, Matrix4x4::Identity()}, quad);
+    renderer->EndFrame();
+    renderer->DrawUi(scenes);
+    EXPECT_EQ(renderer->UploadedMeshCount(), 1);
+    const auto middle = Pixel(80, 60);
+    EXPECT_GT(middle[0], 100);  // the lit red quad
+    EXPECT_LT(middle[2], 50);
+    const auto corner = Pixel(5, 115);  // lower-left: the green image
+    EXPECT_GT(corner[1], 200);
+    EXPECT_LT(corner[0], 50);
+    int dark = 0;  // the text's pixels in the top band
+    for (int x = 0; x < 100; ++x)
+        for (int y = 2; y < 26; ++y) dark += Pixel(x, y)[2] < 100;
+    EXPECT_GT(dark, 30);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(window->SaveScreenshot(folder.Path / "frame.png", error)) << error;
+    EXPECT_GT(std::filesystem::file_size(folder.Path / "frame.png"), 100u);
+    window->Present();
+}
+
+TEST_F(DesktopWindowTest, AChangedMeshIsUploadedAgainAndUnusedOnesAreCollected) {
+    Render::Mesh mesh;
+    mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    mesh.SetTriangles({0, 2, 1});
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->BeginFrame(*camera);
+        if (frame < 2) renderer->Draw({mesh.GetId(), 0, Matrix4x4::Identity()}, mesh);
+        renderer->EndFrame();
+        if (frame == 0) mesh.SetTriangles({0, 1, 2});
+    }
+    EXPECT_EQ(renderer->UploadedMeshCount(), 1);
+    renderer->Collect(0);
+    EXPECT_EQ(renderer->UploadedMeshCount(), 0);
+}
+
+TEST(DesktopFrontEndTest, LoadsTheArtAndDrawsASprite) {
+    SceneManager scenes;
+    PlayerLoop loop;
+    Ui::EventSystem events(scenes);
+    std::string error;
+    auto window = DesktopWindow::Open({"Test", 160, 120, false, true}, error);
+    ASSERT_NE(window, nullptr) << error;
+    DesktopFrontEnd front(std::move(window), scenes, loop, events);
+    ASSERT_TRUE(front.LoadArt(Files::ResourceStore::Default(), error)) << error;
+    GameObject& canvasObject = Ui::CreateUiObject("Canvas", nullptr, scenes);
+    canvasObject.AddComponent<Ui::Canvas>().SetScreen(front.Window().Size(), 1);
+    GameObject& button = Ui::CreateUiObject("Button", &canvasObject.GetTransform(), scenes);
+    auto& rect = *button.GetComponent<Ui::RectTransform>();
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetSizeDelta({64, 32});
+    button.AddComponent<Ui::Image>().SetSprite("Button");
+    front.PollInput();
+    front.Render();
+    int w = 0, h = 0;
+    // Render presented the frame; draw once more and read it before presenting.
+    front.Renderer().DrawUi(scenes);
+    const auto pixels = front.Window().ReadPixels(w, h);
+    const size_t centre = (static_cast<size_t>(h / 2) * w + w / 2) * 4;
+    EXPECT_GT(pixels[centre + 1], pixels[centre]);  // the green button sprite
+    EXPECT_GT(pixels[centre + 1], pixels[centre + 2]);
+    Files::ResourceStore empty({std::filesystem::temp_directory_path() / "vv-no-art-here"});
+    EXPECT_FALSE(front.LoadArt(empty, error));
+    EXPECT_NE(error.find("BlockAtlas"), std::string::npos);
+}
+
+TEST_F(DesktopWindowTest, KeyboardAxesStartAtRest) {
+    DesktopInput input;
+    window->PollEvents(input);
+    EXPECT_EQ(input.keyboardAxes.x, 0.0f);
+    EXPECT_FALSE(input.quit);
+}
+
+}  // namespace
+}  // namespace Platform::Desktop
