@@ -92,8 +92,7 @@ struct Scene {
                 }
             }
         }
-        Voxel voxel;
-        World->TryGetVoxel(int3{0, 0, 0}, voxel, Center);
+        World->TryGetChunk(int3{0, 0, 0}, Center);
     }
     std::unique_ptr<VoxelWorld> World;
     Chunk* Center = nullptr;

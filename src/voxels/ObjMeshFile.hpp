@@ -22,11 +22,6 @@ class ResourceStore;
 
 namespace Voxels {
 
-class MeshFileError : public VoxelError {
-public:
-    using VoxelError::VoxelError;
-};
-
 class ObjMeshFile {
 public:
     static constexpr size_t MaxBytes = 1 << 20;

@@ -76,8 +76,10 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
     const VoxelIndexCalculator& index = world.Index();
     const int3 size = index.Size;
     int3 c = world.GetChunkCoordinatesFromPosition(origin);
+    // The start needs a chunk under exactly its coordinate; later steps find chunks by column.
+    if (!world.ChunkMap().ContainsKey(c)) return false;
     Chunk* chunk = FindColumnChunk(world, c);
-    if (!chunk || chunk->Position != c) return false;
+    if (!chunk) return false;
     float3 offset = Offset(c, size);
 
     const float3 local = origin - offset;
