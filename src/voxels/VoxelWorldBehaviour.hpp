@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "platform/scene/Component.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "voxels/Block.hpp"
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/ChunkSource.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
-
-namespace Platform {
-class ComponentRegistry;
-}
 
 namespace Voxels {
 
@@ -61,7 +58,8 @@ private:
 };
 
 // Scene document types: "VoxelWorldBehaviour", "LoadChunkGeneratorBehaviour", "VoxelBuildingBehaviour",
-// "VoxelBoundsBehaviour" (fields in docs/formats/scene-document.md).
-void RegisterVoxelComponents(Platform::ComponentRegistry& registry);
+// "VoxelBoundsBehaviour" (fields in docs/formats/scene-document.md). The program registers them before
+// it reads the game scene, whose voxel world object carries the first two.
+void RegisterVoxelComponents(Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Global());
 
 }  // namespace Voxels

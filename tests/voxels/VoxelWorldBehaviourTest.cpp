@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "DriverTestSupport.hpp"
 #include "platform/core/Log.hpp"
@@ -11,6 +12,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
 #include "voxels/BlockListFile.hpp"
+#include "voxels/VoxelBuilding.hpp"
 #include "voxels/VoxelErrors.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/WorldChunks.hpp"
@@ -166,4 +168,64 @@ TEST(VoxelComponentsTest, RegistrationNamesEveryVoxelComponent) {
     for (const char* name :
          {"VoxelWorldBehaviour", "LoadChunkGeneratorBehaviour", "VoxelBuildingBehaviour", "VoxelBoundsBehaviour"})
         EXPECT_TRUE(registry.Has(name)) << name;
+}
+
+TEST(VoxelComponentsTest, DocumentFieldsFillTheComponents) {
+    Platform::ComponentRegistry registry;
+    RegisterVoxelComponents(registry);
+    Platform::SceneManager scenes;
+    Platform::GameObject& object = scenes.CreateGameObject("Voxels");
+    Platform::DocumentContext ctx("test");
+    auto& world = static_cast<VoxelWorldBehaviour&>(
+        registry.Create("VoxelWorldBehaviour", object,
+                        nlohmann::json::parse(
+                            R"({"chunkLength": 8, "chunkHeight": 32, "chunkWidth": 4, "meshingWorkers": 0,
+                "shapes": ["Cube.obj", "Stairs.obj"], "blocks": "Voxels/Blocks.json"})"),
+                        ctx));
+    EXPECT_EQ((int3{world.ChunkLength, world.ChunkHeight, world.ChunkWidth}), (int3{8, 32, 4}));
+    EXPECT_EQ(world.MeshingWorkers, 0);
+    ASSERT_EQ(world.Database->Meshes.size(), 2u);
+    EXPECT_EQ(world.Database->Meshes[1]->Name(), "Stairs.obj");
+    ASSERT_FALSE(world.Blocks.empty());
+    EXPECT_EQ(world.Blocks[0].Id, "Grass.Block");
+
+    auto& building = static_cast<VoxelBuildingBehaviour&>(
+        registry.Create("VoxelBuildingBehaviour", object,
+                        nlohmann::json::parse(R"({"file": "Voxels/House.vox", "replaceVoxels": false})"), ctx));
+    ASSERT_NE(building.File, nullptr);
+    EXPECT_FALSE(building.File->Data.empty());
+    EXPECT_FALSE(building.ReplaceVoxels);
+    // No file: the component loads nothing until one is set.
+    auto& level = static_cast<LoadChunkGeneratorBehaviour&>(
+        registry.Create("LoadChunkGeneratorBehaviour", object, nlohmann::json::object(), ctx));
+    EXPECT_EQ(level.File, nullptr);
+}
+
+TEST(VoxelComponentsTest, BadFieldsFailTheDocumentNamingTheField) {
+    Platform::ComponentRegistry registry;
+    RegisterVoxelComponents(registry);
+    struct Case {
+        const char* Type;
+        const char* Fields;
+        const char* Message;
+    };
+    for (const Case c : {
+             Case{"VoxelWorldBehaviour", R"({"shapes": "Cube.obj"})", "field 'shapes'"},
+             Case{"VoxelWorldBehaviour", R"({"shapes": [3]})", "field 'shapes'"},
+             Case{"VoxelWorldBehaviour", R"({"shapes": ["NoSuchShape.obj"]})", "field 'shapes'"},
+             Case{"VoxelWorldBehaviour", R"({"blocks": "Voxels/NoSuchList.json"})", "field 'blocks'"},
+             Case{"VoxelWorldBehaviour", R"({"blocks": "Shapes/Cube.obj"})", "field 'blocks'"},
+             Case{"LoadChunkGeneratorBehaviour", R"({"file": "Voxels/NoSuchLevel.vox"})", "field 'file'"},
+             Case{"VoxelBoundsBehaviour", R"({"file": "Voxels/NoSuchModel.vox"})", "field 'file'"},
+         }) {
+        Platform::SceneManager scenes;
+        Platform::GameObject& object = scenes.CreateGameObject("Voxels");
+        Platform::DocumentContext ctx("test");
+        try {
+            registry.Create(c.Type, object, nlohmann::json::parse(c.Fields), ctx);
+            ADD_FAILURE() << c.Type << " " << c.Fields << " was accepted";
+        } catch (const Platform::DocumentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << c.Fields << ": " << error.what();
+        }
+    }
 }
