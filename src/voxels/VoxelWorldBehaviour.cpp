@@ -62,7 +62,11 @@ void VoxelWorldBehaviour::OnDestroy() {
 }
 
 IChunkGeneratorBehaviour* VoxelWorldBehaviour::Generator() const {
-    return GetGameObject().GetComponent<LoadChunkGeneratorBehaviour>();
+    for (const auto& component : GetGameObject().GetComponentList())
+        if (auto* source = dynamic_cast<IChunkGeneratorBehaviour*>(component.get());
+            source && !component->IsDestroyed())
+            return source;
+    return nullptr;
 }
 
 void VoxelWorldBehaviour::Generate() {
