@@ -267,8 +267,8 @@ Application::~Application() {
     _analytics.reset();
     _preferences.reset();
     Platform::Di::EntryPointLoop::Default().Detach();
-    _loop->Remove(_notificationUpdate);
-    _loop->Remove(_physicsStep);
+    _notificationUpdate.Reset();
+    _physicsStep.Reset();
     _assets.reset();
     Platform::SceneManager::Current().UnbindFromLoop();
     Platform::SceneManager::Current().Reset();

@@ -19,6 +19,7 @@
 #include "app/scenes/ScenesDatabase.hpp"
 #include "main/InputScript.hpp"
 #include "platform/assets/AssetCatalog.hpp"
+#include "platform/core/Subscription.hpp"
 #include "platform/files/ResourceStore.hpp"
 #include "platform/services/Language.hpp"
 
@@ -133,8 +134,8 @@ private:
     std::shared_ptr<Platform::Audio::AudioSystem> _audio;
     std::unique_ptr<Platform::Physics::PhysicsWorld> _physics;
     std::unique_ptr<Platform::Notifications::DesktopNotificationService> _notificationService;
-    std::uint64_t _physicsStep = 0;
-    std::uint64_t _notificationUpdate = 0;
+    Platform::Subscription _physicsStep;
+    Platform::Subscription _notificationUpdate;
     int _physicsSteps = 0;
     std::shared_ptr<Platform::Assets::AssetSystem> _assets;
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;

@@ -126,9 +126,7 @@ InputPlayer::InputPlayer(InputScript script, std::shared_ptr<ScriptedControls> c
     _callback = _loop.Add(Platform::LoopPhase::Input, "InputPlayer", [this] { Apply(); });
 }
 
-InputPlayer::~InputPlayer() {
-    if (Platform::PlayerLoop::IsAlive(&_loop)) _loop.Remove(_callback);
-}
+InputPlayer::~InputPlayer() = default;
 
 void InputPlayer::Apply() {
     ++_frame;

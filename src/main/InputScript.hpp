@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/input/UiInputSystem.hpp"
+#include "platform/core/Subscription.hpp"
 #include "platform/core/Vector2.hpp"
 
 namespace Platform {
@@ -77,7 +78,7 @@ private:
     InputScript _script;
     std::shared_ptr<ScriptedControls> _controls;
     Platform::PlayerLoop& _loop;
-    std::uint64_t _callback = 0;
+    Platform::Subscription _callback;
     std::function<Platform::Vector2()> _live;
     int _frame = 0;
     bool _held = false;

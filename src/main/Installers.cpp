@@ -13,6 +13,8 @@
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/StatisticsInstaller.hpp"
+#include "fsm/FsmFeature.hpp"
+#include "fsm/FsmInstaller.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -142,6 +144,16 @@ void SplashInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
 
 // ---------------------------------------------------------------- game scope
 
+// The state-machine system as the game feature loop steps it, after every per-frame feature.
+class FsmFeatureStep final : public IStateMachineStep {
+public:
+    explicit FsmFeatureStep(std::shared_ptr<Ecs::Fsm::FsmFeature> feature) : _feature(std::move(feature)) {}
+    void Execute() override { _feature->Execute(); }
+
+private:
+    std::shared_ptr<Ecs::Fsm::FsmFeature> _feature;
+};
+
 void GameSceneInstaller::RegisterLocalization(Platform::Di::ContainerBuilder& builder,
                                               std::vector<Platform::Language> languages,
                                               std::vector<std::filesystem::path> roots) {
@@ -268,6 +280,12 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
 
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);
+
+    Ecs::Fsm::FsmInstaller::DoInstall(builder);
+    builder
+        .Register<FsmFeatureStep>(
+            [](Resolver& r) { return std::make_shared<FsmFeatureStep>(r.Resolve<Ecs::Fsm::FsmFeature>()); })
+        .As<IStateMachineStep>();
 }
 
 }  // namespace Tolvar::Composition

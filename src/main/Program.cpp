@@ -181,10 +181,13 @@ int Run(Prepared& p, std::ostream& out) {
     Platform::Ui::EventSystem events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;
     Platform::Audio::SdlAudioOutput sound;
+    // The desktop's frame hooks, dropped before the front end and the sound output they call.
+    std::vector<Platform::Subscription> hooks;
     if (windowed) {
         std::string soundError;
         if (sound.Open(soundError)) {
-            app.Loop().Add(Platform::LoopPhase::Render, "AudioOutput", [&sound, &app] { sound.Update(app.Audio()); });
+            hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "AudioOutput",
+                                           [&sound, &app] { sound.Update(app.Audio()); }));
         } else {
             Platform::Log::Warning("Sound: " + soundError + "; the game runs silent");
         }
@@ -194,8 +197,8 @@ int Run(Prepared& p, std::ostream& out) {
         if (!front->LoadArt(Platform::Files::ResourceStore(p.Data.Roots), artError))
             Platform::Log::Warning("Art: " + artError);
         Platform::Desktop::DesktopFrontEnd* f = front.get();
-        app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); });
-        app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); });
+        hooks.push_back(app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
+        hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
         app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
     }
     const int frameLimit = windowed && !p.Opts.Headless ? std::numeric_limits<int>::max() : p.Opts.Frames;

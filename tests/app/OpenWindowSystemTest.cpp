@@ -79,7 +79,7 @@ TEST_P(WindowRequestLoop, ServesRequestsInItsOrder) {
         return it->second;
     });
     std::map<std::string, Entity> made;
-    loop.Add(Platform::LoopPhase::Input, "script", [&] {
+    const Platform::Subscription script = loop.Add(Platform::LoopPhase::Input, "script", [&] {
         for (const Step& s : GetParam().Steps) {
             if (s.Frame != loop.Time().FrameCount) continue;
             if (s.Action == "popup") made[s.Name] = InputExtensions::OpenPopUpWindow(input.World, s.Name);

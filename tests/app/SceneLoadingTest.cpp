@@ -99,7 +99,7 @@ protected:
     std::shared_ptr<ProgressRecorder> progress;
     std::shared_ptr<AsyncSceneWithProgressLoader> loader;
     std::unique_ptr<SceneLoaderSystem> sceneLoader;
-    Platform::PlayerLoop::CallbackId tick = 0;
+    Platform::Subscription tick;
 };
 
 TEST_F(SceneLoadingTest, CleanLoadReportsTheBarInOrderAndWritesStatesToEveryListenerInOrder) {

@@ -10,6 +10,7 @@
 #include "app/ecs/EcsTypes.hpp"
 #include "foundation/identifier/Path.hpp"
 #include "platform/core/Vector2.hpp"
+#include "platform/ecs/HandleTable.hpp"
 
 namespace Ecs::Input {
 
@@ -59,9 +60,10 @@ struct Current {};
 struct Back {};
 struct Complete {};
 
-// The handle of a deferred request's callback in InputExtensions' callback table.
+// The handle of a deferred request's callback in InputExtensions' callback table (stale once the
+// callback was removed, so a reused slot never answers for it).
 struct WindowCallback {
-    int Id = -1;
+    Platform::Ecs::Handle<std::function<void()>> Id;
 };
 
 class InputContext {

@@ -83,7 +83,7 @@ Entity InputExtensions::OpenDefferedWindow(World& input, std::string name) {
 }
 Entity InputExtensions::OpenDefferedWindow(World& input, std::string name, Callback callback) {
     const auto handle = Callbacks().Add(std::move(callback));
-    return input.Create(DefferedWindow{std::nullopt, std::move(name)}, WindowCallback{handle.Id});
+    return input.Create(DefferedWindow{std::nullopt, std::move(name)}, WindowCallback{handle});
 }
 
 InputExtensions::Callback* InputExtensions::FindCallback(World& input, Entity request) {
