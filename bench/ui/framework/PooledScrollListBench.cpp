@@ -1,5 +1,6 @@
-// Scrolling a 10,000-row list one row a step: the pooled list (moves and redraws the row that left)
+// Scrolling a 10,000-row list one row a frame: the pooled list (moves and redraws the row that left)
 // against two plain forms: redrawing every visible row each step, and a list with one object per row.
+// Each step includes the late update in which the content's layout group places the rows.
 // "allocs/step" counts operator new calls per step once warm.
 #include <atomic>
 #include <cmath>
@@ -27,7 +28,12 @@ namespace {
 
 using namespace ScrollBench;
 
-void ScrollStep(World& w, long i) { w.scroll->SetVerticalNormalizedPosition(1.0f - World::Position(i)); }
+// One frame's worth: the scroll, then the late update in which the content's layout follows it.
+void ScrollStep(World& w, long i) {
+    w.scroll->SetVerticalNormalizedPosition(1.0f - World::Position(i));
+    w.scenes.Update();
+    w.scenes.LateUpdate();
+}
 
 void Report(benchmark::State& state, long allocations) {
     state.counters["allocs/step"] =

@@ -37,7 +37,12 @@ TEST(ScrollAllocations, WarmScrollingOfTenThousandRowsAllocatesNothing) {
 #else
     ScrollBench::World w;
     w.MakeList();
-    auto step = [&](long i) { w.scroll->SetVerticalNormalizedPosition(1.0f - ScrollBench::World::Position(i)); };
+    // A frame's worth: the scroll, then the late update in which the content's layout follows.
+    auto step = [&](long i) {
+        w.scroll->SetVerticalNormalizedPosition(1.0f - ScrollBench::World::Position(i));
+        w.scenes.Update();
+        w.scenes.LateUpdate();
+    };
     for (long i = 0; i < 200; ++i) step(i);
     step(0);
     const long before = gAllocations.load();
