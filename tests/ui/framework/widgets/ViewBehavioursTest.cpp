@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
+#include "platform/scene/DocumentReader.hpp"
 #include "platform/text/Font.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "ui/framework/FrameworkComponents.hpp"
 #include "ui/framework/widgets/QuendleInstaller.hpp"
 #include "ui/framework/widgets/ViewBehaviours.hpp"
 
@@ -161,6 +164,56 @@ TEST_F(InterfaceScene, AScrollingSpriteMovesToItsOffsetOverEachLoopAndJumpsBack)
     Platform::GameObject& plain = scenes.CreateGameObject("Plain");
     plain.AddComponent<ScrollSpriteBehaviour>();
     EXPECT_NO_THROW(scenes.Update());
+}
+
+TEST_F(InterfaceScene, TheInterfaceSceneDocumentWiresItsPieces) {
+    Platform::ComponentRegistry registry;
+    Platform::Ui::RegisterUiComponents(registry);
+    Tolvar::Quendle::RegisterFrameworkComponents(registry);
+    Platform::DocumentReader reader(scenes, registry);
+    auto document = Platform::Json::parse(R"({"name": "Interface", "components": [{"type": "RectTransform"},
+        {"type": "CanvasProviderBehaviour", "fields": {"splashCanvas": "splash", "gameCanvas": "game",
+         "versionCanvas": "version"}},
+        {"type": "QuendleInstaller", "fields": {"canvasProvider": "interface"}}],
+        "id": "interface",
+        "children": [
+          {"name": "Splash", "id": "splash", "components": [{"type": "Canvas"}]},
+          {"name": "Game", "id": "game", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Box", "components": [{"type": "RectTransform"}, {"type": "SameAsTextSizeBehaviour",
+              "fields": {"text": "title", "affectWidth": true, "padding": [4, 3], "optimize": true}}]},
+            {"name": "Title", "id": "title", "components": [{"type": "RectTransform"},
+              {"type": "Label", "fields": {"text": "Wood", "wordWrap": false}}]},
+            {"name": "Clouds", "components": [{"type": "RectTransform"},
+              {"type": "ScrollSpriteBehaviour", "fields": {"loopDuration": 4, "offset": [30, 0]}}]}]},
+          {"name": "Version", "id": "version", "components": [{"type": "Canvas"}]}]})");
+    Platform::GameObject& root = reader.Build(document, "Interface", nullptr);
+    auto& provider = *root.GetComponent<CanvasProviderBehaviour>();
+    EXPECT_EQ(provider.GetCanvas(ECanvas::Version).GetGameObject().GetName(), "Version");
+    EXPECT_EQ(provider.GetCanvas(ECanvas::Splash).GetGameObject().GetName(), "Splash");
+    auto& installer = *root.GetComponent<QuendleInstaller>();
+    ASSERT_NE(installer.GetScope(), nullptr);
+    EXPECT_EQ(installer.GetScope()->Resolve<Tolvar::Quendle::ICanvasProvider>().get(), &provider);
+    Platform::Ui::EventSystem::SetMultiTouchEnabled(true);
+
+    Platform::Transform& game = root.GetTransform().GetChild(1);
+    auto& sizer = *game.GetChild(0).GetGameObject().GetComponent<SameAsTextSizeBehaviour>();
+    EXPECT_EQ(sizer._text.Get(), game.GetChild(1).GetGameObject().GetComponent<Platform::Ui::Label>());
+    EXPECT_EQ(sizer._transform.Get(), game.GetChild(0).GetGameObject().GetComponent<Platform::Ui::RectTransform>());
+    EXPECT_TRUE(sizer._affectWidth && sizer._optimize && !sizer._affectHeight);
+    EXPECT_EQ(sizer._padding.width, 4.0f);
+    EXPECT_EQ(sizer._padding.height, 3.0f);
+    EXPECT_FALSE(sizer._text.Get()->wordWrap);
+    auto& clouds = *game.GetChild(2).GetGameObject().GetComponent<ScrollSpriteBehaviour>();
+    EXPECT_EQ(clouds._loopDuration, 4.0f);
+    EXPECT_EQ(clouds._offset, Vector2(30, 0));
+
+    // A reference to an object without the component fails the document.
+    auto bad = document;
+    bad["components"][1]["fields"]["gameCanvas"] = "title";
+    EXPECT_THROW(reader.Build(bad, "Bad", nullptr), Platform::DocumentError);
+    Platform::Ui::EventSystem::SetMultiTouchEnabled(true);
+    root.Destroy();
+    scenes.Update();
 }
 
 }  // namespace
