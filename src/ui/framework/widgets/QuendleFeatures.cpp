@@ -54,4 +54,22 @@ void OnLanguageChangedFeature::OnLanguageChanged(Tolvar::Localization::Language)
     for (Entity entity : redraw.List()) QuendleResources::Refresh(entity);
 }
 
+void InstallQuendleFeatures(Platform::Di::ContainerBuilder& builder) {
+    using namespace Platform::Di;
+    using Tolvar::Localization::ILocalization;
+    builder.RegisterEntryPoint<QuendleExecuteFeatureHandler>([](Resolver& r) {
+        return std::make_shared<QuendleExecuteFeatureHandler>(*r.Resolve<QuendleContext>(),
+                                                              r.ResolveAll<IQuendleExecuteFeature>());
+    });
+    builder
+        .Register<LocalizationFeature>(
+            [](Resolver& r) { return std::make_shared<LocalizationFeature>(r.Resolve<ILocalization>()); })
+        .As<IQuendleExecuteFeature>();
+    builder
+        .Register<OnLanguageChangedFeature>([](Resolver& r) {
+            return std::make_shared<OnLanguageChangedFeature>(*r.Resolve<QuendleContext>(), r.Resolve<ILocalization>());
+        })
+        .As<Tolvar::Localization::IOnLanguageChangedListener>();
+}
+
 }  // namespace Ecs::Quendle

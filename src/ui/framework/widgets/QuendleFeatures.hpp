@@ -10,6 +10,7 @@
 #include "foundation/localization/LanguageGroups.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "platform/di/EntryPoints.hpp"
+#include "platform/di/Scope.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 
 namespace Ecs::Quendle {
@@ -28,12 +29,12 @@ public:
 };
 
 // Runs every feature of the user-interface world once per frame, in registration order.
-class QuendleExecuteFeatureHandler {
+class QuendleExecuteFeatureHandler final : public Platform::Di::ITickable {
 public:
     QuendleExecuteFeatureHandler(const QuendleContext& context,
                                  std::vector<std::shared_ptr<IQuendleExecuteFeature>> features)
         : _features(std::move(features)), _world(&context.World()) {}
-    void Tick();
+    void Tick() override;
 
 private:
     std::vector<std::shared_ptr<IQuendleExecuteFeature>> _features;
@@ -63,5 +64,11 @@ private:
     World* _world;
     std::shared_ptr<Tolvar::Localization::ILocalization> _localization;
 };
+
+// The game scope's registrations of the user-interface world's loop, in this order: the tick handler
+// (an entry point, so register it after the scope's other ticks), the localization feature (its one
+// feature) and the language listener (after the localization provider, which switches the texts
+// first). The scope must reach a QuendleContext and an ILocalization.
+void InstallQuendleFeatures(Platform::Di::ContainerBuilder& builder);
 
 }  // namespace Ecs::Quendle

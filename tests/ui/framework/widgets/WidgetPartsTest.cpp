@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/di/EntryPointLoop.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/UiWorldFixture.hpp"
@@ -257,6 +258,33 @@ TEST_F(Localized, AFeatureOutlivedByItsWorldUnsubscribesCleanly) {
     const Entity entity = LocalizedWidget("Late", "Ui.Hello", log);
     world().Set(entity, LocalizationId::Create("Ui", "Bye"));
     EXPECT_EQ(Shown(entity), "authored");
+}
+
+TEST_F(Localized, TheGameScopesLoopTicksTheFeatureAndEndsWithTheScope) {
+    feature.reset();
+    handler.reset();
+    Platform::Di::EntryPointLoop entryPoints;
+    Platform::Di::ContainerBuilder builder;
+    builder.RegisterInstance(std::shared_ptr<QuendleContext>(context.get(), [](QuendleContext*) {}));
+    builder.RegisterInstance<Tolvar::Localization::ILocalization>(texts);
+    InstallQuendleFeatures(builder);
+    auto scope = builder.Build(nullptr, &entryPoints);
+    ASSERT_EQ(scope->ResolveAll<IQuendleExecuteFeature>().size(), 1u);
+    ASSERT_EQ(scope->ResolveAll<Tolvar::Localization::IOnLanguageChangedListener>().size(), 1u);
+
+    std::vector<std::string> log;
+    const Entity entity = LocalizedWidget("Greeting", "Ui.Hello", log);
+    entryPoints.Tick();
+    EXPECT_EQ(Shown(entity), "Hello");
+    texts->texts["Ui.Hello"] = "Hallo";
+    scope->ResolveAll<Tolvar::Localization::IOnLanguageChangedListener>().front()->OnLanguageChanged({});
+    EXPECT_EQ(Shown(entity), "Hallo");
+
+    scope->Dispose();
+    scope.reset();
+    world().Set(entity, LocalizationId::Create("Ui", "Bye"));
+    entryPoints.Tick();
+    EXPECT_EQ(Shown(entity), "Hallo");  // the ended scope's feature no longer listens
 }
 
 }  // namespace
