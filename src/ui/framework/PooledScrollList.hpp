@@ -215,12 +215,16 @@ protected:
                                                       std::to_string(static_cast<std::int32_t>(method)));
     }
     // A jump past the whole viewport redraws each drawer once, with the items of the last round: the
-    // same drawers in the same order as turning them once per item would give.
+    // rounds before it are skipped by turning the list and the drawers' order as far as they would
+    // have, so every drawer ends where turning it once per item would put it, showing the same item.
     void TopToBottom(int count, int first) {
         if (count < 1) return;
         auto& active = _mediator->ActiveElements();
         const int activeCount = static_cast<int>(active.size());
-        for (int i = std::max(count - activeCount, 0); i < count; ++i) {
+        if (activeCount == 0) return;
+        const int skipped = std::max(count - activeCount, 0);
+        SkipRounds(skipped % activeCount, true);
+        for (int i = skipped; i < count; ++i) {
             std::rotate(active.begin(), active.begin() + 1, active.end());
             Drawer* moved = active.back();
             moved->SetSiblingIndex(active[active.size() - 2]->GetSiblingIndex() + 1);
@@ -230,12 +234,28 @@ protected:
     void BottomToTop(int count, int first) {
         auto& active = _mediator->ActiveElements();
         const int activeCount = static_cast<int>(active.size());
-        for (int i = std::max(count - activeCount, 0); i < count; ++i) {
+        if (activeCount == 0) return;
+        const int skipped = std::max(count - activeCount, 0);
+        SkipRounds(skipped % activeCount, false);
+        for (int i = skipped; i < count; ++i) {
             std::rotate(active.rbegin(), active.rbegin() + 1, active.rend());
             Drawer* moved = active.front();
             moved->SetSiblingIndex(active[1]->GetSiblingIndex());
             _mediator->RedrawElement(*moved, first + count - 1 - i);
         }
+    }
+    // Turns the drawers by `rounds` (towards the front when `towardsEnd`, else the back) and gives them
+    // their sibling places in the new order, within the places they hold.
+    void SkipRounds(int rounds, bool towardsEnd) {
+        if (rounds == 0) return;
+        auto& active = _mediator->ActiveElements();
+        int lowest = active.front()->GetSiblingIndex();
+        for (Drawer* drawer : active) lowest = std::min(lowest, drawer->GetSiblingIndex());
+        if (towardsEnd)
+            std::rotate(active.begin(), active.begin() + rounds, active.end());
+        else
+            std::rotate(active.rbegin(), active.rbegin() + rounds, active.rend());
+        for (std::size_t k = 0; k < active.size(); ++k) active[k]->SetSiblingIndex(lowest + static_cast<int>(k));
     }
 
     Mediator* _mediator = nullptr;

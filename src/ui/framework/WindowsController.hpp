@@ -122,8 +122,10 @@ private:
     Platform::Task<bool> WaitForGate() {
         std::shared_ptr<Gate> gate = _gate;
         Platform::CancellationToken token = _alive.Token();
-        while (gate->taken)
-            if (!co_await Platform::Frames(2, token)) co_return false;
+        while (gate->taken) {
+            const bool waited = co_await Platform::Frames(2, token);
+            if (!waited) co_return false;
+        }
         gate->taken = true;
         co_return true;
     }
@@ -173,7 +175,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_in
     // Every await may come back to a stack that was destroyed meanwhile (its scope ended): then the
     // operation stops without touching it.
     const Platform::CancellationToken alive = _alive.Token();
-    if (!co_await WaitForGate()) co_return;
+    const bool gated = co_await WaitForGate();
+    if (!gated) co_return;
     GateHold hold(_gate);
     std::shared_ptr<Entry> entry = GetWindow(type);
     WindowPtr window = entry->window;
@@ -187,13 +190,17 @@ Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_in
                 current->Unsubscribe(_context);
                 SetState(*top, EWindowState::Background);
                 break;
-            case EWindowOpenMethod::RemoveCurrent:
+            case EWindowOpenMethod::RemoveCurrent: {
                 _stack.pop_back();
-                co_await HideWindow(top);
+                Platform::Task<> hiding = HideWindow(top);
+                co_await hiding;
                 break;
-            case EWindowOpenMethod::ClearStack:
-                co_await ClearStack();
+            }
+            case EWindowOpenMethod::ClearStack: {
+                Platform::Task<> clearing = ClearStack();
+                co_await clearing;
                 break;
+            }
             default:
                 throw Extensions::ArgumentOutOfRangeException("openType",
                                                               std::to_string(static_cast<std::int32_t>(openType)));
@@ -205,7 +212,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_in
     _stack.push_back(window);
     std::exception_ptr failure;
     try {
-        co_await TryLoadViews(*window);
+        Platform::Task<> loading = TryLoadViews(*window);
+        co_await loading;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -215,7 +223,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::OpenWindow(std::type_in
         std::rethrow_exception(failure);
     }
     if (window->Panels().HasArgumentRecivers()) PassArgumentToPanels(window->Panels(), argument);
-    co_await ShowWindow(entry);
+    Platform::Task<> showing = ShowWindow(entry);
+    co_await showing;
     if (alive.IsCancellationRequested()) co_return;
     hold.Release();
     StartUpdateLoop(entry);
@@ -261,7 +270,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::TryLoadViews(Window& wi
     window.Panels().GetViewTask(pooled.List());
     if (pooled.List().empty()) co_return;
     _events->OnShowProgressBar.Fire();
-    std::exception_ptr failure = co_await AwaitAll(pooled.List());
+    Platform::Task<std::exception_ptr> loads = AwaitAll(pooled.List());
+    std::exception_ptr failure = co_await loads;
     if (alive.IsCancellationRequested()) co_return;
     // The bar goes away also when a load failed, or it would stay on screen.
     _events->OnHideProgressBar.Fire();
@@ -276,7 +286,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::ShowWindow(std::shared_
     Window& window = *entry->window;
     window.Bus().Fire(EWindowEvent::OnBeforeShow);
     window.Panels().Activate();
-    co_await window.Bus().Fire(EWindowAsyncEvent::OnShow);
+    Platform::Task<> shown = window.Bus().Fire(EWindowAsyncEvent::OnShow);
+    co_await shown;
     if (alive.IsCancellationRequested()) co_return;
     window.Subscribe(_context);
     SetState(*entry, EWindowState::Active);
@@ -296,7 +307,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::HideWindow(std::shared_
     } else {
         SetState(*entry, EWindowState::Background);
     }
-    co_await window.Bus().Fire(EWindowAsyncEvent::OnHide);
+    Platform::Task<> hidden = window.Bus().Fire(EWindowAsyncEvent::OnHide);
+    co_await hidden;
     if (alive.IsCancellationRequested()) co_return;
     window.Bus().Fire(EWindowEvent::OnAfterHide);
     window.Panels().Deactivate();
@@ -308,7 +320,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::ClearStack() {
     while (!_stack.empty()) {
         WindowPtr top = _stack.back();
         _stack.pop_back();
-        co_await HideWindow(EntryOf(top));
+        Platform::Task<> hiding = HideWindow(EntryOf(top));
+        co_await hiding;
         if (alive.IsCancellationRequested()) co_return;
     }
 }
@@ -317,13 +330,15 @@ template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Back() {
     if (_stack.size() <= 1) co_return;
     const Platform::CancellationToken alive = _alive.Token();
-    if (!co_await WaitForGate()) co_return;
+    const bool gated = co_await WaitForGate();
+    if (!gated) co_return;
     GateHold hold(_gate);
     // Requests queued behind a long open may have emptied the stack meanwhile.
     if (_stack.size() <= 1) co_return;
     WindowPtr closed = _stack.back();
     _stack.pop_back();
-    co_await HideWindow(EntryOf(closed));
+    Platform::Task<> hiding = HideWindow(EntryOf(closed));
+    co_await hiding;
     if (alive.IsCancellationRequested()) co_return;
     std::shared_ptr<Entry> top = EntryOf(_stack.back());
     top->window->Subscribe(_context);
@@ -337,7 +352,8 @@ template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Root() {
     if (_stack.size() <= 1) co_return;
     const Platform::CancellationToken alive = _alive.Token();
-    if (!co_await WaitForGate()) co_return;
+    const bool gated = co_await WaitForGate();
+    if (!gated) co_return;
     GateHold hold(_gate);
     if (_stack.size() <= 1) co_return;
     bool first = true;
@@ -345,7 +361,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::Root() {
         WindowPtr top = _stack.back();
         _stack.pop_back();
         // Only the former top was subscribed; the ones below were unsubscribed when they lost focus.
-        co_await HideWindow(EntryOf(top), first);
+        Platform::Task<> hiding = HideWindow(EntryOf(top), first);
+        co_await hiding;
         if (alive.IsCancellationRequested()) co_return;
         first = false;
     }
@@ -359,10 +376,12 @@ Platform::Task<> WindowsController<TContext, TArgument>::Root() {
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Preload(std::type_index windowType) {
     const Platform::CancellationToken alive = _alive.Token();
-    if (!co_await WaitForGate()) co_return;
+    const bool gated = co_await WaitForGate();
+    if (!gated) co_return;
     GateHold hold(_gate);
     std::shared_ptr<Entry> entry = GetWindow(windowType);
-    co_await TryLoadViews(*entry->window);
+    Platform::Task<> loading = TryLoadViews(*entry->window);
+    co_await loading;
     if (alive.IsCancellationRequested()) co_return;
     // A preloaded window stays hidden until it is shown, even one on screen: the prewarm step of a scene
     // load counts on its views not showing.
@@ -388,7 +407,8 @@ Platform::Task<> WindowsController<TContext, TArgument>::UpdateLoop(std::shared_
     Window& window = *entry->window;
     while (window.IsUpdate) {
         window.Bus().Fire(EWindowEvent::OnUpdate);
-        if (!co_await Platform::NextFrame(token)) co_return;
+        const bool next = co_await Platform::NextFrame(token);
+        if (!next) co_return;
     }
 }
 

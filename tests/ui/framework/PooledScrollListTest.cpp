@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,27 @@ TEST_P(ScrollListTest, MovesAndRedrawsOnlyTheDrawersThatLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ScrollListTest, ::testing::ValuesIn(ScrollCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Turning the drawers once per item passed, as the list is specified to, puts each drawer where a jump
+// that redraws every drawer only once must put it too.
+TEST(PooledScrollListTest, AJumpPastTheViewportLeavesEachDrawerWhereTurningPerItemWould) {
+    ListWorld w(100);
+    const std::vector<IElementDrawer<int>*> start = w.mediator.active;
+    auto turned = [&](int left) {
+        std::vector<IElementDrawer<int>*> v = start;
+        std::rotate(v.begin(), v.begin() + ((left % 7) + 7) % 7, v.end());
+        return v;
+    };
+    w.ScrollTo(1.0f);  // 93 items down past 7 drawers
+    EXPECT_THAT(w.mediator.active, ElementsAreArray(turned(93)));
+    EXPECT_THAT(w.mediator.Items(), ElementsAreArray(Range(93, 99)));
+    w.ScrollTo(40.5f / 94);  // 53 back up
+    EXPECT_EQ(w.list->FirstVisibleIndex(), 40);
+    EXPECT_THAT(w.mediator.active, ElementsAreArray(turned(93 - 53)));
+    EXPECT_THAT(w.mediator.Items(), ElementsAreArray(Range(40, 46)));
+    for (std::size_t i = 0; i < w.mediator.active.size(); ++i)
+        EXPECT_EQ(w.mediator.active[i]->GetSiblingIndex(), static_cast<int>(i) + 1) << i;
+}
 
 TEST(PooledScrollListTest, FullRefreshFetchesTheSameItemsAgain) {
     ListWorld w(100);
