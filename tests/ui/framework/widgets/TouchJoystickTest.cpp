@@ -140,7 +140,7 @@ TEST_F(Joysticks, AutoAimReportsPressesOnlyAndALostTouchRestartsTheDistance) {
     view->Update();  // with Auto the frame step, not the drag, reports the distance
     EXPECT_NEAR(State().Distance, 1.25f, 1e-4f);
     // A second down without an up (a lost touch).
-    view->OnPointerDown(Platform::Ui::PointerEventData{0, {500, 300}});
+    view->OnPointerDown(Platform::Ui::PointerEventData{0, {500, 300}, {}, {500, 300}, nullptr});
     EXPECT_FLOAT_EQ(view->TouchDistance, 0.0f);
 }
 
