@@ -24,7 +24,7 @@ ArchWidget& ArchWidget::AddPart(std::unique_ptr<ArchWidgetPart> part) {
 void ArchWidget::Spawn(Entity entity) {
     World& world = ArchExtensions::GetWorld(entity);
     const auto handle = QuendleResources::ArchWidgets().Add(this);
-    world.Add(entity, WidgetHandle{handle.Id});
+    world.Add(entity, WidgetHandle{handle});
     const bool first = !_spawnedOnce;
     for (auto& part : _parts) {
         part->Spawn(entity, *this);
@@ -35,7 +35,7 @@ void ArchWidget::Spawn(Entity entity) {
     // Registered at every spawn: a despawned widget frees its callback, and a respawn needs one again.
     if (!_refreshable.empty()) {
         const auto callback = QuendleResources::OnRefreshWidgetCallbacks().Add([this](Entity e) { OnRefresh(e); });
-        world.Add(entity, OnRefreshWidget{callback.Id});
+        world.Add(entity, OnRefreshWidget{callback});
     }
 }
 

@@ -66,7 +66,7 @@ World& WorldOf(Entity entity) { return ArchExtensions::GetWorld(entity); }
 }  // namespace
 
 void QuendleResources::Refresh(Entity widget) {
-    const int handle = WorldOf(widget).Get<OnRefreshWidget>(widget).Handle;
+    const auto handle = WorldOf(widget).Get<OnRefreshWidget>(widget).Handle;
     // Copied: a refresh may add callbacks and move the table's storage.
     RefreshWidget callback = OnRefreshWidgetCallbacks().Get(handle);
     callback(widget);
@@ -78,7 +78,7 @@ ArchWidget& QuendleResources::GetWidget(Entity widget) {
 
 void QuendleResources::AddBehaviour(Entity entity, Platform::Component* behaviour) {
     const auto handle = Behaviours().Add(Platform::Weak<Platform::Component>::From(behaviour));
-    WorldOf(entity).Add(entity, BehaviourHandle{handle.Id});
+    WorldOf(entity).Add(entity, BehaviourHandle{handle});
 }
 
 void QuendleResources::RemoveBehaviour(Entity entity) {
@@ -97,7 +97,7 @@ void QuendleResources::Subscribe(Entity entity, std::function<void()> callback) 
     World& world = WorldOf(entity);
     if (world.Has<ActionHandle>(entity)) throw std::logic_error("The entity already holds a callback");
     const auto handle = Callbacks().Add(std::move(callback));
-    world.Add(entity, ActionHandle{handle.Id});
+    world.Add(entity, ActionHandle{handle});
 }
 
 void QuendleResources::Unsubscribe(Entity entity) {
@@ -110,7 +110,7 @@ void QuendleResources::Unsubscribe(Entity entity) {
 
 void QuendleResources::SubscribeRefresh(Entity entity, RefreshWidget callback) {
     const auto handle = OnRefreshWidgetCallbacks().Add(std::move(callback));
-    WorldOf(entity).Add(entity, RefreshCallbackHandle{handle.Id});
+    WorldOf(entity).Add(entity, RefreshCallbackHandle{handle});
 }
 
 void QuendleResources::UnsubscribeRefresh(Entity entity, const RefreshWidget&) {

@@ -68,24 +68,27 @@ struct Name {
     std::string ToString() const { return Value; }
 };
 
-// Integer handles into the tables of QuendleResources.
+using RefreshWidget = std::function<void(Entity)>;
+
+// Versioned handles into the tables of QuendleResources: a handle whose object was removed reads as
+// absent, also once its slot holds another object.
 struct BehaviourHandle {
-    int Value = -1;
+    Ecs::Handle<Platform::Weak<Platform::Component>> Value;
 };
 struct WidgetHandle {
-    int Value = -1;
+    Ecs::Handle<ArchWidget*> Value;
 };
 struct OnRefreshWidget {
-    int Handle = -1;
+    Ecs::Handle<RefreshWidget> Handle;
 };
 struct ActionHandle {
-    int Value = -1;
+    Ecs::Handle<std::function<void()>> Value;
 };
 struct FactoryHandle {
-    int Value = -1;
+    Ecs::Handle<FactoryWidgetPart*> Value;
 };
 struct RefreshCallbackHandle {
-    int Value = -1;
+    Ecs::Handle<RefreshWidget> Value;
 };
 
 // The widget behaviour itself, for callers that hold a widget entity.
@@ -138,8 +141,6 @@ struct ArrowPointer {
         return a.Type == b.Type && a.Path == b.Path && a.Index == b.Index && a.Name == b.Name;
     }
 };
-
-using RefreshWidget = std::function<void(Entity)>;
 
 class QuendleResources {
 public:

@@ -59,7 +59,7 @@ void ButtonArchWidgetPart::Despawn(Entity entity, ArchWidget&) {
 
 void FactoryWidgetPart::Spawn(Entity entity, ArchWidget&) {
     const auto handle = QuendleResources::Factories().Add(this);
-    WorldOf(entity).Add(entity, FactoryHandle{handle.Id});
+    WorldOf(entity).Add(entity, FactoryHandle{handle});
 }
 
 void FactoryWidgetPart::Despawn(Entity entity, ArchWidget&) {

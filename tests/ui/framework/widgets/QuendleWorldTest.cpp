@@ -39,9 +39,14 @@ TEST_F(PathWorld, FreedHandlesAreReusedOldestFirst) {
     const auto c = table.Add([] {});
     table.Remove(c);
     table.Remove(a);
-    EXPECT_EQ(table.Add([] {}).Id, c.Id);
-    EXPECT_EQ(table.Add([] {}).Id, a.Id);
-    for (int id : {a.Id, b.Id, c.Id}) table.Remove(id);
+    const auto inC = table.Add([] {});
+    const auto inA = table.Add([] {});
+    EXPECT_EQ(inC.Id, c.Id);
+    EXPECT_EQ(inA.Id, a.Id);
+    // The old handles name the slots' earlier objects: they read as absent.
+    EXPECT_EQ(table.TryGet(c), nullptr);
+    EXPECT_EQ(table.TryGet(a), nullptr);
+    for (const auto& handle : {inA, b, inC}) table.Remove(handle);
 }
 
 TEST_F(PathWorld, PathLookupMissesWithoutCachingThenFindsTheNewEntity) {
