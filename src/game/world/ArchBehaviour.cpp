@@ -26,12 +26,18 @@ void AArchBehaviour::Despawn(World& world, Entity entity) {
 
 Platform::Task<> RootBehaviour::Initialize(World& game) {
     CommandBuffer buffer(64);
+    std::vector<std::pair<AArchBehaviour*, Entity>> spawned;
+    spawned.reserve(_behaviours.size());
     for (const auto& weak : _behaviours) {
         AArchBehaviour* behaviour = weak.Get();
         if (!behaviour) throw Platform::MissingReferenceError("A behaviour listed by the scene root is missing");
-        behaviour->Spawn(buffer, buffer.Create());
+        const Entity entity = buffer.Create();
+        behaviour->Spawn(buffer, entity);
+        spawned.emplace_back(behaviour, entity);
     }
     buffer.Playback(game);
+    // The buffered ids mean nothing after playback: the behaviours name their real entities.
+    for (auto& [behaviour, entity] : spawned) behaviour->_agent = buffer.Resolve(entity);
     co_await Platform::NextFrame();
 }
 

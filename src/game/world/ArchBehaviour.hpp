@@ -60,6 +60,7 @@ public:
     Entity Agent() const { return _agent; }
 
 protected:
+    friend class RootBehaviour;
     std::int16_t _sceneUid = -1;
     std::vector<std::shared_ptr<ASub>> _subs;
     Entity _agent = Entity::Null;
