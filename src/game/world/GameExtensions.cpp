@@ -85,8 +85,10 @@ Entity GameExtensions::GetStructure(World& game, const StructureId& structureId)
         const StructureId& id = game.Get<StructureId>(entity);
         auto it = _structures.find(id);
         // A stale entry met in the scan gives way to the live entity.
-        if (it == _structures.end()) _structures.emplace(id, game.Reference(entity));
-        else if (!it->second.IsAlive()) it->second = game.Reference(entity);
+        if (it == _structures.end())
+            _structures.emplace(id, game.Reference(entity));
+        else if (!it->second.IsAlive())
+            it->second = game.Reference(entity);
     }
     auto it = _structures.find(structureId);
     if (it == _structures.end())
@@ -111,11 +113,13 @@ void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector
     TeleportPlayer(game, player, position, game.Get<Position>(player).Vector);
 }
 
-void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector3 position, Platform::Vector3 previous) {
+void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector3 position,
+                                    Platform::Vector3 previous) {
     Platform::Nav::NavMeshAgent* agent = game.Get<NavAgent>(player).Reference.Get();
     if (!agent) throw Platform::MissingReferenceError("The player's navigation agent is gone");
     if (Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera.Get())
-        if (Platform::Transform* target = camera->follow.Get()) camera->OnTargetObjectWarped(*target, position - previous);
+        if (Platform::Transform* target = camera->follow.Get())
+            camera->OnTargetObjectWarped(*target, position - previous);
     agent->Warp(position);
 }
 

@@ -105,7 +105,8 @@ bool InventoryShop::HasEnoughCurrency(std::span<const Price> prices) {
 
 void InventoryShop::Give(std::span<const Price> resources) {
     const auto base = Base();
-    for (const Price& price : resources) (void)_stackManipulator.PutAny(base, price.Id, std::max(0, ToCount(price.Quantity)));
+    for (const Price& price : resources)
+        (void)_stackManipulator.PutAny(base, price.Id, std::max(0, ToCount(price.Quantity)));
 }
 
 void InventoryShop::ShowNotEnoughCurrency(Bag bag, bool isFromShop) { _presenter.Open(bag, isFromShop); }

@@ -42,9 +42,7 @@ void PointsShapeSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&
     for (const Platform::Vector3& offset : _points) points.Value.push_back(origin + offset);
     buffer.Add(entity, std::move(points));
 }
-void PointsShapeSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    world.Remove<Shape, ShapePoints>(entity);
-}
+void PointsShapeSub::Despawn(World& world, Entity entity, AArchBehaviour&) { world.Remove<Shape, ShapePoints>(entity); }
 
 void CreateContainerSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
     buffer.Add(entity, CreateInventoryContainer{_maximumWeight, _cellsCount});

@@ -47,11 +47,13 @@ void HideBarricadeSignalObjectBehaviour::OnChanged(const SignalData& signal) {
         auto set = [pieceRef](Platform::Vector3 v) {
             if (Platform::Transform* t = pieceRef.Get()) t->SetLocalScale(v);
         };
-        Tw::TweenRef tween = _off.FromCurrent
-                                 ? runner.To([pieceRef] { Platform::Transform* t = pieceRef.Get();
-                                                 return t ? t->GetLocalScale() : Platform::Vector3{}; },
-                                             set, _off.To, _off.Duration)
-                                 : runner.To(_off.From, _off.To, _off.Duration, set);
+        Tw::TweenRef tween = _off.FromCurrent ? runner.To(
+                                                    [pieceRef] {
+                                                        Platform::Transform* t = pieceRef.Get();
+                                                        return t ? t->GetLocalScale() : Platform::Vector3{};
+                                                    },
+                                                    set, _off.To, _off.Duration)
+                                              : runner.To(_off.From, _off.To, _off.Duration, set);
         Apply(tween, _off);
         sequence.Append(tween);
         sequence.AppendInterval(Platform::Random::Shared().Range(_delay.x, _delay.y));

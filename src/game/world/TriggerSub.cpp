@@ -26,7 +26,8 @@ void TriggerSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
     if (!collider) throw Platform::MissingReferenceError("The trigger '" + _id + "' has no collider");
     if (_token) throw std::logic_error("The trigger '" + _id + "' is spawned already");
     const int index = _globalIndex;
-    if (!_alive.emplace(index, this).second) throw std::logic_error("Trigger index " + std::to_string(index) + " is taken");
+    if (!_alive.emplace(index, this).second)
+        throw std::logic_error("Trigger index " + std::to_string(index) + " is taken");
     _globalIndex += 1;
     _index = index;
     buffer.Add(entity, TriggerIndex{_index});

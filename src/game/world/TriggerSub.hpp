@@ -43,8 +43,9 @@ private:
     struct LoopState {
         EntityReference Reference = EntityReference::Null;
     };
-    static Platform::Task<> StayLoop(Platform::Weak<Platform::Physics::TriggerStaySource> source, std::shared_ptr<LoopState> state,
-                                     std::string id, Platform::CancellationToken token);
+    static Platform::Task<> StayLoop(Platform::Weak<Platform::Physics::TriggerStaySource> source,
+                                     std::shared_ptr<LoopState> state, std::string id,
+                                     Platform::CancellationToken token);
     void Stop();
 
     static int _globalIndex;

@@ -119,8 +119,7 @@ TEST_F(SceneObjectsTest, PartsAddTheirComponentsAndDespawnTakesThemOff) {
     // The later shape part replaces the earlier one's Shape; each keeps its own data component.
     EXPECT_EQ(game.Get<Shape>(entity), Shape(EShape::Points, false));
     EXPECT_EQ(game.Get<Radius>(entity).Value, 3.0f);
-    EXPECT_EQ(game.Get<ShapePoints>(entity).Value,
-              (std::vector<Platform::Vector3>{{11, 0, 20}, {10, 0, 19}}));
+    EXPECT_EQ(game.Get<ShapePoints>(entity).Value, (std::vector<Platform::Vector3>{{11, 0, 20}, {10, 0, 19}}));
     EXPECT_EQ(game.Get<ResourceDisposalPoint>(entity).Radius, 2.0f);
     EXPECT_EQ(game.Get<Position>(entity).Vector, (Platform::Vector3{10, 0, 20}));
     EXPECT_EQ(game.Get<ScriptId>(entity).value, "Intro");

@@ -75,8 +75,8 @@ TEST_F(SignalObjectsTest, SetActiveFollowsTheSignalUnlessInverted) {
         bool signal;
         bool active;
     };
-    for (const Case c : {Case{false, true, true}, Case{false, false, false}, Case{true, true, false},
-                         Case{true, false, true}}) {
+    for (const Case c :
+         {Case{false, true, true}, Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
         Platform::GameObject& target = scenes.CreateGameObject("Target");
         target.SetActive(!c.active);
         auto& behaviour = scenes.CreateGameObject("Switch").AddComponent<SetActiveSignalObjectBehaviour>();
@@ -95,7 +95,8 @@ TEST_F(SignalObjectsTest, ArraysPassTheSignalDepthFirstInOrder) {
     auto& inner = scenes.CreateGameObject("Inner").AddComponent<ArraySignalObjectBehaviour>();
     inner._target = {Platform::Weak<SignalObjectBehaviour>::From(&b), Platform::Weak<SignalObjectBehaviour>::From(&c)};
     auto& outer = scenes.CreateGameObject("Outer").AddComponent<ArraySignalObjectBehaviour>();
-    outer._target = {Platform::Weak<SignalObjectBehaviour>::From(&inner), Platform::Weak<SignalObjectBehaviour>::From(&a)};
+    outer._target = {Platform::Weak<SignalObjectBehaviour>::From(&inner),
+                     Platform::Weak<SignalObjectBehaviour>::From(&a)};
     outer.OnChanged(SignalData{true, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"b", "c", "a"}));
 }
