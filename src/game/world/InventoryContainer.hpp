@@ -71,6 +71,8 @@ public:
 
     InventoryShop(Tolvar::Hoardwell::IStackManipulator& stackManipulator, INotEnoughCurrencyPresenter& presenter);
     ~InventoryShop() override;
+    InventoryShop(const InventoryShop&) = delete;
+    InventoryShop& operator=(const InventoryShop&) = delete;
     // The last shop constructed and still alive (the trade library reaches the storage through it).
     static InventoryShop* Instance();
 
