@@ -1,6 +1,11 @@
-// Hot paths of the voxel world: model file reading and writing, voxel reads and writes by world cell.
+// Hot paths of the voxel world: model file reading and writing, voxel reads and writes by world cell
+// (each beside a plain hash map of flat chunk arrays).
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <unordered_map>
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +64,7 @@ struct BenchWorld {
                             World->SetVoxel(base + int3{0, 5, 0}, "Stairs.Block", static_cast<uint8_t>(random() % 4));
                     }
                 }
-                for (auto& voxel : World->Chunks[int3{cx, 0, cz}]->Blocks)
+                for (auto& voxel : World->GetChunk(int3{cx, 0, cz})->Blocks)
                     voxel.Visibility = voxel.Id != 0 ? static_cast<uint8_t>(EDirectionFlags::Up) : 0;
             }
         }
@@ -77,6 +82,14 @@ BenchWorld& Shared() {
 }
 
 std::filesystem::path ModelPath() { return std::filesystem::temp_directory_path() / "vv-bench-64-chunks.vox"; }
+
+// The model benchmarks' file goes when the program ends, so runs leave nothing in the temporary folder.
+struct RemoveModelAtExit {
+    ~RemoveModelAtExit() {
+        std::error_code ignored;
+        std::filesystem::remove(ModelPath(), ignored);
+    }
+} removeModelAtExit;
 
 void BM_SaveModel64Chunks(benchmark::State& state) {
     auto& world = *Shared().World;
@@ -111,7 +124,43 @@ void BM_LoadModel64ChunksFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModel64ChunksFromFile)->Unit(benchmark::kMicrosecond);
 
-void BM_TryGetVoxel(benchmark::State& state) {
+// The plain reference: a hash map of chunk coordinates to a flat 16 x 16 x 16 voxel array, holding the
+// same voxels as the shared world.
+struct ReferenceWorld {
+    using Cells = std::array<Voxel, 4096>;
+
+    explicit ReferenceWorld(VoxelWorld& world) {
+        for (auto [key, chunk] : world.ChunkMap()) {
+            auto cells = std::make_unique<Cells>();
+            std::copy(chunk->Blocks.begin(), chunk->Blocks.end(), cells->begin());
+            Chunks.emplace(key, std::move(cells));
+        }
+    }
+    static int32_t Cell(int3 w) { return (w.z & 15) + (w.x & 15) * 256 + (w.y & 15) * 16; }
+    bool TryGet(int3 w, Voxel& voxel) const {
+        const auto found = Chunks.find(int3{w.x >> 4, w.y >> 4, w.z >> 4});
+        if (found == Chunks.end()) return false;
+        voxel = (*found->second)[static_cast<size_t>(Cell(w))];
+        return true;
+    }
+    void Set(int3 w, Voxel voxel) {
+        const auto found = Chunks.find(int3{w.x >> 4, w.y >> 4, w.z >> 4});
+        if (found != Chunks.end()) (*found->second)[static_cast<size_t>(Cell(w))] = voxel;
+    }
+    std::unordered_map<int3, std::unique_ptr<Cells>, Int3Hash> Chunks;
+};
+
+ReferenceWorld& Reference() {
+    static ReferenceWorld reference(*Shared().World);
+    return reference;
+}
+
+// Every cell of the 8 x 8 chunks, z fastest: runs of 16 cells per chunk, 8 chunks per row.
+int3 SequentialCell(size_t i) {
+    return int3{static_cast<int>((i >> 11) & 127), static_cast<int>((i >> 7) & 15), static_cast<int>(i & 127)};
+}
+
+void BM_ReadRandom_World(benchmark::State& state) {
     auto& shared = Shared();
     size_t i = 0;
     Voxel voxel;
@@ -121,27 +170,86 @@ void BM_TryGetVoxel(benchmark::State& state) {
         benchmark::DoNotOptimize(voxel);
     }
 }
-BENCHMARK(BM_TryGetVoxel);
+BENCHMARK(BM_ReadRandom_World);
 
-// Neighbouring cells of one column: answered from the chunk map's one-entry cache.
-void BM_TryGetVoxelSameColumn(benchmark::State& state) {
+void BM_ReadRandom_Reference(benchmark::State& state) {
+    auto& shared = Shared();
+    auto& reference = Reference();
+    size_t i = 0;
+    Voxel voxel;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reference.TryGet(shared.Cells[i++ & 4095], voxel));
+        benchmark::DoNotOptimize(voxel);
+    }
+}
+BENCHMARK(BM_ReadRandom_Reference);
+
+void BM_ReadSequential_World(benchmark::State& state) {
     auto& world = *Shared().World;
-    int i = 0;
+    size_t i = 0;
     Voxel voxel;
     Chunk* chunk = nullptr;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(world.TryGetVoxel(int3{32 + (i & 15), (i >> 4) & 15, 70}, voxel, chunk));
-        ++i;
+        benchmark::DoNotOptimize(world.TryGetVoxel(SequentialCell(i++), voxel, chunk));
+        benchmark::DoNotOptimize(voxel);
     }
 }
-BENCHMARK(BM_TryGetVoxelSameColumn);
+BENCHMARK(BM_ReadSequential_World);
 
-void BM_SetVoxelById(benchmark::State& state) {
+void BM_ReadSequential_Reference(benchmark::State& state) {
+    auto& reference = Reference();
+    size_t i = 0;
+    Voxel voxel;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reference.TryGet(SequentialCell(i++), voxel));
+        benchmark::DoNotOptimize(voxel);
+    }
+}
+BENCHMARK(BM_ReadSequential_Reference);
+
+// Writes by block id go through the chunk palette (an existing entry) and the redraw queue.
+void BM_WriteRandom_World(benchmark::State& state) {
     auto& shared = Shared();
     size_t i = 0;
     for (auto _ : state) shared.World->SetVoxel(shared.Cells[i++ & 4095], uint8_t{4}, uint8_t{0});
 }
-BENCHMARK(BM_SetVoxelById);
+BENCHMARK(BM_WriteRandom_World);
+
+// The voxel form, as rollbacks write: no palette step.
+void BM_WriteRandomVoxel_World(benchmark::State& state) {
+    auto& shared = Shared();
+    size_t i = 0;
+    for (auto _ : state) shared.World->SetVoxel(shared.Cells[i++ & 4095], Voxel{2, 0, 0, 0});
+}
+BENCHMARK(BM_WriteRandomVoxel_World);
+
+void BM_WriteRandom_Reference(benchmark::State& state) {
+    auto& shared = Shared();
+    auto& reference = Reference();
+    size_t i = 0;
+    for (auto _ : state) {
+        reference.Set(shared.Cells[i++ & 4095], Voxel{4, 0, 0, 0});
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WriteRandom_Reference);
+
+void BM_WriteSequential_World(benchmark::State& state) {
+    auto& world = *Shared().World;
+    size_t i = 0;
+    for (auto _ : state) world.SetVoxel(SequentialCell(i++), uint8_t{4}, uint8_t{0});
+}
+BENCHMARK(BM_WriteSequential_World);
+
+void BM_WriteSequential_Reference(benchmark::State& state) {
+    auto& reference = Reference();
+    size_t i = 0;
+    for (auto _ : state) {
+        reference.Set(SequentialCell(i++), Voxel{4, 0, 0, 0});
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WriteSequential_Reference);
 
 void BM_SetVoxelByName(benchmark::State& state) {
     auto& shared = Shared();

@@ -46,6 +46,12 @@ std::vector<ICell*> StackManipulator::Transaction = [] {
     return cells;
 }();
 
+std::vector<const ICell*> StackManipulator::Counted = [] {
+    std::vector<const ICell*> cells;
+    cells.reserve(8);
+    return cells;
+}();
+
 std::vector<std::pair<ItemId, std::int64_t>> StackManipulator::Sums = [] {
     std::vector<std::pair<ItemId, std::int64_t>> sums;
     sums.reserve(16);
@@ -153,8 +159,13 @@ bool StackManipulator::IsEnoughSpace(Container container, std::span<const ItemQu
             found->second += quantity;
         }
     }
-    std::int64_t free =
-        std::count_if(container.begin(), container.end(), [](const auto& cell) { return IsFree(*cell); });
+    std::int64_t free = 0;
+    Counted.clear();
+    for (const auto& cell : container) {
+        if (IsFree(*cell) && FirstCount(*cell)) {
+            ++free;
+        }
+    }
     for (const auto& [id, sum] : Sums) {
         const Item& item = _items.Get(id);
         const Fit used = CanFitInUsedCell(container, item, sum);
@@ -252,7 +263,9 @@ bool StackManipulator::TryPutInUsedCell(Container container, const Item& item, s
     }
     for (const auto& cell : container) {
         std::int64_t capacity = 0;
-        if (!Accepts(*cell, item, capacity)) {
+        // A list that names a cell twice plans it once: its room counts once.
+        if (!Accepts(*cell, item, capacity) ||
+            std::find(Transaction.begin(), Transaction.end(), cell.get()) != Transaction.end()) {
             continue;
         }
         Transaction.push_back(cell.get());
@@ -302,14 +315,23 @@ bool StackManipulator::TryPutInEmptyCell(Container container, const Item& item, 
     return false;
 }
 
+bool StackManipulator::FirstCount(const ICell& cell) {
+    if (std::find(Counted.begin(), Counted.end(), &cell) != Counted.end()) {
+        return false;
+    }
+    Counted.push_back(&cell);
+    return true;
+}
+
 StackManipulator::Fit StackManipulator::CanFitInUsedCell(Container container, const Item& item, std::int64_t quantity) {
     if (item.StackSize == 1) {
         return {false, quantity};
     }
     std::int64_t rest = quantity;
+    Counted.clear();
     for (const auto& cell : container) {
         std::int64_t capacity = 0;
-        if (!Accepts(*cell, item, capacity)) {
+        if (!Accepts(*cell, item, capacity) || !FirstCount(*cell)) {
             continue;
         }
         if (cell->Quantity() + rest <= capacity) {
@@ -323,8 +345,10 @@ StackManipulator::Fit StackManipulator::CanFitInUsedCell(Container container, co
 StackManipulator::Fit StackManipulator::CanFitInEmptyCell(Container container, const Item& item,
                                                           std::int64_t quantity) {
     std::int64_t rest = quantity;
+    Counted.clear();
     for (const auto& cell : container) {
-        if (!IsFree(*cell)) {
+        // As in the real pass, where a cell named twice is no longer free the second time.
+        if (!IsFree(*cell) || !FirstCount(*cell)) {
             continue;
         }
         const std::int64_t capacity = Capacity(item, *cell);

@@ -33,7 +33,8 @@ public:
                             std::vector<std::shared_ptr<ItemInstance>>& buffer) const override;
     double Weight(Container cells) const override;
 
-    // Never merges; nothing calls it.
+    // Always false; nothing calls it. Merging stacks is the cell manipulator's Swap, so this helper never
+    // claims that two stacks can merge.
     static bool CanMerge(const Item& item, std::int32_t quantity, std::int32_t amount);
 
 private:
@@ -48,12 +49,17 @@ private:
     bool TryPutInEmptyCell(Container container, const Item& item, std::int64_t& rest);
     static Fit CanFitInUsedCell(Container container, const Item& item, std::int64_t quantity);
     static Fit CanFitInEmptyCell(Container container, const Item& item, std::int64_t quantity);
+    // False when the running dry run has counted this cell already; otherwise records it.
+    static bool FirstCount(const ICell& cell);
 
     const IItemsDatabase& _items;
     IItemsFactory& _factory;
 
     // Shared by all manipulators: the used cells planned by the running put, emptied when it ends.
     static std::vector<ICell*> Transaction;
+    // Shared by all manipulators: the cells a dry run has already counted, so that a list naming one
+    // cell twice offers its room once.
+    static std::vector<const ICell*> Counted;
     // Shared by all manipulators: per-id sums of the list form of IsEnoughSpace, in order of first appearance.
     static std::vector<std::pair<ItemId, std::int64_t>> Sums;
 };

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/tween/AnimationCurve.hpp"
 #include "voxels/MeshPrefab.hpp"
 
 namespace Voxels {
@@ -28,7 +30,7 @@ public:
     std::string Id;
     EBlockMesh Mesh = EBlockMesh::Empty;
     ERenderLayer Layer = ERenderLayer::Solid;
-    uint8_t Luminocity = 0;
+    uint8_t Luminocity = 0;  // spelt as the key "Luminocity" that block list files store
     uint8_t Transparency = 0;
     uint8_t RandomizeTextureOrientation = 0;
     bool IsSymmetric = false;
@@ -44,10 +46,18 @@ public:
     float UvOffset = 0.001f;
     std::vector<std::shared_ptr<IMeshVoxelPrefab>> Meshes;
 
+    // Authored with the asset and kept with it; nothing in the running game reads it. Empty (reading 0
+    // everywhere) until the asset sets it.
+    const Platform::Tweening::AnimationCurve& LightLuminosityCurve() const { return _lightLuminosityCurve; }
+    void SetLightLuminosityCurve(Platform::Tweening::AnimationCurve curve) { _lightLuminosityCurve = std::move(curve); }
+
     // First shape whose name equals id (ordinal); throws KeyNotFoundError when there is none.
     std::shared_ptr<IMeshVoxelPrefab> GetMesh(const std::string& id) const;
     // "{0:000}\t{1}": the index with at least three digits, a tab, the shape's name.
     std::string GetMeshName(int32_t index) const;
+
+private:
+    Platform::Tweening::AnimationCurve _lightLuminosityCurve;
 };
 
 }  // namespace Voxels

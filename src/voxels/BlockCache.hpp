@@ -30,7 +30,7 @@ public:
     ETransparency Transparency = ETransparency::None;
     EDirectionFlags Solidity = EDirectionFlags::None;
     EDirectionFlags AllowRandomTexture = EDirectionFlags::None;
-    uint8_t Luminocity = 0;
+    uint8_t Luminocity = 0;  // the block's Luminocity, spelt as block list files store it
 };
 
 struct BlockJobCache {

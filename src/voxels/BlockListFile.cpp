@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.hpp"
 #include "platform/files/FileIo.hpp"
 
 namespace Voxels {
@@ -86,18 +87,27 @@ std::string BlockListFile::ToJson(const Save& save) {
     return root.dump(4);
 }
 
-BlockListFile::Save BlockListFile::FromJson(const std::string& text) {
+BlockListFile::Save BlockListFile::FromJson(const std::string& text) { return Parse(text, "The block list"); }
+
+BlockListFile::Save BlockListFile::Parse(const std::string& text, const std::string& source) {
+    Save save;
+    // An empty file, or one whose root holds no "Blocks" array, is a list without blocks: start-up goes on
+    // with the scene's own list, and the warning says why the file was not used.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        Platform::Log::Warning(source + " is empty; it gives no blocks");
+        return save;
+    }
     ordered_json root;
     try {
         root = ordered_json::parse(text);
     } catch (const nlohmann::json::exception& error) {
         throw BlockListFileError(std::string("Can't parse the block list: ") + error.what());
     }
-    Save save;
-    if (!root.is_object()) throw BlockListFileError("The block list must be a JSON object");
-    auto blocks = root.find("Blocks");
-    if (blocks == root.end() || blocks->is_null()) return save;
-    if (!blocks->is_array()) throw BlockListFileError("Block list key \"Blocks\" must be an array");
+    const auto blocks = root.is_object() ? root.find("Blocks") : root.end();
+    if (!root.is_object() || blocks == root.end() || !blocks->is_array()) {
+        Platform::Log::Warning(source + " has no \"Blocks\" array; it gives no blocks");
+        return save;
+    }
     for (const auto& entry : *blocks) save.Blocks.push_back(ParseBlock(entry));
     return save;
 }
@@ -111,7 +121,7 @@ std::vector<Block> BlockListFile::LoadBlocks(const std::filesystem::path& dataDi
         throw BlockListFileError("Can't read the block list file '" + path.string() + "': " + error.what());
     }
     if (!bytes) return {};
-    return FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
+    return Parse(std::string(bytes->begin(), bytes->end()), "The block list file '" + path.string() + "'").Blocks;
 }
 
 void BlockListFile::SaveBlocks(const std::filesystem::path& dataDirectory, const std::vector<Block>& blocks) {

@@ -28,15 +28,20 @@ public:
     // The data directory followed directly by "/blocks_database.json".
     static std::filesystem::path PathIn(const std::filesystem::path& dataDirectory);
 
-    // The file's blocks; an empty list without a file or without a "Blocks" array. Throws
-    // BlockListFileError (with the JSON reader's message) for text that does not parse or holds a value
-    // of the wrong kind or range; no partial list is returned.
+    // The file's blocks; an empty list without a file. An empty file, or one that parses without a
+    // "Blocks" array, also gives an empty list and logs a warning. Throws BlockListFileError (with the
+    // JSON reader's message) for text that does not parse or a block holding a value of the wrong kind
+    // or range; no partial list is returned.
     static std::vector<Block> LoadBlocks(const std::filesystem::path& dataDirectory);
     // Writes every key of every block as indented JSON; the previous file is replaced only when complete.
     static void SaveBlocks(const std::filesystem::path& dataDirectory, const std::vector<Block>& blocks);
 
     static std::string ToJson(const Save& save);
     static Save FromJson(const std::string& text);
+
+private:
+    // `source` names the text in warnings.
+    static Save Parse(const std::string& text, const std::string& source);
 };
 
 }  // namespace Voxels

@@ -51,12 +51,14 @@ uint8_t Chunk::TryAddBlockToPallete(const BlockCache& block) {
 void Chunk::ClearPallete() {
     std::fill(Pallete.begin() + 1, Pallete.begin() + PalleteLength, nullptr);
     PalleteLength = 1;
+    ++_palleteVersion;
 }
 
 void Chunk::Clear() { std::fill(Blocks.begin(), Blocks.end(), Voxel{}); }
 
 void Chunk::Release() {
     PalleteLength = 1;
+    ++_palleteVersion;
     Position = int3{0, 0, 0};
     Clear();
 }

@@ -35,12 +35,21 @@ public:
     uint8_t TryAddBlockToPallete(const BlockCache& block);
     void ClearPallete();
     void Clear();
+    // Palette length 1, position (0, 0, 0), voxels cleared. UpOffset and the entries past 0 stay as they
+    // were (unreachable with length 1): whoever takes the chunk from the pool sets its own UpOffset.
     void Release();
     bool IsEmpty() const;
+
+    // Changes whenever entries in use may be dropped (ClearPallete, Release); between changes the
+    // palette only grows at its end, so an index found by IndexOf stays the first match.
+    uint32_t PalleteVersion() const { return _palleteVersion; }
 
     // Same object, or the same palette and voxel storage with equal length.
     bool operator==(const Chunk& other) const;
     size_t Hash() const;
+
+private:
+    uint32_t _palleteVersion = 0;
 };
 
 }  // namespace Voxels

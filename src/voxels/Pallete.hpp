@@ -1,5 +1,9 @@
 // The world palette: every drawable variant of every block definition.
 //
+// `Pallete` (sic) is the one spelling of this name across the voxel world: the chunk palette fields,
+// the block tools and the model reader's fixed message "Can't find block in pallete: '...'" use it, so
+// the type keeps it too rather than splitting one name in two.
+//
 // Built once on the main thread and never changed afterwards. `BlockCache` references handed out
 // (to chunk palettes, lookups) stay valid for the palette's lifetime. Lookup by id scans from the start;
 // lookup by name starts at the block's first variant. Nothing here allocates after construction.

@@ -1,9 +1,11 @@
 // The chunk map: a fixed table of slots keyed by chunk coordinate, looked up by column.
 //
 // Lookups by value compare only x and z (the world is one chunk high) and go through a one-entry cache
-// of the last hit; set, ContainsKey and Remove compare all three components. Lookups scan from the
-// highest slot in use down; set fills the lowest hole. Nothing allocates after construction. The
-// enumerator reads the arrays live (slot order, skipping holes) and does not detect changes.
+// of the last hit; set, ContainsKey and Remove compare all three components. A lookup by value answers
+// the highest slot in use with that column, as a scan from the top would; a column index (open
+// addressing, twice the capacity) finds it without the scan. Set fills the lowest hole. Nothing
+// allocates after construction. The enumerator reads the arrays live (slot order, skipping holes) and
+// does not detect changes.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,9 @@ public:
     static constexpr int3 FreeKey{-1000, -1000, -1000};
 
     explicit PseudoInt3Dictionary(int32_t maximum)
-        : _values(static_cast<size_t>(maximum < 0 ? 0 : maximum)), _keys(_values.size(), FreeKey) {}
+        : _values(static_cast<size_t>(maximum < 0 ? 0 : maximum)),
+          _keys(_values.size(), FreeKey),
+          _columns(ColumnTableSize(_values.size())) {}
 
     class Enumerator {
     public:
@@ -75,78 +79,164 @@ public:
 
     // Lookup by column; throws KeyNotFoundError "Not found index with '{0}'!".
     T operator[](int3 coordinate) {
-        T value{};
-        if (!TryGetValue(coordinate, value))
-            throw KeyNotFoundError(
-                fmt::format("Not found index with 'int3({0}, {1}, {2})'!", coordinate.x, coordinate.y, coordinate.z));
-        return value;
+        const int32_t slot = FindColumnSlot(coordinate);
+        if (slot < 0) throw NotFound(coordinate);
+        return _values[static_cast<size_t>(slot)];
+    }
+
+    // The error of a lookup by value that finds no chunk in the column.
+    static KeyNotFoundError NotFound(int3 coordinate) {
+        return KeyNotFoundError(
+            fmt::format("Not found index with 'int3({0}, {1}, {2})'!", coordinate.x, coordinate.y, coordinate.z));
     }
 
     bool TryGetValue(int3 coordinate, T& value) {
-        if (_cache && _cache->x == coordinate.x && _cache->z == coordinate.z) {
-            value = _values[static_cast<size_t>(_cache->y)];
-            return true;
-        }
-        for (int32_t slot = _lastIndex - 1; slot >= 0; --slot) {
-            const int3& key = _keys[static_cast<size_t>(slot)];
-            if (key.x == coordinate.x && key.z == coordinate.z && key != FreeKey) {
-                _cache = int3{coordinate.x, slot, coordinate.z};
-                value = _values[static_cast<size_t>(slot)];
-                return true;
-            }
-        }
-        value = T{};
-        return false;
+        const int32_t slot = FindColumnSlot(coordinate);
+        value = slot < 0 ? T{} : _values[static_cast<size_t>(slot)];
+        return slot >= 0;
     }
+
+    // The slot a lookup by value answers (the cached one, else the highest slot of the column, which
+    // then becomes the cache), or -1.
+    int32_t FindColumnSlot(int3 coordinate) {
+        if (_cache && _cache->x == coordinate.x && _cache->z == coordinate.z) return _cache->y;
+        const Column* column = FindColumn(coordinate.x, coordinate.z);
+        if (column == nullptr) return -1;
+        _cache = int3{coordinate.x, column->Top, coordinate.z};
+        return column->Top;
+    }
+
+    // The slot whose key equals the coordinate in all three components, or -1; the cache is not touched.
+    int32_t FindSlot(int3 coordinate) const {
+        if (coordinate == FreeKey) return -1;
+        const Column* column = FindColumn(coordinate.x, coordinate.z);
+        if (column == nullptr) return -1;
+        int32_t slot = column->Top;
+        if (_keys[static_cast<size_t>(slot)] != coordinate) {
+            if (column->Count == 1) return -1;
+            while (--slot >= 0 && _keys[static_cast<size_t>(slot)] != coordinate) {}
+            if (slot < 0) return -1;
+        }
+        return slot;
+    }
+
+    const T& ValueAt(int32_t slot) const { return _values[static_cast<size_t>(slot)]; }
 
     // Stores under the exact key; throws IndexOutOfRangeError, unchanged, when a new key finds no slot.
     void Set(int3 coordinate, T value) {
         // The free-slot marker cannot be a key of its own.
         if (coordinate == FreeKey) throw ArgumentOutOfRangeError("coordinate", "int3(-1000, -1000, -1000)");
-        std::optional<int32_t> firstFree;
-        const auto capacity = static_cast<int32_t>(_keys.size());
-        for (int32_t slot = 0; slot <= _lastIndex && slot < capacity; ++slot) {
-            const int3& key = _keys[static_cast<size_t>(slot)];
-            if (key == coordinate && key != FreeKey) {
-                _values[static_cast<size_t>(slot)] = std::move(value);
-                return;
-            }
-            if (key == FreeKey && !firstFree) firstFree = slot;
+        const int32_t existing = FindSlot(coordinate);
+        if (existing >= 0) {
+            _values[static_cast<size_t>(existing)] = std::move(value);
+            return;
         }
-        if (!firstFree)
+        const auto capacity = static_cast<int32_t>(_keys.size());
+        int32_t slot = 0;
+        while (slot < capacity && _keys[static_cast<size_t>(slot)] != FreeKey) ++slot;
+        if (slot == capacity)
             throw IndexOutOfRangeError(fmt::format("The chunk map is full: all {0} slots are in use", capacity));
-        _keys[static_cast<size_t>(*firstFree)] = coordinate;
-        _values[static_cast<size_t>(*firstFree)] = std::move(value);
-        if (*firstFree >= _lastIndex) _lastIndex = *firstFree + 1;
+        _keys[static_cast<size_t>(slot)] = coordinate;
+        _values[static_cast<size_t>(slot)] = std::move(value);
+        if (slot >= _lastIndex) _lastIndex = slot + 1;
+        AddToColumn(coordinate, slot);
     }
 
-    bool ContainsKey(int3 coordinate) const {
-        if (coordinate == FreeKey) return false;
-        for (int32_t slot = 0; slot < _lastIndex; ++slot) {
-            if (_keys[static_cast<size_t>(slot)] == coordinate) return true;
-        }
-        return false;
-    }
+    bool ContainsKey(int3 coordinate) const { return FindSlot(coordinate) >= 0; }
 
     void Remove(int3 coordinate) {
         _cache.reset();
-        if (coordinate == FreeKey) return;
-        for (int32_t slot = 0; slot < _lastIndex; ++slot) {
-            if (_keys[static_cast<size_t>(slot)] != coordinate) continue;
-            _values[static_cast<size_t>(slot)] = T{};
-            _keys[static_cast<size_t>(slot)] = FreeKey;
-            if (slot + 1 == _lastIndex) {
-                while (_lastIndex > 0 && _keys[static_cast<size_t>(_lastIndex - 1)] == FreeKey) --_lastIndex;
-            }
-            return;
+        const int32_t slot = FindSlot(coordinate);
+        if (slot < 0) return;
+        _values[static_cast<size_t>(slot)] = T{};
+        _keys[static_cast<size_t>(slot)] = FreeKey;
+        RemoveFromColumn(coordinate, slot);
+        if (slot + 1 == _lastIndex) {
+            while (_lastIndex > 0 && _keys[static_cast<size_t>(_lastIndex - 1)] == FreeKey) --_lastIndex;
         }
     }
 
     void Clear() {
         for (auto& key : _keys) key = FreeKey;
         for (auto& value : _values) value = T{};
+        for (auto& column : _columns) column = Column{};
         _lastIndex = 0;
         _cache.reset();
+    }
+
+private:
+    // A column (x, z) in use: its highest slot and how many slots hold keys of it.
+    struct Column {
+        int32_t X = 0;
+        int32_t Z = 0;
+        int32_t Top = -1;  // -1: an empty table entry
+        int32_t Count = 0;
+    };
+
+    static size_t ColumnTableSize(size_t capacity) {
+        size_t size = 8;
+        while (size < capacity * 2) size *= 2;
+        return size;
+    }
+
+    size_t Home(int32_t x, int32_t z) const {
+        uint64_t h =
+            static_cast<uint32_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(z) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        return static_cast<size_t>(h) & (_columns.size() - 1);
+    }
+
+    const Column* FindColumn(int32_t x, int32_t z) const {
+        const size_t mask = _columns.size() - 1;
+        for (size_t i = Home(x, z);; i = (i + 1) & mask) {
+            const Column& column = _columns[i];
+            if (column.Top < 0) return nullptr;
+            if (column.X == x && column.Z == z) return &column;
+        }
+    }
+
+    void AddToColumn(int3 key, int32_t slot) {
+        const size_t mask = _columns.size() - 1;
+        for (size_t i = Home(key.x, key.z);; i = (i + 1) & mask) {
+            Column& column = _columns[i];
+            if (column.Top < 0) {
+                column = Column{key.x, key.z, slot, 1};
+                return;
+            }
+            if (column.X == key.x && column.Z == key.z) {
+                if (slot > column.Top) column.Top = slot;
+                ++column.Count;
+                return;
+            }
+        }
+    }
+
+    void RemoveFromColumn(int3 key, int32_t slot) {
+        const size_t mask = _columns.size() - 1;
+        size_t i = Home(key.x, key.z);
+        while (!(_columns[i].X == key.x && _columns[i].Z == key.z)) i = (i + 1) & mask;
+        Column& column = _columns[i];
+        if (--column.Count > 0) {
+            if (column.Top == slot) {
+                int32_t top = slot - 1;
+                while (!(_keys[static_cast<size_t>(top)].x == key.x && _keys[static_cast<size_t>(top)].z == key.z &&
+                         _keys[static_cast<size_t>(top)] != FreeKey))
+                    --top;
+                column.Top = top;
+            }
+            return;
+        }
+        // Backward-shift deletion keeps every later entry of the probe run reachable without tombstones.
+        size_t hole = i;
+        for (size_t next = (hole + 1) & mask; _columns[next].Top >= 0; next = (next + 1) & mask) {
+            const size_t home = Home(_columns[next].X, _columns[next].Z);
+            // Move the entry into the hole unless its home lies cyclically in (hole, next].
+            const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (stays) continue;
+            _columns[hole] = _columns[next];
+            hole = next;
+        }
+        _columns[hole] = Column{};
     }
 
 private:
@@ -154,6 +244,7 @@ private:
     std::vector<int3> _keys;
     int32_t _lastIndex = 0;
     std::optional<int3> _cache;  // (x, slot, z) of the last hit by value
+    std::vector<Column> _columns;
 };
 
 }  // namespace Voxels

@@ -69,7 +69,7 @@ struct SavePlan {
 // Everything that could make the file disagree with itself is refused here, before any byte is written.
 SavePlan PlanSave(VoxelWorld& world) {
     SavePlan plan;
-    for (auto [key, chunk] : world.Chunks) {
+    for (auto [key, chunk] : world.ChunkMap()) {
         if (chunk->IsEmpty()) continue;
         if (chunk->PalleteLength > Chunk::MaxPalleteLength)
             throw VoxelFileError(fmt::format("Chunk {0} has {1} palette entries; a model file stores at most 254",
@@ -157,6 +157,15 @@ void WriteRecord(NetDataWriter& writer, const Chunk& chunk, uint16_t ordinal, ui
     EncodeRuns(chunk.Blocks, true, mask, put);
 }
 
+// Bytes of a chunk record: coordinates, up offset, palette index and both run lists.
+int64_t RecordSize(const Chunk& chunk, uint8_t mask) {
+    int64_t size = 7;
+    auto count = [&size](uint8_t) { ++size; };
+    EncodeRuns(chunk.Blocks, false, mask, count);
+    EncodeRuns(chunk.Blocks, true, mask, count);
+    return size;
+}
+
 void WriteFile(std::vector<uint8_t>& out, const SavePlan& plan, const VoxelIndexCalculator& index, uint8_t mask) {
     NetDataWriter& writer = Shared().Writer;
     try {
@@ -169,19 +178,16 @@ void WriteFile(std::vector<uint8_t>& out, const SavePlan& plan, const VoxelIndex
     }
     writer.Reset();
     writer.Put(int16_t{0});  // reserved length field of the first block
-    // Worst case: every voxel its own run in both lists.
-    const int64_t worstRecord = 7 + 4 * static_cast<int64_t>(index.Volume);
     for (size_t k = 0; k < plan.Chunks.size(); ++k) {
-        if (writer.Length() > 2 && writer.Length() + worstRecord > MaxBlockLength) FlushBlock(out, writer);
-        try {
-            WriteRecord(writer, *plan.Chunks[k], static_cast<uint16_t>(k), mask);
-        } catch (const std::out_of_range&) {
+        // Blocks are cut after a record once fewer than 8192 bytes are free. Only a record that would
+        // not fit what is left of the block (where a writer without this test fails) starts a new
+        // block early; the files are otherwise byte for byte the same.
+        const int64_t record = RecordSize(*plan.Chunks[k], mask);
+        if (writer.Length() > 2 && writer.Length() + record > MaxBlockLength) FlushBlock(out, writer);
+        if (writer.Length() + record > MaxBlockLength)
             throw VoxelFileError(
                 fmt::format("Chunk record {0} does not fit one block of {1} bytes", k, MaxBlockLength));
-        }
-        if (writer.Length() > MaxBlockLength)
-            throw VoxelFileError(
-                fmt::format("Chunk record {0} does not fit one block of {1} bytes", k, MaxBlockLength));
+        WriteRecord(writer, *plan.Chunks[k], static_cast<uint16_t>(k), mask);
         if (VoxelSaveController::BufferSize - writer.Length() < FlushBelowFree) FlushBlock(out, writer);
     }
     if (writer.Length() > 2) FlushBlock(out, writer);

@@ -1,5 +1,6 @@
 #include "voxels/VoxelWorld.hpp"
 
+#include <atomic>
 #include <cmath>
 
 #include "voxels/VoxelErrors.hpp"
@@ -20,9 +21,22 @@ int32_t Difference(int32_t a, double b) { return ToCell(static_cast<double>(a) -
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> nextStamp{1};
+}  // namespace
+
+uint64_t ChunkCoordinateSet::NextStamp() noexcept { return nextStamp.fetch_add(1, std::memory_order_relaxed); }
+void ChunkCoordinateSet::Restamp() noexcept { _stamp = NextStamp(); }
+
 VoxelWorld::VoxelWorld(std::shared_ptr<const BlocksDatabase> database, int3 chunkSize,
                        std::shared_ptr<const Voxels::Pallete> pallete, std::shared_ptr<VoxelRenderingQueue> queue)
-    : _database(std::move(database)), _pallete(std::move(pallete)), _queue(std::move(queue)), _index(chunkSize) {
+    : _database(std::move(database)),
+      _pallete(std::move(pallete)),
+      _queue(std::move(queue)),
+      _index(chunkSize),
+      _grid(_index.Size),
+      _queued(static_cast<size_t>(ChunkCapacity)),
+      _paletteHits(static_cast<size_t>(ChunkCapacity)) {
     if (!_database || !_pallete || !_queue) throw VoxelError("A voxel world needs a database, a palette and a queue");
 }
 
@@ -30,11 +44,6 @@ int3 VoxelWorld::GetChunkCoordinatesFromPosition(float3 position) const {
     return int3{Floor(position.x / static_cast<float>(_index.Size.x)),
                 Floor(position.y / static_cast<float>(_index.Size.y)),
                 Floor(position.z / static_cast<float>(_index.Size.z))};
-}
-
-int3 VoxelWorld::GetChunkCoordinatesFromPosition(int3 position) const {
-    return GetChunkCoordinatesFromPosition(
-        float3{static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z)});
 }
 
 float3 VoxelWorld::GetChunkOffset(int3 chunk) const {
@@ -62,160 +71,157 @@ int32_t VoxelWorld::Floor(float value) {
     return static_cast<int32_t>(floored);
 }
 
-int32_t VoxelWorld::CellIndex(int3 world, int3 chunk) const {
-    const int3 p = GetInChunkPosition(world, chunk);
-    for (int axis = 0; axis < 3; ++axis) {
-        if (p[axis] < 0 || p[axis] >= _index.Size[axis]) return -1;
-    }
-    return _index.GetIndexFromPosition(p);
-}
+bool VoxelWorld::TryGetChunk(int3 chunk, Chunk*& found) { return _chunks.TryGetValue(chunk, found); }
 
-bool VoxelWorld::TryGetVoxel(int3 world, Voxel& voxel, Chunk*& chunk) {
-    voxel = Voxel{};
-    chunk = nullptr;
-    if (world.y < 0) return false;
-    const int3 c = GetChunkCoordinatesFromPosition(world);
-    Chunk* found = nullptr;
-    if (!Chunks.TryGetValue(c, found)) return false;
-    const int32_t cell = CellIndex(world, c);
-    if (cell < 0) return false;
-    voxel = found->Blocks[static_cast<size_t>(cell)];
-    chunk = found;
-    return true;
-}
+Chunk* VoxelWorld::GetChunk(int3 chunk) { return _chunks[chunk]; }
 
 bool VoxelWorld::TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant) {
     blockId = 0;
     variant = 0;
     if (world.y < 0) return false;
-    const int3 c = GetChunkCoordinatesFromPosition(world);
-    if (!Chunks.ContainsKey(c)) return false;
-    Chunk* chunk = Chunks[c];
-    const int32_t cell = CellIndex(world, c);
-    if (cell < 0) return false;
-    const Voxel voxel = chunk->Blocks[static_cast<size_t>(cell)];
+    const int32_t slot = _chunks.FindSlot(_grid.ChunkOf(world));
+    if (slot < 0) return false;
+    const Chunk& chunk = *_chunks.ValueAt(slot);
+    const Voxel voxel = chunk.Blocks[static_cast<size_t>(CellIndex(world))];
     if (voxel.Id == 0) return false;
     const BlockCache* block = nullptr;
-    if (!chunk->TryGet(voxel.Id, block) || block == nullptr) return false;
+    if (!chunk.TryGet(voxel.Id, block) || block == nullptr) return false;
     blockId = static_cast<uint8_t>(block->Id.Value & 0xFF);
     variant = block->Variant;
     return true;
 }
 
-void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t variant) {
-    if (world.y < 0) world.y = 0;
-    const int3 c = GetChunkCoordinatesFromPosition(world);
-    if (!Chunks.ContainsKey(c)) return;
-    Chunk* chunk = Chunks[c];
-    const int32_t cell = CellIndex(world, c);
-    if (cell < 0) return;
-    const BlockCache& block = _pallete->GetBlock(blockName, variant);
-    uint8_t index = chunk->IndexOf(block.Id.Value, block.Variant);
-    if (index == 0) index = chunk->AddBlockToPallete(block);
-    chunk->Blocks[static_cast<size_t>(cell)] = Voxel{index, 0, 0, 0};
-    _queue->EnqueueRedraw(c);
+void VoxelWorld::QueueRedraw(int32_t slot, int3 coordinate) {
+    QueuedMark& mark = _queued[static_cast<size_t>(slot)];
+    const uint64_t stamp = _queue->RedrawQueue.Stamp();
+    if (mark.Stamp == stamp && mark.Coordinate == coordinate) return;
+    _queue->EnqueueRedraw(coordinate);
+    mark = QueuedMark{coordinate, stamp};
 }
 
-void VoxelWorld::WriteById(Chunk& chunk, int32_t cell, uint8_t blockId, uint8_t variant) {
+void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t variant) {
+    if (world.y < 0) world.y = 0;
+    const int3 c = _grid.ChunkOf(world);
+    const int32_t slot = _chunks.FindSlot(c);
+    if (slot < 0) return;
+    Chunk& chunk = *_chunks.ValueAt(slot);
+    const BlockCache& block = _pallete->GetBlock(blockName, variant);
+    uint8_t index = chunk.IndexOf(block.Id.Value, block.Variant);
+    if (index == 0) index = chunk.AddBlockToPallete(block);
+    chunk.Blocks[static_cast<size_t>(CellIndex(world))] = Voxel{index, 0, 0, 0};
+    QueueRedraw(slot, c);
+}
+
+void VoxelWorld::WriteById(int32_t slot, int32_t cell, uint8_t blockId, uint8_t variant) {
+    Chunk& chunk = *_chunks.ValueAt(slot);
     if (cell < 0 || static_cast<size_t>(cell) >= chunk.Blocks.size())
         throw IndexOutOfRangeError("Index was outside the bounds of the array.");
     if (blockId == 0) {
         chunk.Blocks[static_cast<size_t>(cell)] = Voxel{};
         return;
     }
-    uint8_t index = chunk.IndexOf(blockId, variant);
-    if (index == 0) index = chunk.AddBlockToPallete(_pallete->GetBlock(static_cast<uint16_t>(blockId), variant));
+    PaletteMark& mark = _paletteHits[static_cast<size_t>(slot)];
+    uint8_t index = 0;
+    if (mark.Owner == &chunk && mark.Version == chunk.PalleteVersion() && mark.BlockId == blockId &&
+        mark.Variant == variant && mark.Index < chunk.PalleteLength) {
+        index = mark.Index;
+    } else {
+        index = chunk.IndexOf(blockId, variant);
+        if (index == 0) index = chunk.AddBlockToPallete(_pallete->GetBlock(static_cast<uint16_t>(blockId), variant));
+        mark = PaletteMark{&chunk, chunk.PalleteVersion(), blockId, variant, index};
+    }
     chunk.Blocks[static_cast<size_t>(cell)] = Voxel{index, 0, 0, 0};
 }
 
 void VoxelWorld::SetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
     if (world.y < 0) world.y = 0;
-    const int3 c = GetChunkCoordinatesFromPosition(world);
-    if (!Chunks.ContainsKey(c)) return;
-    Chunk* chunk = Chunks[c];
-    const int32_t cell = CellIndex(world, c);
-    if (cell < 0) return;
-    WriteById(*chunk, cell, blockId, variant);
-    _queue->EnqueueRedraw(c);
+    const int3 c = _grid.ChunkOf(world);
+    const int32_t slot = _chunks.FindSlot(c);
+    if (slot < 0) return;
+    WriteById(slot, CellIndex(world), blockId, variant);
+    QueueRedraw(slot, c);
 }
 
 void VoxelWorld::SetVoxel(int3 world, Voxel voxel) {
-    const int3 c = GetChunkCoordinatesFromPosition(world);
-    Chunk* chunk = Chunks[c];
-    const int32_t cell = CellIndex(world, c);
-    if (cell < 0) throw IndexOutOfRangeError("Index was outside the bounds of the array.");
-    chunk->Blocks[static_cast<size_t>(cell)] = Voxel{voxel.Id, 0, 0, 0};
-    _queue->EnqueueRedraw(c);
+    const int3 c = _grid.ChunkOf(world);
+    const int32_t slot = _chunks.FindColumnSlot(c);
+    if (slot < 0) throw PseudoInt3Dictionary<Chunk*>::NotFound(c);
+    _chunks.ValueAt(slot)->Blocks[static_cast<size_t>(CellIndex(world))] = Voxel{voxel.Id, 0, 0, 0};
+    QueueRedraw(slot, c);
 }
 
 void VoxelWorld::ForceSetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
     if (world.y < 0) world.y = 0;
-    const int3 c = GetChunkCoordinatesFromPosition(world);
-    if (!Chunks.ContainsKey(c)) CreateChunkAt(c);
-    Chunk* chunk = Chunks[c];
-    WriteById(*chunk, CellIndex(world, c), blockId, variant);
-    _queue->EnqueueRedraw(c);
+    const int3 c = _grid.ChunkOf(world);
+    int32_t slot = _chunks.FindSlot(c);
+    if (slot < 0) slot = CreateChunkSlot(c);
+    WriteById(slot, CellIndex(world), blockId, variant);
+    QueueRedraw(slot, c);
 }
 
 void VoxelWorld::SetVoxel(int3 chunkId, int3 chunkCoordinate, uint8_t blockId, uint8_t variant) {
-    Chunk* chunk = nullptr;
-    if (!Chunks.TryGetValue(chunkId, chunk)) chunk = CreateChunkAt(chunkId);
-    WriteById(*chunk, _index.GetIndexFromPosition(chunkCoordinate), blockId, variant);
-    _queue->EnqueueRedraw(chunkId);
+    int32_t slot = _chunks.FindColumnSlot(chunkId);
+    if (slot < 0) slot = CreateChunkSlot(chunkId);
+    WriteById(slot, _index.GetIndexFromPosition(chunkCoordinate), blockId, variant);
+    QueueRedraw(slot, chunkId);
 }
 
-Chunk* VoxelWorld::CreateChunkAt(int3 c) {
-    Chunk* existing = nullptr;
-    if (Chunks.TryGetValue(c, existing)) return existing;
+Chunk* VoxelWorld::CreateChunkAt(int3 c) { return _chunks.ValueAt(CreateChunkSlot(c)); }
+
+// The slot of the column's chunk, made (and queued) when the column has none.
+int32_t VoxelWorld::CreateChunkSlot(int3 c) {
+    const int32_t existing = _chunks.FindColumnSlot(c);
+    if (existing >= 0) return existing;
     Chunk* chunk = nullptr;
-    if (!Pool.empty()) {
-        chunk = Pool.front();
-        Pool.pop_front();
+    if (!_pool.empty()) {
+        chunk = _pool.front();
+        _pool.pop_front();
     } else {
         const BlockCache* empty = _pallete->Blocks().empty() ? nullptr : &_pallete->Blocks().front();
         _ownedChunks.push_back(std::make_unique<Chunk>(c, _index.Volume, empty, 0));
         chunk = _ownedChunks.back().get();
     }
     try {
-        Chunks.Set(c, chunk);
+        _chunks.Set(c, chunk);
     } catch (...) {
         // A full map keeps the chunk object for the next creation instead of stranding it.
-        Pool.push_front(chunk);
+        _pool.push_front(chunk);
         throw;
     }
     chunk->Position = c;
     chunk->UpOffset = 0;
-    _queue->EnqueueRedraw(c);
-    return chunk;
+    const int32_t slot = _chunks.FindSlot(c);
+    QueueRedraw(slot, c);
+    return slot;
 }
 
 void VoxelWorld::ClearChunkAt(int3 c) {
-    Chunk* chunk = nullptr;
-    if (!Chunks.TryGetValue(c, chunk)) return;
-    chunk->Clear();
-    _queue->EnqueueRedraw(c);
+    const int32_t slot = _chunks.FindColumnSlot(c);
+    if (slot < 0) return;
+    _chunks.ValueAt(slot)->Clear();
+    QueueRedraw(slot, c);
 }
 
 void VoxelWorld::ClearChunkAtWorldPosition(int3 world) { ClearChunkAt(GetChunkCoordinatesFromPosition(world)); }
 
 void VoxelWorld::ReleaseChunkAt(int3 c) {
     Chunk* chunk = nullptr;
-    if (!Chunks.TryGetValue(c, chunk)) return;
-    Chunks.Remove(chunk->Position);
-    Pool.push_back(chunk);
+    if (!_chunks.TryGetValue(c, chunk)) return;
+    _chunks.Remove(chunk->Position);
+    _pool.push_back(chunk);
     chunk->Release();
     _queue->ReleasedChunks.insert(c);
     _queue->RedrawQueue.erase(c);
 }
 
 void VoxelWorld::ReleaseAllChunks() {
-    for (auto [key, chunk] : Chunks) {
-        Pool.push_back(chunk);
+    for (auto [key, chunk] : _chunks) {
+        _pool.push_back(chunk);
         chunk->Release();
         _queue->ReleasedChunks.insert(key);
         _queue->RedrawQueue.erase(key);
     }
-    Chunks.Clear();
+    _chunks.Clear();
 }
 
 ChunkNeighbours VoxelWorld::GetNeighbours(int3 c) {
@@ -223,7 +229,7 @@ ChunkNeighbours VoxelWorld::GetNeighbours(int3 c) {
     auto at = [&](Direction direction, int3 offset) {
         Chunk* chunk = nullptr;
         const int3 at{Sum(c.x, offset.x), Sum(c.y, offset.y), Sum(c.z, offset.z)};
-        if (Chunks.TryGetValue(at, chunk)) neighbours.Chunks[static_cast<size_t>(direction)] = chunk;
+        if (_chunks.TryGetValue(at, chunk)) neighbours.Chunks[static_cast<size_t>(direction)] = chunk;
     };
     at(Direction::Forward, {0, 0, 1});
     at(Direction::Right, {1, 0, 0});

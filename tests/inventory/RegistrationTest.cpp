@@ -1,5 +1,5 @@
-// The game scope's registrations of the inventory: six entry points that build without errors and share
-// one cell registry and one instance registry.
+// The game scope's registrations of the inventory: six entry points, in their order, that build without
+// errors and share one cell registry and one instance registry.
 #include <gtest/gtest.h>
 
 #include "InventoryFixture.hpp"
@@ -29,7 +29,11 @@ TEST(RegisterInventoryTest, BuildsTheInventoryServicesOfTheGameScope) {
 
     ContainerBuilder game;
     RegisterInventory(game);
-    EXPECT_EQ(game.Count(), 6u);
+    // Entry points are built, initialized and ticked in registration order.
+    EXPECT_EQ(game.RegisteredNames(),
+              (std::vector<std::string>{TypeNameOf<ItemsFactory>(), TypeNameOf<ItemInstanceDatabase>(),
+                                        TypeNameOf<CellsManipulator>(), TypeNameOf<CellsFactory>(),
+                                        TypeNameOf<CellsDatabase>(), TypeNameOf<StackManipulator>()}));
     auto gameScope = game.Build(projectScope.get(), &loop);
     const auto logged = sink.Messages(Platform::LogLevel::Error);
     EXPECT_TRUE(logged.empty()) << logged.front();

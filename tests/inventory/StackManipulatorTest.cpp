@@ -139,6 +139,67 @@ const StackCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, StackCases, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A list that names one cell twice (positions given by `twice`) offers that cell's room once: a put
+// either places every unit or changes nothing, the space tests agree with it, and no unit is lost.
+struct DuplicateCase {
+    const char* name;
+    const char* before;
+    std::vector<std::size_t> twice;  // indices of cells listed a second time, at the end
+    std::int32_t quantity;
+    bool fits;
+    const char* after;       // the distinct cells, in their first order
+    std::int32_t notPlaced;  // PutAny on a fresh copy of the cells
+};
+
+std::ostream& operator<<(std::ostream& out, const DuplicateCase& c) { return out << c.name; }
+
+class DuplicateCells : public StackManipulatorTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateCells, CountEachCellOnce) {
+    const DuplicateCase& c = GetParam();
+    std::vector<std::shared_ptr<ICell>> everyCell;
+    for (const bool any : {false, true}) {
+        auto cells = Make(10, c.before);
+        const std::size_t distinct = cells.size();
+        for (const std::size_t index : c.twice) cells.push_back(cells[index]);
+        const std::int32_t before = stacks.Count(std::span(cells).first(distinct), item);
+        EXPECT_EQ(stacks.IsEnoughSpace(cells, item, c.quantity), c.fits);
+        const ItemQuantity request[] = {{item, c.quantity}};
+        EXPECT_EQ(stacks.IsEnoughSpace(cells, request), c.fits);
+        EXPECT_EQ(stacks.HasSpaceFor(cells, item, c.quantity), c.quantity - c.notPlaced);
+        std::int32_t placed = 0;
+        if (any) {
+            const PutResult put = stacks.PutAny(cells, item, c.quantity);
+            EXPECT_EQ(put.NotPlaced, c.notPlaced);
+            placed = c.quantity - put.NotPlaced;
+        } else {
+            const bool put = stacks.Put(cells, item, c.quantity);
+            EXPECT_EQ(put, c.fits);
+            placed = put ? c.quantity : 0;
+        }
+        cells.resize(distinct);
+        if (!any) {
+            EXPECT_EQ(Describe(cells), c.after);
+        }
+        EXPECT_EQ(stacks.Count(cells, item), before + placed) << (any ? "PutAny" : "Put");
+        everyCell.insert(everyCell.end(), cells.begin(), cells.end());
+    }
+    EXPECT_EQ(inventory.RegistryMismatch(everyCell), "");
+}
+
+// clang-format off
+const DuplicateCase Duplicates[] = {
+    {"UsedCellTwiceThenFreeCell", "7 _", {0}, 5, true, "10 2", 0},
+    {"UsedCellTwiceAlone", "7", {0}, 5, false, "7", 2},
+    {"FreeCellTwice", "_", {0}, 15, false, "_", 5},
+    {"BothTwice", "7 _", {1, 0}, 14, false, "7 _", 1},
+    {"EveryCellTwiceStillFits", "7 _", {0, 1, 0}, 13, true, "10 10", 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Table, DuplicateCells, ::testing::ValuesIn(Duplicates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StackManipulatorTest, PutChangesNoCellAndMakesNoInstanceWhenItDoesNotFit) {
     auto cells = Make(10, "8 _");
     ASSERT_EQ(inventory.Registry.Size(), 1u);

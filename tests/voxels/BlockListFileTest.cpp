@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VoxelTestSupport.hpp"
+#include "platform/core/Log.hpp"
 #include "voxels/BlockListFile.hpp"
 
 using namespace VoxelsTest;
@@ -54,11 +55,38 @@ TEST_F(BlockListFileTest, SavedListReadsBackEqualWithEveryKeyInOrder) {
 }
 
 TEST_F(BlockListFileTest, MissingFileOrEmptyListGivesNoBlocks) {
+    Platform::TestLogSink sink;
+    const Platform::ScopedLogSink scoped{sink};
     EXPECT_TRUE(BlockListFile::LoadBlocks(dir).empty());
     Write(R"({"Blocks": []})");
     EXPECT_TRUE(BlockListFile::LoadBlocks(dir).empty());
-    Write(R"({"Other": 1})");
-    EXPECT_TRUE(BlockListFile::LoadBlocks(dir).empty());
+    EXPECT_TRUE(sink.Messages(Platform::LogLevel::Warning).empty());
+}
+
+// A file that is empty or parses without a "Blocks" array must not stop start-up: no blocks, one warning
+// naming the file.
+TEST_F(BlockListFileTest, FileWithoutABlocksArrayGivesNoBlocksAndAWarning) {
+    const char* texts[] = {"",
+                           "  \n\t",
+                           "{}",
+                           "[]",
+                           "[1, 2]",
+                           R"({"Other": 1})",
+                           R"({"Blocks": 5})",
+                           R"({"Blocks": null})",
+                           R"({"Blocks": {"Id": "a"}})",
+                           R"("Blocks")"};
+    for (const char* text : texts) {
+        Platform::TestLogSink sink;
+        const Platform::ScopedLogSink scoped{sink};
+        Write(text);
+        std::vector<Block> blocks;
+        ASSERT_NO_THROW(blocks = BlockListFile::LoadBlocks(dir)) << text;
+        EXPECT_TRUE(blocks.empty()) << text;
+        const auto warnings = sink.Messages(Platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_NE(warnings[0].find("blocks_database.json"), std::string::npos) << warnings[0];
+    }
 }
 
 TEST_F(BlockListFileTest, AbsentKeysTakeBlockDefaults) {
@@ -75,9 +103,8 @@ TEST_F(BlockListFileTest, BadFilesFailWithoutAPartialList) {
     const char* bad[] = {
         R"({"Blocks": [{"Id": "a"}, )",
         "not json",
-        R"([1, 2])",
-        R"({"Blocks": {"Id": "a"}})",
         R"({"Blocks": [{"Id": 5}]})",
+        R"({"Blocks": [7]})",
         R"({"Blocks": [{"Id": "a", "Luminocity": 256}]})",
         R"({"Blocks": [{"Id": "a", "Transparency": -1}]})",
         R"({"Blocks": [{"Id": "a", "Textures": [1, 2, 40000]}]})",

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "VoxelTestSupport.hpp"
@@ -162,6 +167,111 @@ TEST(PseudoInt3Dictionary, FullMapUpdatesExistingKeysAndRefusesNewOnes) {
     EXPECT_THROW(map.Set(int3{200, 0, 0}, 1), IndexOutOfRangeError);
     EXPECT_FALSE(map.ContainsKey(int3{200, 0, 0}));
     EXPECT_THROW(map.Set(PseudoInt3Dictionary<int>::FreeKey, 1), ArgumentOutOfRangeError);
+}
+
+namespace {
+
+// The chunk map as a plain scan over its slots: what the column index must answer in every case.
+struct ScanMap {
+    static constexpr int3 Free = PseudoInt3Dictionary<int>::FreeKey;
+    explicit ScanMap(int capacity) : Keys(static_cast<size_t>(capacity), Free), Values(Keys.size()) {}
+
+    bool TryGetValue(int3 c, int& value) {
+        if (Cache && Cache->x == c.x && Cache->z == c.z) {
+            value = Values[static_cast<size_t>(Cache->y)];
+            return true;
+        }
+        for (int slot = Last - 1; slot >= 0; --slot) {
+            const int3 key = Keys[static_cast<size_t>(slot)];
+            if (key.x == c.x && key.z == c.z && key != Free) {
+                Cache = int3{c.x, slot, c.z};
+                value = Values[static_cast<size_t>(slot)];
+                return true;
+            }
+        }
+        value = 0;
+        return false;
+    }
+    bool ContainsKey(int3 c) const {
+        for (int slot = 0; slot < Last; ++slot)
+            if (Keys[static_cast<size_t>(slot)] == c && c != Free) return true;
+        return false;
+    }
+    bool Set(int3 c, int value) {
+        int firstFree = -1;
+        for (int slot = 0; slot <= Last && slot < static_cast<int>(Keys.size()); ++slot) {
+            if (Keys[static_cast<size_t>(slot)] == c) {
+                Values[static_cast<size_t>(slot)] = value;
+                return true;
+            }
+            if (Keys[static_cast<size_t>(slot)] == Free && firstFree < 0) firstFree = slot;
+        }
+        if (firstFree < 0) return false;
+        Keys[static_cast<size_t>(firstFree)] = c;
+        Values[static_cast<size_t>(firstFree)] = value;
+        Last = std::max(Last, firstFree + 1);
+        return true;
+    }
+    void Remove(int3 c) {
+        Cache.reset();
+        for (int slot = 0; slot < Last; ++slot) {
+            if (Keys[static_cast<size_t>(slot)] != c) continue;
+            Keys[static_cast<size_t>(slot)] = Free;
+            Values[static_cast<size_t>(slot)] = 0;
+            if (slot + 1 == Last)
+                while (Last > 0 && Keys[static_cast<size_t>(Last - 1)] == Free) --Last;
+            return;
+        }
+    }
+    std::vector<int3> Keys;
+    std::vector<int> Values;
+    int Last = 0;
+    std::optional<int3> Cache;
+};
+
+}  // namespace
+
+// Random operations on a crowded grid: several keys share a column (different y), columns collide in the
+// index, removals hit the column's top slot and middle slots; every answer must equal the plain scan.
+TEST(PseudoInt3Dictionary, ColumnIndexAnswersAsTheSlotScan) {
+    for (const int capacity : {1, 8, 128}) {
+        PseudoInt3Dictionary<int> map(capacity);
+        ScanMap scan(capacity);
+        std::mt19937 random(static_cast<unsigned>(capacity));
+        auto coordinate = [&] {
+            return int3{static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 3),
+                        static_cast<int>(random() % 7) - 3};
+        };
+        for (int step = 0; step < 20000; ++step) {
+            const int3 c = coordinate();
+            const unsigned op = random() % 10;
+            if (op < 4) {
+                const bool stored = scan.Set(c, step);
+                if (stored)
+                    map.Set(c, step);
+                else
+                    EXPECT_THROW(map.Set(c, step), IndexOutOfRangeError);
+            } else if (op < 6) {
+                map.Remove(c);
+                scan.Remove(c);
+            } else if (op < 9) {
+                int expected = -1, actual = -1;
+                ASSERT_EQ(map.TryGetValue(c, actual), scan.TryGetValue(c, expected)) << "step " << step;
+                ASSERT_EQ(actual, expected) << "step " << step;
+            } else if (step % 997 == 0) {
+                map.Clear();
+                scan = ScanMap(capacity);
+            }
+            ASSERT_EQ(map.ContainsKey(c), scan.ContainsKey(c)) << "step " << step;
+            ASSERT_EQ(map.LastIndex(), scan.Last) << "step " << step;
+        }
+        std::vector<std::pair<int3, int>> seen;
+        for (auto [key, value] : map) seen.push_back({key, value});
+        std::vector<std::pair<int3, int>> expected;
+        for (size_t slot = 0; slot < scan.Keys.size(); ++slot)
+            if (scan.Keys[slot] != ScanMap::Free) expected.push_back({scan.Keys[slot], scan.Values[slot]});
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST(Int3Dictionary, KeysCompareOnAllThreeComponents) {

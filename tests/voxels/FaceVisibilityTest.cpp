@@ -30,7 +30,7 @@ protected:
     // What the face of the cell at world coordinate w towards d sees.
     VoxelVisibility Sees(int3 w, Direction d) {
         const int3 c = world.GetChunkCoordinatesFromPosition(w);
-        Chunk* chunk = world.Chunks[c];
+        Chunk* chunk = world.GetChunk(c);
         const int3 local = world.GetInChunkPosition(w, c);
         const int4 coordinate{local.x, local.y, local.z, world.Index().GetIndexFromPosition(local)};
         return world.GetNeighbours(c).CalculateVisibility(*chunk, world.Index(), coordinate, Const(d));

@@ -32,6 +32,16 @@ TEST(BlocksDatabase, MeshLookupAndNames) {
     EXPECT_EQ(database->GetMeshName(1235), "1235\t");
 }
 
+TEST(BlocksDatabase, KeepsItsLightCurveWithTheAssetAndCopies) {
+    BlocksDatabase database;
+    EXPECT_EQ(database.LightLuminosityCurve().Length(), 0);
+    EXPECT_EQ(database.LightLuminosityCurve().Evaluate(3.0f), 0.0f);
+    database.SetLightLuminosityCurve(Platform::Tweening::AnimationCurve::Linear(0.0f, 15.0f, 15.0f, 0.0f));
+    const BlocksDatabase copy = database;
+    EXPECT_FLOAT_EQ(copy.LightLuminosityCurve().Evaluate(5.0f), 10.0f);
+    EXPECT_EQ(copy.LightLuminosityCurve().Length(), 2);
+}
+
 TEST(BlocksDatabase, DefaultBlockShowsTileZeroOnEveryFace) {
     Block block;
     EXPECT_EQ(block.Textures, std::vector<int16_t>(6, 0));

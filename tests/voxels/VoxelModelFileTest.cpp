@@ -217,7 +217,7 @@ TEST_F(ModelFileTest, MultiChunkWorldWithVariantsRoundTrips) {
     std::vector<std::string> fileNames;
     const auto map = VoxelSaveController::Load(fresh.World, dir / "world.vox", fileNames);
     ASSERT_EQ(map.size(), 6u);
-    for (auto [key, chunk] : t.World.Chunks) {
+    for (auto [key, chunk] : t.World.ChunkMap()) {
         SCOPED_TRACE(std::to_string(key.x) + "," + std::to_string(key.z));
         const ChunkData& data = map.at(key);
         EXPECT_EQ(data.UpOffset, chunk->UpOffset);
@@ -250,6 +250,59 @@ TEST_F(ModelFileTest, NoisyChunksGetABlockEachInsteadOfOverflowing) {
     const auto map = VoxelSaveController::Load(t.World, std::span<const uint8_t>(bytes), names);
     ASSERT_EQ(map.size(), 4u);
     EXPECT_EQ(map.at(int3{3, 0, 0}).Voxels.size(), 4096u);
+}
+
+// Blocks are cut after the record that leaves fewer than 8192 of the 32768 buffer bytes free, and only
+// a record that would carry its block past 32767 bytes starts a new block early.
+TEST_F(ModelFileTest, BlocksAreCutAfterTheRecordThatLeavesLessThan8192BytesFree) {
+    // Bytes of a run list over 4096 voxels: `alternating` voxels of 1, 2, 1, ... then empty ones.
+    auto runBytes = [](int alternating) {
+        const int empty = 4096 - alternating;
+        return 2 * alternating + empty / 255 + (empty % 255 != 0 ? 2 : 0);
+    };
+    struct Case {
+        int Chunks;
+        int AlternatingIds;
+        int AlternatingVisibility;
+        std::vector<int> RecordsPerBlock;
+    };
+    const Case cases[] = {
+        {5, 2400, 0, {5}},        // 4833-byte records: all five fit before the free space drops below 8192
+        {6, 4096, 400, {3, 3}},   // 9015-byte records: the third leaves 5721 bytes free
+        {4, 4096, 1900, {2, 2}},  // 12009-byte records: a third would overrun the block, so it starts a new one
+    };
+    for (const Case& c : cases) {
+        TestWorld t;
+        for (int k = 0; k < c.Chunks; ++k) {
+            Chunk* chunk = t.World.CreateChunkAt(int3{k, 0, 0});
+            t.World.SetVoxel(int3{16 * k, 0, 0}, "Stone.Block", 0);
+            t.World.SetVoxel(int3{16 * k, 0, 1}, "Glass.Block", 0);
+            for (int i = 0; i < 4096; ++i) {
+                Voxel& voxel = chunk->Blocks[static_cast<size_t>(i)];
+                voxel.Id = i < c.AlternatingIds ? static_cast<uint8_t>(1 + i % 2) : 0;
+                voxel.Visibility = i < c.AlternatingVisibility ? static_cast<uint8_t>(1 + i % 2) : 0;
+            }
+        }
+        const int record = 7 + runBytes(c.AlternatingIds) + runBytes(c.AlternatingVisibility);
+        const Bytes bytes = SaveToBytes(t.World, 0x3F);
+        // The first block's length sits at the end of the header: 1 + header length.
+        size_t at = 1 + static_cast<size_t>(bytes[1] | (bytes[2] << 8));
+        std::vector<int> blocks;
+        while (true) {
+            ASSERT_LE(at + 2, bytes.size());
+            const int length = bytes[at] | (bytes[at + 1] << 8);
+            if (length == 0) break;
+            blocks.push_back(length);
+            at += static_cast<size_t>(length);
+        }
+        EXPECT_EQ(at + 2, bytes.size());
+        std::vector<int> expected;
+        for (const int records : c.RecordsPerBlock) expected.push_back(2 + records * record);
+        EXPECT_EQ(blocks, expected) << "records of " << record << " bytes";
+        std::vector<std::string> names;
+        EXPECT_EQ(VoxelSaveController::Load(t.World, std::span<const uint8_t>(bytes), names).size(),
+                  static_cast<size_t>(c.Chunks));
+    }
 }
 
 TEST_F(ModelFileTest, WideNameIndicesFromTheTwoHundredFiftySeventhName) {

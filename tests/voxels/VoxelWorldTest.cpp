@@ -1,3 +1,6 @@
+#include <functional>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "VoxelTestSupport.hpp"
@@ -85,7 +88,7 @@ TEST_F(VoxelWorldTest, RawAndForcedWrites) {
     EXPECT_THROW(world.SetVoxel(int3{40, 0, 0}, Voxel{1, 2, 3, 4}), KeyNotFoundError);
     world.ForceSetVoxel(int3{40, -2, 0}, 1, 0);
     EXPECT_EQ(IdAt(int3{40, 0, 0}), 1);
-    EXPECT_TRUE(world.Chunks.ContainsKey(int3{2, 0, 0}));
+    EXPECT_TRUE(world.ChunkMap().ContainsKey(int3{2, 0, 0}));
     world.SetVoxel(int3{41, 0, 0}, Voxel{1, 2, 3, 4});
     Voxel voxel;
     Chunk* chunk = nullptr;
@@ -129,28 +132,28 @@ TEST_F(VoxelWorldTest, ReleasedChunkIsReusedReset) {
     world.ReleaseChunkAt(int3{1, 0, 1});
     EXPECT_TRUE(queue.ReleasedChunks.contains(int3{1, 0, 1}));
     EXPECT_FALSE(queue.RedrawQueue.contains(int3{1, 0, 1}));
-    EXPECT_FALSE(world.Chunks.ContainsKey(int3{1, 0, 1}));
-    ASSERT_EQ(world.Pool.size(), 1u);
+    EXPECT_FALSE(world.ChunkMap().ContainsKey(int3{1, 0, 1}));
+    ASSERT_EQ(world.PoolSize(), 1u);
     Chunk* reused = world.CreateChunkAt(int3{4, 0, 2});
     EXPECT_EQ(reused, chunk);
     EXPECT_EQ(reused->Position, (int3{4, 0, 2}));
     EXPECT_EQ(reused->PalleteLength, 1);
     EXPECT_EQ(reused->UpOffset, 0);
     EXPECT_TRUE(reused->IsEmpty());
-    EXPECT_TRUE(world.Pool.empty());
+    EXPECT_EQ(world.PoolSize(), 0u);
 }
 
 TEST_F(VoxelWorldTest, ReleaseAllAndClear) {
     for (int i = 0; i < 3; ++i) world.CreateChunkAt(int3{i, 0, 0});
     world.SetVoxel(int3{1, 1, 1}, "Stone.Block", 0);
     world.ClearChunkAtWorldPosition(int3{1, 1, 1});
-    EXPECT_TRUE((world.Chunks[int3{0, 0, 0}]->IsEmpty()));
-    EXPECT_EQ((world.Chunks[int3{0, 0, 0}]->PalleteLength), 2);
+    EXPECT_TRUE((world.GetChunk(int3{0, 0, 0})->IsEmpty()));
+    EXPECT_EQ((world.GetChunk(int3{0, 0, 0})->PalleteLength), 2);
     world.ReleaseAllChunks();
     EXPECT_TRUE(queue.RedrawQueue.empty());
     EXPECT_EQ(queue.ReleasedChunks.size(), 3u);
-    EXPECT_EQ(world.Pool.size(), 3u);
-    EXPECT_EQ(world.Chunks.LastIndex(), 0);
+    EXPECT_EQ(world.PoolSize(), 3u);
+    EXPECT_EQ(world.ChunkMap().LastIndex(), 0);
 }
 
 TEST_F(VoxelWorldTest, TheHundredTwentyNinthChunkFailsAndTheMapStaysIntact) {
@@ -158,13 +161,13 @@ TEST_F(VoxelWorldTest, TheHundredTwentyNinthChunkFailsAndTheMapStaysIntact) {
     world.ReleaseChunkAt(int3{0, 0, 0});
     world.CreateChunkAt(int3{0, 0, 1});
     EXPECT_THROW(world.CreateChunkAt(int3{500, 0, 0}), IndexOutOfRangeError);
-    EXPECT_FALSE(world.Chunks.ContainsKey(int3{500, 0, 0}));
-    EXPECT_EQ(world.Pool.size(), 1u);  // the object made for it waits for the next creation
+    EXPECT_FALSE(world.ChunkMap().ContainsKey(int3{500, 0, 0}));
+    EXPECT_EQ(world.PoolSize(), 1u);  // the object made for it waits for the next creation
     world.ReleaseChunkAt(int3{3, 0, 0});
-    EXPECT_EQ(world.Pool.size(), 2u);
+    EXPECT_EQ(world.PoolSize(), 2u);
     EXPECT_NE(world.CreateChunkAt(int3{500, 0, 0}), nullptr);
-    EXPECT_EQ(world.Pool.size(), 1u);
-    EXPECT_TRUE(world.Chunks.ContainsKey(int3{500, 0, 0}));
+    EXPECT_EQ(world.PoolSize(), 1u);
+    EXPECT_TRUE(world.ChunkMap().ContainsKey(int3{500, 0, 0}));
 }
 
 TEST_F(VoxelWorldTest, NeighboursAndCellsAcrossChunkEdges) {
@@ -212,5 +215,125 @@ TEST_F(VoxelWorldTest, CoordinatesAtTheIntLimitsReadNothingAndWriteNothing) {
         (void)world.GetVoxelFromChunkCoordinates(*chunk, w.x, w.y, w.z);
         (void)world.GetChunkMaxSize(world.GetChunkCoordinatesFromPosition(w));
     }
-    EXPECT_EQ(world.Chunks.LastIndex(), 1);
+    EXPECT_EQ(world.ChunkMap().LastIndex(), 1);
+}
+
+// The integer chunk and cell must be those of the float rule (GetChunkCoordinatesFromPosition on the float
+// coordinate, then GetInChunkPosition) wherever a float holds the coordinate exactly, and always be an
+// exact split: chunk * size + cell == world with the cell inside the chunk.
+TEST(ChunkGridTest, IntegerChunkAndCellMatchTheFloatRule) {
+    struct Case {
+        int3 Size;
+        int32_t Sweep;  // every coordinate in [-Sweep, Sweep] on each axis
+        std::vector<int32_t> Large;
+    };
+    const Case cases[] = {
+        {{16, 16, 16}, 5000, {1 << 24, -(1 << 24), (1 << 24) - 1, -(1 << 24) + 1, 1000000, -1000000, 65535, -65536}},
+        {{10, 7, 255}, 5000, {1000000, -1000000, 999999, -999999, 254, -255, 65536, -65537}},
+        {{1, 3, 2}, 300, {1000000, -1000000}},
+    };
+    for (const Case& test : cases) {
+        TestWorld t(test.Size);
+        const ChunkGrid grid(test.Size);
+        std::vector<int32_t> values = test.Large;
+        for (int32_t v = -test.Sweep; v <= test.Sweep; ++v) values.push_back(v);
+        for (const int32_t v : values) {
+            // Each axis in turn carries the value; the others carry small mixed coordinates.
+            const int3 worlds[] = {{v, 3, -2}, {-1, v, 5}, {7, -4, v}};
+            for (const int3 w : worlds) {
+                const int3 floatChunk = t.World.GetChunkCoordinatesFromPosition(
+                    float3{static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)});
+                ASSERT_EQ(grid.ChunkOf(w), floatChunk) << w.ToString() << " size " << test.Size.ToString();
+                ASSERT_EQ(grid.CellOf(w), t.World.GetInChunkPosition(w, floatChunk)) << w.ToString();
+            }
+        }
+    }
+    const ChunkGrid grid({10, 16, 255});
+    for (const int32_t v : {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, (1 << 30) + 7, -(1 << 30) - 7}) {
+        const int3 w{v, v, v};
+        const int3 chunk = grid.ChunkOf(w);
+        const int3 cell = grid.CellOf(w);
+        const int3 size{10, 16, 255};
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(cell[axis], 0);
+            EXPECT_LT(cell[axis], size[axis]);
+            EXPECT_EQ(int64_t{chunk[axis]} * size[axis] + cell[axis], int64_t{w[axis]}) << v << " axis " << axis;
+        }
+    }
+}
+
+// Writes skip the set insert while their chunk is known to be queued; whatever the mesher does to the queue
+// (erase, clear, swap with its buffer, replace it), the next write must queue its chunk again.
+TEST_F(VoxelWorldTest, AWriteQueuesItsChunkAgainAfterTheQueueLetItGo) {
+    world.CreateChunkAt(int3{0, 0, 0});
+    world.CreateChunkAt(int3{1, 0, 0});
+    const std::function<void()> letGo[] = {
+        [&] {
+            queue.RedrawQueue.erase(int3{0, 0, 0});
+        },
+        [&] { queue.RedrawQueue.clear(); },
+        [&] {
+            queue.RedrawQueue.erase(queue.RedrawQueue.find(int3{0, 0, 0}));
+        },
+        [&] {
+            std::swap(queue.RedrawQueue, queue.RedrawBuffer);
+            queue.RedrawQueue.clear();
+            queue.RedrawBuffer.clear();
+        },
+        [&] {
+            queue.RedrawQueue = ChunkCoordinateSet{int3{1, 0, 0}};
+        },
+        [&] { queue = VoxelRenderingQueue{}; },
+    };
+    for (size_t i = 0; i < std::size(letGo); ++i) {
+        world.SetVoxel(int3{1, 1, 1}, uint8_t{1}, uint8_t{0});
+        world.SetVoxel(int3{17, 1, 1}, "Stone.Block", 0);
+        ASSERT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0}));
+        letGo[i]();
+        ASSERT_FALSE(queue.RedrawQueue.contains(int3{0, 0, 0})) << i;
+        world.SetVoxel(int3{2, 1, 1}, uint8_t{1}, uint8_t{0});
+        EXPECT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0})) << "by id after " << i;
+        queue.RedrawQueue.erase(int3{0, 0, 0});
+        world.SetVoxel(int3{2, 1, 1}, "Stone.Block", 0);
+        EXPECT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0})) << "by name after " << i;
+        queue.RedrawQueue.erase(int3{0, 0, 0});
+        world.SetVoxel(int3{2, 1, 1}, Voxel{1, 0, 0, 0});
+        EXPECT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0})) << "raw after " << i;
+        queue.RedrawQueue.erase(int3{0, 0, 0});
+        world.ForceSetVoxel(int3{2, 1, 1}, 1, 0);
+        EXPECT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0})) << "forced after " << i;
+    }
+    // A chunk released and made again in the same slot is queued under its new coordinate.
+    world.ReleaseChunkAt(int3{0, 0, 0});
+    world.CreateChunkAt(int3{5, 0, 5});
+    queue.RedrawQueue.clear();
+    world.SetVoxel(int3{81, 0, 81}, uint8_t{1}, uint8_t{0});
+    EXPECT_EQ(queue.RedrawQueue, (ChunkCoordinateSet{int3{5, 0, 5}}));
+}
+
+// Writes by id remember the chunk palette index they found; a palette emptied or a chunk reused must not
+// hand out a stale index.
+TEST_F(VoxelWorldTest, WritesByIdFindTheCurrentPaletteIndex) {
+    Chunk* chunk = world.CreateChunkAt(int3{0, 0, 0});
+    world.SetVoxel(int3{0, 0, 0}, uint8_t{1}, uint8_t{0});
+    world.SetVoxel(int3{1, 0, 0}, uint8_t{2}, uint8_t{0});  // Glass at index 2
+    EXPECT_EQ(IdAt(int3{1, 0, 0}), 2);
+    // The model-file source refills a palette in its own order: index 2 is now Stone.
+    chunk->ClearPallete();
+    chunk->AddBlockToPallete(t.Palette->GetBlock("Stairs.Block", 0));
+    chunk->AddBlockToPallete(t.Palette->GetBlock("Stone.Block", 0));
+    world.SetVoxel(int3{2, 0, 0}, uint8_t{2}, uint8_t{0});
+    EXPECT_EQ(IdAt(int3{2, 0, 0}), 3);
+    EXPECT_EQ(chunk->GetBlock(3)->Name, "Glass.Block");
+    world.SetVoxel(int3{3, 0, 0}, uint8_t{1}, uint8_t{0});
+    EXPECT_EQ(IdAt(int3{3, 0, 0}), 2);
+
+    world.ReleaseChunkAt(int3{0, 0, 0});
+    EXPECT_EQ(world.CreateChunkAt(int3{0, 0, 0}), chunk);
+    world.SetVoxel(int3{4, 0, 0}, uint8_t{3}, uint8_t{0});
+    world.SetVoxel(int3{5, 0, 0}, uint8_t{1}, uint8_t{0});
+    world.SetVoxel(int3{6, 0, 0}, uint8_t{2}, uint8_t{0});
+    EXPECT_EQ(IdAt(int3{6, 0, 0}), 3);
+    EXPECT_EQ(chunk->GetBlock(3)->Name, "Glass.Block");
+    EXPECT_EQ(chunk->PalleteLength, 4);
 }

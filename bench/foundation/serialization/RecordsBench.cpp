@@ -1,4 +1,6 @@
+// Writer and reader throughput on integers and on small records, beside memcpy of the same bytes.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,5 +71,59 @@ void BM_Read1000Records(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * writer.Length());
 }
 BENCHMARK(BM_Read1000Records);
+
+// Plain reference: copying the same bytes with memcpy, the ceiling of any writer or reader.
+// The target starts 64 bytes into its array so that source and target never sit a multiple of 4 KiB
+// apart, which would stall the copy on false store-to-load dependencies and flatter every ratio.
+void MemcpyBytes(benchmark::State& state, std::size_t size) {
+    std::vector<std::uint8_t> source(size, 7), target(size + 64);
+    for (auto _ : state) {
+        std::memcpy(target.data() + 64, source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+std::size_t RecordBytes() {
+    NetDataWriter writer;
+    Write(writer, MakeRecords());
+    return static_cast<std::size_t>(writer.Length());
+}
+
+void BM_Records_Memcpy(benchmark::State& state) { MemcpyBytes(state, RecordBytes()); }
+BENCHMARK(BM_Records_Memcpy);
+
+constexpr int IntCount = 4096;
+
+void BM_WriteInts(benchmark::State& state) {
+    NetDataWriter writer(true, IntCount * 4);
+    for (auto _ : state) {
+        writer.Reset();
+        for (int i = 0; i < IntCount; ++i) writer.Put(static_cast<std::int32_t>(i));
+        benchmark::DoNotOptimize(writer.Data().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * IntCount * 4);
+}
+BENCHMARK(BM_WriteInts);
+
+void BM_ReadInts(benchmark::State& state) {
+    NetDataWriter writer(true, IntCount * 4);
+    for (int i = 0; i < IntCount; ++i) writer.Put(static_cast<std::int32_t>(i));
+    NetDataReader reader;
+    std::vector<std::int32_t> out(IntCount);
+    for (auto _ : state) {
+        reader.SetSource(writer.Data(), 0, writer.Length());
+        for (std::int32_t& value : out) value = reader.GetInt();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * IntCount * 4);
+}
+BENCHMARK(BM_ReadInts);
+
+void BM_Ints_Memcpy(benchmark::State& state) { MemcpyBytes(state, IntCount * 4); }
+BENCHMARK(BM_Ints_Memcpy);
 
 }  // namespace

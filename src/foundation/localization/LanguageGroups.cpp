@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Log.hpp"
 #include "platform/services/DeviceFacts.hpp"
 
 namespace Tolvar::Localization {
@@ -53,12 +54,29 @@ LanguageSettingsDetector::LanguageSettingsDetector(std::vector<Language> languag
 
 void LanguageSettingsDetector::SetCurrentLanguage(Language value) {
     if (!Holds(_availableLanguages, value)) value = _groups->FindSubstitution(value);
-    Language previous = _currentLanguage;
+    const Language previous = _currentLanguage;
+    const bool hadLanguage = _hasLanguage;
     _currentLanguage = value;
+    _hasLanguage = true;
+    std::size_t told = 0;
     try {
-        for (const auto& listener : _onLanguageChangedListener) listener->OnLanguageChanged(value);
+        for (; told < _onLanguageChangedListener.size(); ++told)
+            _onLanguageChangedListener[told]->OnLanguageChanged(value);
     } catch (...) {
         _currentLanguage = previous;
+        _hasLanguage = hadLanguage;
+        // The listeners already told (the data provider first of all) go back to the previous language,
+        // so that the texts shown match the language kept. The start language has nothing to go back to.
+        if (hadLanguage) {
+            for (std::size_t i = 0; i < told; ++i) {
+                try {
+                    _onLanguageChangedListener[i]->OnLanguageChanged(previous);
+                } catch (const std::exception& error) {
+                    Platform::Log::Error(fmt::format("Restoring the language {0} failed: {1}",
+                                                     Tolvar::Extensions::EnumToString(previous), error.what()));
+                }
+            }
+        }
         throw;
     }
 }

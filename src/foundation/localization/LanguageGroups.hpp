@@ -62,8 +62,10 @@ public:
 
 // Starts in the device's system language (Unknown read as English) or its substitute. Every set
 // notifies every listener in order, also when the language did not change. When a listener fails
-// (a values file that cannot be loaded), the previous language is restored and the error goes on
-// to the caller: the language changes only once its texts are in.
+// (a values file that cannot be loaded, a listener that throws), the previous language is restored,
+// the listeners told before the failing one are told the previous language again (the data provider
+// reloads its texts), and the error goes on to the caller: the language changes only once its texts
+// are in.
 class LanguageSettingsDetector final : public ILocalizationLanguageSettings {
 public:
     LanguageSettingsDetector(std::vector<Language> languages, std::shared_ptr<ILanguageGroups> groups,
@@ -85,6 +87,7 @@ private:
     std::shared_ptr<ILanguageGroups> _groups;
     std::vector<std::shared_ptr<IOnLanguageChangedListener>> _onLanguageChangedListener;
     Language _currentLanguage = Language::Unknown;
+    bool _hasLanguage = false;  // false until the start language was set
     std::vector<Language> _availableLanguages;
 };
 

@@ -17,8 +17,11 @@ std::string ValuesPath(Language language) { return "Localization/" + std::string
 // Calls `text` for each zero-terminated text after the header (everything up to the first zero byte).
 template <class F>
 void ReadTexts(const std::vector<std::uint8_t>& bytes, const std::string& resource, F&& text) {
+    // Even a file without texts holds its header and its zero byte; an empty file is a broken one.
+    if (bytes.empty())
+        throw LocalizationFormatException(
+            fmt::format("Localization resource \"{0}\" is empty: it has no header", resource));
     Serialization::NetDataReader reader(bytes);
-    if (reader.EndOfData()) return;
     reader.GetStringUntilZero();
     while (reader.AvailableBytes() > 0) {
         std::string next = reader.GetStringUntilZero();

@@ -39,7 +39,8 @@ public:
     virtual bool TryGet(const LocalizationId& request, LocalizationId& localizationId) const = 0;
 };
 
-// No aliases: always false with None.
+// No aliases are authored yet, so it always answers false with None. The lookup asks it before the
+// data, so aliases can be added here later without touching any caller of ILocalization.
 class LocalizationAliasProvider final : public ILocalizationAliasProvider {
 public:
     bool TryGet(const LocalizationId& request, LocalizationId& localizationId) const override;
@@ -95,7 +96,8 @@ class LocalizationDatabase final : public Spreadsheets::DownloadSpreadsheetAsset
 public:
     explicit LocalizationDatabase(std::vector<Language> languages = {});
     const std::vector<Language>& Languages() const { return _languages; }
-    // Not supported: the localization words come from the words file.
+    // Not supported (fails "Look at LocalizationIdDrawer"): the localization words come from the words
+    // file, whose order the keys file's word numbers depend on; a second word list here could disagree.
     const std::vector<std::string>& IdParts() const override;
 
 private:

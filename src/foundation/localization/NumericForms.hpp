@@ -4,10 +4,12 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "foundation/localization/LocalizationProvider.hpp"
+#include "foundation/text/StringFast.hpp"
 
 namespace Tolvar::Localization {
 
@@ -55,11 +57,14 @@ private:
 class ITimeLocalizationProvider {
 public:
     virtual ~ITimeLocalizationProvider() = default;
-    virtual std::vector<char> GetTime(int seconds) = 0;
+    // A cached character array (StringFast::ToCharArray), valid until the cache hands it out again.
+    virtual std::span<char> GetTime(int seconds) = 0;
     virtual std::string GetTimeString(int seconds) = 0;
 };
 
-// Its composing step is empty: both forms give the empty text.
+// Its composing step is empty, so each form hands out what the shared builder holds and clears it: a
+// caller that composes into StringFast::Shared() before the call gets that text back. Neither the
+// seconds nor the unit words are used; nothing registers this service.
 class TimeLocalizationProvider final : public ITimeLocalizationProvider {
 public:
     static constexpr const char* Hour = "hour";
@@ -68,8 +73,8 @@ public:
 
     explicit TimeLocalizationProvider(std::shared_ptr<ILocalizationNumeric> localization)
         : _localization(std::move(localization)) {}
-    std::vector<char> GetTime(int) override { return {}; }
-    std::string GetTimeString(int) override { return {}; }
+    std::span<char> GetTime(int) override { return Text::StringFast::Shared().ToCharArrayAndClear(); }
+    std::string GetTimeString(int) override { return Text::StringFast::Shared().ToStringAndClear(); }
 
 private:
     std::shared_ptr<ILocalizationNumeric> _localization;

@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian stores into a byte array at a given index; no state.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -21,31 +22,36 @@ public:
     }
 
     // Unchecked little-endian store of an integer of any width; `dst` must hold sizeof(T) bytes.
+    // One move on a little-endian machine (memcpy of a constant size compiles to a single store).
     template <class T>
     requires std::is_integral_v<T>
     static void StoreUnchecked(std::uint8_t* dst, T value) noexcept {
-        using U = std::make_unsigned_t<T>;
-        auto u = static_cast<U>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            dst[i] = static_cast<std::uint8_t>(u & 0xFFu);
-            if constexpr (sizeof(T) > 1) u = static_cast<U>(u >> 8);
-        }
+        auto u = static_cast<std::make_unsigned_t<T>>(value);
+        if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) u = ByteSwap(u);
+        std::memcpy(dst, &u, sizeof(T));
     }
 
     // Unchecked little-endian load; `src` must hold sizeof(T) bytes.
     template <class T>
     requires std::is_integral_v<T>
     static T LoadUnchecked(const std::uint8_t* src) noexcept {
-        using U = std::make_unsigned_t<T>;
-        U u = 0;
-        for (std::size_t i = sizeof(T); i-- > 0;) {
-            if constexpr (sizeof(T) > 1) u = static_cast<U>(u << 8);
-            u = static_cast<U>(u | src[i]);
-        }
+        std::make_unsigned_t<T> u;
+        std::memcpy(&u, src, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) u = ByteSwap(u);
         return static_cast<T>(u);
     }
 
 private:
+    template <class U>
+    static U ByteSwap(U u) noexcept {
+        U swapped = 0;
+        for (std::size_t i = 0; i < sizeof(U); ++i) {
+            swapped = static_cast<U>((swapped << 8) | (u & 0xFFu));
+            u = static_cast<U>(u >> 8);
+        }
+        return swapped;
+    }
+
     template <class T>
     static void Store(std::span<std::uint8_t> bytes, int startIndex, T value) {
         if (startIndex < 0 || static_cast<std::size_t>(startIndex) + sizeof(T) > bytes.size())

@@ -30,6 +30,7 @@ void NetDataReader::SetSource(std::span<const std::uint8_t> source, int offset, 
     _position = offset;
     _offset = offset;
     _dataSize = maxSize;
+    UpdateLimit();
 }
 
 void NetDataReader::Clear() noexcept {
@@ -38,19 +39,19 @@ void NetDataReader::Clear() noexcept {
     _arraySize = 0;
     _position = 0;
     _dataSize = 0;
+    _limit = 0;
 }
 
 void NetDataReader::Need(long long count, const char* what) const {
-    if (!_hasSource) throw NetDataReaderException(fmt::format("NetDataReader: no source to read {} from", what));
-    const long long end = static_cast<long long>(_position) + count;
-    if (count < 0 || _position < 0 || end > Limit())
-        throw NetDataReaderException(
-            fmt::format("NetDataReader: {} needs {} bytes at position {}, but the data ends at {}", what, count,
-                        _position, Limit()));
+    const long long end = _position + count;
+    if (!_hasSource || count < 0 || _position < 0 || end > Limit()) Fail(count, what);
 }
 
-float NetDataReader::GetFloat() { return std::bit_cast<float>(GetFixed<std::uint32_t>()); }
-double NetDataReader::GetDouble() { return std::bit_cast<double>(GetFixed<std::uint64_t>()); }
+void NetDataReader::Fail(long long count, const char* what) const {
+    if (!_hasSource) throw NetDataReaderException(fmt::format("NetDataReader: no source to read {} from", what));
+    throw NetDataReaderException(fmt::format("NetDataReader: {} needs {} bytes at position {}, but the data ends at {}",
+                                             what, count, _position, Limit()));
+}
 
 void NetDataReader::GetBytes(std::span<std::uint8_t> destination, int start, int count) {
     if (start < 0 || count < 0 ||
@@ -71,10 +72,10 @@ std::vector<std::uint8_t> NetDataReader::GetBytesWithLength() {
     return result;
 }
 
-std::string NetDataReader::GetStringByte() {
-    const int count = GetFixed<std::uint8_t>();
+std::string NetDataReader::GetStringByteChecked(int count) {
     if (count == 0) return {};
-    Need(count, "a text");
+    if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + static_cast<std::uint64_t>(count) > _limit)
+        Fail(count, "a text");
     const std::string_view bytes(reinterpret_cast<const char*>(_data + _position), static_cast<std::size_t>(count));
     _position += count;
     return Text::Utf8::Sanitize(bytes);
@@ -83,7 +84,7 @@ std::string NetDataReader::GetStringByte() {
 std::string NetDataReader::GetStringUntilZero() {
     Need(0, "a text");
     const int limit = Limit();
-    int end = _position;
+    std::int64_t end = _position;
     while (end < limit && _data[end] != 0) ++end;
     const std::string_view bytes(reinterpret_cast<const char*>(_data + _position),
                                  static_cast<std::size_t>(end - _position));

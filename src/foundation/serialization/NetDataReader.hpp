@@ -8,6 +8,7 @@
 // fails. Only GetBytesWithLength and the text getters allocate (their results); a block length is
 // checked against the bytes that remain before anything is allocated.
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "foundation/serialization/FastBitConverter.hpp"
+#include "foundation/text/Utf8.hpp"
 
 namespace Tolvar::Serialization {
 
@@ -37,8 +39,8 @@ public:
     void SetSource(std::span<const std::uint8_t> source, int offset, int maxSize) noexcept;
 
     bool EndOfData() const noexcept { return _position == _dataSize; }
-    int AvailableBytes() const noexcept { return _dataSize - _position; }
-    int Position() const noexcept { return _position; }
+    int AvailableBytes() const noexcept { return static_cast<int>(_dataSize - _position); }
+    int Position() const noexcept { return static_cast<int>(_position); }
     // Drops the source; position and data size become 0 (the offset stays).
     void Clear() noexcept;
 
@@ -51,39 +53,62 @@ public:
     std::uint32_t GetUInt() { return GetFixed<std::uint32_t>(); }
     std::int64_t GetLong() { return GetFixed<std::int64_t>(); }
     std::uint64_t GetULong() { return GetFixed<std::uint64_t>(); }
-    float GetFloat();
-    double GetDouble();
+    float GetFloat() { return std::bit_cast<float>(GetFixed<std::uint32_t>()); }
+    double GetDouble() { return std::bit_cast<double>(GetFixed<std::uint64_t>()); }
 
     // Copies `count` bytes from the position into destination[start...].
     void GetBytes(std::span<std::uint8_t> destination, int start, int count);
     // A signed 32-bit length n, then n bytes.
     std::vector<std::uint8_t> GetBytesWithLength();
     // A count byte, then that many UTF-8 bytes (ill-formed bytes decode to U+FFFD); never null.
-    std::string GetStringByte();
+    std::string GetStringByte() {
+        const std::uint64_t count = GetFixed<std::uint8_t>();
+        const char* text = reinterpret_cast<const char*>(_data + _position);
+        // Text that is there and plain ASCII (the common stored name or key) is copied without a call.
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count <= _limit &&
+            Text::Utf8::AsciiPrefix(std::string_view(text, count)) == count) {
+            _position += static_cast<std::int64_t>(count);
+            return std::string(text, count);
+        }
+        return GetStringByteChecked(static_cast<int>(count));
+    }
     // UTF-8 bytes up to a zero byte or the data size; the position ends one past where the scan
-    // stopped (past the data size when no zero was found).
+    // stopped, so past the data size when no zero was found: that is how the localization readers tell
+    // a last text that lost its zero byte.
     std::string GetStringUntilZero();
 
 private:
+    // One comparison per number: a negative position wraps to a huge unsigned one and fails it, and
+    // without a source the limit is 0.
     template <class T>
     T GetFixed() {
-        if (!_hasSource || _position < 0 ||
-            static_cast<long long>(_position) + static_cast<long long>(sizeof(T)) > Limit())
-            Need(sizeof(T), "a number");
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + sizeof(T) > _limit)
+            Fail(sizeof(T), "a number");
         const T value = FastBitConverter::LoadUnchecked<T>(_data + _position);
-        _position += static_cast<int>(sizeof(T));
+        _position += static_cast<std::int64_t>(sizeof(T));
         return value;
     }
+    std::string GetStringByteChecked(int count);
     // Throws unless `count` bytes can be read at the position.
     void Need(long long count, const char* what) const;
+    // Throws the error for `count` bytes that cannot be read; out of line and never returning, so that
+    // loops of reads keep the reader's fields in registers.
+    [[noreturn, gnu::cold]] void Fail(long long count, const char* what) const;
     int Limit() const noexcept { return _dataSize < _arraySize ? _dataSize : _arraySize; }
+    void UpdateLimit() noexcept {
+        const int limit = Limit();
+        _limit = _hasSource && limit > 0 ? static_cast<std::uint64_t>(limit) : 0;
+    }
 
     const std::uint8_t* _data = nullptr;
-    int _position = 0;
+    // Always within the int range; held wider so that the caller's int stores, which may alias any
+    // int, do not force a reload of the position after every value read in a loop.
+    std::int64_t _position = 0;
     int _dataSize = 0;
     int _offset = 0;
     int _arraySize = 0;
     bool _hasSource = false;
+    std::uint64_t _limit = 0;  // Limit() when it is positive and there is a source, else 0
 };
 
 }  // namespace Tolvar::Serialization

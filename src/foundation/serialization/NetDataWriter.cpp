@@ -65,9 +65,6 @@ void NetDataWriter::Ensure(long long needed, long long fits) {
                                             fits, _position, _capacity));
 }
 
-void NetDataWriter::Put(float value) { PutFixed(std::bit_cast<std::uint32_t>(value)); }
-void NetDataWriter::Put(double value) { PutFixed(std::bit_cast<std::uint64_t>(value)); }
-
 namespace {
 void CheckRange(std::span<const std::uint8_t> data, int offset, int length) {
     if (offset < 0 || length < 0 || static_cast<std::size_t>(offset) + static_cast<std::size_t>(length) > data.size())
@@ -110,7 +107,7 @@ void NetDataWriter::PutBytesWithLength(std::span<const std::uint8_t> data, int o
     _position += length + 4;
 }
 
-void NetDataWriter::PutStringByte(std::string_view value) {
+void NetDataWriter::PutStringByteChecked(std::string_view value) {
     if (value.empty()) {
         Put(static_cast<std::uint8_t>(0));
         return;

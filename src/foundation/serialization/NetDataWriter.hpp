@@ -6,14 +6,18 @@
 // through Reset allocates nothing once grown. Without auto-resize a write that does not fit throws
 // std::out_of_range and writes nothing. Text goes straight into the buffer as UTF-8.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "foundation/serialization/FastBitConverter.hpp"
+#include "foundation/text/Utf8.hpp"
 
 namespace Tolvar::Serialization {
 
@@ -56,8 +60,8 @@ public:
     void Put(std::uint32_t value) { PutFixed(value); }
     void Put(std::int64_t value) { PutFixed(value); }
     void Put(std::uint64_t value) { PutFixed(value); }
-    void Put(float value);
-    void Put(double value);
+    void Put(float value) { PutFixed(std::bit_cast<std::uint32_t>(value)); }
+    void Put(double value) { PutFixed(std::bit_cast<std::uint64_t>(value)); }
     // Raw bytes, no length.
     void Put(std::span<const std::uint8_t> data, int offset, int length);
 
@@ -68,7 +72,18 @@ public:
     // One count byte (0-255) then the UTF-8 bytes; empty writes the single byte 0. A text of 256
     // bytes or more throws StringTooLongException before anything is written. Ill-formed UTF-8 is
     // written with U+FFFD in place of the broken bytes.
-    void PutStringByte(std::string_view value);
+    void PutStringByte(std::string_view value) {
+        // Short ASCII text that fits (the common stored name or key) goes in without a call.
+        const std::size_t n = value.size();
+        if (n < 256 && static_cast<long long>(_position) + static_cast<long long>(n) + 4 <= _capacity &&
+            Text::Utf8::AsciiPrefix(value) == n) {
+            _data[_position] = static_cast<std::uint8_t>(n);
+            CopyText(_data + _position + 1, value.data(), n);
+            _position += static_cast<int>(n) + 1;
+            return;
+        }
+        PutStringByteChecked(value);
+    }
     void PutStringByte(const char* value) { PutStringByte(value ? std::string_view(value) : std::string_view()); }
 
 private:
@@ -78,6 +93,19 @@ private:
             Ensure(sizeof(T), sizeof(T));
         FastBitConverter::StoreUnchecked(_data + _position, value);
         _position += static_cast<int>(sizeof(T));
+    }
+    void PutStringByteChecked(std::string_view value);
+    // memcpy for any length, with names and keys up to 16 bytes copied inline by two overlapping moves.
+    static void CopyText(std::uint8_t* dst, const char* src, std::size_t n) noexcept {
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, src, 8);
+            std::memcpy(&tail, src + n - 8, 8);
+            std::memcpy(dst, &head, 8);
+            std::memcpy(dst + n - 8, &tail, 8);
+        } else if (n > 0) {
+            std::memcpy(dst, src, n);
+        }
     }
     // Makes room for `needed` bytes from the position (auto-resize), or throws when they do not fit.
     void Ensure(long long needed, long long fits);

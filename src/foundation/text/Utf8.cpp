@@ -53,9 +53,9 @@ int Step(std::string_view s, std::size_t i, std::uint32_t* codePoint) noexcept {
 
 }  // namespace
 
-bool IsValid(std::string_view text) noexcept {
+bool IsValidFrom(std::string_view text, std::size_t start) noexcept {
     std::uint32_t cp = 0;
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = start; i < text.size();) {
         const int n = Step(text, i, &cp);
         if (n < 0) return false;
         i += static_cast<std::size_t>(n);
@@ -90,8 +90,7 @@ void SanitizeInto(std::string_view text, char* out) noexcept {
     }
 }
 
-std::string Sanitize(std::string_view text) {
-    if (IsValid(text)) return std::string(text);
+std::string SanitizeIllFormed(std::string_view text) {
     std::string result(SanitizedSize(text), '\0');
     SanitizeInto(text, result.data());
     return result;

@@ -110,6 +110,12 @@ public:
     std::unique_ptr<Scope> Build(Scope* parent = nullptr, EntryPointLoop* loop = nullptr);
 
     std::size_t Count() const { return _registrations.size(); }
+    // Type names of the registrations in registration order (the order entry points run in).
+    std::vector<std::string> RegisteredNames() const {
+        std::vector<std::string> names;
+        for (const auto& r : _registrations) names.push_back(r->Name);
+        return names;
+    }
 
 private:
     template <class T>

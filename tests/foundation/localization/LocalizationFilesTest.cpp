@@ -130,6 +130,8 @@ TEST_F(LocalizationFixture, MissingAndBrokenFiles) {
         {"keys.txt", std::string(17, '\x01')},
         {"words.txt", std::string("\xEF\xBB\xBFW\0Ui\0Sho", 11)},
         {"words.txt", std::string("\xEF\xBB\xBFW", 4)},
+        {"words.txt", std::string()},
+        {"English.txt", std::string()},
         {"English.txt", std::string("\xEF\xBB\xBFL\0a\0b\0c\0", 11)},
         {"English.txt", std::string("\xEF\xBB\xBFL\0a\0b", 8)},
     };
@@ -147,6 +149,15 @@ TEST_F(LocalizationFixture, MissingAndBrokenFiles) {
             << c.File << " " << c.Bytes.size();
         std::filesystem::remove(File(c.File));
     }
+    WriteFileAtomic(File("words.txt"), std::string_view());
+    try {
+        std::vector<std::string> w;
+        Data->ReadWords(w);
+        ADD_FAILURE() << "an empty words file was read";
+    } catch (const LocalizationFormatException& error) {
+        EXPECT_STREQ(error.what(), "Localization resource \"Localization/words\" is empty: it has no header");
+    }
+    std::filesystem::remove(File("words.txt"));
     // A 17-byte keys file keeps the complete pair before failing.
     WriteFileAtomic(File("keys.txt"), std::string(17, '\x01'));
     EXPECT_THROW(Data->ReadKeys(keys), LocalizationFormatException);

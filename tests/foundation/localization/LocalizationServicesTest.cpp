@@ -149,6 +149,52 @@ TEST_F(LocalizationServices, FailedLoadKeepsThePreviousLanguageAndItsTexts) {
     EXPECT_NO_THROW(detector->SetCurrentLanguage(Language::English));
 }
 
+// A listener after the data provider that throws: the language stays, and the data provider, already on
+// the new language, goes back to the old one, so lookups give the old language's texts again.
+TEST_F(LocalizationServices, AThrowingListenerRestoresTheLanguageAndTheDataProvider) {
+    struct Throwing final : IOnLanguageChangedListener {
+        Language Refuse = Language::Unknown;
+        void OnLanguageChanged(Language newLanguage) override {
+            if (newLanguage == Refuse) throw std::runtime_error("listener refused");
+        }
+    };
+    auto throwing = std::make_shared<Throwing>();
+    LanguageSettingsDetector detector({Language::English, Language::Russian}, std::make_shared<LanguageGroups>(),
+                                      {Provider, Heard, throwing}, Language::English);
+    const LocalizationId close = LocalizationId::Parse("Window.Close");
+    throwing->Refuse = Language::Russian;
+    EXPECT_THROW(detector.NextLanguage(), std::runtime_error);
+    EXPECT_EQ(detector.CurrentLanguage(), Language::English);
+    EXPECT_EQ(Provider->Current(), Language::English);
+    EXPECT_EQ(Localization->Get(close), "Close");
+    EXPECT_EQ(Heard->Heard, (std::vector<Language>{Language::English, Language::Russian, Language::English}));
+
+    // Once the listener accepts, the change goes through; a start language that fails has nothing to
+    // go back to and leaves the listeners where they are.
+    throwing->Refuse = Language::Unknown;
+    detector.NextLanguage();
+    EXPECT_EQ(Localization->Get(close), "Закрыть");
+    throwing->Refuse = Language::English;
+    EXPECT_THROW(LanguageSettingsDetector({Language::English}, std::make_shared<LanguageGroups>(), {Provider, throwing},
+                                          Language::English),
+                 std::runtime_error);
+    EXPECT_EQ(Provider->Current(), Language::English);
+}
+
+// Nothing composes a time yet: each form hands back what the shared builder holds and empties it.
+TEST(TimeLocalization, BothFormsReturnTheSharedBuilderTextAndClearIt) {
+    using Tolvar::Text::StringFast;
+    TimeLocalizationProvider time(nullptr);
+    StringFast::Shared().Clear().Append("12 min");
+    EXPECT_EQ(time.GetTimeString(720), "12 min");
+    EXPECT_TRUE(StringFast::Shared().IsEmpty());
+    StringFast::Shared().Append("3 sec");
+    const std::span<char> chars = time.GetTime(3);
+    EXPECT_EQ(std::string(chars.begin(), chars.end()), "3 sec");
+    EXPECT_TRUE(StringFast::Shared().IsEmpty());
+    EXPECT_EQ(time.GetTimeString(0), "");
+}
+
 TEST_F(LocalizationFixture, AWordListThatDisagreesWithTheWordsFileIsRefused) {
     Data->WriteWords({"Window", "Close"});
     Data->WriteKeys({});

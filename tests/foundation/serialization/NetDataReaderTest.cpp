@@ -149,6 +149,28 @@ TEST(NetDataReader, WithoutASourceEveryReadFails) {
     EXPECT_THROW(reader.GetByte(), NetDataReaderException);
 }
 
+// The one-comparison bound of every number and text read must hold at the edges of offset and data size.
+TEST(NetDataReader, ReadsStayInsideTheDataSizeAndRefuseANegativePosition) {
+    const Bytes data{3, 'a', 'b', 'c', 1, 0, 0, 0};
+    NetDataReader reader;
+    reader.SetSource(data, 0, 3);  // the text runs one byte past the data size
+    EXPECT_THROW(reader.GetStringByte(), NetDataReaderException);
+    reader.SetSource(data, 4, 7);
+    EXPECT_THROW(reader.GetInt(), NetDataReaderException);
+    EXPECT_EQ(reader.Position(), 4);
+    reader.SetSource(data, 4, 8);
+    EXPECT_EQ(reader.GetInt(), 1);
+    EXPECT_TRUE(reader.EndOfData());
+    for (const int offset : {-1, -4, INT32_MIN}) {
+        reader.SetSource(data, offset);
+        EXPECT_THROW(reader.GetByte(), NetDataReaderException) << offset;
+        EXPECT_THROW(reader.GetStringByte(), NetDataReaderException) << offset;
+        EXPECT_EQ(reader.Position(), offset);
+    }
+    reader.SetSource(data, 0, -5);
+    EXPECT_THROW(reader.GetByte(), NetDataReaderException);
+}
+
 TEST(NetDataReader, EmptyArrayIsASourceWithNothingInIt) {
     const Bytes data;
     NetDataReader reader(data);

@@ -149,6 +149,25 @@ TEST(NetDataWriter, ShortTextReservesFourExtraBytes) {
     EXPECT_EQ(writer.Length(), 63);
 }
 
+// Every text length through the short inline copy and past it: the bytes after the count are exactly
+// the text, and the byte after it is untouched.
+TEST(NetDataWriter, TextsOfEveryShortLengthKeepTheirBytes) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+        NetDataWriter writer;
+        writer.PutStringByte(text);
+        writer.Put(std::uint8_t{0xEE});
+        ASSERT_EQ(writer.Length(), static_cast<int>(n) + 2) << n;
+        const auto data = writer.Data();
+        EXPECT_EQ(data[0], n);
+        EXPECT_EQ(std::string(data.begin() + 1, data.begin() + 1 + static_cast<std::ptrdiff_t>(n)), text) << n;
+        EXPECT_EQ(data[n + 1], 0xEE) << n;
+        NetDataReader reader(data.first(static_cast<std::size_t>(writer.Length())));
+        EXPECT_EQ(reader.GetStringByte(), text) << n;
+    }
+}
+
 TEST(NetDataWriter, ZeroCapacityBufferStillReachesTheNeed) {
     NetDataWriter writer(true, 0);
     writer.Put(std::int32_t{7});

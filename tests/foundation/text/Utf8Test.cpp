@@ -32,6 +32,21 @@ const Utf8Case kCases[] = {
     {"encoded surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},
     {"overlong", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},
     {"above U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 4},
+    // Past the first eight-byte word of ASCII: the word scan must hand over at the right byte.
+    {"long ascii", "Record.Block.Stone.Name", "Record.Block.Stone.Name", 23},
+    {"broken byte after two words",
+     "0123456789abcdef\x80"
+     "xyz",
+     "0123456789abcdef\xEF\xBF\xBD"
+     "xyz",
+     20},
+    {"two byte inside the second word",
+     "01234567ab\xC3\xA9"
+     "cd",
+     "01234567ab\xC3\xA9"
+     "cd",
+     13},
+    {"truncated at the end of a word", "0123456\xE2", "0123456\xEF\xBF\xBD", 8},
 };
 
 class Utf8Test : public testing::TestWithParam<Utf8Case> {};
