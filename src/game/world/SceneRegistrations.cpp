@@ -106,6 +106,11 @@ const std::map<std::string, SubReader>& SubReaders() {
                          [](auto& s, const Json& f, auto& c) { s._angle = F::GetFloat(f, "angle", 0, c); }),
         Sub<AddTagSub>("AddTagSub", [](auto& s, const Json& f, auto& c) { s._tag = F::GetString(f, "tag", "", c); }),
         Sub<AgentSub>("AgentSub", [](auto& s, const Json& f, auto& c) { s._id = ReadId<AgentId>(f, "id", c); }),
+        Sub<BoundsSub>("BoundsSub",
+                       [](auto& s, const Json& f, auto& c) {
+                           s.Bounds.center = F::GetVector3(f, "center", {}, c);
+                           s.Bounds.extents = F::GetVector3(f, "extents", {}, c);
+                       }),
         Sub<WorldButtonSub>("WorldButtonSub",
                             [](auto& s, const Json& f, auto& c) { s._button.Radius = F::GetFloat(f, "radius", 0, c); }),
         Sub<CustomButtonSub>("CustomButtonSub",

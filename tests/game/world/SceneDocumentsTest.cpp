@@ -54,13 +54,14 @@ TEST_F(SceneDocumentsTest, PartsAreReadInOrderWithTheirFieldsAndReferences) {
         {Arch("Spot",
               {{{"type", "StructurePointSub"}, {"fields", {{"structure", "Manufacture.House"}, {"radius", 4}}}},
                {{"type", "PositionSub"}, {"fields", {{"type", "Cheat"}}}},
-               {{"type", "SignalObjectSub"}, {"fields", {{"bool", true}, {"behaviour", "Spot"}}}}},
+               {{"type", "SignalObjectSub"}, {"fields", {{"bool", true}, {"behaviour", "Spot"}}}},
+               {{"type", "BoundsSub"}, {"fields", {{"center", {1, 2, 3}}, {"extents", {0.5, 1, 2}}}}}},
               {{{"type", "SetActiveSignalObjectBehaviour"}, {"fields", {{"target", "Spot"}, {"invert", true}}}}})}));
     Platform::GameObject* root = scene->GetRootGameObjects()[0];
     auto* spot = root->GetTransform().GetChild(0).GetGameObject().GetComponent<ArchBehaviour>();
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->GetSceneUid(), 150);
-    ASSERT_EQ(spot->Subs().size(), 3u);
+    ASSERT_EQ(spot->Subs().size(), 4u);
     auto* point = dynamic_cast<StructurePointSub*>(spot->Subs()[0].get());
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->_structure, StructureId::Create("Manufacture", "House"));
@@ -69,6 +70,9 @@ TEST_F(SceneDocumentsTest, PartsAreReadInOrderWithTheirFieldsAndReferences) {
     auto& signal = dynamic_cast<SignalObjectSub&>(*spot->Subs()[2]);
     EXPECT_TRUE(signal._default.BoolValue);
     EXPECT_NE(dynamic_cast<SetActiveSignalObjectBehaviour*>(signal._behaviour.Get()), nullptr);
+    const Platform::Bounds box = dynamic_cast<BoundsSub&>(*spot->Subs()[3]).Bounds;
+    EXPECT_EQ(box.center, Platform::Vector3(1, 2, 3));
+    EXPECT_EQ(box.extents, Platform::Vector3(0.5f, 1, 2));
     auto* rootBehaviour = root->GetComponent<RootBehaviour>();
     ASSERT_EQ(rootBehaviour->_behaviours.size(), 1u);
     EXPECT_EQ(rootBehaviour->_behaviours[0].Get(), spot);
