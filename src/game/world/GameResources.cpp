@@ -25,7 +25,7 @@ Platform::Weak<Platform::Render::VirtualCamera> GameResources::VirtualCamera;
 Platform::Weak<Platform::Render::Camera> GameResources::Camera;
 
 AArchBehaviour& GameResources::GetArchBehaviour(World& world, Entity entity) {
-    AArchBehaviour* behaviour = ArchBehaviours.Get(world.Get<ArchBehaviourHandle>(entity).Id).Value.Get();
+    AArchBehaviour* behaviour = ArchBehaviours.Get(world.Get<ArchBehaviourHandle>(entity)).Value.Get();
     if (!behaviour) throw Platform::MissingReferenceError("The scene behaviour of " + entity.ToString() + " is gone");
     return *behaviour;
 }
@@ -34,21 +34,21 @@ bool GameResources::TryGetArchBehaviour(World& world, Entity entity, AArchBehavi
     behaviour = nullptr;
     const ArchBehaviourHandle* handle = world.TryGet<ArchBehaviourHandle>(entity);
     if (!handle) return false;
-    ArchBehaviourSlot* slot = ArchBehaviours.TryGet(handle->Id);
+    ArchBehaviourSlot* slot = ArchBehaviours.TryGet(*handle);
     behaviour = slot ? slot->Value.Get() : nullptr;
     return behaviour != nullptr;
 }
 
 InventoryContainer& GameResources::GetContainer(World& world, Entity entity) {
-    return *Containers.Get(world.Get<ContainerHandle>(entity).Id).Value;
+    return *Containers.Get(world.Get<ContainerHandle>(entity)).Value;
 }
 
 Platform::Render::NavMeshObstacle* GameResources::GetNavMeshObstacle(World& world, Entity entity) {
-    return NavMeshObstacles.Get(world.Get<NavMeshObstacleHandle>(entity).Id).Value.Get();
+    return NavMeshObstacles.Get(world.Get<NavMeshObstacleHandle>(entity)).Value.Get();
 }
 
 const Platform::Tweening::AnimationCurve& GameResources::GetAnimationCurve(World& world, Entity entity) {
-    const auto& curve = AnimationCurves.Get(world.Get<AnimationCurveHandle>(entity).Id).Value;
+    const auto& curve = AnimationCurves.Get(world.Get<AnimationCurveHandle>(entity)).Value;
     if (!curve) throw Platform::MissingReferenceError("The animation curve of " + entity.ToString() + " is missing");
     return *curve;
 }

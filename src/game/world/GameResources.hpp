@@ -117,7 +117,7 @@ public:
     // The engine component of the entity's component handle (which must be there) when it is a T.
     template <class T>
     static T* GetComponent(World& world, Entity entity) {
-        return dynamic_cast<T*>(Components.Get(world.Get<ComponentHandle>(entity).Id).Value.Get());
+        return dynamic_cast<T*>(Components.Get(world.Get<ComponentHandle>(entity)).Value.Get());
     }
     // As GetComponent, null when the entity has no component handle.
     template <class T>
