@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "platform/text/Font.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/UiComponents.hpp"
 
 namespace {
 
@@ -69,5 +72,39 @@ void BM_ReferenceRebuildEveryFrame(benchmark::State& state) {
     for (auto _ : state) Platform::Ui::LayoutRebuilder::ForceRebuild(*tree.root);
 }
 BENCHMARK(BM_ReferenceRebuildEveryFrame);
+
+}  // namespace
+
+namespace {
+
+// A wrapping label's preferred size, as a layout asks it, against laying the text out into lines.
+struct QuestLabel {
+    Platform::SceneManager scenes;
+    Platform::Ui::Label* label = nullptr;
+    QuestLabel() {
+        Platform::GameObject& object = Platform::Ui::CreateUiObject("Quest", nullptr, scenes);
+        object.GetComponent<Platform::Ui::RectTransform>()->SetSizeDelta({240, 40});
+        label = &object.AddComponent<Platform::Ui::Label>();
+        label->fontSize = 24;
+        label->SetText("Bring ten planks and four stones to the workshop before nightfall");
+    }
+};
+
+void BM_LabelPreferredSize(benchmark::State& state) {
+    QuestLabel q;
+    for (auto _ : state) benchmark::DoNotOptimize(q.label->GetPreferredSize());
+}
+BENCHMARK(BM_LabelPreferredSize);
+
+// Reference: the same two measurements through the line-keeping layout.
+void BM_LabelPlainLayout(benchmark::State& state) {
+    QuestLabel q;
+    const auto& font = *Platform::Text::Font::Default();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(font.Layout(q.label->GetText(), 24).size.x);
+        benchmark::DoNotOptimize(font.Layout(q.label->GetText(), 24, 240).size.y);
+    }
+}
+BENCHMARK(BM_LabelPlainLayout);
 
 }  // namespace

@@ -122,15 +122,17 @@ float Font::MeasureWidth(std::string_view utf8, float size) const {
     return std::max(width, line);
 }
 
-TextLayout Font::Layout(std::string_view text, float size, float maxWidth) const {
-    TextLayout layout;
+namespace {
+
+// The one line breaker behind Layout and Measure: calls line(begin, end, width) per line, in order.
+template <class OnLine>
+void BreakLines(const Font& font, std::string_view text, float size, float maxWidth, OnLine&& line) {
     std::size_t lineBegin = 0, at = 0;
     float width = 0.0f;
     std::size_t lastSpace = std::string_view::npos;  // byte offset of the last space on the line
     float widthAtSpace = 0.0f;
     auto finish = [&](std::size_t end, float w, std::size_t next) {
-        layout.lines.push_back({lineBegin, end, w});
-        layout.size.x = std::max(layout.size.x, w);
+        line(lineBegin, end, w);
         lineBegin = next;
         lastSpace = std::string_view::npos;
     };
@@ -142,7 +144,7 @@ TextLayout Font::Layout(std::string_view text, float size, float maxWidth) const
             width = 0.0f;
             continue;
         }
-        const float advance = Advance(c, size);
+        const float advance = font.Advance(c, size);
         if (maxWidth > 0.0f && width + advance > maxWidth && start > lineBegin) {
             if (c == U' ') {  // the space ends the line and is dropped
                 finish(start, width, at);
@@ -151,7 +153,7 @@ TextLayout Font::Layout(std::string_view text, float size, float maxWidth) const
             }
             if (lastSpace != std::string_view::npos) {
                 finish(lastSpace, widthAtSpace, lastSpace + 1);
-                width = MeasureWidth(text.substr(lineBegin, at - lineBegin), size);
+                width = font.MeasureWidth(text.substr(lineBegin, at - lineBegin), size);
                 continue;
             }
             finish(start, width, start);
@@ -165,8 +167,29 @@ TextLayout Font::Layout(std::string_view text, float size, float maxWidth) const
         width += advance;
     }
     if (!text.empty()) finish(text.size(), width, text.size());
+}
+
+}  // namespace
+
+TextLayout Font::Layout(std::string_view text, float size, float maxWidth) const {
+    TextLayout layout;
+    BreakLines(*this, text, size, maxWidth, [&](std::size_t begin, std::size_t end, float width) {
+        layout.lines.push_back({begin, end, width});
+        layout.size.x = std::max(layout.size.x, width);
+    });
     layout.size.y = static_cast<float>(layout.lines.size()) * LineHeight(size);
     return layout;
+}
+
+Vector2 Font::Measure(std::string_view text, float size, float maxWidth) const {
+    Vector2 measured;
+    int lines = 0;
+    BreakLines(*this, text, size, maxWidth, [&](std::size_t, std::size_t, float width) {
+        measured.x = std::max(measured.x, width);
+        ++lines;
+    });
+    measured.y = static_cast<float>(lines) * LineHeight(size);
+    return measured;
 }
 
 GlyphBitmap Font::Rasterize(char32_t codepoint, float size) const {
@@ -182,7 +205,8 @@ GlyphBitmap Font::Rasterize(char32_t codepoint, float size) const {
     out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
     for (int row = 0; row < out.height; ++row)
         std::memcpy(out.coverage.data() + static_cast<std::size_t>(row) * out.width,
-                    g->bitmap.buffer + static_cast<std::ptrdiff_t>(row) * g->bitmap.pitch, static_cast<std::size_t>(out.width));
+                    g->bitmap.buffer + static_cast<std::ptrdiff_t>(row) * g->bitmap.pitch,
+                    static_cast<std::size_t>(out.width));
     return out;
 }
 

@@ -65,6 +65,8 @@ public:
     float MeasureWidth(std::string_view utf8, float size) const;
     // maxWidth <= 0: no wrapping.
     TextLayout Layout(std::string_view utf8, float size, float maxWidth = 0.0f) const;
+    // The size `Layout` gives, without keeping the lines: allocates nothing once the advances are cached.
+    Vector2 Measure(std::string_view utf8, float size, float maxWidth = 0.0f) const;
     GlyphBitmap Rasterize(char32_t codepoint, float size) const;
 
 private:

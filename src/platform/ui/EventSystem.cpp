@@ -49,7 +49,15 @@ GameObject* EventSystem::Raycast(Vector2 point) const {
     return hits.empty() ? nullptr : hits.front();
 }
 
+namespace {
+bool multiTouchEnabled = true;
+}  // namespace
+
+void EventSystem::SetMultiTouchEnabled(bool enabled) { multiTouchEnabled = enabled; }
+bool EventSystem::MultiTouchEnabled() { return multiTouchEnabled; }
+
 void EventSystem::PointerDown(Vector2 point, int pointerId) {
+    if (!multiTouchEnabled && !_pressed.empty() && _pressed.count(pointerId) == 0) return;
     GameObject* hit = Raycast(point);
     PointerEventData event{pointerId, point, Vector2::Zero(), point, hit};
     Press press;

@@ -33,6 +33,11 @@ public:
     void Tap(Vector2 screenPoint, int pointerId = 0);
     bool IsPointerDown(int pointerId = 0) const { return _pressed.count(pointerId) != 0; }
 
+    // Process-wide, on by default. Off, a pointer that goes down while another is pressed is ignored
+    // with its moves and its up, so one touch at a time drives the interface.
+    static void SetMultiTouchEnabled(bool enabled);
+    static bool MultiTouchEnabled();
+
 private:
     struct Press {
         Vector2 pressPosition;

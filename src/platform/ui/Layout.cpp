@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Pools.hpp"
+#include "platform/ui/Graphics.hpp"
 
 namespace Platform::Ui {
 
@@ -31,9 +32,21 @@ LayoutGroup* EnabledGroup(RectTransform& rect) {
     return group != nullptr && group->IsEnabled() ? group : nullptr;
 }
 
+// Set when a rebuild changed the width of a label that breaks its lines: its preferred height was
+// measured at the old width, so the rebuild runs once more (widths never depend on heights).
+bool wrappedLabelResized = false;
+
+void NoteWidth(RectTransform& rect, float before) {
+    if (rect.GetSize().x == before) return;
+    if (auto* label = rect.GetGameObject().GetComponent<Label>(); label != nullptr && label->wordWrap)
+        wrappedLabelResized = true;
+}
+
 void Place(RectTransform& child, float left, float top, float width, float height) {
+    const float before = child.GetSize().x;
     child.SetInsetAndSizeFromParentEdge(Edge::Left, left, width);
     child.SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
+    NoteWidth(child, before);
 }
 
 // FNV-1a over the values' bytes.
@@ -78,6 +91,10 @@ std::uint64_t LayoutGroup::InputSignature(RectTransform& self) const {
         hash = Mix(hash, child.GetInstanceId());
         hash = Mix(hash, child.IsActiveSelf());
         if (auto* rect = child.GetComponent<RectTransform>()) hash = Mix(hash, rect->GetSize());
+        if (auto* label = child.GetComponent<Label>()) {
+            hash = Mix(hash, label->GetDirtyCount());
+            hash = Mix(hash, std::array<float, 2>{label->fontSize, label->wordWrap ? 1.0f : 0.0f});
+        }
         if (auto* e = child.GetComponent<LayoutElement>()) {
             hash = Mix(hash, e->ignoreLayout);
             hash = Mix(hash, std::array<float, 4>{e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight});
@@ -192,7 +209,12 @@ namespace LayoutRebuilder {
 
 Vector2 GetLayoutSize(RectTransform& element, bool minimum) {
     Vector2 size = element.GetSize();
-    if (auto* group = EnabledGroup(element)) size = group->GetPreferredSize(element);
+    if (auto* group = EnabledGroup(element)) {
+        size = group->GetPreferredSize(element);
+    } else if (auto* label = element.GetGameObject().GetComponent<Label>();
+               !minimum && label != nullptr && label->IsEnabled()) {
+        size = label->GetPreferredSize();
+    }
     if (auto* e = element.GetGameObject().GetComponent<LayoutElement>()) {
         const float w = minimum ? e->minWidth : e->preferredWidth;
         const float h = minimum ? e->minHeight : e->preferredHeight;
@@ -202,15 +224,19 @@ Vector2 GetLayoutSize(RectTransform& element, bool minimum) {
     return size;
 }
 
-void ForceRebuild(RectTransform& root) {
+namespace Detail {
+void RebuildPass(RectTransform& root) {
     const Transform& t = root.GetTransform();
     for (int i = 0; i < t.GetChildCount(); ++i)
-        if (auto* child = t.GetChild(i).GetGameObject().GetComponent<RectTransform>()) ForceRebuild(*child);
+        if (auto* child = t.GetChild(i).GetGameObject().GetComponent<RectTransform>()) RebuildPass(*child);
     if (auto* fitter = root.GetGameObject().GetComponent<ContentSizeFitter>()) {
         using Fit = ContentSizeFitter::FitMode;
-        if (fitter->horizontalFit != Fit::Unconstrained)
+        if (fitter->horizontalFit != Fit::Unconstrained) {
+            const float before = root.GetSize().x;
             root.SetSizeWithCurrentAnchors(Axis::Horizontal,
                                            GetLayoutSize(root, fitter->horizontalFit == Fit::MinSize).x);
+            NoteWidth(root, before);
+        }
         if (fitter->verticalFit != Fit::Unconstrained)
             root.SetSizeWithCurrentAnchors(Axis::Vertical, GetLayoutSize(root, fitter->verticalFit == Fit::MinSize).y);
     }
@@ -218,6 +244,15 @@ void ForceRebuild(RectTransform& root) {
         group->Arrange(root);
         group->_laidOut = group->InputSignature(root);
     }
+}
+}  // namespace Detail
+
+void ForceRebuild(RectTransform& root) {
+    wrappedLabelResized = false;
+    Detail::RebuildPass(root);
+    if (!wrappedLabelResized) return;
+    wrappedLabelResized = false;
+    Detail::RebuildPass(root);
 }
 
 }  // namespace LayoutRebuilder

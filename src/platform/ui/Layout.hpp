@@ -3,11 +3,12 @@
 // `LayoutRebuilder::ForceRebuild(root)` walks the subtree children first, so each fitter sees its
 // children's final sizes, then each enabled group places its children from the parent's top-left corner
 // (children are anchored to the top and left edges). Only active children with a RectTransform take
-// part, unless a LayoutElement ignores them.
+// part, unless a LayoutElement ignores them. An element with an enabled label and no group prefers the
+// label's text size (Label::GetPreferredSize); a LayoutElement's values win over both.
 //
 // Groups keep themselves laid out: when enabled, and in every late update in which their inputs changed
 // since their last layout -- a child added, removed, reordered, (de)activated or resized, a child's
-// LayoutElement values, the group's own size or settings. A changed group rebuilds from the outermost
+// LayoutElement values, a child label's text or font size, the group's own size or settings. A changed group rebuilds from the outermost
 // enclosing group or fitter, so the layouts around it follow in the same frame. Checking is a hash over
 // the direct children's inputs: O(children) per enabled group per frame, no allocation; fields are
 // plain members, so the check sees writes no setter could report.
@@ -21,7 +22,11 @@ namespace Platform::Ui {
 
 namespace LayoutRebuilder {
 void ForceRebuild(RectTransform& root);
-}
+namespace Detail {
+// One children-first pass of ForceRebuild.
+void RebuildPass(RectTransform& root);
+}  // namespace Detail
+}  // namespace LayoutRebuilder
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -53,7 +58,7 @@ protected:
     virtual std::uint64_t HashSettings(std::uint64_t hash) const = 0;
 
 private:
-    friend void LayoutRebuilder::ForceRebuild(RectTransform& root);
+    friend void LayoutRebuilder::Detail::RebuildPass(RectTransform& root);
     std::uint64_t _laidOut = 0;
 };
 

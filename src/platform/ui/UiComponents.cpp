@@ -109,6 +109,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         l.SetText(GetString(f, "text", "", ctx));
         l.fontSize = GetFloat(f, "fontSize", l.fontSize, ctx);
         l.richText = GetBool(f, "richText", true, ctx);
+        l.wordWrap = GetBool(f, "wordWrap", true, ctx);
     });
     registry.Register<Button>("Button", [](Button& b, const Json& f, DocumentContext& ctx) {
         b.SetInteractable(GetBool(f, "interactable", true, ctx));

@@ -1,4 +1,6 @@
-// Registers the window framework's document components ("SafeAreaBehaviour") so views can carry them.
+// Registers the window framework's document components ("SafeAreaBehaviour", the canvas provider, the
+// interface scene's "QuendleInstaller", text-sized boxes and scrolling sprites) so views and scenes can
+// carry them.
 #pragma once
 
 #include "platform/scene/ComponentRegistry.hpp"

@@ -22,7 +22,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-5f) {
 
 }  // namespace
 
-// The handedness every game Part assumes: +90 about an axis turns the next axis as listed.
+// The handedness every game system assumes: +90 about an axis turns the next axis as listed.
 TEST(QuaternionConventions, PositiveTurnsFollowTheEngineConvention) {
     struct Case {
         Vector3 axis, from, to;

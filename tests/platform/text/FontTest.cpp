@@ -1,11 +1,11 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/text/Font.hpp"
 #include "support/TempFolder.hpp"
-
-#include <fstream>
 
 namespace Platform::Text {
 namespace {
@@ -58,6 +58,15 @@ TEST(Font, LayoutWrapsAtSpacesAndBreaksLongWords) {
     EXPECT_GT(narrow.lines.size(), 3u);
     EXPECT_EQ(narrow.lines.back().end, std::string("Supercalifragilistic").size());
     EXPECT_TRUE(font->Layout("", size, 40).lines.empty());
+    // Measure gives the layout's size for every case above without keeping lines.
+    for (const auto& [piece, width] : {std::pair<std::string, float>{text, 0},
+                                       {text, full / 2.5f},
+                                       {"Supercalifragilistic", 40},
+                                       {"", 40},
+                                       {"a\nb\n", 0}}) {
+        const auto layout = font->Layout(piece, size, width);
+        EXPECT_EQ(font->Measure(piece, size, width), layout.size) << piece;
+    }
 }
 
 TEST(Font, AtlasPacksGlyphsOnceAndChangesVersion) {

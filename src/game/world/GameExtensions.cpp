@@ -1,0 +1,144 @@
+#include "game/world/GameExtensions.hpp"
+
+#include <stdexcept>
+
+#include "game/world/InventoryContainer.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/render/CameraRig.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace Ecs::Game {
+
+EntityReference GameExtensions::_playerReference = EntityReference::Null;
+std::unordered_map<StructureId, EntityReference> GameExtensions::_structures;
+
+namespace {
+const QueryDescription& PlayerQuery() {
+    static QueryDescription query = [] {
+        QueryDescription q;
+        q.WithAll<ControlledByPlayer>();
+        return q;
+    }();
+    return query;
+}
+
+const StructureId& HouseId() {
+    static const StructureId id = StructureId::Create("Manufacture", "House");
+    return id;
+}
+
+// The first non-empty cell holding the item, in cell order.
+double FirstCellQuantity(const InventoryContainer& base, const ItemId& id) {
+    for (const auto& cell : base.Cells)
+        if (cell && !cell->IsEmpty() && cell->Contains(id)) return cell->Quantity();
+    return 0.0;
+}
+
+const InventoryContainer& Base() {
+    if (!GameResources::BaseContainer) throw Platform::MissingReferenceError("The base storage is not loaded");
+    return *GameResources::BaseContainer;
+}
+}  // namespace
+
+Entity GameExtensions::GetPlayer(World& game) {
+    // The cached player counts only while it lives in this world.
+    if (_playerReference.Entity.WorldId == game.Id() && _playerReference.IsAlive()) return _playerReference.Entity;
+    Entity found[1];
+    if (game.GetEntities(PlayerQuery(), std::span<Entity>(found)) == 0) return Entity::Null;
+    _playerReference = game.Reference(found[0]);
+    return found[0];
+}
+
+Entity GameExtensions::GetParent(World& world, Entity agent) { return world.Get<Parent>(agent).Reference.Entity; }
+
+EntityReference GameExtensions::GetParentReference(World& world, Entity agent) {
+    return world.Get<Parent>(agent).Reference;
+}
+
+const Agent& GameExtensions::GetAgent(World& world, Entity entity, const IGameDatabase& database) {
+    return database.GetAgent(world.Get<AgentId>(entity));
+}
+
+bool GameExtensions::TryGetAgent(World& world, Entity entity, const IGameDatabase& database, const Agent*& agent) {
+    agent = nullptr;
+    const AgentId* id = world.TryGet<AgentId>(entity);
+    if (!id) return false;
+    agent = &database.GetAgent(*id);
+    return true;
+}
+
+Entity GameExtensions::GetHouse() {
+    auto it = _structures.find(HouseId());
+    if (it == _structures.end()) throw std::runtime_error("Can't find a house!");
+    return it->second.Entity;
+}
+
+Entity GameExtensions::GetStructure(World& game, const StructureId& structureId) {
+    if (auto it = _structures.find(structureId); it != _structures.end()) {
+        if (it->second.IsAlive() && it->second.Entity.WorldId == game.Id()) return it->second.Entity;
+        _structures.erase(it);
+    }
+    EntityPooledList& list = GetEntitiesWith<StructureId>(game);
+    PooledListGuard guard(list);
+    for (Entity entity : list.List()) {
+        const StructureId& id = game.Get<StructureId>(entity);
+        auto it = _structures.find(id);
+        // A stale entry met in the scan gives way to the live entity.
+        if (it == _structures.end())
+            _structures.emplace(id, game.Reference(entity));
+        else if (!it->second.IsAlive())
+            it->second = game.Reference(entity);
+    }
+    auto it = _structures.find(structureId);
+    if (it == _structures.end())
+        throw std::out_of_range("No structure " + structureId.ToString() + " in the game world");
+    return it->second.Entity;
+}
+
+EntityPooledList& GameExtensions::FindMinions(World& world, const EntityReference& parent) {
+    static QueryDescription query = [] {
+        QueryDescription q;
+        q.WithAll<Minion>().WithNone<Dead>();
+        return q;
+    }();
+    EntityPooledList& list = EntityPooledList::Spawn();
+    world.ForEach<Minion>(query, [&](Entity entity, Minion& minion) {
+        if (minion.Parent == parent) list.List().push_back(entity);
+    });
+    return list;
+}
+
+void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector3 position) {
+    TeleportPlayer(game, player, position, game.Get<Position>(player).Vector);
+}
+
+void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector3 position,
+                                    Platform::Vector3 previous) {
+    Platform::Nav::NavMeshAgent* agent = game.Get<NavAgent>(player).Reference.Get();
+    if (!agent) throw Platform::MissingReferenceError("The player's navigation agent is gone");
+    if (Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera.Get())
+        if (Platform::Transform* target = camera->follow.Get())
+            camera->OnTargetObjectWarped(*target, position - previous);
+    agent->Warp(position);
+}
+
+void GameExtensions::CountCurrencyInBase(std::vector<Price>& prices, std::span<const ItemId> currencies) {
+    prices.clear();
+    const InventoryContainer& base = Base();
+    for (const ItemId& id : currencies) prices.push_back(Price{id, FirstCellQuantity(base, id)});
+}
+
+void GameExtensions::CountCurrencyInBase(std::unordered_map<ItemId, double>& amounts,
+                                         std::span<const ItemId> currencies) {
+    amounts.clear();
+    const InventoryContainer& base = Base();
+    for (const ItemId& id : currencies) amounts[id] = FirstCellQuantity(base, id);
+}
+
+void GameExtensions::Reset() {
+    _playerReference = EntityReference::Null;
+    _structures.clear();
+}
+
+}  // namespace Ecs::Game
