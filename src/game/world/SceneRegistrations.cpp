@@ -12,10 +12,12 @@
 #include "game/world/SceneSubs.hpp"
 #include "game/world/SignalObjects.hpp"
 #include "game/world/TriggerSub.hpp"
+#include "game/world/VoxelFeature.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "voxels/VoxelBuilding.hpp"
 
 namespace Ecs::Game {
 
@@ -185,6 +187,8 @@ const std::map<std::string, SubReader>& SubReaders() {
                               const std::string type = F::GetString(f, "component", "", c);
                               DeferReference(f, "object", c, s._behaviour, type.empty() ? nullptr : type.c_str());
                           }),
+        Sub<VoxBuildingSub>("VoxBuildingSub",
+                            [](auto& s, const Json& f, auto& c) { DeferReference(f, "building", c, s._building); }),
         Sub<AddNavMeshObstacleResourceSub>(
             "AddNavMeshObstacleResourceSub",
             [](auto& s, const Json& f, auto& c) { DeferReference(f, "obstacle", c, s._entry); }),

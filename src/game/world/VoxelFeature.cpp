@@ -149,4 +149,20 @@ void VoxelFeature::Execute(World&) {
     }
 }
 
+void VoxBuildingSub::Spawn(CommandBuffer&, Entity, AArchBehaviour&) {
+    Voxels::VoxelBuildingBehaviour* building = _building.Get();
+    Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+    if (building == nullptr || behaviour == nullptr || behaviour->World() == nullptr) return;
+    building->Initialize(*behaviour->World());
+    VoxelFeature::AddBuilding(*building);
+    building->Put(*behaviour->World());
+}
+
+void VoxBuildingSub::Despawn(World&, Entity, AArchBehaviour&) {
+    Voxels::VoxelBuildingBehaviour* building = _building.Get();
+    if (building == nullptr) return;
+    VoxelFeature::RemoveBuilding(*building);
+    building->Clear();
+}
+
 }  // namespace Ecs::Game

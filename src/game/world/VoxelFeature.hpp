@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game/GameContracts.hpp"
+#include "game/world/ArchBehaviour.hpp"
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Rect.hpp"
 #include "platform/scene/Object.hpp"
@@ -83,6 +84,17 @@ private:
     CellSet _aliveChunks;
     CellSet _deadChunks;
     std::shared_ptr<Tolvar::Cameras::CameraGeometry> _cameraGeometry;
+};
+
+// The scene part of a voxel building: at spawn the building reads its model against the scene's voxel
+// world, joins the feature's registry and is stamped; at despawn it leaves the registry (its cells are
+// generated again) and forgets its model. No component of its own. Without a started voxel world the
+// part does nothing.
+class VoxBuildingSub final : public ASub {
+public:
+    Platform::Weak<Voxels::VoxelBuildingBehaviour> _building;
+    void Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour& behaviour) override;
+    void Despawn(World& world, Entity entity, AArchBehaviour& behaviour) override;
 };
 
 }  // namespace Ecs::Game

@@ -1,15 +1,21 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/camera/CameraConversion.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/ecs/CommandBuffer.hpp"
 #include "platform/ecs/World.hpp"
 #include "platform/files/DataFolders.hpp"
+#include "platform/files/FileIo.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "support/TempFolder.hpp"
+#include "voxels/VoxFile.hpp"
 #include "voxels/VoxelBuilding.hpp"
+#include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 
@@ -152,6 +158,35 @@ TEST_F(VoxelFeatureTest, TwoBuildingsWithOneBoxCannotBothWait) {
     EXPECT_TRUE(VoxelFeature::NewBuildings.empty());
     VoxelFeature::RemoveBuilding(first);
     EXPECT_TRUE(VoxelFeature::Buildings.empty());
+}
+
+TEST_F(VoxelFeatureTest, ABuildingPartStampsAtSpawnAndItsCellsAreGeneratedAgainAfterDespawn) {
+    Frame();
+    // A one-block model: the grass cell at the origin of chunk (0, 0, 0).
+    Voxels::VoxelSaveController::Save(VoxelWorld(), Folder.Path / "house.vox", 0x3F);
+    auto model = std::make_shared<Voxels::VoxFile>();
+    model->Data = Platform::Files::ReadWholeFile(Folder.Path / "house.vox");
+    Platform::GameObject& house = Scenes.CreateGameObject("House");
+    house.GetTransform().SetPosition({20.4f, 1, 20});
+    auto& building = house.AddComponent<Voxels::VoxelBuildingBehaviour>();
+    building.File = model;
+    auto& arch = house.AddComponent<ArchBehaviour>();
+    VoxBuildingSub part;
+    part._building = Platform::Weak<Voxels::VoxelBuildingBehaviour>::From(&building);
+    CommandBuffer buffer;
+    part.Spawn(buffer, Entity::Null, arch);
+    std::string name;
+    EXPECT_TRUE(VoxelFeature::TryGetBlockNameAt({20, 1, 20}, name));
+    EXPECT_EQ(name, "Grassy.Block");
+    Frame();
+    ASSERT_EQ(VoxelFeature::Buildings.size(), 1u);
+    const size_t generated = Source->Generated.size();
+    part.Despawn(Game, Entity::Null, arch);
+    EXPECT_TRUE(VoxelFeature::Buildings.empty());
+    Frame();  // the building's cells come back from the chunk source
+    EXPECT_GT(Source->Generated.size(), generated);
+    EXPECT_TRUE(std::find(Source->Generated.begin() + static_cast<std::ptrdiff_t>(generated), Source->Generated.end(),
+                          int3{1, 0, 1}) != Source->Generated.end());
 }
 
 TEST(VoxelFeatureRect, ExpandGrowsEverySide) {
