@@ -70,10 +70,12 @@ void InstanceFactoryFeature::Execute(World& game) {
     if (!player.IsNull())
         if (const Position* position = game.TryGet<Position>(player)) _playerPosition = position->Vector;
 
+    _scratch.clear();
     game.GetEntities(QueueingQuery(), _scratch);
     for (const Entity entity : _scratch)
         if (game.IsAlive(entity)) EnqueueInstantiation(game, entity, game.Get<Prefab>(entity));
 
+    _scratch.clear();
     game.GetEntities(UpgradingQuery(), _scratch);
     for (const Entity entity : _scratch)
         if (game.IsAlive(entity) && game.Has<PrefabUpgrade>(entity)) {
@@ -81,6 +83,7 @@ void InstanceFactoryFeature::Execute(World& game) {
             Upgrade(game, entity, upgrade);
         }
 
+    _scratch.clear();
     game.GetEntities(RemovingQuery(), _scratch);
     for (const Entity entity : _scratch)
         if (game.IsAlive(entity) && game.Has<Dead>(entity) && game.Has<Prefab>(entity)) {
