@@ -1,0 +1,85 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "game/world/DeveloperScripts.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/services/OsServices.hpp"
+
+namespace {
+
+using Platform::Services::LowMemory;
+
+TEST(LowMemoryManagerTest, WarningsWithinASecondOfARunsEndAreIgnored) {
+    LowMemory::Reset();
+    Platform::PlayerLoop loop(0.05f);
+    Misc::LowMemoryManager manager;
+    manager.Initialize();
+    loop.RunFrame();  // a warning is heard once game time is past the guard's 0
+    LowMemory::Raise();
+    loop.RunFrames(30);  // t = 1.55 s; the run ended at 1.05 s
+    EXPECT_EQ(LowMemory::GetUnloadCount(), 1);
+    EXPECT_EQ(LowMemory::GetCollectCount(), 1);
+    EXPECT_EQ(manager.Index(), 3);
+    LowMemory::Raise();  // half a second after the end
+    loop.RunFrames(10);  // t = 2.05 s, exactly a second after the end
+    EXPECT_EQ(LowMemory::GetUnloadCount(), 1);
+    LowMemory::Raise();
+    loop.RunFrame();
+    LowMemory::Raise();
+    loop.RunFrames(30);
+    EXPECT_EQ(LowMemory::GetUnloadCount(), 2);
+    manager.Dispose();
+    LowMemory::Raise();
+    loop.RunFrames(30);
+    EXPECT_EQ(LowMemory::GetUnloadCount(), 2) << "no longer listening";
+    LowMemory::Reset();
+}
+
+TEST(GridDrawBehaviourTest, TheScriptLiftsPointsAndFaultsKeepTheLastResult) {
+    Platform::SceneManager scenes;
+    auto& grid = scenes.CreateGameObject("Grid").AddComponent<Misc::GridDrawBehaviour>();
+    grid._curvature = 0.5f;
+    grid._code = "print('z=' .. z); pass_result_value_to_unity(z * m)";
+    grid._cameraOffsetMultiplier = 2.0f;
+    grid.Prepare(0.0f);
+    ASSERT_TRUE(grid.IsOk());
+    const Platform::Vector3 lifted = grid.Convert({1, 0, 3});
+    EXPECT_FLOAT_EQ(lifted.y, 0.5f * 36.0f);
+    EXPECT_EQ(grid.LastPrint(), "z=3.0");
+
+    grid._code = "local x = 1";
+    grid.Prepare(0.0f);
+    EXPECT_FLOAT_EQ(grid.Convert({0, 0, 1}).y, 18.0f) << "a script that never answers keeps the result";
+
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    grid._code = "this is not lua";
+    grid.Prepare(0.0f);
+    EXPECT_FALSE(grid.IsOk());
+    EXPECT_FLOAT_EQ(grid.Convert({0, 0, 1}).y, 18.0f) << "a broken script draws with the last result";
+}
+
+TEST(SoundGenerationBehaviourTest, TheDefaultIsA440HertzSineAtGainFiveHundredths) {
+    Platform::SceneManager scenes;
+    auto& sound = scenes.CreateGameObject("Tone").AddComponent<Misc::SoundGenerationBehaviour>();
+    std::vector<float> data(2 * 480);
+    sound.OnAudioFilterRead(data, 2);
+    const double step = 440.0 * 6.283185307179586 / 48000.0;
+    // One period is about 109 frames; past it the phase starts again from 0.
+    for (int f = 0; f < 100; ++f) {
+        EXPECT_NEAR(data[2 * f], 0.05 * std::sin(step * (f + 1)), 1e-6) << f;
+        EXPECT_EQ(data[2 * f + 1], data[2 * f]);
+    }
+    EXPECT_NEAR(data[2 * 110], 0.05 * std::sin(step), 1e-6) << "set to 0, not reduced by a turn";
+    sound._type = Misc::SoundGenerationBehaviour::Type::None;
+    sound.OnAudioFilterRead(data, 2);
+    for (float sample : data) EXPECT_EQ(sample, 0.0f);
+    sound._type = static_cast<Misc::SoundGenerationBehaviour::Type>(9);
+    EXPECT_ANY_THROW(sound.OnAudioFilterRead(data, 2));
+}
+
+}  // namespace
