@@ -111,6 +111,11 @@ private:
     PlayerLoop* _loop = nullptr;
     std::vector<PlayerLoop::CallbackId> _loopCallbacks;
     PlayerLoop::CallbackId _loopListener = 0;
+    // Reused lists of RefreshActivation, one set per nesting level (callbacks may activate objects),
+    // so warm activation changes allocate nothing.
+    struct ActivationScratch;
+    std::vector<std::unique_ptr<ActivationScratch>> _activationScratch;
+    std::size_t _activationDepth = 0;
     int _nextHandle = 1;
     int _nextToken = 1;
 };
