@@ -53,7 +53,8 @@ struct Image {
 Rgba TilePixel(const std::string& pattern, Rgba base, Rgba accent, int x, int y, std::mt19937& random) {
     const int noise = static_cast<int>(random() % 25) - 12;
     if (pattern == "noise") return Shade(base, noise);
-    if (pattern == "grass-side") return y < 4 + static_cast<int>(random() % 2) ? Shade(accent, noise) : Shade(base, noise);
+    if (pattern == "grass-side")
+        return y < 4 + static_cast<int>(random() % 2) ? Shade(accent, noise) : Shade(base, noise);
     if (pattern == "bricks") {
         const bool mortar = y % 4 == 3 || (x + (y / 4 % 2) * 4) % 8 == 7;
         return mortar ? Shade(accent, noise / 2) : Shade(base, noise);
@@ -88,8 +89,8 @@ void PaintSprite(Image& sheet, int left, int top, const Json& s) {
             const double cx = std::clamp(x + 0.5, radius, w - radius), cy = std::clamp(y + 0.5, radius, h - radius);
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
             if (radius > 0 && d > radius) continue;
-            const bool edge = x < border || y < border || x >= w - border || y >= h - border ||
-                              (radius > 0 && d > radius - border);
+            const bool edge =
+                x < border || y < border || x >= w - border || y >= h - border || (radius > 0 && d > radius - border);
             Rgba c = edge ? line : fill;
             if (!edge && s.value("gradient", false)) c = Shade(c, static_cast<int>(20 - 40.0 * y / h));
             sheet.Set(left + x, top + y, c);
@@ -137,14 +138,17 @@ int main(int argc, char** argv) {
                 row = 0;
             }
             placed.push_back({s, {x, y}});
-            rects[s.at("name").get<std::string>()] = {x, y, w, h};
+            // The fifth number is the corner size a sliced image keeps unstretched.
+            const int slice = std::max(s.value("radius", 0), s.value("border", 0));
+            rects[s.at("name").get<std::string>()] = {x, y, w, h, slice};
             x += w + 2;
             row = std::max(row, h);
         }
         Image sheet(sheetWidth, std::max(4, y + row + 2));
         for (const auto& [s, at] : placed) PaintSprite(sheet, at[0], at[1], s);
         sheet.Save(out / "UiSprites.png");
-        std::ofstream(out / "UiSprites.json") << Json{{"format", "vv-sprites"}, {"version", 1}, {"sprites", rects}}.dump(1);
+        std::ofstream(out / "UiSprites.json")
+            << Json{{"format", "vv-sprites"}, {"version", 1}, {"sprites", rects}}.dump(1);
     } catch (const std::exception& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
         return 1;

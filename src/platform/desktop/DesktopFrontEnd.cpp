@@ -27,7 +27,11 @@ bool Decode(const std::vector<std::uint8_t>& bytes, int& width, int& height, std
 
 DesktopFrontEnd::DesktopFrontEnd(std::unique_ptr<DesktopWindow> window, SceneManager& scenes, PlayerLoop& loop,
                                  Ui::EventSystem& events)
-    : _window(std::move(window)), _renderer(std::make_unique<GlRenderer>()), _scenes(scenes), _loop(loop), _events(events) {
+    : _window(std::move(window)),
+      _renderer(std::make_unique<GlRenderer>()),
+      _scenes(scenes),
+      _loop(loop),
+      _events(events) {
     Resize();
 }
 
@@ -50,9 +54,11 @@ bool DesktopFrontEnd::LoadArt(const Files::ResourceStore& store, std::string& er
     if (sheet && rects && Decode(*sheet, w, h, rgba)) {
         try {
             const auto json = nlohmann::json::parse(rects->begin(), rects->end());
-            std::map<std::string, Rect> sprites;
+            std::map<std::string, GlRenderer::Sprite> sprites;
             for (const auto& [name, r] : json.at("sprites").items())
-                sprites[name] = Rect(r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>());
+                sprites[name] = {
+                    Rect(r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()),
+                    r.size() > 4 ? r.at(4).get<float>() : 0.0f};
             _renderer->SetSpriteSheet(w, h, rgba, std::move(sprites));
         } catch (const std::exception& e) {
             error += std::string("Art/UiSprites.json: ") + e.what() + "; ";
@@ -77,9 +83,15 @@ void DesktopFrontEnd::PollInput() {
     if (_input.resized) Resize();
     for (const auto& p : _input.pointers) {
         switch (p.kind) {
-            case PointerEvent::Kind::Down: _events.PointerDown(p.position, p.pointerId); break;
-            case PointerEvent::Kind::Move: _events.PointerMove(p.position, p.pointerId); break;
-            case PointerEvent::Kind::Up: _events.PointerUp(p.position, p.pointerId); break;
+            case PointerEvent::Kind::Down:
+                _events.PointerDown(p.position, p.pointerId);
+                break;
+            case PointerEvent::Kind::Move:
+                _events.PointerMove(p.position, p.pointerId);
+                break;
+            case PointerEvent::Kind::Up:
+                _events.PointerUp(p.position, p.pointerId);
+                break;
         }
     }
     if (_input.focus) _loop.Raise(*_input.focus ? ApplicationEvent::FocusGained : ApplicationEvent::FocusLost);
@@ -90,7 +102,7 @@ void DesktopFrontEnd::PollInput() {
 void DesktopFrontEnd::Render() {
     if (auto* camera = Render::Camera::GetMain()) {
         camera->pixelSize = _size;
-        Render::RenderScene(_scenes, *camera, *_renderer);
+        Render::RenderScene(_scenes, *camera, *_renderer, _gizmos);
     }
     _renderer->DrawUi(_scenes);
     _window->Present();

@@ -35,6 +35,8 @@ public:
     bool LoadArt(const Files::ResourceStore& store, std::string& error);
     void PollInput();
     void Render();
+    // The debug gizmo pass drawn over the world each frame; nullptr for none.
+    void SetGizmos(const Render::GizmoRecorder* gizmos) { _gizmos = gizmos; }
     const DesktopInput& Input() const { return _input; }
     DesktopWindow& Window() { return *_window; }
     GlRenderer& Renderer() { return *_renderer; }
@@ -48,6 +50,7 @@ private:
     Ui::EventSystem& _events;
     DesktopInput _input;
     Vector2 _size;
+    const Render::GizmoRecorder* _gizmos = nullptr;
 };
 
 }  // namespace Platform::Desktop

@@ -1,12 +1,11 @@
 #include "platform/desktop/DesktopWindow.hpp"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 namespace Platform::Desktop {
@@ -33,7 +32,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window->_state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                               settings.width, settings.height, flags);
     if (!window->_state->window) {
@@ -67,7 +67,9 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: input.quit = true; break;
+            case SDL_QUIT:
+                input.quit = true;
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.back = true;
                 break;
@@ -95,15 +97,27 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: input.focus = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: input.focus = false; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: input.paused = true; break;
-                    case SDL_WINDOWEVENT_RESTORED: input.paused = false; break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: input.resized = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        input.focus = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input.focus = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        input.paused = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        input.paused = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        input.resized = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     const Uint8* keys = SDL_GetKeyboardState(nullptr);

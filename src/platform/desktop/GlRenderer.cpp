@@ -1,12 +1,13 @@
 #include "platform/desktop/GlRenderer.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include <epoxy/gl.h>
+
 #include "platform/core/Log.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -149,8 +150,7 @@ struct GlRenderer::Texture {
 };
 
 namespace {
-std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum format, const void* pixels,
-                                                 bool smooth);
+std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum format, const void* pixels, bool smooth);
 }
 
 GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
@@ -197,7 +197,8 @@ GlRenderer::~GlRenderer() {
 }
 
 namespace {
-std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum format, const void* pixels, bool smooth) {
+std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum format, const void* pixels,
+                                                 bool smooth) {
     auto t = std::make_unique<GlRenderer::Texture>();
     t->width = width;
     t->height = height;
@@ -221,8 +222,9 @@ void GlRenderer::SetMaterialTexture(int material, int width, int height, const s
 }
 
 void GlRenderer::SetSpriteSheet(int width, int height, const std::vector<std::uint8_t>& rgba,
-                                std::map<std::string, Rect> sprites) {
-    if (rgba.size() != static_cast<size_t>(width) * height * 4) throw std::invalid_argument("sprite sheet size mismatch");
+                                std::map<std::string, Sprite> sprites) {
+    if (rgba.size() != static_cast<size_t>(width) * height * 4)
+        throw std::invalid_argument("sprite sheet size mismatch");
     _sprites = MakeTexture(width, height, GL_RGBA, rgba.data(), true);
     _spriteRects = std::move(sprites);
 }
@@ -241,7 +243,8 @@ void GlRenderer::BeginFrame(const Render::Camera& camera) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the engine's left-handed convention: front faces wind clockwise on screen
     glDisable(GL_BLEND);
-    _viewProjection = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
+    _view = camera.GetWorldToCameraMatrix();
+    _viewProjection = camera.GetProjectionMatrix() * _view;
     glUseProgram(_gl->mesh);
     glUniformMatrix4fv(glGetUniformLocation(_gl->mesh, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
 }
@@ -266,7 +269,8 @@ void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
         glGenBuffers(1, &slot->ibo);
         glBindVertexArray(slot->vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
         const GLsizei stride = 12 * sizeof(float);
         const int sizes[4] = {3, 3, 4, 2};
         size_t offset = 0;
@@ -307,7 +311,9 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
     };
     for (const auto& p : primitives) {
         switch (p.shape) {
-            case Render::GizmoShape::Line: line(p.a, p.b, p.color, p.matrix); break;
+            case Render::GizmoShape::Line:
+                line(p.a, p.b, p.color, p.matrix);
+                break;
             case Render::GizmoShape::WireCube:
             case Render::GizmoShape::Cube: {
                 const Vector3 h = p.b * 0.5f;
@@ -337,7 +343,8 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
                         line(p.a + a, p.a + b, p.color, p.matrix);
                     }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (_lines.empty()) return;
@@ -345,14 +352,44 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
     glUniformMatrix4fv(glGetUniformLocation(_gl->line, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
     glBindVertexArray(_gl->lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lines.size() * sizeof(float)), _lines.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lines.size() * sizeof(float)), _lines.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_lines.size() / 7));
+}
+
+void GlRenderer::DrawParticles(const Render::ParticleSystem& system) {
+    // The camera's right and up in world space are the first two rows of the view rotation.
+    const Matrix4x4& v = _view;
+    const Vector3 right{v.m[0][0], v.m[1][0], v.m[2][0]}, up{v.m[0][1], v.m[1][1], v.m[2][1]};
+    const float h = system.startSize * 0.5f;
+    const Color c = system.startColor;
+    _particles.clear();
+    for (const auto& p : system.GetParticles()) {
+        const Vector3 a = p.position - right * h - up * h, b = p.position + right * h - up * h,
+                      d = p.position + right * h + up * h, e = p.position - right * h + up * h;
+        for (const Vector3& q : {a, b, d, a, d, e})
+            _particles.insert(_particles.end(), {q.x, q.y, q.z, c.r, c.g, c.b, c.a});
+    }
+    if (_particles.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_gl->line);
+    glUniformMatrix4fv(glGetUniformLocation(_gl->line, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
+    glBindVertexArray(_gl->lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particles.size() * sizeof(float)), _particles.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_particles.size() / 7));
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::EndFrame() { glBindVertexArray(0); }
 
 void GlRenderer::Collect(int frames) {
-    std::erase_if(_meshes, [&](const auto& m) { return _frame - m.second->lastFrame > static_cast<std::uint64_t>(frames); });
+    std::erase_if(_meshes,
+                  [&](const auto& m) { return _frame - m.second->lastFrame > static_cast<std::uint64_t>(frames); });
 }
 
 // The UI pass.
@@ -363,10 +400,13 @@ void GlRenderer::FlushQuads() {
     glUniform2f(glGetUniformLocation(_gl->ui, "uScreen"), static_cast<float>(_width), static_cast<float>(_height));
     glUniform1i(glGetUniformLocation(_gl->ui, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _quadTexture == 1 && _sprites ? _sprites->id : _quadTexture == 2 && _glyphs ? _glyphs->id : 0);
+    glBindTexture(GL_TEXTURE_2D, _quadTexture == 1 && _sprites  ? _sprites->id
+                                 : _quadTexture == 2 && _glyphs ? _glyphs->id
+                                                                : 0);
     glBindVertexArray(_gl->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_quads.size() / 9));
     _quads.clear();
 }
@@ -382,21 +422,24 @@ void PushQuad(std::vector<float>& q, Rect r, Rect uv, Color c, float mode) {
 }  // namespace
 
 void GlRenderer::DrawUi(const SceneManager& scenes) {
-    std::vector<Ui::Canvas*> roots;
+    auto& roots = _uiRoots;
+    roots.clear();
     auto collect = [&](auto&& self, GameObject& object) -> void {
         if (!object.IsActiveInHierarchy()) return;
-        if (auto* canvas = object.GetComponent<Ui::Canvas>(); canvas && canvas->IsActiveAndEnabled() &&
-                                                              &canvas->GetRootCanvas() == canvas) {
+        if (auto* canvas = object.GetComponent<Ui::Canvas>();
+            canvas && canvas->IsActiveAndEnabled() && &canvas->GetRootCanvas() == canvas) {
             roots.push_back(canvas);
             return;
         }
         const Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) self(self, t.GetChild(i).GetGameObject());
     };
+    auto each = [&](const Scene& scene) {
+        for (int r = 0; r < scene.GetRootCount(); ++r) collect(collect, scene.GetRoot(r));
+    };
     for (int s = 0; s < scenes.GetSceneCount(); ++s)
-        if (auto scene = scenes.GetSceneAt(s))
-            for (auto* root : scene->GetRootGameObjects()) collect(collect, *root);
-    for (auto* root : scenes.GetKeepScene().GetRootGameObjects()) collect(collect, *root);
+        if (auto scene = scenes.GetSceneAt(s)) each(*scene);
+    each(scenes.GetKeepScene());
     std::stable_sort(roots.begin(), roots.end(),
                      [](auto* a, auto* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
     glDisable(GL_DEPTH_TEST);
@@ -404,8 +447,8 @@ void GlRenderer::DrawUi(const SceneManager& scenes) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, _width, _height);
-    std::vector<Rect> clips;
-    for (auto* canvas : roots) DrawUiObject(canvas->GetGameObject(), 1.0f, clips);
+    _uiClips.clear();
+    for (auto* canvas : roots) DrawUiObject(canvas->GetGameObject(), 1.0f, _uiClips);
     FlushQuads();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -424,8 +467,8 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
         }
         const Rect c = clips.back();
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(c.xMin()), static_cast<GLint>(c.yMin()), static_cast<GLsizei>(std::max(0.0f, c.width)),
-                  static_cast<GLsizei>(std::max(0.0f, c.height)));
+        glScissor(static_cast<GLint>(c.xMin()), static_cast<GLint>(c.yMin()),
+                  static_cast<GLsizei>(std::max(0.0f, c.width)), static_cast<GLsizei>(std::max(0.0f, c.height)));
     };
     if (rect != nullptr) {
         const auto corners = rect->GetWorldCorners();
@@ -446,7 +489,8 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                 const auto layout = font->Layout(text, label->fontSize, screen.width);
                 // Every glyph into the atlas first: quads already batched draw with the atlas they saw.
                 for (const auto& line : layout.lines)
-                    for (size_t at = line.begin; at < line.end;) _atlas->Get(Text::NextCodepoint(text, at), label->fontSize);
+                    for (size_t at = line.begin; at < line.end;)
+                        _atlas->Get(Text::NextCodepoint(text, at), label->fontSize);
                 if (_atlas->Version() != _atlasVersion) {
                     FlushQuads();
                     _glyphs = MakeTexture(_atlas->Size(), _atlas->Size(), GL_RED, _atlas->Pixels().data(), true);
@@ -463,7 +507,8 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                             PushQuad(_quads,
                                      Rect::MinMaxRect(pen + g.left, baseline + g.top - g.height, pen + g.left + g.width,
                                                       baseline + g.top),
-                                     Rect::MinMaxRect(g.x / s, g.y / s, (g.x + g.width) / s, (g.y + g.height) / s), color, 2);
+                                     Rect::MinMaxRect(g.x / s, g.y / s, (g.x + g.width) / s, (g.y + g.height) / s),
+                                     color, 2);
                         pen += g.advance;
                     }
                     baseline -= font->LineHeight(label->fontSize);
@@ -475,10 +520,25 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                 if (it != _spriteRects.end()) {
                     setTexture(1);
                     const float w = static_cast<float>(_sprites->width), h = static_cast<float>(_sprites->height);
-                    const Rect r = it->second;
+                    const Rect r = it->second.rect;
                     Rect area = screen;
                     if (image->type == Ui::Image::Type::Filled) area.width *= image->GetFillAmount();
-                    PushQuad(_quads, area, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h), color, 1);
+                    const float k = std::min({it->second.slice, area.width * 0.5f, area.height * 0.5f});
+                    if (image->type == Ui::Image::Type::Sliced && k > 0.0f) {
+                        // Nine parts: corners keep their pixels, edges stretch one way, the middle both.
+                        const float sx[4] = {area.xMin(), area.xMin() + k, area.xMax() - k, area.xMax()};
+                        const float sy[4] = {area.yMax(), area.yMax() - k, area.yMin() + k, area.yMin()};
+                        const float kx = it->second.slice / w, ky = it->second.slice / h;
+                        const float u[4] = {r.xMin() / w, r.xMin() / w + kx, r.xMax() / w - kx, r.xMax() / w};
+                        const float t[4] = {r.yMin() / h, r.yMin() / h + ky, r.yMax() / h - ky, r.yMax() / h};
+                        for (int row = 0; row < 3; ++row)
+                            for (int col = 0; col < 3; ++col)
+                                PushQuad(_quads, Rect::MinMaxRect(sx[col], sy[row + 1], sx[col + 1], sy[row]),
+                                         Rect::MinMaxRect(u[col], t[row], u[col + 1], t[row + 1]), color, 1);
+                    } else {
+                        PushQuad(_quads, area, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
+                                 color, 1);
+                    }
                     continue;
                 }
             }

@@ -2,9 +2,10 @@
 //
 // Meshes are uploaded once per version and drawn with their transform: vertex colours times an optional
 // texture per material (material 0 solid, 1 cut out at alpha 0.5, the block atlas), lit by one fixed
-// light. Gizmo lines, cubes and spheres are drawn as lines. `DrawUi` draws each root canvas by sorting
+// light. Particles are camera-facing squares in their system's colour. Gizmo lines, cubes and spheres are
+// drawn as lines. `DrawUi` draws each root canvas by sorting
 // order: images and raw images as quads in their colour (sprites from the UI sprite sheet when one is
-// set), labels through the glyph atlas wrapped to their rectangle, each times its canvas groups' alpha,
+// set, sliced images in nine parts keeping their corners), labels through the glyph atlas wrapped to their rectangle, each times its canvas groups' alpha,
 // and clipped to the viewports of scroll rects. Needs the window's GL context to be current.
 #pragma once
 
@@ -22,6 +23,9 @@ namespace Platform {
 class SceneManager;
 class GameObject;
 }  // namespace Platform
+namespace Platform::Ui {
+class Canvas;
+}
 namespace Platform::Text {
 class GlyphAtlas;
 class Font;
@@ -38,15 +42,21 @@ public:
 
     // RGBA pixels, rows from the top; replaces the texture of that material.
     void SetMaterialTexture(int material, int width, int height, const std::vector<std::uint8_t>& rgba);
-    // The UI sprite sheet and the rectangle (in pixels, from the top-left) of each sprite on it.
+    // A sprite on the sheet: its rectangle in pixels from the top-left, and the corner size (pixels) that
+    // a sliced image keeps unstretched.
+    struct Sprite {
+        Rect rect;
+        float slice = 0.0f;
+    };
     void SetSpriteSheet(int width, int height, const std::vector<std::uint8_t>& rgba,
-                        std::map<std::string, Rect> sprites);
+                        std::map<std::string, Sprite> sprites);
     void SetViewport(int width, int height);
     Color clearColor{0.55f, 0.75f, 0.95f, 1.0f};
 
     void BeginFrame(const Render::Camera& camera) override;
     void Draw(const Render::DrawCall& call, const Render::Mesh& mesh) override;
     void DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitives) override;
+    void DrawParticles(const Render::ParticleSystem& system) override;
     void EndFrame() override;
     void DrawUi(const SceneManager& scenes);
 
@@ -64,17 +74,22 @@ private:
     std::unordered_map<int, std::unique_ptr<GpuMesh>> _meshes;
     std::map<int, std::unique_ptr<Texture>> _materials;
     std::unique_ptr<Texture> _sprites;
-    std::map<std::string, Rect> _spriteRects;
+    std::map<std::string, Sprite> _spriteRects;
     std::unique_ptr<Texture> _glyphs;
     std::unique_ptr<Text::GlyphAtlas> _atlas;
     std::uint64_t _atlasVersion = 0;
     int _width = 1, _height = 1;
     std::uint64_t _frame = 0;
+    Matrix4x4 _view = Matrix4x4::Identity();
     Matrix4x4 _viewProjection = Matrix4x4::Identity();
     std::vector<float> _lines;  // x y z r g b a per vertex
     struct Quad;
-    std::vector<float> _quads;  // x y u v r g b a mode per vertex
-    int _quadTexture = 0;       // 0 none, 1 sprites, 2 glyphs
+    std::vector<float> _quads;      // x y u v r g b a mode per vertex
+    int _quadTexture = 0;           // 0 none, 1 sprites, 2 glyphs
+    std::vector<float> _particles;  // as _lines, six vertices a particle
+    // Kept between frames so that drawing the UI does not allocate once warm.
+    std::vector<Ui::Canvas*> _uiRoots;
+    std::vector<Rect> _uiClips;
 };
 
 }  // namespace Platform::Desktop

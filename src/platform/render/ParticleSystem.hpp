@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/core/Color.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/scene/Transform.hpp"
 
@@ -42,6 +43,9 @@ public:
     ParticleShape shape = ParticleShape::Sphere;
     float shapeRadius = 1.0f;
     Vector3 shapeBox{1.0f, 1.0f, 1.0f};
+    // How a particle is drawn: a camera-facing square of this side in world units.
+    Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float startSize = 0.15f;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmittingAndClear);

@@ -1,9 +1,10 @@
 #include "platform/render/Renderer.hpp"
 
-#include <functional>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -67,6 +68,7 @@ Bounds MeshRenderer::GetWorldBounds() const {
 }
 
 void HeadlessRenderBackend::BeginFrame(const Camera& camera) {
+    _particles = 0;
     _draws.clear();
     _gizmos.clear();
     _viewProjection = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
@@ -78,21 +80,53 @@ void HeadlessRenderBackend::DrawGizmos(const std::vector<GizmoPrimitive>& primit
     _gizmos.insert(_gizmos.end(), primitives.begin(), primitives.end());
 }
 
+namespace {
+
+struct SceneWalk {
+    const std::array<Plane, 6>& planes;
+    IRenderBackend& backend;
+
+    void Meshes(GameObject& object) const {
+        if (!object.IsActiveInHierarchy()) return;
+        for (const auto& c : object.GetComponentList())
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get());
+                r && !r->IsDestroyed() && r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds()))
+                backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix()}, *r->mesh);
+        Transform& t = object.GetTransform();
+        for (int i = 0; i < t.GetChildCount(); ++i) Meshes(t.GetChild(i).GetGameObject());
+    }
+
+    void Particles(GameObject& object) const {
+        if (!object.IsActiveInHierarchy()) return;
+        for (const auto& c : object.GetComponentList())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get());
+                p && !p->IsDestroyed() && p->IsEnabled() && p->ParticleCount() > 0)
+                backend.DrawParticles(*p);
+        Transform& t = object.GetTransform();
+        for (int i = 0; i < t.GetChildCount(); ++i) Particles(t.GetChild(i).GetGameObject());
+    }
+};
+
+template <typename Visit>
+void EachRoot(const SceneManager& scenes, Visit&& visit) {
+    auto roots = [&](const Scene& scene) {
+        for (int r = 0; r < scene.GetRootCount(); ++r) visit(scene.GetRoot(r));
+    };
+    for (int i = 0; i < scenes.GetSceneCount(); ++i) roots(*scenes.GetSceneAt(i));
+    roots(scenes.GetKeepScene());
+}
+
+}  // namespace
+
+void HeadlessRenderBackend::DrawParticles(const ParticleSystem& system) { _particles += system.ParticleCount(); }
+
 void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBackend& backend,
                  const GizmoRecorder* gizmos) {
     const auto planes = camera.CalculateFrustumPlanes();
     backend.BeginFrame(camera);
-    std::function<void(GameObject&)> walk = [&](GameObject& object) {
-        if (!object.IsActiveInHierarchy()) return;
-        for (auto* r : object.GetComponents<MeshRenderer>())
-            if (r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds()))
-                backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix()}, *r->mesh);
-        Transform& t = object.GetTransform();
-        for (int i = 0; i < t.GetChildCount(); ++i) walk(t.GetChild(i).GetGameObject());
-    };
-    for (int i = 0; i < scenes.GetSceneCount(); ++i)
-        for (GameObject* root : scenes.GetSceneAt(i)->GetRootGameObjects()) walk(*root);
-    for (GameObject* root : scenes.GetKeepScene().GetRootGameObjects()) walk(*root);
+    const SceneWalk walk{planes, backend};
+    EachRoot(scenes, [&](GameObject& root) { walk.Meshes(root); });
+    EachRoot(scenes, [&](GameObject& root) { walk.Particles(root); });
     if (gizmos != nullptr) backend.DrawGizmos(gizmos->primitives);
     backend.EndFrame();
 }

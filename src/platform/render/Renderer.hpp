@@ -2,8 +2,8 @@
 //
 // Game code hands meshes and transforms to the renderer, never GL calls. `RenderScene` walks the loaded
 // scenes depth first and submits every active, enabled `MeshRenderer` whose world bounds meet the
-// camera's frustum, in scene order; the backend sees BeginFrame, the draws, the gizmo primitives of the
-// frame, then EndFrame. The headless backend records the last frame (its draw list is overwritten each
+// camera's frustum, in scene order; the backend sees BeginFrame, the draws, the live particles, the gizmo
+// primitives of the frame, then EndFrame. The headless backend records the last frame (its draw list is overwritten each
 // frame) and counts frames.
 #pragma once
 
@@ -21,6 +21,8 @@ class SceneManager;
 }
 
 namespace Platform::Render {
+
+class ParticleSystem;
 
 enum class IndexFormat { UInt16, UInt32 };
 
@@ -73,6 +75,8 @@ public:
     virtual void BeginFrame(const Camera& camera) = 0;
     virtual void Draw(const DrawCall& call, const Mesh& mesh) = 0;
     virtual void DrawGizmos(const std::vector<GizmoPrimitive>& primitives) = 0;
+    // Each playing or finishing particle system with live particles, after the meshes.
+    virtual void DrawParticles(const ParticleSystem& /*system*/) {}
     virtual void EndFrame() = 0;
 };
 
@@ -81,15 +85,19 @@ public:
     void BeginFrame(const Camera& camera) override;
     void Draw(const DrawCall& call, const Mesh& mesh) override;
     void DrawGizmos(const std::vector<GizmoPrimitive>& primitives) override;
+    void DrawParticles(const ParticleSystem& system) override;
     void EndFrame() override { ++_frames; }
 
     int GetFrameCount() const { return _frames; }
+    // Particles submitted in the last frame.
+    int GetParticleCount() const { return _particles; }
     const std::vector<DrawCall>& GetDraws() const { return _draws; }
     const std::vector<GizmoPrimitive>& GetGizmos() const { return _gizmos; }
     Matrix4x4 GetViewProjection() const { return _viewProjection; }
 
 private:
     int _frames = 0;
+    int _particles = 0;
     std::vector<DrawCall> _draws;
     std::vector<GizmoPrimitive> _gizmos;
     Matrix4x4 _viewProjection = Matrix4x4::Identity();

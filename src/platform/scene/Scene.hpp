@@ -19,6 +19,8 @@ public:
     bool IsLoaded() const { return _loaded; }
     int GetHandle() const { return _handle; }
     int GetRootCount() const { return static_cast<int>(_roots.size()); }
+    // Root `index` (0 <= index < GetRootCount()); walks of every frame use it instead of the copied list.
+    GameObject& GetRoot(int index) const { return *_roots[static_cast<size_t>(index)]; }
     // The root objects in order; a new vector owned by the caller.
     std::vector<GameObject*> GetRootGameObjects() const;
     // The first root object with that name, or nullptr.

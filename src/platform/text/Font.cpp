@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <ft2build.h>
@@ -61,8 +62,13 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
     return font;
 }
 
+std::filesystem::path Font::DefaultPath() {
+    const char* chosen = std::getenv("VV_FONT");
+    return chosen != nullptr && *chosen != '\0' ? chosen : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
 std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font = Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    static std::shared_ptr<Font> font = Load(DefaultPath());
     return font;
 }
 

@@ -48,8 +48,10 @@ class Font {
 public:
     // A font file; fails with FontError naming it.
     static std::shared_ptr<Font> Load(const std::filesystem::path& path);
-    // DejaVu Sans from fonts-dejavu-core, loaded once.
+    // The game's font, loaded once: DejaVu Sans from fonts-dejavu-core, or the file the VV_FONT
+    // environment variable names. Fails with FontError when it cannot be read (a later call tries again).
     static std::shared_ptr<Font> Default();
+    static std::filesystem::path DefaultPath();
 
     ~Font();
     Font(const Font&) = delete;

@@ -3,14 +3,15 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/desktop/DesktopFrontEnd.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
-#include "platform/files/ResourceStore.hpp"
-#include "platform/ui/EventSystem.hpp"
 #include "platform/desktop/GlRenderer.hpp"
+#include "platform/files/ResourceStore.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
@@ -138,6 +139,73 @@ TEST(DesktopFrontEndTest, LoadsTheArtAndDrawsASprite) {
     Files::ResourceStore empty({std::filesystem::temp_directory_path() / "vv-no-art-here"});
     EXPECT_FALSE(front.LoadArt(empty, error));
     EXPECT_NE(error.find("BlockAtlas"), std::string::npos);
+}
+
+TEST_F(DesktopWindowTest, ParticlesAreDrawnAsSquaresInTheirColour) {
+    GameObject& sparks = scenes.CreateGameObject("Sparks");
+    auto& system = sparks.AddComponent<Render::ParticleSystem>();
+    system.startColor = Color{1, 1, 0, 1};
+    system.startSize = 1.5f;
+    system.Emit(1, {0, 0, 0}, {0, 0, 0});
+    renderer->clearColor = Color{0, 0, 1, 1};
+    Render::RenderScene(scenes, *camera, *renderer);
+    const auto middle = Pixel(80, 60);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[1], 200);
+    EXPECT_LT(middle[2], 50);
+    EXPECT_LT(Pixel(5, 5)[0], 50);  // the clear colour away from the particle
+}
+
+TEST(DesktopFrontEndTest, ASlicedImageKeepsItsCornersWhereAStretchedOneDoesNot) {
+    SceneManager scenes;
+    PlayerLoop loop;
+    Ui::EventSystem events(scenes);
+    std::string error;
+    auto window = DesktopWindow::Open({"Test", 320, 240, false, true}, error);
+    ASSERT_NE(window, nullptr) << error;
+    DesktopFrontEnd front(std::move(window), scenes, loop, events);
+    ASSERT_TRUE(front.LoadArt(Files::ResourceStore::Default(), error)) << error;
+    GameObject& canvasObject = Ui::CreateUiObject("Canvas", nullptr, scenes);
+    canvasObject.AddComponent<Ui::Canvas>().SetScreen(front.Window().Size(), 1);
+    GameObject& panel = Ui::CreateUiObject("Panel", &canvasObject.GetTransform(), scenes);
+    auto& rect = *panel.GetComponent<Ui::RectTransform>();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta({300, 200});
+    auto& image = panel.AddComponent<Ui::Image>();
+    image.SetSprite("Panel");  // 64 x 64, a 3-pixel border, corners of 10
+    auto pixelAt = [&](int x, int yFromBottom) {
+        front.Renderer().DrawUi(scenes);
+        int w = 0, h = 0;
+        const auto pixels = front.Window().ReadPixels(w, h);
+        const size_t at = (static_cast<size_t>(h - 1 - yFromBottom) * w + x) * 4;
+        return std::array<int, 3>{pixels[at], pixels[at + 1], pixels[at + 2]};
+    };
+    // Eight pixels in from the left edge, halfway up: inside the border once the corners keep their size.
+    const auto stretched = pixelAt(8, 100);
+    image.type = Ui::Image::Type::Sliced;
+    const auto sliced = pixelAt(8, 100);
+    EXPECT_LT(stretched[0], 160);  // the border's brown
+    EXPECT_GT(sliced[0], 200);     // the panel's light fill
+    EXPECT_GT(sliced[2], 150);
+}
+
+TEST(HeadlessRenderTest, CountsTheLiveParticlesOfActiveSystems) {
+    SceneManager scenes;
+    GameObject& eye = scenes.CreateGameObject("Camera");
+    auto& camera = eye.AddComponent<Render::Camera>();
+    GameObject& a = scenes.CreateGameObject("A");
+    a.AddComponent<Render::ParticleSystem>().Emit(3, {}, {});
+    GameObject& b = scenes.CreateGameObject("B");
+    b.AddComponent<Render::ParticleSystem>().Emit(2, {}, {});
+    b.SetActive(false);
+    Render::HeadlessRenderBackend backend;
+    Render::RenderScene(scenes, camera, backend);
+    EXPECT_EQ(backend.GetParticleCount(), 3);
+    b.SetActive(true);
+    Render::RenderScene(scenes, camera, backend);
+    EXPECT_EQ(backend.GetParticleCount(), 5);
 }
 
 TEST_F(DesktopWindowTest, KeyboardAxesStartAtRest) {

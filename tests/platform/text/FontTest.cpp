@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/text/Font.hpp"
 #include "support/TempFolder.hpp"
 
@@ -79,6 +81,16 @@ TEST(Font, ABrokenFontFileIsAClearError) {
     std::ofstream(folder.Path / "broken.ttf") << "not a font";
     EXPECT_THROW(Font::Load(folder.Path / "broken.ttf"), FontError);
     EXPECT_THROW(Font::Load(folder.Path / "missing.ttf"), FontError);
+}
+
+TEST(Font, TheGameFontCanBeChosenByEnvironment) {
+    const char* before = std::getenv("VV_FONT");
+    const std::string saved = before ? before : "";
+    setenv("VV_FONT", "/no/such/font.ttf", 1);
+    EXPECT_EQ(Font::DefaultPath(), "/no/such/font.ttf");
+    unsetenv("VV_FONT");
+    EXPECT_EQ(Font::DefaultPath().filename(), "DejaVuSans.ttf");
+    if (before) setenv("VV_FONT", saved.c_str(), 1);
 }
 
 }  // namespace
