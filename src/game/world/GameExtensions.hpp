@@ -4,13 +4,20 @@
 // the currencies in the base storage. The caches (player, structures) hold versioned references, are
 // tested for being alive when read, and are emptied by Reset when the game scope ends.
 
+#include <array>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
 #include "app/ecs/EntityPooledList.hpp"
 #include "app/ecs/Parent.hpp"
+#include "foundation/identifier/DoubleIdExtensions.hpp"
+#include "foundation/localization/LocalizationId.hpp"
+#include "foundation/statistics/IStatistics.hpp"
+#include "foundation/statistics/StatisticsId.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameIds.hpp"
 #include "game/world/QuestData.hpp"
@@ -68,6 +75,36 @@ public:
     // holds it (later cells are not counted), 0 when none does.
     static void CountCurrencyInBase(std::vector<Price>& prices, std::span<const ItemId> currencies);
     static void CountCurrencyInBase(std::unordered_map<ItemId, double>& amounts, std::span<const ItemId> currencies);
+
+    // Statistics ids with the same words (and a further last word).
+    template <class Id>
+    static Tolvar::Identifier::StatisticsId Create(const Id& id) {
+        return Convert<Tolvar::Identifier::StatisticsId>(id);
+    }
+    template <class Id>
+    static Tolvar::Identifier::StatisticsId Create(const Id& id, std::string_view name) {
+        return Tolvar::Identifier::StatisticsId::Create(Create(id), name);
+    }
+    template <class Id>
+    static void Increment(Tolvar::Statistics::IStatistics& statistics, const Id& id, double quantity) {
+        statistics.Increment(Create(id), quantity);
+    }
+    template <class Id>
+    static void Increment(Tolvar::Statistics::IStatistics& statistics, const Id& id, std::string_view suffix,
+                          double quantity) {
+        statistics.Increment(Create(id, suffix), quantity);
+    }
+
+    // The localization id of the same words (and a further last word).
+    template <class Id>
+    static Tolvar::Identifier::LocalizationId Localization(const Id& id, std::string_view additional = {}) {
+        std::array<std::string, Tolvar::Identifier::DoubleIdExtensions::MaxParts + 1> words;
+        int length = 0;
+        Tolvar::Identifier::DoubleIdExtensions::GetStrings(id, std::span<std::string>(words), length);
+        if (!additional.empty()) words[static_cast<std::size_t>(length++)] = std::string(additional);
+        return Tolvar::Identifier::LocalizationId::Create(
+            std::span<const std::string>(words.data(), static_cast<std::size_t>(length)));
+    }
 
     static void Reset();
 

@@ -1,8 +1,10 @@
 #include "game/world/GameResources.hpp"
 
 #include "game/world/ArchBehaviour.hpp"
+#include "game/world/GameExtensions.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "platform/render/EngineComponents.hpp"
+#include "platform/tween/AnimationCurve.hpp"
 
 namespace Ecs::Game {
 
@@ -14,7 +16,9 @@ HandleTable<ComponentSlot> GameResources::Components{32};
 HandleTable<NavMeshObstacleSlot> GameResources::NavMeshObstacles{128};
 HandleTable<AnimationEventsSlot> GameResources::AnimationEvents{8};
 HandleTable<ContainerSlot> GameResources::Containers{8};
+HandleTable<AnimationCurveSlot> GameResources::AnimationCurves{8};
 HandleTable<RecipeTimestampsSlot> GameResources::RecipeTimestamps{8};
+std::unordered_map<std::int32_t, Agent> GameResources::_agents;
 std::shared_ptr<InventoryContainer> GameResources::BaseContainer;
 Platform::Weak<Platform::GameObject> GameResources::CameraInstance;
 Platform::Weak<Platform::Render::VirtualCamera> GameResources::VirtualCamera;
@@ -43,6 +47,25 @@ Platform::Render::NavMeshObstacle* GameResources::GetNavMeshObstacle(World& worl
     return NavMeshObstacles.Get(world.Get<NavMeshObstacleHandle>(entity).Id).Value.Get();
 }
 
+const Platform::Tweening::AnimationCurve& GameResources::GetAnimationCurve(World& world, Entity entity) {
+    const auto& curve = AnimationCurves.Get(world.Get<AnimationCurveHandle>(entity).Id).Value;
+    if (!curve) throw Platform::MissingReferenceError("The animation curve of " + entity.ToString() + " is missing");
+    return *curve;
+}
+
+float GameResources::GetParameter(std::int32_t brainId, World& game, Entity agent, const IGameDatabase& database,
+                                  EAgentParameter parameter, bool& added) {
+    added = false;
+    auto it = _agents.find(brainId);
+    if (it == _agents.end()) {
+        it = _agents.emplace(brainId, GameExtensions::GetAgent(game, agent, database)).first;
+        added = true;
+    }
+    return static_cast<float>(it->second.GetParameter(parameter));
+}
+
+void GameResources::ForgetBrainAgent(std::int32_t brainId) { _agents.erase(brainId); }
+
 void GameResources::Reset() {
     ArchBehaviours.Clear();
     BlockAnimations.Clear();
@@ -52,7 +75,9 @@ void GameResources::Reset() {
     NavMeshObstacles.Clear();
     AnimationEvents.Clear();
     Containers.Clear();
+    AnimationCurves.Clear();
     RecipeTimestamps.Clear();
+    _agents.clear();
     BaseContainer.reset();
     CameraInstance = {};
     VirtualCamera = {};

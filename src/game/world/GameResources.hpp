@@ -7,13 +7,17 @@
 // Everything is static and shared by every scene; Reset empties it all when the game scope ends, so
 // no slot or singleton outlives the objects of a scene. Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
 #include "foundation/identifier/ItemId.hpp"
+#include "game/world/GameEnums.hpp"
+#include "game/world/GameRecords.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -27,10 +31,14 @@ class Camera;
 class NavMeshObstacle;
 class VirtualCamera;
 }  // namespace Platform::Render
+namespace Platform::Tweening {
+class AnimationCurve;
+}
 
 namespace Ecs::Game {
 
 class AArchBehaviour;
+class IGameDatabase;
 class InventoryContainer;
 
 // Kinds of table entries; each is its own type so that the handle components of two kinds differ.
@@ -58,6 +66,9 @@ struct AnimationEventsSlot {
 struct ContainerSlot {
     std::shared_ptr<InventoryContainer> Value;
 };
+struct AnimationCurveSlot {
+    std::shared_ptr<const Platform::Tweening::AnimationCurve> Value;
+};
 struct RecipeTimestampsSlot {
     std::shared_ptr<std::map<Tolvar::Identifier::ItemId, double>> Value;
 };
@@ -71,6 +82,7 @@ using ComponentHandle = Handle<ComponentSlot>;
 using NavMeshObstacleHandle = Handle<NavMeshObstacleSlot>;
 using AnimationEventsHandle = Handle<AnimationEventsSlot>;
 using ContainerHandle = Handle<ContainerSlot>;
+using AnimationCurveHandle = Handle<AnimationCurveSlot>;
 using RecipeTimestampsHandle = Handle<RecipeTimestampsSlot>;
 
 class GameResources {
@@ -85,6 +97,7 @@ public:
     static HandleTable<NavMeshObstacleSlot> NavMeshObstacles;
     static HandleTable<AnimationEventsSlot> AnimationEvents;
     static HandleTable<ContainerSlot> Containers;
+    static HandleTable<AnimationCurveSlot> AnimationCurves;
     static HandleTable<RecipeTimestampsSlot> RecipeTimestamps;
 
     // The base storage; set when the save is loaded or a fresh game starts.
@@ -99,6 +112,7 @@ public:
     static bool TryGetArchBehaviour(World& world, Entity entity, AArchBehaviour*& behaviour);
     static InventoryContainer& GetContainer(World& world, Entity entity);
     static Platform::Render::NavMeshObstacle* GetNavMeshObstacle(World& world, Entity entity);
+    static const Platform::Tweening::AnimationCurve& GetAnimationCurve(World& world, Entity entity);
 
     // The engine component of the entity's component handle (which must be there) when it is a T.
     template <class T>
@@ -112,8 +126,20 @@ public:
         return GetComponent<T>(world, entity);
     }
 
+    // An agent parameter for a state machine, narrowed to float. Agent records are cached by the brain
+    // entity's id, because agents' machines read parameters every frame: the first read for a brain looks
+    // the record up through `agent` (the brain's parent, which must carry an AgentId) and sets `added`,
+    // and the brain's owner then calls ForgetBrainAgent when that brain is destroyed.
+    static float GetParameter(std::int32_t brainId, World& game, Entity agent, const IGameDatabase& database,
+                              EAgentParameter parameter, bool& added);
+    static void ForgetBrainAgent(std::int32_t brainId);
+    static bool HasBrainAgent(std::int32_t brainId) { return _agents.contains(brainId); }
+
     // Empties every table and singleton (the end of the game scope).
     static void Reset();
+
+private:
+    static std::unordered_map<std::int32_t, Agent> _agents;
 };
 
 }  // namespace Ecs::Game

@@ -1,6 +1,7 @@
 #include "game/world/GameWorldRegistrations.hpp"
 
 #include <memory>
+#include <stdexcept>
 
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameLocalization.hpp"
@@ -16,7 +17,14 @@ using SubscribeFeature = IContextSubscribeFeature<GameContext>;
 
 void RegisterGameSceneHandler(Platform::Di::ContainerBuilder& scope, World& game) {
     World* world = &game;
-    scope.Register<GameSceneHandler>([world](Resolver&) { return std::make_shared<GameSceneHandler>(*world); })
+    RegisterGameSceneHandler(scope, [world](Resolver&) -> World& { return *world; });
+}
+
+void RegisterGameSceneHandler(Platform::Di::ContainerBuilder& scope, GameWorldOf game) {
+    if (!game) throw std::invalid_argument("The game scene handler needs the game world");
+    scope
+        .Register<GameSceneHandler>(
+            [game = std::move(game)](Resolver& r) { return std::make_shared<GameSceneHandler>(game(r)); })
         .As<IOnGameSceneLoaded>();
 }
 
@@ -81,7 +89,12 @@ void RegisterInventoryShop(Platform::Di::ContainerBuilder& scope) {
 }
 
 void RegisterGameWorldFeatures(Platform::Di::ContainerBuilder& scope, World& game) {
-    RegisterGameSceneHandler(scope, game);
+    World* world = &game;
+    RegisterGameWorldFeatures(scope, [world](Resolver&) -> World& { return *world; });
+}
+
+void RegisterGameWorldFeatures(Platform::Di::ContainerBuilder& scope, GameWorldOf game) {
+    RegisterGameSceneHandler(scope, std::move(game));
     RegisterTriggerInitialization(scope);
     RegisterGameLocalization(scope);
     RegisterSignalObjects(scope);

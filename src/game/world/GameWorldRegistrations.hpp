@@ -12,16 +12,23 @@
 //                                   the "NotEnoughResources" pop-up)
 // RegisterGameWorldFeatures makes the game world's own ones in that relative order.
 
+#include <functional>
+
 #include "app/ecs/EcsTypes.hpp"
 
 namespace Platform::Di {
 class ContainerBuilder;
-}
+class Resolver;
+}  // namespace Platform::Di
 
 namespace Ecs::Game {
 
 // `game` is the game entity world (the game context's world); it must outlive the scope.
 void RegisterGameSceneHandler(Platform::Di::ContainerBuilder& scope, World& game);
+// For a scope that makes the game world itself: `game` finds it when the handler is first resolved
+// (the game context's world).
+using GameWorldOf = std::function<World&(Platform::Di::Resolver&)>;
+void RegisterGameSceneHandler(Platform::Di::ContainerBuilder& scope, GameWorldOf game);
 void RegisterTriggerInitialization(Platform::Di::ContainerBuilder& scope);
 void RegisterGameLocalization(Platform::Di::ContainerBuilder& scope);
 void RegisterSignalObjects(Platform::Di::ContainerBuilder& scope);
@@ -29,5 +36,6 @@ void RegisterInventoryCreation(Platform::Di::ContainerBuilder& scope);
 void RegisterInventoryShop(Platform::Di::ContainerBuilder& scope);
 
 void RegisterGameWorldFeatures(Platform::Di::ContainerBuilder& scope, World& game);
+void RegisterGameWorldFeatures(Platform::Di::ContainerBuilder& scope, GameWorldOf game);
 
 }  // namespace Ecs::Game

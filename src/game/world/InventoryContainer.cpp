@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "platform/core/Log.hpp"
 #include "platform/scene/Object.hpp"
 
 namespace Ecs::Game {
@@ -71,9 +74,16 @@ Tolvar::Hoardwell::Container InventoryShop::Base() const {
     return GameResources::BaseContainer->View();
 }
 
-void InventoryShop::Add(const ItemId& id, std::int32_t quantity) {
-    // Callers expect the items added and read no result; what does not fit stays out.
-    (void)_stackManipulator.PutAny(Base(), id, quantity);
+namespace {
+void WarnNotPlaced(const ItemId& id, std::int32_t notPlaced) {
+    Platform::Log::Warning(fmt::format("The base storage has no room for {} of {}", notPlaced, id.ToString()));
+}
+}  // namespace
+
+std::int32_t InventoryShop::Add(const ItemId& id, std::int32_t quantity) {
+    const Tolvar::Hoardwell::PutResult result = _stackManipulator.PutAny(Base(), id, quantity);
+    if (!result.AllPlaced) WarnNotPlaced(id, result.NotPlaced);
+    return result.AllPlaced ? 0 : result.NotPlaced;
 }
 
 void InventoryShop::Remove(const ItemId& id, std::int32_t quantity) { _stackManipulator.Remove(Base(), id, quantity); }
@@ -103,10 +113,16 @@ bool InventoryShop::HasEnoughCurrency(std::span<const Price> prices) {
     return true;
 }
 
-void InventoryShop::Give(std::span<const Price> resources) {
+std::vector<Price> InventoryShop::Give(std::span<const Price> resources) {
     const auto base = Base();
-    for (const Price& price : resources)
-        (void)_stackManipulator.PutAny(base, price.Id, std::max(0, ToCount(price.Quantity)));
+    std::vector<Price> rest;
+    for (const Price& price : resources) {
+        const auto result = _stackManipulator.PutAny(base, price.Id, std::max(0, ToCount(price.Quantity)));
+        if (result.AllPlaced) continue;
+        WarnNotPlaced(price.Id, result.NotPlaced);
+        rest.push_back({price.Id, static_cast<double>(result.NotPlaced)});
+    }
+    return rest;
 }
 
 void InventoryShop::ShowNotEnoughCurrency(Bag bag, bool isFromShop) { _presenter.Open(bag, isFromShop); }

@@ -57,7 +57,8 @@ public:
 class IInventory {
 public:
     virtual ~IInventory() = default;
-    virtual void Add(const ItemId& id, std::int32_t quantity) = 0;
+    // What did not fit in the storage is not stored: the result is those units (0 when all fitted).
+    virtual std::int32_t Add(const ItemId& id, std::int32_t quantity) = 0;
     virtual void Remove(const ItemId& id, std::int32_t quantity) = 0;
     virtual std::int32_t Count(const ItemId& id) = 0;
     virtual bool Has(const ItemId& id) = 0;
@@ -76,7 +77,7 @@ public:
     // The last shop constructed and still alive (the trade library reaches the storage through it).
     static InventoryShop* Instance();
 
-    void Add(const ItemId& id, std::int32_t quantity) override;
+    std::int32_t Add(const ItemId& id, std::int32_t quantity) override;
     void Remove(const ItemId& id, std::int32_t quantity) override;
     std::int32_t Count(const ItemId& id) override;
     bool Has(const ItemId& id) override;
@@ -90,7 +91,8 @@ public:
     }
     std::pair<EPurchaseState, Bag> Purchase(std::span<const Price> prices);
     bool HasEnoughCurrency(std::span<const Price> prices);
-    void Give(std::span<const Price> resources);
+    // Places what fits of each resource; the result lists what found no cell (empty when all fitted).
+    std::vector<Price> Give(std::span<const Price> resources);
     void ShowNotEnoughCurrency(Bag bag, bool isFromShop);
 
 private:

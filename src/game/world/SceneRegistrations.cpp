@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -48,17 +49,14 @@ void DeferReference(const Json& fields, const char* name, DocumentContext& ctx, 
     });
 }
 
+// Game ids take only words of the game's word list (saves store word numbers); localization ids
+// build their own list as labels name their keys.
 template <class Id>
 Id ReadId(const Json& fields, const char* name, DocumentContext& ctx) {
     const std::string text = F::GetString(fields, name, "", ctx);
     if (text.empty()) ctx.Fail(std::string("field '") + name + "' must name an id");
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t dot; (dot = text.find('.', start)) != std::string::npos; start = dot + 1)
-        words.push_back(text.substr(start, dot - start));
-    words.push_back(text.substr(start));
     try {
-        return Id::Create(std::span<const std::string>(words));
+        return Id::Factory::Require().Parse(text, '.', std::is_same_v<Id, LocalizationId>);
     } catch (const std::exception& e) {
         ctx.Fail(std::string("field '") + name + "': " + e.what());
     }
@@ -108,6 +106,11 @@ const std::map<std::string, SubReader>& SubReaders() {
                          [](auto& s, const Json& f, auto& c) { s._angle = F::GetFloat(f, "angle", 0, c); }),
         Sub<AddTagSub>("AddTagSub", [](auto& s, const Json& f, auto& c) { s._tag = F::GetString(f, "tag", "", c); }),
         Sub<AgentSub>("AgentSub", [](auto& s, const Json& f, auto& c) { s._id = ReadId<AgentId>(f, "id", c); }),
+        Sub<BoundsSub>("BoundsSub",
+                       [](auto& s, const Json& f, auto& c) {
+                           s.Bounds.center = F::GetVector3(f, "center", {}, c);
+                           s.Bounds.extents = F::GetVector3(f, "extents", {}, c);
+                       }),
         Sub<WorldButtonSub>("WorldButtonSub",
                             [](auto& s, const Json& f, auto& c) { s._button.Radius = F::GetFloat(f, "radius", 0, c); }),
         Sub<CustomButtonSub>("CustomButtonSub",

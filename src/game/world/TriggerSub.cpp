@@ -17,7 +17,8 @@ TriggerSub& TriggerSub::Get(int index) {
 }
 
 TriggerSub::~TriggerSub() {
-    Stop();
+    // The scene may be tearing the objects down: end the loop, leave the source to its object.
+    if (_token) _token->Cancel();
     if (auto it = _alive.find(_index); it != _alive.end() && it->second == this) _alive.erase(it);
 }
 

@@ -90,5 +90,17 @@ TEST_F(GameLocalizationTest, AMissingTextFailsTheRefresh) {
     EXPECT_THROW(feature.Execute(game), Tolvar::Localization::LocalizationNotFoundException);
 }
 
+// The scene going away without despawning its labels: a later language change finds none of them.
+TEST_F(GameLocalizationTest, ALabelDestroyedWithItsSceneLeavesTheRegistry) {
+    texts.table = {{"Sign.Farm", "Farm"}};
+    ArchBehaviour* arch;
+    Label("Farm", arch);
+    SpawnNew(*arch);
+    ASSERT_EQ(LocalizationSub::Links().size(), 1u);
+    scenes.Destroy(arch->GetGameObject());
+    EXPECT_TRUE(LocalizationSub::Links().empty());
+    feature.OnLanguageChanged(Platform::Language{});
+}
+
 }  // namespace
 }  // namespace WorldTest

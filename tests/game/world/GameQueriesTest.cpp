@@ -65,5 +65,16 @@ TEST_F(GameQueriesTest, MinionsOfOneParentWithoutTheDead) {
     all.Dispose();
 }
 
+TEST_F(GameQueriesTest, IdsTurnIntoLocalizationAndStatisticsIdsOfTheSameWords) {
+    Tolvar::Identifier::LocalizationIdFactory localizationIds;
+    const ItemId id = ItemId::Create("Item", "Wood", "Block", "Oak");
+    const auto text = GameExtensions::Localization(id, "Name");
+    EXPECT_EQ(Tolvar::Identifier::DoubleIdExtensions::GetLength(text), 5);
+    EXPECT_EQ(text.ToString(), "Item.Wood.Block.Oak.Name");
+    EXPECT_EQ(GameExtensions::Localization(id).ToString(), "Item.Wood.Block.Oak");
+    EXPECT_EQ(GameExtensions::Create(id).ToString(), "Item.Wood.Block.Oak");
+    EXPECT_EQ(GameExtensions::Create(id, "Delivered").ToString(), "Item.Wood.Block.Oak.Delivered");
+}
+
 }  // namespace
 }  // namespace WorldTest

@@ -43,7 +43,9 @@ protected:
     ItemId wood = ItemId::Create("Item", "Wood");
     ItemId oak = ItemId::Create("Block", "Oak");
     ItemId axe = ItemId::Create("Tool", "Axe");
-    Items items{{wood, oak, axe}};
+    ItemId boar = ItemId::Create("Agent", "Boar");
+    ItemId walk = ItemId::Create("Quest", "Walk");
+    Items items{{wood, oak, axe, boar, walk}};
     Tolvar::Hoardwell::ItemInstanceDatabase registry;
     Tolvar::Hoardwell::ItemsFactory instances{registry};
     Tolvar::Hoardwell::CellsDatabase cellRegistry;
@@ -100,12 +102,26 @@ TEST_F(InventoryShopTest, AnEmptyPurchaseSucceedsAndPoolsStayBalanced) {
 }
 
 TEST_F(InventoryShopTest, GiveAndTheTradeInterfaceWorkOnTheBaseStorage) {
-    shop.Give(std::vector<Price>{{wood, 12.7}, {oak, 3}});
+    EXPECT_TRUE(shop.Give(std::vector<Price>{{wood, 12.7}, {oak, 3}}).empty());
     EXPECT_EQ(Count(wood), 12);
     EXPECT_TRUE(shop.Has(oak));
     shop.Remove(oak, 10);  // removing more than held empties it without error
     EXPECT_FALSE(shop.Has(oak));
     EXPECT_EQ(InventoryShop::Instance(), &shop);
+}
+
+// A full storage keeps what it has and hands back what found no cell.
+TEST_F(InventoryShopTest, WhatDoesNotFitIsReportedNotLost) {
+    Put(0, wood, 1);
+    Put(1, oak, 1);
+    Put(2, axe, 1);
+    Put(3, boar, 1);
+    EXPECT_EQ(shop.Give(std::vector<Price>{{walk, 5.9}, {wood, 2}}), (std::vector<Price>{{walk, 5}}));
+    EXPECT_EQ(Count(wood), 3);
+    EXPECT_EQ(shop.Add(walk, 3), 3);
+    EXPECT_EQ(shop.Add(oak, 4), 0);
+    EXPECT_EQ(Count(oak), 5);
+    EXPECT_FALSE(shop.Has(walk));
 }
 
 TEST_F(InventoryShopTest, CurrencyCountsReadOnlyTheFirstCellOfEachItem) {

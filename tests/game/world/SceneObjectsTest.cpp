@@ -193,6 +193,14 @@ TEST_F(SceneObjectsTest, HandlerFailsWithoutARootObject) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "There are should be element with name 'Root'!");
     }
+    // A "Root" without its behaviour is named, not dereferenced.
+    roots.push_back(&scenes.CreateGameObject("Root"));
+    try {
+        GameSceneHandler::GetRoot(recorder.progress, roots);
+        FAIL() << "no root behaviour";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "The root object 'Root' has no RootBehaviour!");
+    }
 }
 
 }  // namespace

@@ -6,15 +6,19 @@
 #include <set>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "SceneFixture.hpp"
+#include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameLocalization.hpp"
+#include "game/world/GameWorldRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
 #include "game/world/SignalObjects.hpp"
 #include "game/world/TriggerSub.hpp"
 #include "platform/assets/AssetCatalog.hpp"
+#include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderLoop.hpp"
@@ -133,6 +137,87 @@ TEST_F(ShippedSceneTest, TheVillageSceneBecomesItsEntities) {
                     leaves = &child.GetTransform().GetChild(2).GetChild(0).GetGameObject();
     ASSERT_NE(leaves, nullptr);
     EXPECT_TRUE(leaves->IsActiveSelf()) << "a false signal with invert keeps the closed leaves shown";
+}
+
+// The game scope's registrations, with the world found through the scope as the game context gives it,
+// turn the shipped scene into one entity per listed behaviour; the counts per archetype are what a run
+// summary shows.
+TEST_F(ShippedSceneTest, TheRegisteredHandlerMakesTheListedEntitiesCountedPerArchetype) {
+    struct Context {
+        Ecs::World& World;
+    };
+    Platform::Di::ContainerBuilder builder;
+    builder.RegisterInstance(std::make_shared<Context>(Context{game}));
+    RegisterGameWorldFeatures(builder,
+                              [](Platform::Di::Resolver& r) -> Ecs::World& { return r.Resolve<Context>()->World; });
+    auto scope = builder.Build();
+
+    auto scene = scenes.CreateScene("Start");
+    Platform::DocumentReader(scenes, registry).LoadScene(document, "Start", *scene);
+    const std::vector<Platform::GameObject*> roots = scene->GetRootGameObjects();
+    const auto handlers = scope->ResolveAll<IOnGameSceneLoaded>();
+    ASSERT_EQ(handlers.size(), 1u);
+    LoadSceneProgress progress([](float) {});
+    std::optional<Platform::Task<>> task;
+    auto start = loop.Add(Platform::LoopPhase::Tick, "load", [&] {
+        if (!task) {
+            task.emplace(handlers[0]->OnGameSceneLoaded(progress, roots));
+            task->Start();
+        }
+    });
+    loop.RunUntil([&] { return task && task->IsCompleted(); }, 10);
+    loop.Remove(start);
+    ASSERT_TRUE(task && task->IsCompleted());
+    task->Result();
+
+    std::size_t listed = 0;
+    for (const auto& object : document["objects"])
+        if (object["name"] == "Root")
+            for (const auto& component : object["components"])
+                if (component["type"] == "RootBehaviour") listed = component["fields"]["behaviours"].size();
+    const std::vector<ArchetypeCount> counts = CountEntitiesPerArchetype(game);
+    int total = 0;
+    for (const auto& c : counts) total += c.Count;
+    EXPECT_EQ(static_cast<std::size_t>(total), listed);
+    const std::vector<ArchetypeCount> expected = {
+        {"Alive+ArchBehaviourHandle+BlockAnimationHandle+Catchable+DamageApplied+Health+LifestealApplied+"
+         "NavMeshObstacleHandle+Position+SceneUid+StaticResource",
+         5},
+        {"Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton", 6},
+        {"ArchBehaviourHandle+ComponentHandle+CustomButton+NavMeshObstacleHandle+Position+SceneUid+SignalData+Tag+"
+         "TransformHandle+WorldButton",
+         1},
+        {"ArchBehaviourHandle+ComponentHandle+SceneUid+ScriptId+SignalData+Tag", 1},
+        {"ArchBehaviourHandle+ComponentHandle+SceneUid+Tag", 1},
+        {"ArchBehaviourHandle+EPosition+Position+SceneUid", 3},
+        {"ArchBehaviourHandle+EPosition+Position+SceneUid+Tag", 1},
+        {"ArchBehaviourHandle+LocalizationId+SceneUid", 1},
+        {"ArchBehaviourHandle+Position+Radius+SceneUid+Shape+SpawnerId", 2},
+        {"ArchBehaviourHandle+Position+Rect+SceneUid+Shape+SpawnerId", 1},
+        {"ArchBehaviourHandle+Position+ResourceDisposalPoint+SceneUid+Tag", 2},
+        {"ArchBehaviourHandle+Position+SceneUid+Shape+ShapePoints+SpawnerId", 1},
+        {"ArchBehaviourHandle+Position+SceneUid+Tag+TransformHandle+TriggerIndex", 1},
+        {"ArchBehaviourHandle+QuestId+SceneUid", 1},
+        {"ArchBehaviourHandle+SceneUid+Tag", 1},
+        {"ArchBehaviourHandle+SceneUid+Tag+TriggerIndex", 1},
+    };
+    EXPECT_EQ(counts, expected);
+    const std::vector<std::string> lines = FormatEntityCounts(counts);
+    ASSERT_EQ(lines.size(), counts.size() + 1);
+    EXPECT_EQ(lines[0], fmt::format("{} entities in {} archetypes", listed, counts.size()));
+}
+
+TEST(EntityCounts, HandleAndIdTemplatesReadAsTheirOwnNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Handle<ComponentSlot>", "ComponentHandle"},
+        {"DoubleId<QuestIdKind>", "QuestId"},
+        {"Position", "Position"},
+        {"Handle<Slot>", "Handle<Slot>"},
+        {"Handle<A<BSlot>>", "Handle<A<BSlot>>"},
+        {"DoubleId<Quest>", "DoubleId<Quest>"},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(ArchetypeComponentName(name), shown) << name;
+    EXPECT_EQ(FormatEntityCounts({}), std::vector<std::string>{"0 entities in 0 archetypes"});
 }
 
 }  // namespace

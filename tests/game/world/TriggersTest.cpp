@@ -107,5 +107,25 @@ TEST_F(TriggersTest, DespawnEndsTheLoop) {
     EXPECT_EQ(behaviours[0]->GetGameObject().GetComponent<Physics::TriggerStaySource>(), nullptr);
 }
 
+// The scene going away with a live trigger (no despawn): its part leaves the registry and its loop
+// ends without touching the destroyed objects.
+TEST_F(TriggersTest, ATriggerTornDownWithItsSceneEndsItsLoop) {
+    MakeTrigger("Gate", {0, 0, 0});
+    InitializeTriggersSystem init;
+    init.Subscribe(game);
+    const Entity entity = SpawnInFrame(*behaviours[0]);
+    const int index = game.Get<TriggerIndex>(entity).Value;
+    init.Execute(game);
+    Stand({0, 0, 0});
+    loop.RunFrames(3);
+    ASSERT_TRUE(game.Has<TriggerId>(entity));
+    scenes.Destroy(behaviours[0]->GetGameObject());
+    behaviours.clear();
+    game.Remove<TriggerId>(entity);
+    loop.RunFrames(5);
+    EXPECT_FALSE(game.Has<TriggerId>(entity));
+    EXPECT_EQ(TriggerSub::Alive().count(index), 0u);
+}
+
 }  // namespace
 }  // namespace WorldTest
