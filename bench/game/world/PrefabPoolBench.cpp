@@ -22,13 +22,14 @@
 namespace {
 std::atomic<long> gAllocations{0};
 }
-void* operator new(std::size_t size) {
+// None of these is inlined, so the compiler never pairs a malloc it can see with a delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -83,3 +83,53 @@ TEST(SoundGenerationBehaviourTest, TheDefaultIsA440HertzSineAtGainFiveHundredths
 }
 
 }  // namespace
+
+namespace {
+
+class Receiver final : public Platform::Behaviour, public Misc::IMessageReceiver {
+public:
+    std::string TypeName() const override { return "Receiver"; }
+    bool OnMessage(const std::string& method, const std::string& argument) override {
+        calls.push_back(method + ":" + argument);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(SmallScriptsTest, WalkFeederScaleSwingAndStateExitMessages) {
+    Platform::SceneManager scenes;
+    Platform::PlayerLoop loop(0.1f);
+    scenes.BindToLoop(loop);
+    Platform::GameObject& player = scenes.CreateGameObject("Player");
+    auto& animator = player.AddComponent<Platform::Render::Animator>();
+    auto& walk = player.AddComponent<Misc::PlayerWalkBehaviour>();
+    walk._animator = Platform::Weak<Platform::Render::Animator>::From(&animator);
+    walk._maximumSpeed = 2.0f;
+    loop.RunFrame();  // starts
+    for (int i = 0; i < 5; ++i) {
+        player.GetTransform().SetPosition(player.GetTransform().GetPosition() + Platform::Vector3{0.1f, 0, 0});
+        loop.RunFrame();
+    }
+    // 1 unit a second over a maximum of 2, smoothed over the last five frames.
+    EXPECT_NEAR(animator.GetFloat(Misc::PlayerWalkBehaviour::Walk), 0.5f, 1e-3f);
+
+    auto& scale = player.AddComponent<Misc::NonUniformScaleAnimationBehaviour>();
+    scale._duration = 1.0f;
+    scale._scaleMinumum = {1, 1, 1};
+    scale._scaleMaximum = {2, 2, 2};
+    scale._time = 0.75f;
+    EXPECT_NEAR(scale.Scale().x, 0.0f, 1e-5f) << "the second half of a cycle swings below the minimum";
+    scale._time = 0.25f;
+    EXPECT_NEAR(scale.Scale().y, 2.0f, 1e-5f);
+
+    auto& receiver = player.AddComponent<Receiver>();
+    auto& exit = player.AddComponent<Misc::SendMethodOnStateExitAnimationBehaviour>();
+    exit._state = "Attack";
+    exit._method = "OnAttackEnd";
+    exit._message = "sword";
+    exit.OnStateExit(animator, "Idle");
+    exit.OnStateExit(animator, "Attack");
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"OnAttackEnd:sword"}));
+}
+
+}  // namespace
