@@ -141,6 +141,40 @@ void GridDrawBehaviour::OnDrawGizmos() {
     }
 }
 
+// Navigation tester ------------------------------------------------------------------------------
+
+void NavmeshTestBehaviour::GeneratePoints() {
+    auto& random = Platform::Random::Shared();
+    _points.resize(RingSize);
+    for (auto& point : _points) {
+        const Platform::Vector2 p = random.InsideUnitCircle() * _radius;
+        point = {p.x, 0.0f, p.y};
+    }
+}
+
+void NavmeshTestBehaviour::Update() {
+    const Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
+    if (mesh == nullptr || _points.size() < 2) return;
+    auto& random = Platform::Random::Shared();
+    const int count = static_cast<int>(_points.size());
+    Platform::Vector3 from = _points[static_cast<std::size_t>(random.Range(0, count))];
+    Platform::Vector3 to = _points[static_cast<std::size_t>(random.Range(0, count))];
+    // Bounded, so a set of coincident points cannot hold the frame.
+    for (int tries = 0; (to - from).SqrMagnitude() < 0.1f && tries < 100; ++tries)
+        to = _points[static_cast<std::size_t>(random.Range(0, count))];
+    if (!_path) _path = std::make_unique<Platform::Nav::NavMeshPath>();
+    mesh->CalculatePath(from, to, *_path);
+}
+
+void NavmeshTestBehaviour::OnDrawGizmos() {
+    if (_path)
+        for (const Platform::Vector3& corner : _path->corners) {
+            _corners[static_cast<std::size_t>(_last)] = corner;
+            _last = (_last + 1) % RingSize;
+        }
+    for (const Platform::Vector3& corner : _corners) Platform::Render::Gizmos::DrawSphere(corner, 1.0f);
+}
+
 // Breathing scale --------------------------------------------------------------------------------
 
 void NonUniformScaleAnimationBehaviour::Start() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/extensions/SmoothedValue.hpp"
 #include "platform/core/Cancellation.hpp"
@@ -16,6 +17,7 @@
 #include "platform/core/Task.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/di/EntryPoints.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/Component.hpp"
@@ -95,6 +97,29 @@ private:
     std::string _codeIn = "-1";
     bool _isOk = false;
     std::string _lastPrint = "-1";
+};
+
+// Paths between random points of a circle, their corners drawn as a ring of 100 spheres.
+class NavmeshTestBehaviour final : public Platform::Behaviour {
+public:
+    static constexpr int RingSize = 100;
+    std::string TypeName() const override { return "NavmeshTestBehaviour"; }
+    // 100 random points inside a circle of _radius on the plane y = 0.
+    void GeneratePoints();
+    // Picks two points at least a squared distance of 0.1 apart and finds the path between them.
+    void Update() override;
+    const Platform::Nav::NavMeshPath* Path() const { return _path.get(); }
+    void OnDrawGizmos() override;
+
+    std::vector<Platform::Vector3> _points;
+    float _radius = 10.0f;
+    const std::vector<Platform::Vector3>& Corners() const { return _corners; }
+    int Last() const { return _last; }
+
+private:
+    std::vector<Platform::Vector3> _corners = std::vector<Platform::Vector3>(RingSize);
+    int _last = 0;
+    std::unique_ptr<Platform::Nav::NavMeshPath> _path;
 };
 
 class NonUniformScaleAnimationBehaviour final : public Platform::Behaviour {

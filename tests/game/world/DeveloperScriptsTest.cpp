@@ -133,3 +133,21 @@ TEST(SmallScriptsTest, WalkFeederScaleSwingAndStateExitMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavmeshTestBehaviourTest, PointsLieInTheCircleAndNoMeshMeansNoPath) {
+    Platform::SceneManager scenes;
+    auto& tester = scenes.CreateGameObject("Tester").AddComponent<Misc::NavmeshTestBehaviour>();
+    tester._radius = 3.0f;
+    tester.GeneratePoints();
+    ASSERT_EQ(tester._points.size(), 100u);
+    for (const auto& p : tester._points) {
+        EXPECT_EQ(p.y, 0.0f);
+        EXPECT_LE(p.x * p.x + p.z * p.z, 9.0f + 1e-4f);
+    }
+    tester.Update();
+    EXPECT_EQ(tester.Path(), nullptr);
+}
+
+}  // namespace
