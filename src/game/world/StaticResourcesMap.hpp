@@ -72,9 +72,11 @@ private:
     std::unordered_map<CellIndex, ReferenceList*, CellIndexHash> _map;
 };
 
-// Enters each new static resource into the shared map at the feature's next turn.
+// Enters each new static resource into the shared map at the feature's next turn. The feature lives
+// with the game scope; when it goes the shared map is emptied, so no cell outlives its world.
 class AddStaticResourceToMapCacheFeature final : public GameReactive<StaticResource> {
 public:
+    ~AddStaticResourceToMapCacheFeature() override { StaticResourcesMap::Shared().Clear(); }
     using GameReactive::Execute;
     void Execute(World& game, Entity entity, StaticResource& component) override;
 };

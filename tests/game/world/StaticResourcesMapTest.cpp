@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "game/world/GameComponents.hpp"
@@ -111,7 +113,8 @@ TEST_F(StaticResourcesMapTest, APurgeThatEmptiesACellRemovesIt) {
 }
 
 TEST_F(StaticResourcesMapTest, TheFeatureEntersNewStaticResourcesIntoTheSharedMap) {
-    Ecs::Game::AddStaticResourceToMapCacheFeature feature;
+    auto owned = std::make_unique<Ecs::Game::AddStaticResourceToMapCacheFeature>();
+    auto& feature = *owned;
     feature.Subscribe(game);
     const Entity e = game.Create(Position({3, 0, 3}));
     game.Add(e, Ecs::Game::StaticResource{});
@@ -122,7 +125,8 @@ TEST_F(StaticResourcesMapTest, TheFeatureEntersNewStaticResourcesIntoTheSharedMa
     ASSERT_EQ(list.List().size(), 1u);
     EXPECT_EQ(list.List()[0].Entity, e);
     list.Dispose();
-    StaticResourcesMap::Shared().Clear();
+    owned.reset();
+    EXPECT_TRUE(StaticResourcesMap::Shared().Map().empty()) << "the game scope's end empties the map";
 }
 
 }  // namespace
