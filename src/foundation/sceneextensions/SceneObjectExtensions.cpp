@@ -93,7 +93,11 @@ std::string SceneObjectExtensions::ToHex(Platform::Color c) {
 
 Platform::Ui::Canvas* SceneObjectExtensions::GetRootCanvas(Platform::Transform& transform) {
     auto& state = Static();
-    if (state.HasRootCanvas) return state.RootCanvas.Get();
+    if (state.HasRootCanvas) {
+        if (Platform::Ui::Canvas* cached = state.RootCanvas.Get()) return cached;
+        // Its object died without a destroy callback (its scene graph went away): look again.
+        state.HasRootCanvas = false;
+    }
     Platform::Transform* current = &transform;
     for (int looked = 0; current != nullptr && looked < 20; ++looked, current = current->GetParent()) {
         auto* canvas = current->GetGameObject().GetComponent<Platform::Ui::Canvas>();

@@ -6,19 +6,22 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Pools.hpp"
+
 namespace Platform::Ui {
 
 namespace {
 
-std::vector<RectTransform*> LayoutChildren(RectTransform& self) {
-    std::vector<RectTransform*> out;
+// A pooled list: layouts are rebuilt whenever a scroll list moves its rows, and must not allocate.
+PooledList<RectTransform*> LayoutChildren(RectTransform& self) {
+    PooledList<RectTransform*> out = ListPool<RectTransform*>::Get();
     const Transform& t = self.GetTransform();
     for (int i = 0; i < t.GetChildCount(); ++i) {
         GameObject& child = t.GetChild(i).GetGameObject();
         if (!child.IsActiveSelf()) continue;
         auto* rect = child.GetComponent<RectTransform>();
         auto* element = child.GetComponent<LayoutElement>();
-        if (rect != nullptr && (element == nullptr || !element->ignoreLayout)) out.push_back(rect);
+        if (rect != nullptr && (element == nullptr || !element->ignoreLayout)) out->push_back(rect);
     }
     return out;
 }
@@ -97,7 +100,8 @@ std::uint64_t GridLayoutGroup::HashSettings(std::uint64_t hash) const {
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::GetPreferredSize(RectTransform& self) {
-    const auto children = LayoutChildren(self);
+    const auto pooledChildren = LayoutChildren(self);
+    const std::vector<RectTransform*>& children = *pooledChildren;
     float along = 0;
     float across = 0;
     for (auto* child : children) {
@@ -112,14 +116,16 @@ Vector2 HorizontalOrVerticalLayoutGroup::GetPreferredSize(RectTransform& self) {
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
-    const auto children = LayoutChildren(self);
+    const auto pooledChildren = LayoutChildren(self);
+    const std::vector<RectTransform*>& children = *pooledChildren;
     const Vector2 inner{self.GetSize().x - padding.left - padding.right,
                         self.GetSize().y - padding.top - padding.bottom};
     const bool controlAlong = _vertical ? childControlHeight : childControlWidth;
     const bool controlAcross = _vertical ? childControlWidth : childControlHeight;
     const bool expandAlong = _vertical ? childForceExpandHeight : childForceExpandWidth;
     const bool expandAcross = _vertical ? childForceExpandWidth : childForceExpandHeight;
-    std::vector<float> sizes;
+    const PooledList<float> pooledSizes = ListPool<float>::Get();
+    std::vector<float>& sizes = *pooledSizes;
     float used = children.empty() ? 0 : spacing * static_cast<float>(children.size() - 1);
     for (auto* child : children) {
         const Vector2 own = controlAlong ? LayoutRebuilder::GetLayoutSize(*child) : child->GetSize();
@@ -162,7 +168,7 @@ int GridLayoutGroup::Columns(RectTransform& self, int count) const {
 }
 
 Vector2 GridLayoutGroup::GetPreferredSize(RectTransform& self) {
-    const int count = static_cast<int>(LayoutChildren(self).size());
+    const int count = static_cast<int>(LayoutChildren(self)->size());
     const int columns = Columns(self, count);
     const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
     auto extent = [](int n, float cell, float gap) { return n == 0 ? 0.0f : n * cell + (n - 1) * gap; };
@@ -171,7 +177,8 @@ Vector2 GridLayoutGroup::GetPreferredSize(RectTransform& self) {
 }
 
 void GridLayoutGroup::Arrange(RectTransform& self) {
-    const auto children = LayoutChildren(self);
+    const auto pooledChildren = LayoutChildren(self);
+    const std::vector<RectTransform*>& children = *pooledChildren;
     const int columns = Columns(self, static_cast<int>(children.size()));
     for (size_t i = 0; i < children.size(); ++i) {
         const int column = static_cast<int>(i) % columns;

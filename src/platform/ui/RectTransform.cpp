@@ -84,8 +84,12 @@ void RectTransform::Apply() {
     const bool first = _appliedSize.x < 0.0f;
     _appliedSize = size;
     if (first) return;
-    for (auto* b : GetGameObject().GetComponents<Behaviour>())
-        if (b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+    // By index over the live list: a callback may add components, and a resize allocates nothing.
+    const auto& components = GetGameObject().GetComponentList();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        if (b != nullptr && !b->IsDestroyed() && b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+    }
 }
 
 void RectTransform::Refresh() {

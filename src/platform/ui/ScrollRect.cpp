@@ -18,10 +18,12 @@ bool ScrollRect::Bounds(Rect& contentBounds, Rect& viewBounds) const {
     if (c == nullptr || v == nullptr) return false;
     viewBounds = v->GetRect();
     const auto corners = c->GetWorldCorners();
-    Vector3 min = v->GetTransform().InverseTransformPoint(corners[0]);
+    // One inverse for the four corners: positions are read on every scroll step.
+    const Matrix4x4 toView = v->GetTransform().GetWorldToLocalMatrix();
+    Vector3 min = toView.MultiplyPoint3x4(corners[0]);
     Vector3 max = min;
     for (const auto& corner : corners) {
-        const Vector3 p = v->GetTransform().InverseTransformPoint(corner);
+        const Vector3 p = toView.MultiplyPoint3x4(corner);
         min = Vector3::Min(min, p);
         max = Vector3::Max(max, p);
     }

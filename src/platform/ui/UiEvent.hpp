@@ -1,11 +1,15 @@
 // A listener list for UI events (click, value changed).
 //
 // Listeners are called in the order they were added; `Invoke` walks a copy, so a listener may add or
-// remove listeners (the change applies from the next invoke). Removal is by the token `AddListener`
-// returned, since std::function values cannot be compared. Invoke allocates the copy.
+// remove listeners, or destroy the event's owner (the change applies from the next invoke). Removal is by
+// the token `AddListener` returned, since std::function values cannot be compared. Adding allocates;
+// invoking an event of up to eight listeners allocates nothing (the copy shares the listeners).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,7 +29,7 @@ public:
     }
 
     int AddListener(Listener listener) {
-        _listeners.emplace_back(_nextToken, std::move(listener));
+        _listeners.emplace_back(_nextToken, std::make_shared<Listener>(std::move(listener)));
         return _nextToken++;
     }
     // Removes the listener with that token; returns whether there was one.
@@ -35,12 +39,22 @@ public:
     void RemoveAllListeners() { _listeners.clear(); }
     int GetListenerCount() const { return static_cast<int>(_listeners.size()); }
     void Invoke(Args... args) const {
-        auto copy = _listeners;
-        for (auto& [token, listener] : copy) listener(args...);
+        const std::size_t count = _listeners.size();
+        if (count <= InlineCount) {
+            std::array<std::shared_ptr<Listener>, InlineCount> copy;
+            for (std::size_t i = 0; i < count; ++i) copy[i] = _listeners[i].second;
+            for (std::size_t i = 0; i < count; ++i) (*copy[i])(args...);
+            return;
+        }
+        std::vector<std::shared_ptr<Listener>> copy;
+        copy.reserve(count);
+        for (const auto& entry : _listeners) copy.push_back(entry.second);
+        for (const auto& listener : copy) (*listener)(args...);
     }
 
 private:
-    std::vector<std::pair<int, Listener>> _listeners;
+    static constexpr std::size_t InlineCount = 8;
+    std::vector<std::pair<int, std::shared_ptr<Listener>>> _listeners;
     int _nextToken = 1;
 };
 

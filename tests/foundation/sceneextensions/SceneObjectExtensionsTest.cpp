@@ -98,6 +98,19 @@ TEST_F(SceneObjects, RootCanvasIsCachedUntilItsObjectIsDestroyed) {
     second.Destroy();
 }
 
+TEST_F(SceneObjects, RootCanvasOfAGraphThatWentAwayIsLookedUpAgain) {
+    {
+        Platform::SceneManager gone;
+        GameObject& canvas = Platform::Ui::CreateUiObject("Gone", nullptr, gone);
+        canvas.AddComponent<Platform::Ui::Canvas>();
+        ASSERT_NE(SceneObjectExtensions::GetRootCanvas(canvas.GetTransform()), nullptr);
+    }
+    GameObject& canvas = Platform::Ui::CreateUiObject("Here", nullptr, Scenes);
+    auto& here = canvas.AddComponent<Platform::Ui::Canvas>();
+    EXPECT_EQ(SceneObjectExtensions::GetRootCanvas(canvas.GetTransform()), &here);
+    canvas.Destroy();
+}
+
 TEST_F(SceneObjects, FocusedScrollPositionCentresThePoint) {
     GameObject& canvas = Platform::Ui::CreateUiObject("Canvas", nullptr, Scenes);
     canvas.AddComponent<Platform::Ui::Canvas>().SetScreen({1000, 500}, 1);

@@ -1,0 +1,222 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/framework/ReactiveProperties.hpp"
+
+namespace Tolvar::Quendle {
+namespace {
+
+using ::testing::ElementsAre;
+using Strings = std::vector<std::string>;
+using IntCallback = Callback<void(const int&)>;
+using VoidCallback = Callback<void()>;
+
+// Records what its listeners heard, in order; each member function is its own callback.
+struct Recorder {
+    Strings heard;
+    void First() { heard.push_back("first"); }
+    void Second() { heard.push_back("second"); }
+    void Number(const int& v) { heard.push_back("n" + std::to_string(v)); }
+    void Other(const int& v) { heard.push_back("o" + std::to_string(v)); }
+    void Throw() { throw std::runtime_error("listener failed"); }
+};
+
+std::string MessageOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ListenerException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(EventPropertyTest, FiresInSubscriptionOrderAndRefusesDuplicates) {
+    Recorder r;
+    EventProperty<> event;
+    event.Subscribe(VoidCallback::Bind<&Recorder::Second>(&r));
+    event.Subscribe(VoidCallback::Bind<&Recorder::First>(&r));
+    // A second binding of the same function on the same target is the same callback.
+    EXPECT_EQ(MessageOf([&] { event.Subscribe(VoidCallback::Bind<&Recorder::Second>(&r)); }),
+              "Already subscribed! EventProperty<> -> Callback(Recorder)");
+    event.Fire();
+    EXPECT_THAT(r.heard, ElementsAre("second", "first"));
+    EXPECT_EQ(event.ListenerCount(), 2u);
+}
+
+TEST(EventPropertyTest, ValueEventHandsEveryListenerTheSameValue) {
+    Recorder r;
+    Recorder other;
+    EventProperty<int> event;
+    event.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    // The same function on another target is another callback.
+    event.Subscribe(IntCallback::Bind<&Recorder::Number>(&other));
+    event.Fire(4);
+    EXPECT_THAT(r.heard, ElementsAre("n4"));
+    EXPECT_THAT(other.heard, ElementsAre("n4"));
+    event.Unsubscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    EXPECT_EQ(MessageOf([&] { event.Unsubscribe(IntCallback::Bind<&Recorder::Number>(&r)); }),
+              "Not subscribed! EventProperty<int> -> Callback(Recorder)");
+    event.Dispose();
+    event.Fire(5);
+    EXPECT_THAT(other.heard, ElementsAre("n4"));
+    event.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));  // usable after Dispose
+}
+
+TEST(EventPropertyTest, ListenerErrorStopsTheFire) {
+    Recorder r;
+    EventProperty<> event;
+    event.Subscribe(VoidCallback::Bind<&Recorder::First>(&r));
+    event.Subscribe(VoidCallback::Bind<&Recorder::Throw>(&r));
+    event.Subscribe(VoidCallback::Bind<&Recorder::Second>(&r));
+    EXPECT_THROW(event.Fire(), std::runtime_error);
+    EXPECT_THAT(r.heard, ElementsAre("first"));
+}
+
+// A listener that changes the list of the property calling it, in each of the three ways.
+struct Meddler {
+    EventProperty<>* event = nullptr;
+    Recorder* recorder = nullptr;
+    int mode = 0;
+    void Run() {
+        recorder->heard.push_back("meddler");
+        if (mode == 0) event->Unsubscribe(VoidCallback::Bind<&Meddler::Run>(this));
+        if (mode == 1) event->Subscribe(VoidCallback::Bind<&Recorder::Second>(recorder));
+        if (mode == 2) event->Dispose();
+    }
+};
+
+TEST(EventPropertyTest, ChangingTheListDuringAFireFailsOnceTheListenerReturns) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        Recorder r;
+        EventProperty<> event;
+        Meddler meddler{&event, &r, mode};
+        event.Subscribe(VoidCallback::Bind<&Meddler::Run>(&meddler));
+        event.Subscribe(VoidCallback::Bind<&Recorder::First>(&r));
+        try {
+            event.Fire();
+            FAIL() << "the fire went on";
+        } catch (const Extensions::CollectionException& e) {
+            EXPECT_STREQ(e.what(), "Collection was modified; enumeration operation may not execute.");
+        }
+        EXPECT_THAT(r.heard, ElementsAre("meddler"));
+    }
+}
+
+TEST(MutablePropertyTest, EveryAssignmentFiresAlsoWithAnEqualValue) {
+    Recorder r;
+    MutableProperty<int> property(3);
+    EXPECT_EQ(property.Value(), 3);
+    property.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    property.SetValue(3);
+    property.SetValue(3);
+    EXPECT_THAT(r.heard, ElementsAre("n3", "n3"));
+    EXPECT_EQ(MessageOf([&] { property.Subscribe(IntCallback::Bind<&Recorder::Number>(&r)); }),
+              "Already subscribed! MutableProperty<int> -> Callback(Recorder)");
+    EXPECT_EQ(MessageOf([&] { property.Unsubscribe(IntCallback::Bind<&Recorder::Other>(&r)); }),
+              "Not subscribed! MutableProperty<int> -> Callback(Recorder)");
+}
+
+TEST(MutablePropertyTest, SubscribingWithCallFiresEveryListener) {
+    Recorder r;
+    MutableProperty<int> property(6);
+    property.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    property.Subscribe(IntCallback::Bind<&Recorder::Other>(&r), /*andCall=*/true);
+    EXPECT_THAT(r.heard, ElementsAre("n6", "o6"));
+}
+
+// Assigns once, from inside the fire: the listeners after it see the new value.
+struct Corrector {
+    MutableProperty<int>* property = nullptr;
+    void Run(const int& v) {
+        if (v < 0) property->SetValue(0);
+    }
+};
+
+TEST(MutablePropertyTest, ListenerAfterAnAssigningOneSeesTheNewValue) {
+    Recorder r;
+    MutableProperty<int> property;
+    Corrector corrector{&property};
+    property.Subscribe(IntCallback::Bind<&Corrector::Run>(&corrector));
+    property.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    property.SetValue(-5);
+    // The nested round first, then the outer round goes on with the value read again.
+    EXPECT_THAT(r.heard, ElementsAre("n0", "n0"));
+}
+
+TEST(MutablePropertyTest, DisposeForgetsListenersAndValue) {
+    Recorder r;
+    MutableProperty<int> property(9);
+    property.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    property.Dispose();
+    EXPECT_EQ(property.Value(), 0);
+    property.Fire();
+    EXPECT_TRUE(r.heard.empty());
+}
+
+TEST(MutableCollectionPropertyTest, NotifiesAdditionsChangesAndRemovals) {
+    Recorder r;
+    MutableCollectionProperty<int> list;
+    list.Subscribe(IntCallback::Bind<&Recorder::Number>(&r), IntCallback::Bind<&Recorder::Other>(&r));
+    list.Add(1);
+    list.Add(2);
+    list.Set(0, 5);
+    list.Remove(2);
+    list.Remove(42);  // not in the list: still heard, list unchanged
+    EXPECT_THAT(r.heard, ElementsAre("n1", "n2", "n5", "o2", "o42"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Get(0), 5);
+    EXPECT_THROW(list.Set(1, 0), Extensions::ArgumentOutOfRangeException);
+    EXPECT_THROW(list.Get(-1), Extensions::ArgumentOutOfRangeException);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(r.heard.size(), 5u);  // Clear tells nobody
+}
+
+TEST(MutableCollectionPropertyTest, ListenerDisciplineMessages) {
+    Recorder r;
+    MutableCollectionProperty<int> list;
+    const IntCallback add = IntCallback::Bind<&Recorder::Number>(&r);
+    const IntCallback removed = IntCallback::Bind<&Recorder::Other>(&r);
+    list.Subscribe(add, {});
+    EXPECT_EQ(MessageOf([&] { list.Subscribe(add, removed); }),
+              "OnChange already subscribed! MutableCollectionProperty<int> -> Callback(Recorder)");
+    list.Subscribe({}, removed);
+    // The add-or-change half of a failing subscription stays.
+    Recorder other;
+    EXPECT_EQ(MessageOf([&] { list.Subscribe(IntCallback::Bind<&Recorder::Number>(&other), removed); }),
+              "Removed already subscribed! MutableCollectionProperty<int> -> Callback(Recorder)");
+    list.Add(1);
+    EXPECT_THAT(other.heard, ElementsAre("n1"));
+    list.Unsubscribe(add, removed);
+    EXPECT_EQ(MessageOf([&] { list.Unsubscribe(add, {}); }),
+              "OnChange not subscribed! MutableCollectionProperty<int> -> Callback(Recorder)");
+    EXPECT_EQ(MessageOf([&] { list.Unsubscribe({}, removed); }),
+              "OnRemoved not subscribed! MutableCollectionProperty<int> -> Callback(Recorder)");
+}
+
+struct Doubler {
+    int factor = 2;
+    int Twice(const int& v) { return v * factor; }
+    int Thrice(const int& v) { return v * 3; }
+};
+
+TEST(FuncPropertyTest, HoldsOneFunction) {
+    Doubler d;
+    FuncProperty<int, int> query;
+    EXPECT_THROW(query.Get(1), Extensions::NullReferenceException);
+    EXPECT_EQ(MessageOf([&] { query.Unsubscribe(); }), "Not subscribed! FuncProperty<int, int>!");
+    query.Subscribe(Callback<int(const int&)>::Bind<&Doubler::Twice>(&d));
+    EXPECT_EQ(MessageOf([&] { query.Subscribe(Callback<int(const int&)>::Bind<&Doubler::Thrice>(&d)); }),
+              "Already subscribed! FuncProperty<int, int> -> Callback(Doubler), to Callback(Doubler)");
+    EXPECT_EQ(query.Get(4), 8);
+    query.Unsubscribe();
+    EXPECT_FALSE(query.HasFunction());
+}
+
+}  // namespace
+}  // namespace Tolvar::Quendle
