@@ -4,8 +4,10 @@
 //                                    cache, in that order (needs GamePrefabs and the AssetSystem)
 //   RegisterPrewarm                  third of the scene's loaded handlers: after the scene handler and
 //                                    player start, before loading the save (needs the pools, GamePrefabs,
-//                                    the audio SoundClipProvider; an IWindowPreloader and an
-//                                    IGraphPreloader when their subsystems registered one)
+//                                    the audio SoundClipProvider; an IWindowPreloader, made by
+//                                    RegisterWindowPreloader<C, A> (WindowPreloading.hpp) once the window
+//                                    stack is installed, and an IGraphPreloader from the state machines;
+//                                    without them windows and graphs are skipped with a warning)
 //   RegisterInstanceFactory          game feature right after the spawner feature (every registered
 //                                    ISpawnerPostFactory in order; an IBrainRelease when registered)
 //   RegisterStaticResourceMap        game feature after voxel chunk visibility, before the static-resource
