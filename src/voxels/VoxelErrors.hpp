@@ -44,4 +44,10 @@ public:
     using VoxelError::VoxelError;
 };
 
+// A shape mesh file that cannot be read.
+class MeshFileError : public VoxelError {
+public:
+    using VoxelError::VoxelError;
+};
+
 }  // namespace Voxels

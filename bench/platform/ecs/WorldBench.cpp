@@ -1,8 +1,10 @@
 // Entity-world hot paths against a plain struct-of-arrays loop over the same data, same run.
+#include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "platform/ecs/CommandBuffer.hpp"
 #include "platform/ecs/World.hpp"
 
 using namespace Platform::Ecs;
@@ -122,4 +124,75 @@ void CreateWithFiveComponents(benchmark::State& state) {
     World::Destroy(w);
 }
 BENCHMARK(CreateWithFiveComponents);
+
+// Add then remove one component on entities holding 1 or 3 others: the cost of a move should hardly
+// grow with the columns carried along (compare /3 with /1).
+void AddRemoveCarrying(benchmark::State& state) {
+    World& w = World::Create();
+    std::vector<Entity> es;
+    for (int i = 0; i < 1024; ++i)
+        es.push_back(state.range(0) == 1 ? w.Create(Position{}) : w.Create(Position{}, Health{}, Armor{}));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Entity e = es[i++ & 1023];
+        w.Add<Speed>(e, Speed{2});
+        w.Remove<Speed>(e);
+    }
+    state.SetItemsProcessed(state.iterations());
+    World::Destroy(w);
+}
+BENCHMARK(AddRemoveCarrying)->Arg(1)->Arg(3);
+
+// Recording 256 adds and sets into a warm buffer, against a plain vector of tagged value records.
+void RecordCommands(benchmark::State& state) {
+    World& w = World::Create();
+    std::vector<Entity> es;
+    for (int i = 0; i < 64; ++i) es.push_back(w.Create(Position{}));
+    CommandBuffer buffer(256);
+    for (auto _ : state) {
+        for (Entity e : es) {
+            buffer.Add<Health>(e, Health{1});
+            buffer.Set<Position>(e, Position{1, 2, 3});
+            buffer.Add<Armor>(e, Armor{2});
+            buffer.Add<Marked>(e);
+        }
+        benchmark::DoNotOptimize(buffer.Size());
+        buffer.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+    World::Destroy(w);
+}
+BENCHMARK(RecordCommands);
+
+void ReferencePlainRecords(benchmark::State& state) {
+    struct Plain {
+        int kind;
+        Entity target;
+        int type;
+        alignas(8) unsigned char value[16];
+    };
+    std::vector<Plain> records;
+    records.reserve(256);
+    std::vector<Entity> es;
+    for (int i = 0; i < 64; ++i) es.push_back(Entity{i, 0});
+    const auto put = [&records](int kind, Entity e, int type, const auto& v) {
+        Plain& p = records.emplace_back();
+        p.kind = kind;
+        p.target = e;
+        p.type = type;
+        std::memcpy(p.value, &v, sizeof v);
+    };
+    for (auto _ : state) {
+        for (Entity e : es) {
+            put(0, e, 1, Health{1});
+            put(1, e, 2, Position{1, 2, 3});
+            put(0, e, 3, Armor{2});
+            put(0, e, 4, Marked{});
+        }
+        benchmark::DoNotOptimize(records.data());
+        records.clear();
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(ReferencePlainRecords);
 }  // namespace

@@ -52,8 +52,6 @@ class AAddOrSetReactive;
 template <class TContext, class T>
 class AAddOrSetReactive<TContext, T> : public IContextSubscribeFeature<TContext> {
 public:
-    ~AAddOrSetReactive() override { CommonExtensions::Release(_buffer); }
-
     void Subscribe(World& game) override {
         _subscriptions.Keep(game, game.SubscribeAdded<T>([this](Entity e, T& c) { OnSet(e, c); }));
         _subscriptions.Keep(game, game.SubscribeSet<T>([this](Entity e, T& c) { OnSet(e, c); }));
@@ -67,36 +65,24 @@ public:
     // The drain.
     void Execute(World& game) {
         if (!_buffer) return;
-        EntityReferenceSet* batch = _buffer;
-        _buffer = nullptr;
-        try {
-            for (const EntityReference& r : batch->Items()) {
-                if (!r.IsAlive()) continue;
-                if (T* c = game.TryGet<T>(r.Entity)) Execute(game, r.Entity, *c);
-            }
-        } catch (...) {
-            CommonExtensions::Release(batch);
-            throw;
+        // The lease gives the batch back to the pool however the drain ends.
+        Detail::Pool::Lease batch = std::move(_buffer);
+        for (const EntityReference& r : batch->Items()) {
+            if (!r.IsAlive()) continue;
+            if (T* c = game.TryGet<T>(r.Entity)) Execute(game, r.Entity, *c);
         }
-        CommonExtensions::Release(batch);
     }
 
     virtual void Execute(World& game, Entity entity, T& component) = 0;
 
 private:
-    EntityReferenceSet* _buffer = nullptr;
+    Detail::Pool::Lease _buffer;
     Detail::ReactiveSubscriptions _subscriptions;
 };
 
 template <class TContext, class T, class T1>
 class AAddOrSetReactive<TContext, T, T1> : public IContextSubscribeFeature<TContext> {
 public:
-    ~AAddOrSetReactive() override {
-        CommonExtensions::Release(_tHashSet);
-        CommonExtensions::Release(_t1HashSet);
-        CommonExtensions::Release(_buffer);
-    }
-
     void Subscribe(World& game) override {
         _subscriptions.Keep(game, game.SubscribeAdded<T>([this](Entity e, T& c) { OnSetT(e, c); }));
         _subscriptions.Keep(game, game.SubscribeSet<T>([this](Entity e, T& c) { OnSetT(e, c); }));
@@ -121,36 +107,29 @@ public:
 
     // The drain; the pairing sets start afresh on every drain.
     void Execute(World& game) {
-        CommonExtensions::Release(_tHashSet);
-        CommonExtensions::Release(_t1HashSet);
+        _tHashSet.Return();
+        _t1HashSet.Return();
         if (!_buffer) return;
-        EntityReferenceSet* batch = _buffer;
-        _buffer = nullptr;
-        try {
-            for (const EntityReference& r : batch->Items()) {
-                if (!r.IsAlive()) continue;
-                T* c = game.TryGet<T>(r.Entity);
-                T1* c1 = game.TryGet<T1>(r.Entity);
-                if (c && c1) Execute(game, r.Entity, *c, *c1);
-            }
-        } catch (...) {
-            CommonExtensions::Release(batch);
-            throw;
+        Detail::Pool::Lease batch = std::move(_buffer);
+        for (const EntityReference& r : batch->Items()) {
+            if (!r.IsAlive()) continue;
+            T* c = game.TryGet<T>(r.Entity);
+            T1* c1 = game.TryGet<T1>(r.Entity);
+            if (c && c1) Execute(game, r.Entity, *c, *c1);
         }
-        CommonExtensions::Release(batch);
     }
 
     virtual void Execute(World& game, Entity entity, T& component, T1& component1) = 0;
 
 private:
-    static EntityReferenceSet& Take(EntityReferenceSet*& set) {
+    static EntityReferenceSet& Take(Detail::Pool::Lease& set) {
         if (!set) set = Detail::Pool::Get();
         return *set;
     }
 
-    EntityReferenceSet* _tHashSet = nullptr;
-    EntityReferenceSet* _t1HashSet = nullptr;
-    EntityReferenceSet* _buffer = nullptr;
+    Detail::Pool::Lease _tHashSet;
+    Detail::Pool::Lease _t1HashSet;
+    Detail::Pool::Lease _buffer;
     Detail::ReactiveSubscriptions _subscriptions;
 };
 

@@ -10,10 +10,10 @@ SingleInstanceEntity::SingleInstanceEntity(const QueryDescription& query, World&
     Temp[0] = Entity::Null;
     world.GetEntities(query, std::span<Entity>(Temp));
     if (strict && Temp[0] == Entity::Null) {
-        throw EntityNotFoundException("Entity not found for Query All: " + Platform::Ecs::TypeListText(query.All) +
-                                      " Any: " + Platform::Ecs::TypeListText(query.Any) +
-                                      " None: " + Platform::Ecs::TypeListText(query.None) +
-                                      " Exclusive: " + Platform::Ecs::TypeListText(query.Exclusive));
+        throw EntityNotFoundException("Entity not found for Query All: " + Platform::Ecs::TypeListText(query.All()) +
+                                      " Any: " + Platform::Ecs::TypeListText(query.Any()) +
+                                      " None: " + Platform::Ecs::TypeListText(query.None()) +
+                                      " Exclusive: " + Platform::Ecs::TypeListText(query.Exclusive()));
     }
     _entity = Temp[0];
 }

@@ -6,11 +6,10 @@
 namespace Ecs {
 
 struct CommonExtensions {
-    // Gives the set back to the shared pool and clears the caller's pointer (null: nothing happens).
-    template <class T, class Hash>
-    static void Release(Platform::Ecs::OrderedHashSet<T, Hash>*& set) {
-        Platform::Ecs::HashSetPool<T, Hash>::Return(set);
-        set = nullptr;
+    // Gives a leased set (HashSetPool<T>::Lease) back to the shared pool now; an empty lease: nothing.
+    template <class Lease>
+    static void Release(Lease& set) {
+        set.Return();
     }
 };
 

@@ -20,7 +20,7 @@ void AArchBehaviour::Spawn(CommandBuffer& buffer, Entity entity) {
 void AArchBehaviour::Despawn(World& world, Entity entity) {
     for (const auto& sub : _subs) sub->Despawn(world, entity, *this);
     _agent = Entity::Null;
-    GameResources::ArchBehaviours.Remove(world.Get<ArchBehaviourHandle>(entity).Id);
+    GameResources::ArchBehaviours.Remove(world.Get<ArchBehaviourHandle>(entity));
     world.Remove<ArchBehaviourHandle>(entity);
 }
 

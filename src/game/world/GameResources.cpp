@@ -25,7 +25,8 @@ Platform::Weak<Platform::Render::VirtualCamera> GameResources::VirtualCamera;
 Platform::Weak<Platform::Render::Camera> GameResources::Camera;
 
 AArchBehaviour& GameResources::GetArchBehaviour(World& world, Entity entity) {
-    AArchBehaviour* behaviour = ArchBehaviours.Get(world.Get<ArchBehaviourHandle>(entity).Id).Value.Get();
+    const ArchBehaviourSlot* slot = ArchBehaviours.TryGet(world.Get<ArchBehaviourHandle>(entity));
+    AArchBehaviour* behaviour = slot ? slot->Value.Get() : nullptr;
     if (!behaviour) throw Platform::MissingReferenceError("The scene behaviour of " + entity.ToString() + " is gone");
     return *behaviour;
 }
@@ -34,21 +35,26 @@ bool GameResources::TryGetArchBehaviour(World& world, Entity entity, AArchBehavi
     behaviour = nullptr;
     const ArchBehaviourHandle* handle = world.TryGet<ArchBehaviourHandle>(entity);
     if (!handle) return false;
-    ArchBehaviourSlot* slot = ArchBehaviours.TryGet(handle->Id);
+    ArchBehaviourSlot* slot = ArchBehaviours.TryGet(*handle);
     behaviour = slot ? slot->Value.Get() : nullptr;
     return behaviour != nullptr;
 }
 
 InventoryContainer& GameResources::GetContainer(World& world, Entity entity) {
-    return *Containers.Get(world.Get<ContainerHandle>(entity).Id).Value;
+    const ContainerSlot* slot = Containers.TryGet(world.Get<ContainerHandle>(entity));
+    if (!slot || !slot->Value)
+        throw Platform::MissingReferenceError("The container of " + entity.ToString() + " is gone");
+    return *slot->Value;
 }
 
 Platform::Render::NavMeshObstacle* GameResources::GetNavMeshObstacle(World& world, Entity entity) {
-    return NavMeshObstacles.Get(world.Get<NavMeshObstacleHandle>(entity).Id).Value.Get();
+    const NavMeshObstacleSlot* slot = NavMeshObstacles.TryGet(world.Get<NavMeshObstacleHandle>(entity));
+    return slot ? slot->Value.Get() : nullptr;
 }
 
 const Platform::Tweening::AnimationCurve& GameResources::GetAnimationCurve(World& world, Entity entity) {
-    const auto& curve = AnimationCurves.Get(world.Get<AnimationCurveHandle>(entity).Id).Value;
+    const AnimationCurveSlot* slot = AnimationCurves.TryGet(world.Get<AnimationCurveHandle>(entity));
+    const Platform::Tweening::AnimationCurve* curve = slot ? slot->Value.get() : nullptr;
     if (!curve) throw Platform::MissingReferenceError("The animation curve of " + entity.ToString() + " is missing");
     return *curve;
 }

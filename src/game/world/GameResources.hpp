@@ -1,6 +1,8 @@
 #pragma once
 // Where the engine objects that entities need live: entities are plain values, so an entity holds a
 // handle component with a slot id into one of these tables, typed by the kind of table it indexes.
+// A handle also carries the slot's version: once its entry is removed it reads as absent, also after
+// the slot holds another object, exactly as when the engine destroyed the object itself.
 // Tables hold weak handles to scene objects (a slot whose object the engine destroyed reads as gone)
 // and owning pointers to the game's own records (containers, recipe start times).
 //
@@ -106,18 +108,20 @@ public:
     static Platform::Weak<Platform::Render::VirtualCamera> VirtualCamera;
     static Platform::Weak<Platform::Render::Camera> Camera;
 
-    // The behaviour of the entity's behaviour handle (the handle must be there).
+    // The Get lookups need the entity's handle component (MissingComponentException without it); one
+    // whose entry is gone throws MissingReferenceError, or reads as null where a pointer is returned.
     static AArchBehaviour& GetArchBehaviour(World& world, Entity entity);
-    // False without a handle, or when the engine destroyed the behaviour.
+    // False without a handle, with a stale one, or when the engine destroyed the behaviour.
     static bool TryGetArchBehaviour(World& world, Entity entity, AArchBehaviour*& behaviour);
     static InventoryContainer& GetContainer(World& world, Entity entity);
     static Platform::Render::NavMeshObstacle* GetNavMeshObstacle(World& world, Entity entity);
     static const Platform::Tweening::AnimationCurve& GetAnimationCurve(World& world, Entity entity);
 
-    // The engine component of the entity's component handle (which must be there) when it is a T.
+    // The engine component of the entity's component handle when it is a T.
     template <class T>
     static T* GetComponent(World& world, Entity entity) {
-        return dynamic_cast<T*>(Components.Get(world.Get<ComponentHandle>(entity).Id).Value.Get());
+        const ComponentSlot* slot = Components.TryGet(world.Get<ComponentHandle>(entity));
+        return slot ? dynamic_cast<T*>(slot->Value.Get()) : nullptr;
     }
     // As GetComponent, null when the entity has no component handle.
     template <class T>

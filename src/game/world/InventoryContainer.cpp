@@ -39,7 +39,7 @@ ContainerHandle InventoryContainer::Create(int size, int weight, Tolvar::Hoardwe
 void InventoryContainer::Destroy(World& world, Entity entity) {
     const ContainerHandle* handle = world.TryGet<ContainerHandle>(entity);
     if (!handle) return;
-    GameResources::Containers.Remove(handle->Id);
+    GameResources::Containers.Remove(*handle);
     world.Remove<ContainerHandle>(entity);
 }
 

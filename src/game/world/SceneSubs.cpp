@@ -59,7 +59,7 @@ void CreateStaticResourceSub::Spawn(CommandBuffer& buffer, Entity entity, AArchB
     buffer.Add(entity, GameResources::BlockAnimations.Add(BlockAnimationSlot{_animation}));
 }
 void CreateStaticResourceSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::BlockAnimations.Remove(world.Get<BlockAnimationHandle>(entity).Id);
+    GameResources::BlockAnimations.Remove(world.Get<BlockAnimationHandle>(entity));
     world.Remove<Position, StaticResource, Catchable, BlockAnimationHandle>(entity);
 }
 
@@ -116,7 +116,7 @@ void TransformSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour& b
     if (_addPosition) buffer.Add(entity, Position(PositionOf(behaviour)));
 }
 void TransformSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::Transforms.Remove(world.Get<TransformHandle>(entity).Id);
+    GameResources::Transforms.Remove(world.Get<TransformHandle>(entity));
     world.Remove<TransformHandle>(entity);
 }
 
@@ -124,7 +124,7 @@ void BehaviourSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) 
     buffer.Add(entity, GameResources::Components.Add(ComponentSlot{_behaviour}));
 }
 void BehaviourSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::Components.Remove(world.Get<ComponentHandle>(entity).Id);
+    GameResources::Components.Remove(world.Get<ComponentHandle>(entity));
     world.Remove<ComponentHandle>(entity);
 }
 
@@ -133,7 +133,7 @@ void AddNavMeshObstacleResourceSub::Spawn(CommandBuffer& buffer, Entity entity, 
     if (Platform::Render::NavMeshObstacle* obstacle = _entry.Get()) obstacle->SetEnabled(true);
 }
 void AddNavMeshObstacleResourceSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::NavMeshObstacles.Remove(world.Get<NavMeshObstacleHandle>(entity).Id);
+    GameResources::NavMeshObstacles.Remove(world.Get<NavMeshObstacleHandle>(entity));
     world.Remove<NavMeshObstacleHandle>(entity);
 }
 

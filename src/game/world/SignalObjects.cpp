@@ -99,7 +99,7 @@ void SignalObjectSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour
 
 void SignalObjectSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
     world.Remove<SignalData>(entity);
-    GameResources::Components.Remove(world.Get<ComponentHandle>(entity).Id);
+    GameResources::Components.Remove(world.Get<ComponentHandle>(entity));
     world.Remove<ComponentHandle>(entity);
 }
 

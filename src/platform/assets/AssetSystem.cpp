@@ -33,14 +33,12 @@ AssetSystem::AssetSystem(AssetCatalog catalog, Files::ResourceStore store, Scene
 }
 
 AssetSystem::~AssetSystem() {
+    _ticking.Reset();
     _scenes.UnsubscribeSceneUnloaded(_unloadToken);
-    if (_loop != nullptr && PlayerLoop::Current() == _loop) _loop->Remove(_loopId);
 }
 
 void AssetSystem::BindToLoop(PlayerLoop& loop) {
-    if (_loop != nullptr && PlayerLoop::Current() == _loop) _loop->Remove(_loopId);
-    _loop = &loop;
-    _loopId = loop.Add(LoopPhase::Update, "Assets.Tick", [this] { Tick(); });
+    _ticking = loop.Add(LoopPhase::Update, "Assets.Tick", [this] { Tick(); });
 }
 
 template <class T>

@@ -72,6 +72,7 @@ public:
     // The next `times` loads of `address` fail (tests of retry paths).
     void InjectFailure(const std::string& address, int times = 1) { _failures[address] += times; }
     void Tick();
+    // Ticks in `loop`'s Update phase until bound elsewhere or destroyed.
     void BindToLoop(PlayerLoop& loop);
 
     // Operations started and not yet released.
@@ -103,8 +104,7 @@ private:
     std::map<int, std::weak_ptr<Detail::OperationState>> _instanceHandles;  // by object instance id
     std::map<std::string, int> _failures;
     int _unloadToken = 0;
-    PlayerLoop* _loop = nullptr;
-    PlayerLoop::CallbackId _loopId = 0;
+    Subscription _ticking;
 };
 
 }  // namespace Platform::Assets

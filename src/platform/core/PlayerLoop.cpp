@@ -14,9 +14,6 @@ namespace Platform {
 
 namespace {
 
-PlayerLoop* g_currentLoop = nullptr;
-std::vector<const PlayerLoop*> g_liveLoops;
-
 const char* PhaseName(LoopPhase phase) {
     static constexpr const char* names[LoopPhaseCount] = {"MainThreadQueue",   "Input",    "Tick",       "Update",
                                                           "TaskContinuations", "LateTick", "LateUpdate", "Tweens",
@@ -30,45 +27,42 @@ PlayerLoop::PlayerLoop(float fixedDeltaSeconds)
     : _fixedDelta(fixedDeltaSeconds > 0.0f ? fixedDeltaSeconds : 1.0f / 60.0f),
       _manual(std::make_unique<ManualClock>()),
       _clock(_manual.get()),
-      _tasks(std::make_unique<TaskScheduler>(_time)) {
-    _previous = std::exchange(g_currentLoop, this);
-    TaskScheduler::SetCurrent(_tasks.get());
-    g_liveLoops.push_back(this);
-}
+      _tasks(std::make_unique<TaskScheduler>(_time)),
+      _current(*this) {}
 
-PlayerLoop::PlayerLoop(IClock& clock) : _clock(&clock), _tasks(std::make_unique<TaskScheduler>(_time)) {
+PlayerLoop::PlayerLoop(IClock& clock)
+    : _clock(&clock), _tasks(std::make_unique<TaskScheduler>(_time)), _current(*this) {
     _lastClock = _startClock = clock.MonotonicSeconds();
-    _previous = std::exchange(g_currentLoop, this);
-    TaskScheduler::SetCurrent(_tasks.get());
-    g_liveLoops.push_back(this);
 }
 
 PlayerLoop::~PlayerLoop() {
-    std::erase(g_liveLoops, this);
-    // Tasks die first: their frames may still reference callbacks' owners.
+    // Tasks die first, while the loop is whole: their frames may still reference callbacks' owners.
     _tasks.reset();
-    if (g_currentLoop != this) return;  // another loop is current: leave it and its scheduler
-    // The loop made before this one may have ended first.
-    g_currentLoop = IsAlive(_previous) ? _previous : nullptr;
-    TaskScheduler::SetCurrent(g_currentLoop ? &g_currentLoop->Tasks() : nullptr);
 }
 
-PlayerLoop* PlayerLoop::Current() { return g_currentLoop; }
+PlayerLoop* PlayerLoop::Current() { return CurrentChain<PlayerLoop>::Current(); }
 
-bool PlayerLoop::IsAlive(const PlayerLoop* loop) {
-    return loop && std::find(g_liveLoops.begin(), g_liveLoops.end(), loop) != g_liveLoops.end();
+// The scheduler follows its loop, so the two can never disagree about what is current.
+TaskScheduler* TaskScheduler::Current() {
+    PlayerLoop* loop = PlayerLoop::Current();
+    return loop ? loop->_tasks.get() : nullptr;
 }
 
-PlayerLoop::CallbackId PlayerLoop::Add(LoopPhase phase, std::string name, std::function<void()> callback) {
+Subscription PlayerLoop::Add(LoopPhase phase, std::string name, std::function<void()> callback) {
     CallbackId id = _nextId++;
     _phases[int(phase)].push_back({id, std::move(name), std::move(callback)});
-    return id;
+    return _subscriptions.Make(id);
 }
 
-void PlayerLoop::Remove(CallbackId id) {
-    for (auto& list : _phases)
-        for (auto& e : list)
-            if (e.id == id) e.removed = true;
+void PlayerLoop::Remove(CallbackId id) noexcept {
+    for (int p = 0; p < LoopPhaseCount; ++p)
+        for (auto& e : _phases[p])
+            if (e.id == id) {
+                e.removed = true;
+                _removals[p] = true;
+                return;
+            }
+    std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
 }
 
 void PlayerLoop::AdvanceTime() {
@@ -94,20 +88,20 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
     if (phase == LoopPhase::MainThreadQueue) _mainThread.Drain();
     if (phase == LoopPhase::TaskContinuations) _tasks->RunContinuations();
     auto& list = _phases[int(phase)];
-    // Index loop: callbacks may add entries (they run next frame) or remove them.
+    // Index loop: callbacks may add entries (they run next frame) or remove them (marked only, so
+    // the running entry stays put until the phase ends).
     std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (list[i].removed) continue;
-        // Copy: the callback may grow the list and move its own entry.
-        std::function<void()> callback = list[i].callback;
+        Entry& entry = list[i];
+        if (entry.removed) continue;
         try {
-            callback();
+            entry.callback();
         } catch (...) {
-            Log::Error(fmt::format("{} '{}' failed: {}", PhaseName(phase), list[i].name,
+            Log::Error(fmt::format("{} '{}' failed: {}", PhaseName(phase), entry.name,
                                    Log::Describe(std::current_exception())));
         }
     }
-    std::erase_if(list, [](const Entry& e) { return e.removed; });
+    if (std::exchange(_removals[int(phase)], false)) std::erase_if(list, [](const Entry& e) { return e.removed; });
 }
 
 void PlayerLoop::RunFrame() {
@@ -152,14 +146,10 @@ void PlayerLoop::RequestQuit() {
     Raise(ApplicationEvent::Quit);
 }
 
-PlayerLoop::CallbackId PlayerLoop::Subscribe(std::function<void(ApplicationEvent)> listener) {
+Subscription PlayerLoop::Subscribe(std::function<void(ApplicationEvent)> listener) {
     CallbackId id = _nextId++;
     _listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void PlayerLoop::Unsubscribe(CallbackId id) {
-    std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
+    return _subscriptions.Make(id);
 }
 
 void PlayerLoop::Raise(ApplicationEvent e) {

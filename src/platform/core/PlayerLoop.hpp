@@ -17,20 +17,25 @@
 // Two clock modes: fixed delta (tests and headless runs; an internal ManualClock advances by the delta
 // every frame, so real-time waits are deterministic) and real time (an IClock, paced to TargetFrameRate
 // by Run). A callback that throws is logged with its name and the frame goes on. Callbacks added during
-// a phase run from the next pass of that phase; removed ones stop at once. Constructing a loop makes it
-// (and its scheduler) the current one until it is destroyed; then the loop made before it is current
-// again if it is still alive, else none. Main thread only.
+// a phase run from the next pass of that phase; removed ones stop at once. Every callback and listener
+// is held by the Subscription that Add or Subscribe returns: dropping the token removes it, and a token
+// that outlives its loop does nothing. Constructing a loop makes it (and its scheduler) the current one
+// until it is destroyed; then the latest loop made before it that is still alive is current again
+// (CurrentChain.hpp). Running a frame allocates nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Clock.hpp"
+#include "platform/core/CurrentChain.hpp"
 #include "platform/core/FrameTime.hpp"
 #include "platform/core/MainThreadQueue.hpp"
+#include "platform/core/Subscription.hpp"
 #include "platform/core/Task.hpp"
 
 namespace Platform {
@@ -66,11 +71,9 @@ public:
     PlayerLoop& operator=(const PlayerLoop&) = delete;
 
     static PlayerLoop* Current();
-    // Whether `loop` is a loop not yet destroyed (for owners that may outlive theirs). O(live loops).
-    static bool IsAlive(const PlayerLoop* loop);
 
-    CallbackId Add(LoopPhase phase, std::string name, std::function<void()> callback);
-    void Remove(CallbackId id);
+    // The callback runs in `phase` every frame while the returned token is held.
+    Subscription Add(LoopPhase phase, std::string name, std::function<void()> callback);
 
     // One pass of every phase.
     void RunFrame();
@@ -92,8 +95,8 @@ public:
     void RequestQuit();
     bool QuitRequested() const { return _quitRequested; }
 
-    CallbackId Subscribe(std::function<void(ApplicationEvent)> listener);
-    void Unsubscribe(CallbackId id);
+    // The listener hears application events while the returned token is held.
+    Subscription Subscribe(std::function<void(ApplicationEvent)> listener);
     // Delivers to every listener in subscription order (Quit also sets QuitRequested; Paused and
     // Resumed set IsPaused) and counts the event for the waits of ApplicationEvents.hpp.
     void Raise(ApplicationEvent e);
@@ -110,6 +113,7 @@ public:
     bool IsFixedDelta() const { return _fixedDelta > 0.0f; }
 
 private:
+    friend class TaskScheduler;
     struct Entry {
         CallbackId id;
         std::string name;
@@ -117,6 +121,7 @@ private:
         bool removed = false;
     };
 
+    void Remove(CallbackId id) noexcept;
     void AdvanceTime();
     void RunPhase(LoopPhase phase);
     [[noreturn]] static void ThrowStillRunning(int maxFrames);
@@ -129,13 +134,18 @@ private:
     FrameTime _time;
     MainThreadQueue _mainThread;
     std::unique_ptr<TaskScheduler> _tasks;
-    std::vector<Entry> _phases[LoopPhaseCount];
+    // A deque: a callback may add to its own phase while it runs without moving the running entry.
+    std::deque<Entry> _phases[LoopPhaseCount];
+    bool _removals[LoopPhaseCount] = {};
     std::vector<std::pair<CallbackId, std::function<void(ApplicationEvent)>>> _listeners;
     CallbackId _nextId = 1;
     bool _quitRequested = false;
     bool _paused = false;
     std::uint64_t _eventCounts[int(ApplicationEvent::Quit) + 1] = {};
-    PlayerLoop* _previous = nullptr;
+    CurrentChain<PlayerLoop>::Link _current;
+    // Last: it ends first, so tokens dropped while the members go find the loop already gone.
+    SubscriptionSource _subscriptions{
+        this, [](void* loop, std::uint64_t id) noexcept { static_cast<PlayerLoop*>(loop)->Remove(id); }};
 };
 
 }  // namespace Platform

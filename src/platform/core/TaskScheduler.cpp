@@ -63,7 +63,6 @@ void DestroyOwned(std::coroutine_handle<> h, PromiseBase& promise) noexcept {
 
 namespace {
 
-TaskScheduler* g_current = nullptr;
 std::atomic<std::int64_t> g_unobserved{0};
 
 }  // namespace
@@ -86,12 +85,7 @@ TaskScheduler::~TaskScheduler() {
     }
     // Waits of tasks owned elsewhere must not point into a dead scheduler.
     _waiting.DetachAll();
-    if (g_current == this) g_current = nullptr;
 }
-
-TaskScheduler* TaskScheduler::Current() { return g_current; }
-
-TaskScheduler* TaskScheduler::SetCurrent(TaskScheduler* scheduler) { return std::exchange(g_current, scheduler); }
 
 void TaskScheduler::Register(Waiter& waiter) {
     waiter.OnRegistered(_time);

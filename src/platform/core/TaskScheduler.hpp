@@ -100,9 +100,8 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // The scheduler of the running PlayerLoop, or nullptr.
+    // The scheduler of the current PlayerLoop, or nullptr.
     static TaskScheduler* Current();
-    static TaskScheduler* SetCurrent(TaskScheduler* scheduler);
 
     // Resumes every due wait; called by the loop's task-continuation phase.
     void RunContinuations();

@@ -5,11 +5,14 @@
 // they are built), each scope first runs Start once if it has not yet, then its ticks in
 // registration order. LateTick(): the late ticks in the same scope order. Attach(PlayerLoop) runs
 // them in the loop's Tick and LateTick phases, so every late tick follows every tick of the frame. A scope built during a pass joins the same pass; a scope disposed during a pass is
-// skipped from then on. Holds no ownership: scopes remove themselves when disposed.
+// skipped from then on. Holds no ownership: each scope holds the Subscription that Add gave it and
+// leaves when disposed; a scope or attachment that outlives this loop (or its frame loop) finds it gone.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Subscription.hpp"
 
 namespace Platform {
 class PlayerLoop;
@@ -37,18 +40,26 @@ public:
     void Attach(Platform::PlayerLoop& loop);
     void Detach();
 
-    void Add(Scope* scope);
-    void Remove(Scope* scope);
+    // The scope ticks here while the returned token is held.
+    Platform::Subscription Add(Scope* scope);
     std::size_t Count() const;
 
 private:
+    struct Entry {
+        std::uint64_t id;
+        Scope* scope;  // null once removed during a pass
+    };
+    void Remove(std::uint64_t id) noexcept;
     void EndPass();
 
-    std::vector<Scope*> _scopes;
+    std::vector<Entry> _scopes;
     int _depth = 0;
-    Platform::PlayerLoop* _player = nullptr;
-    std::uint64_t _tickId = 0;
-    std::uint64_t _lateTickId = 0;
+    std::uint64_t _nextId = 1;
+    Platform::Subscription _tick;
+    Platform::Subscription _lateTick;
+    // Last: it ends first, so the scopes' tokens find this loop gone while its members are destroyed.
+    Platform::SubscriptionSource _subscriptions{
+        this, [](void* loop, std::uint64_t id) noexcept { static_cast<EntryPointLoop*>(loop)->Remove(id); }};
 };
 
 }  // namespace Platform::Di

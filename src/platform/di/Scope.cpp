@@ -25,8 +25,7 @@ std::unique_ptr<Scope> ContainerBuilder::Build(Scope* parent, EntryPointLoop* lo
     if (parent && parent->Disposed()) throw ResolveException("Cannot build a scope under a disposed scope");
     std::unique_ptr<Scope> scope(new Scope(parent, std::move(_registrations)));
     _registrations.clear();
-    scope->_loop = loop ? loop : &EntryPointLoop::Default();
-    scope->_loop->Add(scope.get());
+    scope->_ticking = (loop ? *loop : EntryPointLoop::Default()).Add(scope.get());
     scope->Construct();
     return scope;
 }
@@ -89,7 +88,7 @@ void Scope::Dispose() {
     std::vector<Scope*> children = _children;
     for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Dispose();
     _disposed = true;
-    if (_loop) _loop->Remove(this);
+    _ticking.Reset();
     for (auto it = _constructed.rbegin(); it != _constructed.rend(); ++it) {
         Registration* r = *it;
         if (!r->Dispose || !r->Owned || !r->Instance) continue;
@@ -178,26 +177,31 @@ EntryPointLoop& EntryPointLoop::Default() {
     return loop;
 }
 
-void EntryPointLoop::Add(Scope* scope) { _scopes.push_back(scope); }
+Platform::Subscription EntryPointLoop::Add(Scope* scope) {
+    const std::uint64_t id = _nextId++;
+    _scopes.push_back({id, scope});
+    return _subscriptions.Make(id);
+}
 
-void EntryPointLoop::Remove(Scope* scope) {
-    auto it = std::find(_scopes.begin(), _scopes.end(), scope);
+void EntryPointLoop::Remove(std::uint64_t id) noexcept {
+    auto it = std::find_if(_scopes.begin(), _scopes.end(), [id](const Entry& e) { return e.id == id; });
     if (it == _scopes.end()) return;
     if (_depth > 0)
-        *it = nullptr;  // compacted when the pass ends
+        it->scope = nullptr;  // compacted when the pass ends
     else
         _scopes.erase(it);
 }
 
 std::size_t EntryPointLoop::Count() const {
-    return static_cast<std::size_t>(std::count_if(_scopes.begin(), _scopes.end(), [](Scope* s) { return s; }));
+    return static_cast<std::size_t>(
+        std::count_if(_scopes.begin(), _scopes.end(), [](const Entry& e) { return e.scope; }));
 }
 
 void EntryPointLoop::Tick() {
     ++_depth;
     for (std::size_t i = 0; i < _scopes.size(); ++i) {
-        if (Scope* s = _scopes[i]) s->RunStart();
-        if (Scope* s = _scopes[i]) s->RunTick();
+        if (Scope* s = _scopes[i].scope) s->RunStart();
+        if (Scope* s = _scopes[i].scope) s->RunTick();
     }
     EndPass();
 }
@@ -205,7 +209,7 @@ void EntryPointLoop::Tick() {
 void EntryPointLoop::LateTick() {
     ++_depth;
     for (std::size_t i = 0; i < _scopes.size(); ++i)
-        if (Scope* s = _scopes[i]) s->RunLateTick();
+        if (Scope* s = _scopes[i].scope) s->RunLateTick();
     EndPass();
 }
 
@@ -215,26 +219,21 @@ void EntryPointLoop::RunFrame() {
 }
 
 void EntryPointLoop::EndPass() {
-    if (--_depth == 0) _scopes.erase(std::remove(_scopes.begin(), _scopes.end(), nullptr), _scopes.end());
+    if (--_depth == 0) std::erase_if(_scopes, [](const Entry& e) { return !e.scope; });
 }
 
 void EntryPointLoop::Attach(Platform::PlayerLoop& loop) {
     Detach();
-    _player = &loop;
-    _tickId = loop.Add(Platform::LoopPhase::Tick, "Composition ticks", [this] { Tick(); });
-    _lateTickId = loop.Add(Platform::LoopPhase::LateTick, "Composition late ticks", [this] { LateTick(); });
+    _tick = loop.Add(Platform::LoopPhase::Tick, "Composition ticks", [this] { Tick(); });
+    _lateTick = loop.Add(Platform::LoopPhase::LateTick, "Composition late ticks", [this] { LateTick(); });
 }
 
+// The frame loop may have ended first (the default loop outlives every frame loop): the tokens know.
 void EntryPointLoop::Detach() {
-    if (!_player) return;
-    // The frame loop may have ended first (the default loop outlives every frame loop).
-    if (Platform::PlayerLoop::IsAlive(_player)) {
-        _player->Remove(_tickId);
-        _player->Remove(_lateTickId);
-    }
-    _player = nullptr;
+    _tick.Reset();
+    _lateTick.Reset();
 }
 
-EntryPointLoop::~EntryPointLoop() { Detach(); }
+EntryPointLoop::~EntryPointLoop() = default;
 
 }  // namespace Platform::Di

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Subscription.hpp"
 #include "platform/di/Registration.hpp"
 
 namespace Platform::Di {
@@ -201,7 +202,7 @@ private:
     std::vector<std::unique_ptr<Registration>> _registrations;
     std::unordered_map<std::type_index, std::vector<Entry>> _byType;
     std::vector<Registration*> _constructed;  // singletons in construction order
-    EntryPointLoop* _loop = nullptr;
+    Platform::Subscription _ticking;          // in its EntryPointLoop
     bool _started = false;
     bool _disposed = false;
 };

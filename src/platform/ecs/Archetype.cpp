@@ -7,7 +7,12 @@
 namespace Platform::Ecs {
 
 Column::Column(Column&& other) noexcept
-    : _info(other._info), _data(other._data), _size(other._size), _capacity(other._capacity) {
+    : _info(other._info),
+      _stride(other._stride),
+      _trivial(other._trivial),
+      _data(other._data),
+      _size(other._size),
+      _capacity(other._capacity) {
     other._data = nullptr;
     other._size = other._capacity = 0;
 }
@@ -36,7 +41,7 @@ void Column::Reserve(std::uint32_t capacity) {
     _capacity = capacity;
 }
 
-void Column::PushMove(void* src) {
+void Column::PushMoveSlow(void* src) {
     if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
     if (_info->Trivial)
         std::memcpy(At(_size), src, _info->ByteSize);
@@ -45,20 +50,21 @@ void Column::PushMove(void* src) {
     ++_size;
 }
 
+void Column::TakeRowSlow(Column& source, std::uint32_t row) {
+    PushMove(source.At(row));
+    source.SwapRemove(row);
+}
+
 void Column::PushDefault() {
     if (_size == _capacity) Reserve(std::max<std::uint32_t>(8, _capacity * 2));
     _info->DefaultConstruct(At(_size));
     ++_size;
 }
 
-void Column::SwapRemove(std::uint32_t row) {
+void Column::SwapRemoveSlow(std::uint32_t row) {
     const std::uint32_t last = _size - 1;
-    if (_info->Trivial) {
-        if (row != last) std::memcpy(At(row), At(last), _info->ByteSize);
-    } else {
-        if (row != last) _info->MoveAssign(At(row), At(last));
-        _info->Destroy(At(last));
-    }
+    if (row != last) _info->MoveAssign(At(row), At(last));
+    _info->Destroy(At(last));
     --_size;
 }
 
@@ -79,6 +85,20 @@ Archetype::Archetype(int index, std::vector<int> sortedTypes) : _index(index), _
             _columns.emplace_back(&info);
         }
     }
+}
+
+Archetype::ColumnMap Archetype::MapTo(const Archetype& to) const {
+    ColumnMap map;
+    for (int t : _types) {
+        const std::int16_t from = Slot(t);
+        if (from < 0) continue;
+        const std::int16_t into = to.Slot(t);
+        if (into >= 0)
+            map.Moves.push_back({from, into});
+        else
+            map.Dropped.push_back(from);
+    }
+    return map;
 }
 
 }  // namespace Platform::Ecs

@@ -7,22 +7,32 @@
 
 namespace Platform::Ecs {
 
-// One recorded component value, owned by the buffer until playback moves it into the world.
-struct CommandBuffer::Value {
-    const ComponentInfo* Info;
-    std::byte* Storage;
-    explicit Value(const ComponentInfo& info) : Info(&info) {
-        Storage = static_cast<std::byte*>(::operator new(std::max<std::size_t>(info.ByteSize, 1),
-                                                         std::align_val_t(std::max<std::size_t>(info.Align, 1))));
+namespace {
+constexpr std::size_t BlockAlign = 64;
+constexpr std::size_t BlockSize = 16 * 1024;
+}  // namespace
+
+CommandBuffer::Arena::~Arena() {
+    for (Block& b : _blocks) ::operator delete(b.Data, std::align_val_t(BlockAlign));
+}
+
+void* CommandBuffer::Arena::Allocate(std::size_t size, std::size_t align) {
+    for (; _block < _blocks.size(); ++_block, _used = 0) {
+        const std::size_t at = (_used + align - 1) / align * align;
+        if (at + size <= _blocks[_block].Size) {
+            _used = at + size;
+            return _blocks[_block].Data + at;
+        }
     }
-    ~Value() {
-        if (Info->ByteSize > 0) Info->Destroy(Storage);
-        ::operator delete(Storage, std::align_val_t(std::max<std::size_t>(Info->Align, 1)));
-    }
-};
+    const std::size_t blockSize = std::max(BlockSize, size);
+    _blocks.push_back({static_cast<std::byte*>(::operator new(blockSize, std::align_val_t(BlockAlign))), blockSize});
+    _block = _blocks.size() - 1;
+    _used = size;
+    return _blocks.back().Data;
+}
 
 CommandBuffer::CommandBuffer(std::size_t capacity) { _records.reserve(capacity); }
-CommandBuffer::~CommandBuffer() = default;
+CommandBuffer::~CommandBuffer() { DestroyValues(); }
 
 void CommandBuffer::Touch() {
     if (!_resolved.empty()) _resolved.clear();
@@ -39,32 +49,47 @@ Entity CommandBuffer::Create(std::span<const ComponentType> types) {
         if (t.ByteSize() > 0 && !t.Info().DefaultConstruct)
             throw WorldException("Component " + t.Name() + " has no default value");
     Entity e = Create();
-    for (ComponentType t : types) Record(Kind::Add, e, t.Id, nullptr);
+    for (ComponentType t : types) Record(Kind::Add, e, t.Info(), nullptr);
     return e;
 }
 
-void CommandBuffer::Destroy(Entity entity) { Record(Kind::Destroy, entity, -1, nullptr); }
-
-void CommandBuffer::Record(Kind kind, Entity entity, int typeId, void* value) {
+void CommandBuffer::Destroy(Entity entity) {
     Touch();
     if (entity.IsBuffered() && -1 - entity.Id > _created)
         throw WorldException("Entity " + entity.ToString() + " was not created by this command buffer");
-    Entry entry{kind, entity, typeId, nullptr};
+    _records.push_back({Kind::Destroy, entity, -1, nullptr, nullptr});
+}
+
+void CommandBuffer::Record(Kind kind, Entity entity, const ComponentInfo& info, void* value) {
+    Touch();
+    if (entity.IsBuffered() && -1 - entity.Id > _created)
+        throw WorldException("Entity " + entity.ToString() + " was not created by this command buffer");
+    Entry entry{kind, entity, info.Id, nullptr, nullptr};
     if (kind == Kind::Add || kind == Kind::Set) {
-        const ComponentInfo& info = ComponentInfoOf(typeId);
-        entry.Data = std::make_unique<Value>(info);
+        if (info.Align > BlockAlign)
+            throw WorldException("Component " + info.Name + " is aligned too strictly for a command buffer");
+        entry.Info = &info;
         if (info.ByteSize > 0) {
+            void* storage = _arena.Allocate(info.ByteSize, std::max<std::size_t>(info.Align, 1));
             if (value)
-                info.MoveConstruct(entry.Data->Storage, value);
+                info.MoveConstruct(storage, value);
             else
-                info.DefaultConstruct(entry.Data->Storage);
+                info.DefaultConstruct(storage);
+            entry.Data = storage;
         }
     }
-    _records.push_back(std::move(entry));
+    _records.push_back(entry);
+}
+
+void CommandBuffer::DestroyValues() noexcept {
+    for (Entry& e : _records)
+        if (e.Data) e.Info->Destroy(e.Data);
+    _records.clear();
+    _arena.Reset();
 }
 
 void CommandBuffer::Clear() {
-    _records.clear();
+    DestroyValues();
     _created = 0;
 }
 
@@ -102,7 +127,7 @@ void CommandBuffer::Playback(World& world) {
             std::vector<void*> values;
             for (std::size_t k : idx) {
                 sorted.push_back(p.order[k]);
-                values.push_back(p.last[k]->Data->Storage);
+                values.push_back(p.last[k]->Data);
             }
             const std::int32_t bufferedId = -2 - static_cast<std::int32_t>(i);
             resolved[bufferedId] = world.CreateFromValues(std::move(sorted), values, p.order);
@@ -116,10 +141,10 @@ void CommandBuffer::Playback(World& world) {
             if (!world.IsAlive(target)) continue;
             switch (e.What) {
                 case Kind::Add:
-                    world.AddErased(target, e.TypeId, e.Data->Storage);
+                    world.AddErased(target, e.TypeId, e.Data);
                     break;
                 case Kind::Set:
-                    world.SetErased(target, e.TypeId, e.Data->Storage);
+                    world.SetErased(target, e.TypeId, e.Data);
                     break;
                 case Kind::Remove:
                     world.RemoveErased(target, std::span<const int>(&e.TypeId, 1));

@@ -10,11 +10,12 @@
 //   naming an entity that is no longer alive are skipped. The buffer is then empty and reusable.
 // - After playback, Resolve(buffered) gives the real entity until the next record is made.
 // - If an event handler throws during playback the buffer is still emptied, then the error goes on.
-// Costs: each recorded value is moved into one heap block; playback allocates its bookkeeping.
+// Costs: recorded values are moved into one arena of blocks that the buffer keeps across playbacks,
+// so recording into a warm buffer (one that held as much before) allocates nothing; playback
+// allocates its bookkeeping. Component types aligned beyond 64 bytes are refused.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
@@ -40,15 +41,15 @@ public:
 
     template <class T>
     void Add(Entity entity, T value = T()) {
-        Record(Kind::Add, entity, ComponentId<T>(), &value);
+        Record(Kind::Add, entity, ComponentInfoFor<T>(), &value);
     }
     template <class T>
     void Set(Entity entity, T value) {
-        Record(Kind::Set, entity, ComponentId<T>(), &value);
+        Record(Kind::Set, entity, ComponentInfoFor<T>(), &value);
     }
     template <class T>
     void Remove(Entity entity) {
-        Record(Kind::Remove, entity, ComponentId<T>(), nullptr);
+        Record(Kind::Remove, entity, ComponentInfoFor<T>(), nullptr);
     }
     void Destroy(Entity entity);
 
@@ -61,17 +62,38 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Add, Set, Remove, Destroy };
-    struct Value;
     struct Entry {
         Kind What;
         Entity Target;
         int TypeId;
-        std::unique_ptr<Value> Data;
+        const ComponentInfo* Info;  // of Add and Set records
+        void* Data;                 // the recorded value in the arena (null for tags)
+    };
+    // Blocks that are never moved (values need not be trivially relocatable) and kept when cleared.
+    class Arena {
+    public:
+        Arena() = default;
+        Arena(const Arena&) = delete;
+        Arena& operator=(const Arena&) = delete;
+        ~Arena();
+        void* Allocate(std::size_t size, std::size_t align);
+        void Reset() { _block = _used = 0; }
+
+    private:
+        struct Block {
+            std::byte* Data;
+            std::size_t Size;
+        };
+        std::vector<Block> _blocks;
+        std::size_t _block = 0;
+        std::size_t _used = 0;
     };
 
-    void Record(Kind kind, Entity entity, int typeId, void* value);
+    void Record(Kind kind, Entity entity, const ComponentInfo& info, void* value);
     void Touch();
+    void DestroyValues() noexcept;
 
+    Arena _arena;
     std::vector<Entry> _records;
     std::int32_t _created = 0;
     std::unordered_map<std::int32_t, Entity> _resolved;

@@ -58,7 +58,10 @@ int ComponentTypeCount() {
     return static_cast<int>(Registry().size());
 }
 
+// Under the registry's lock like RegisterComponent: a type may register on another thread while this
+// one reads (the deque keeps every registered entry in place, so the returned reference stays good).
 const ComponentInfo& ComponentInfoOf(int id) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
     auto& registry = Registry();
     if (id < 0 || static_cast<std::size_t>(id) >= registry.size())
         throw std::out_of_range("Unknown component type id " + std::to_string(id));

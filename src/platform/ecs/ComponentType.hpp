@@ -133,4 +133,11 @@ inline ComponentType TypeOf() {
 int ComponentTypeCount();
 const ComponentInfo& ComponentInfoOf(int id);
 
+// The registry entry of T, looked up (under the registry's lock) once per type.
+template <class T>
+inline const ComponentInfo& ComponentInfoFor() {
+    static const ComponentInfo& info = ComponentInfoOf(ComponentId<T>());
+    return info;
+}
+
 }  // namespace Platform::Ecs

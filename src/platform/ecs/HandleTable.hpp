@@ -1,10 +1,13 @@
 #pragma once
 // Typed tables of engine objects that entities reach through `Handle<T>` components.
-// Add takes the oldest freed slot first (FIFO), else the next index; Remove clears the slot and
-// queues it. The initial capacity is a reservation, not a limit. Get of an empty or unknown slot
-// throws std::out_of_range; TryGet returns null. References stay valid until the table grows.
+// Add takes the oldest freed slot first (FIFO), else the next index; Remove clears the slot, raises
+// its version and queues it. A handle names a slot and the version it was made at, like an
+// EntityReference: once its object is removed the handle reads as absent, also after the slot holds
+// another object. The initial capacity is a reservation, not a limit. Get of an absent object throws
+// std::out_of_range; TryGet returns null. References stay valid until the table grows.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -17,8 +20,9 @@ namespace Platform::Ecs {
 template <class T>
 struct Handle {
     int Id = -1;
+    std::int32_t Version = 0;
     friend bool operator==(const Handle&, const Handle&) = default;
-    std::string ToString() const { return "Handle(" + std::to_string(Id) + ")"; }
+    std::string ToString() const { return "Handle(" + std::to_string(Id) + " v" + std::to_string(Version) + ")"; }
 };
 
 template <class T>
@@ -31,48 +35,62 @@ public:
         if (!_free.empty()) {
             id = _free.front();
             _free.pop_front();
-            _slots[static_cast<std::size_t>(id)].emplace(std::move(value));
+            _slots[static_cast<std::size_t>(id)].value.emplace(std::move(value));
         } else {
             id = static_cast<int>(_slots.size());
-            _slots.emplace_back(std::move(value));
+            _slots.push_back({std::optional<T>(std::move(value)), 0});
         }
         ++_count;
-        return Handle<T>{id};
+        return Handle<T>{id, _slots[static_cast<std::size_t>(id)].version};
     }
 
-    T& Get(Handle<T> handle) { return Get(handle.Id); }
-    T& Get(int id) {
-        T* p = TryGet(id);
-        if (!p) throw std::out_of_range("No object in handle slot " + std::to_string(id));
+    T& Get(Handle<T> handle) {
+        T* p = TryGet(handle);
+        if (!p) throw std::out_of_range("No object for " + handle.ToString());
         return *p;
     }
-    T* TryGet(int id) {
-        if (id < 0 || static_cast<std::size_t>(id) >= _slots.size() || !_slots[static_cast<std::size_t>(id)])
-            return nullptr;
-        return &*_slots[static_cast<std::size_t>(id)];
+    T* TryGet(Handle<T> handle) {
+        Slot* slot = Find(handle);
+        return slot ? &*slot->value : nullptr;
     }
-    bool Contains(int id) const {
-        return id >= 0 && static_cast<std::size_t>(id) < _slots.size() && _slots[static_cast<std::size_t>(id)];
-    }
+    bool Contains(Handle<T> handle) const { return const_cast<HandleTable*>(this)->Find(handle) != nullptr; }
 
-    // Clears the slot; removing an empty slot does nothing.
-    void Remove(Handle<T> handle) { Remove(handle.Id); }
-    void Remove(int id) {
-        if (!Contains(id)) return;
-        _slots[static_cast<std::size_t>(id)].reset();
-        _free.push_back(id);
+    // Clears the slot; removing an absent object (a stale handle included) does nothing.
+    void Remove(Handle<T> handle) {
+        Slot* slot = Find(handle);
+        if (!slot) return;
+        slot->value.reset();
+        ++slot->version;
+        _free.push_back(handle.Id);
         --_count;
     }
 
     int Count() const { return _count; }
+    // Empties the table; versions are kept, so handles made before stay stale.
     void Clear() {
-        _slots.clear();
         _free.clear();
+        for (std::size_t i = 0; i < _slots.size(); ++i) {
+            if (_slots[i].value) {
+                _slots[i].value.reset();
+                ++_slots[i].version;
+            }
+            _free.push_back(static_cast<int>(i));
+        }
         _count = 0;
     }
 
 private:
-    std::vector<std::optional<T>> _slots;
+    struct Slot {
+        std::optional<T> value;
+        std::int32_t version;
+    };
+    Slot* Find(Handle<T> handle) {
+        if (handle.Id < 0 || static_cast<std::size_t>(handle.Id) >= _slots.size()) return nullptr;
+        Slot& slot = _slots[static_cast<std::size_t>(handle.Id)];
+        return slot.value && slot.version == handle.Version ? &slot : nullptr;
+    }
+
+    std::vector<Slot> _slots;
     std::deque<int> _free;
     int _count = 0;
 };

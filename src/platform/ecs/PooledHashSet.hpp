@@ -2,14 +2,16 @@
 // Insertion-ordered hash sets and a process-wide pool of them.
 // OrderedHashSet: Add is O(1) and keeps the first insertion's position; iteration yields elements
 // in first-insertion order; Remove is O(n) (keeps the order). HashSetPool<T>::Get hands out an
-// empty set owned by the pool; Return clears it and takes it back (the caller's pointer must not be
-// used afterwards). Sets grow while used and keep their capacity in the pool. Main thread only.
+// empty set owned by the pool inside a Lease guard, which clears it and gives it back exactly once:
+// when Return is called or the lease ends, whichever comes first (a moved-from lease holds nothing).
+// Sets grow while used and keep their capacity in the pool. Main thread only.
 
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Platform::Ecs {
@@ -52,25 +54,56 @@ class HashSetPool {
 public:
     using Set = OrderedHashSet<T, Hash>;
 
-    static Set* Get() {
+    class [[nodiscard]] Lease {
+    public:
+        Lease() = default;
+        Lease(Lease&& other) noexcept : _set(std::exchange(other._set, nullptr)) {}
+        Lease& operator=(Lease&& other) noexcept {
+            if (this != &other) {
+                Return();
+                _set = std::exchange(other._set, nullptr);
+            }
+            return *this;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease() { Return(); }
+
+        Set& operator*() const { return *_set; }
+        Set* operator->() const { return _set; }
+        Set* Get() const { return _set; }
+        explicit operator bool() const { return _set != nullptr; }
+        // Clears the set and gives it back now; nothing on a second call.
+        void Return() noexcept {
+            if (Set* set = std::exchange(_set, nullptr)) HashSetPool::GiveBack(set);
+        }
+
+    private:
+        friend class HashSetPool;
+        explicit Lease(Set* set) : _set(set) {}
+        Set* _set = nullptr;
+    };
+
+    static Lease Get() {
         auto& free = Instance()._free;
         if (free.empty()) {
-            Instance()._all.push_back(std::make_unique<Set>());
-            return Instance()._all.back().get();
+            auto& all = Instance()._all;
+            all.push_back(std::make_unique<Set>());
+            free.reserve(all.size());
+            return Lease(all.back().get());
         }
         Set* s = free.back();
         free.pop_back();
-        return s;
-    }
-    static void Return(Set* set) {
-        if (!set) return;
-        set->Clear();
-        auto& free = Instance()._free;
-        if (std::find(free.begin(), free.end(), set) == free.end()) free.push_back(set);
+        return Lease(s);
     }
     static std::size_t Pooled() { return Instance()._free.size(); }
 
 private:
+    static void GiveBack(Set* set) noexcept {
+        set->Clear();
+        // Reserved up front for every set made, so giving back never allocates (and never throws).
+        Instance()._free.push_back(set);
+    }
     static HashSetPool& Instance() {
         static HashSetPool pool;
         return pool;

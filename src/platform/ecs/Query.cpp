@@ -1,6 +1,7 @@
 #include "platform/ecs/Query.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Platform::Ecs {
 
@@ -20,11 +21,15 @@ void AppendSet(std::string& key, const ComponentTypes& types, char label) {
 
 std::string QueryDescription::Key() const {
     std::string key;
-    AppendSet(key, All, 'A');
-    AppendSet(key, Any, 'Y');
-    AppendSet(key, None, 'N');
-    AppendSet(key, Exclusive, 'X');
+    AppendSet(key, _all, 'A');
+    AppendSet(key, _any, 'Y');
+    AppendSet(key, _none, 'N');
+    AppendSet(key, _exclusive, 'X');
     return key;
+}
+
+void QueryDescription::Unsealed() const {
+    if (_sealed) throw std::logic_error("A query description cannot change once it has been used: " + Key());
 }
 
 std::string TypeListText(const ComponentTypes& types) {

@@ -4,9 +4,10 @@
 // - Exclusive: when not empty, the entity has exactly these types and no other.
 // A description is built once (kept by its owner, often in a static) and resolved against a world
 // on first use; the world keeps the list of matching archetypes and extends it as archetypes appear.
-// Change a description only through With* (they drop its cached resolution). A description made
-// anew for each call works but costs a key build (one allocation) and a hash lookup per call; one
-// used alternately with two worlds costs the lookup on each switch.
+// The first use seals it: a With* call after that throws std::logic_error, so the description can
+// never differ from the cached resolution (copies of a sealed description are sealed too). A
+// description made anew for each call works but costs a key build (one allocation) and a hash lookup
+// per call; one used alternately with two worlds costs the lookup on each switch.
 
 #include <cstdint>
 #include <string>
@@ -23,37 +24,44 @@ class QueryDescription {
 public:
     template <class... Ts>
     QueryDescription& WithAll() {
-        (All.push_back(TypeOf<Ts>()), ...);
-        return Changed();
+        Unsealed();
+        (_all.push_back(TypeOf<Ts>()), ...);
+        return *this;
     }
     template <class... Ts>
     QueryDescription& WithAny() {
-        (Any.push_back(TypeOf<Ts>()), ...);
-        return Changed();
+        Unsealed();
+        (_any.push_back(TypeOf<Ts>()), ...);
+        return *this;
     }
     template <class... Ts>
     QueryDescription& WithNone() {
-        (None.push_back(TypeOf<Ts>()), ...);
-        return Changed();
+        Unsealed();
+        (_none.push_back(TypeOf<Ts>()), ...);
+        return *this;
     }
     template <class... Ts>
     QueryDescription& WithExclusive() {
-        (Exclusive.push_back(TypeOf<Ts>()), ...);
-        return Changed();
+        Unsealed();
+        (_exclusive.push_back(TypeOf<Ts>()), ...);
+        return *this;
     }
 
-    ComponentTypes All, Any, None, Exclusive;
+    const ComponentTypes& All() const { return _all; }
+    const ComponentTypes& Any() const { return _any; }
+    const ComponentTypes& None() const { return _none; }
+    const ComponentTypes& Exclusive() const { return _exclusive; }
+    bool Sealed() const { return _sealed; }
 
     // Stable key of the four sets (order inside a set does not matter).
     std::string Key() const;
 
 private:
     friend class World;
-    QueryDescription& Changed() {
-        _world = 0;
-        _cache = nullptr;
-        return *this;
-    }
+    void Unsealed() const;
+
+    ComponentTypes _all, _any, _none, _exclusive;
+    mutable bool _sealed = false;
     mutable std::uint64_t _world = 0;  // serial of the world the cache belongs to
     mutable QueryCache* _cache = nullptr;
 };

@@ -218,7 +218,7 @@ void World::SetErased(Entity entity, int typeId, void* value) {
     const std::int16_t slot = r.Arch->Slot(typeId);
     if (slot == Archetype::Absent) ThrowMissing(entity, typeId);
     void* dst = slot == Archetype::TagSlot ? static_cast<void*>(TagStorage) : r.Arch->ColumnAt(slot).At(r.Row);
-    if (slot >= 0) ComponentInfoOf(typeId).MoveAssign(dst, value);
+    if (slot >= 0) r.Arch->ColumnAt(slot).Info().MoveAssign(dst, value);
     Fire(_set, typeId, entity, dst);
 }
 
@@ -228,8 +228,9 @@ void World::AddErased(Entity entity, int typeId, void* value) {
         SetErased(entity, typeId, value);
         return;
     }
-    Archetype& to = WithType(*r.Arch, typeId);
-    MoveRow(entity, r, to);
+    const Archetype::Edge& edge = WithType(*r.Arch, typeId);
+    Archetype& to = *edge.Target;
+    MoveRow(entity, r, to, edge.Map);
     const std::int16_t slot = to.Slot(typeId);
     if (slot >= 0) to.ColumnAt(slot).PushMove(value);
     if (HasHandlers(_added, typeId)) Fire(_added, typeId, entity, Locate(entity, typeId, true));
@@ -247,7 +248,8 @@ void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
             r = &_records[static_cast<std::size_t>(entity.Id)];
             if (!r->Arch->Has(t)) return;
         }
-        MoveRow(entity, *r, WithoutTypes(*r->Arch, typeIds));
+        const Archetype::Edge& edge = WithoutType(*r->Arch, t);
+        MoveRow(entity, *r, *edge.Target, edge.Map);
         return;
     }
     Record* r = &Require(entity);
@@ -271,7 +273,7 @@ void World::RemoveErased(Entity entity, std::span<const int> typeIds) {
     if (!Find(entity)) return;  // a handler destroyed it
     r = &_records[static_cast<std::size_t>(entity.Id)];
     Archetype& to = WithoutTypes(*r->Arch, removed);
-    if (&to != r->Arch) MoveRow(entity, *r, to);
+    if (&to != r->Arch) MoveRow(entity, *r, to, r->Arch->MapTo(to));
 }
 
 void World::Remove(Entity entity, std::span<const ComponentType> types) {
@@ -303,42 +305,49 @@ Archetype& World::ArchetypeFor(std::vector<int> sortedTypes) {
     return *raw;
 }
 
-Archetype& World::WithType(Archetype& from, int typeId) {
-    for (auto& [t, a] : from.AddEdges)
-        if (t == typeId) return *a;
+const Archetype::Edge& World::WithType(Archetype& from, int typeId) {
+    for (const auto& edge : from.AddEdges)
+        if (edge.Type == typeId) return edge;
     std::vector<int> types = from.Types();
     types.insert(std::upper_bound(types.begin(), types.end(), typeId), typeId);
     Archetype& to = ArchetypeFor(std::move(types));
-    from.AddEdges.emplace_back(typeId, &to);
-    return to;
+    from.AddEdges.push_back({typeId, &to, from.MapTo(to)});
+    return from.AddEdges.back();
+}
+
+const Archetype::Edge& World::WithoutType(Archetype& from, int typeId) {
+    for (const auto& edge : from.RemoveEdges)
+        if (edge.Type == typeId) return edge;
+    Archetype& to = WithoutTypes(from, std::span<const int>(&typeId, 1));
+    from.RemoveEdges.push_back({typeId, &to, from.MapTo(to)});
+    return from.RemoveEdges.back();
 }
 
 Archetype& World::WithoutTypes(Archetype& from, std::span<const int> typeIds) {
-    if (typeIds.size() == 1)
-        for (auto& [t, a] : from.RemoveEdges)
-            if (t == typeIds[0]) return *a;
     std::vector<int> types;
     for (int t : from.Types())
         if (std::find(typeIds.begin(), typeIds.end(), t) == typeIds.end()) types.push_back(t);
-    Archetype& to = ArchetypeFor(std::move(types));
-    if (typeIds.size() == 1) from.RemoveEdges.emplace_back(typeIds[0], &to);
-    return to;
+    return ArchetypeFor(std::move(types));
 }
 
-void World::MoveRow(Entity entity, Record& record, Archetype& to) {
+void World::MoveRow(Entity entity, Record& record, Archetype& to, const Archetype::ColumnMap& map) {
     ++_epoch;
     Archetype& from = *record.Arch;
     const std::uint32_t row = record.Row;
     const std::uint32_t newRow = to.Size();
-    for (int t : from.Types()) {
-        const std::int16_t src = from.Slot(t);
-        if (src < 0) continue;
-        const std::int16_t dst = to.Slot(t);
-        if (dst >= 0) to.ColumnAt(dst).PushMove(from.ColumnAt(src).At(row));
-    }
     to.Entities.push_back(entity.Id);
-    if (_iterating > 0) NoteMove(entity, from, row, to);
-    RemoveRow(from, row);
+    if (_iterating > 0) {
+        for (const Archetype::ColumnMove& m : map.Moves) to.ColumnAt(m.To).PushMove(from.ColumnAt(m.From).At(row));
+        NoteMove(entity, from, row, to);
+        RemoveRow(from, row);
+    } else {
+        // Each source column is left as soon as its value went over, while it is still in cache.
+        Column* const sources = from.Columns();
+        Column* const targets = to.Columns();
+        for (const Archetype::ColumnMove& m : map.Moves) targets[m.To].TakeRow(sources[m.From], row);
+        for (std::int16_t c : map.Dropped) from.ColumnAt(c).SwapRemove(row);
+        RemoveEntityRow(from, row);
+    }
     Record& r = _records[static_cast<std::size_t>(entity.Id)];
     r.Arch = &to;
     r.Row = newRow;
@@ -352,8 +361,12 @@ void World::RemoveRow(Archetype& arch, std::uint32_t row) {
         if (arch.DeadRows++ == 0) _dirty.push_back(&arch);
         return;
     }
-    const std::uint32_t last = arch.Size() - 1;
     for (std::size_t c = 0; c < arch.ColumnCount(); ++c) arch.ColumnAt(static_cast<std::int16_t>(c)).SwapRemove(row);
+    RemoveEntityRow(arch, row);
+}
+
+void World::RemoveEntityRow(Archetype& arch, std::uint32_t row) {
+    const std::uint32_t last = arch.Size() - 1;
     if (row != last) {
         const std::int32_t moved = arch.Entities[last];
         arch.Entities[row] = moved;
@@ -392,11 +405,10 @@ void World::Fire(HandlerLists& lists, int typeId, Entity entity, void* value) {
             // Re-read each time: an earlier handler may have moved or removed the component.
             void* p = i == 0 ? value : Locate(entity, typeId, false);
             if (!p) break;
-            // Indexed anew each time: a handler may subscribe (growing the lists) or unsubscribe.
-            if (lists[index][i].Fn) {
-                auto fn = lists[index][i].Fn;
-                fn(entity, p);
-            }
+            // Indexed anew each time: a handler may subscribe (growing the lists, which moves no
+            // handler) or unsubscribe (which only marks it until the dispatch ends).
+            Handler& handler = lists[index][i];
+            if (handler.Live) handler.Fn(entity, p);
         }
     } catch (...) {
         --_dispatching;
@@ -406,8 +418,9 @@ void World::Fire(HandlerLists& lists, int typeId, Entity entity, void* value) {
         _handlersDirty = false;
         for (HandlerLists* l : {&_added, &_set, &_removed})
             for (auto& handlers : *l)
-                handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [](const Handler& h) { return !h.Fn; }),
-                               handlers.end());
+                handlers.erase(
+                    std::remove_if(handlers.begin(), handlers.end(), [](const Handler& h) { return !h.Live; }),
+                    handlers.end());
     }
 }
 
@@ -417,7 +430,7 @@ void World::Unsubscribe(SubscriptionId id) {
             for (auto it = handlers.begin(); it != handlers.end(); ++it) {
                 if (it->Id != id) continue;
                 if (_dispatching > 0) {
-                    it->Fn = nullptr;
+                    it->Live = false;
                     _handlersDirty = true;
                 } else {
                     handlers.erase(it);
@@ -429,15 +442,15 @@ void World::Unsubscribe(SubscriptionId id) {
 // ---------------------------------------------------------------- queries
 
 bool World::Matches(const Archetype& arch, const QueryDescription& q) {
-    for (ComponentType t : q.All)
+    for (ComponentType t : q._all)
         if (!arch.Has(t.Id)) return false;
-    for (ComponentType t : q.None)
+    for (ComponentType t : q._none)
         if (arch.Has(t.Id)) return false;
-    if (!q.Any.empty() && std::none_of(q.Any.begin(), q.Any.end(), [&](ComponentType t) { return arch.Has(t.Id); }))
+    if (!q._any.empty() && std::none_of(q._any.begin(), q._any.end(), [&](ComponentType t) { return arch.Has(t.Id); }))
         return false;
-    if (!q.Exclusive.empty()) {
+    if (!q._exclusive.empty()) {
         std::vector<int> ids;
-        for (ComponentType t : q.Exclusive) ids.push_back(t.Id);
+        for (ComponentType t : q._exclusive) ids.push_back(t.Id);
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         if (ids != arch.Types()) return false;
@@ -453,6 +466,7 @@ QueryCache& World::Resolve(const QueryDescription& query) {
         cache = slot.get();
         query._world = _serial;
         query._cache = cache;
+        query._sealed = true;
     }
     for (; cache->CheckedUpTo < _archetypes.size(); ++cache->CheckedUpTo) {
         Archetype* arch = _archetypes[cache->CheckedUpTo].get();

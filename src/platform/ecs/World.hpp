@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,8 +180,10 @@ private:
     struct Handler {
         SubscriptionId Id;
         std::function<void(Entity, void*)> Fn;
+        bool Live = true;  // false once unsubscribed during a dispatch (it may be running)
     };
-    using HandlerLists = std::vector<std::vector<Handler>>;
+    // Deques: a handler may subscribe while it runs without moving the running one.
+    using HandlerLists = std::deque<std::deque<Handler>>;
 
     explicit World(std::int16_t id);
 
@@ -198,12 +201,15 @@ private:
     [[noreturn]] void ThrowMissing(Entity entity, int typeId) const;
 
     Archetype& ArchetypeFor(std::vector<int> sortedTypes);
-    Archetype& WithType(Archetype& from, int typeId);
+    const Archetype::Edge& WithType(Archetype& from, int typeId);
+    const Archetype::Edge& WithoutType(Archetype& from, int typeId);
     Archetype& WithoutTypes(Archetype& from, std::span<const int> typeIds);
     Entity NewEntity(Archetype& arch);
     // Moves an entity's row to another archetype; extra columns of `to` are left for the caller.
-    void MoveRow(Entity entity, Record& record, Archetype& to);
+    void MoveRow(Entity entity, Record& record, Archetype& to, const Archetype::ColumnMap& map);
     void RemoveRow(Archetype& arch, std::uint32_t row);
+    // The entity-id part of a row removal, once the columns are done.
+    void RemoveEntityRow(Archetype& arch, std::uint32_t row);
     void Compact();
 
     template <class... Ts>
@@ -284,7 +290,7 @@ requires(!(std::is_convertible_v<Ts, std::span<const ComponentType>> || ...)) En
         const std::int16_t slot = arch.Slot(ComponentId<T>());
         if (slot >= 0) {
             T tmp(std::forward<decltype(v)>(v));
-            arch.ColumnAt(slot).PushMove(&tmp);
+            arch.ColumnAt(slot).PushValue(tmp);
         }
     };
     (put(std::forward<Ts>(values)), ...);

@@ -169,14 +169,13 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
 }
 
-DebugPasses::DebugPasses(PlayerLoop& loop, SceneManager& scenes, GizmoRecorder* gizmos, DebugGuiRecorder* gui)
-    : _loop(loop) {
-    _id = loop.Add(LoopPhase::Gui, "DebugPasses", [&scenes, gizmos, gui] {
+DebugPasses::DebugPasses(PlayerLoop& loop, SceneManager& scenes, GizmoRecorder* gizmos, DebugGuiRecorder* gui) {
+    _pass = loop.Add(LoopPhase::Gui, "DebugPasses", [&scenes, gizmos, gui] {
         if (gui != nullptr) RunDebugGuiPass(scenes, *gui);
         if (gizmos != nullptr) RunGizmoPass(scenes, *gizmos);
     });
 }
 
-DebugPasses::~DebugPasses() { _loop.Remove(_id); }
+DebugPasses::~DebugPasses() = default;
 
 }  // namespace Platform::Render

@@ -21,8 +21,7 @@ public:
     DebugPasses& operator=(const DebugPasses&) = delete;
 
 private:
-    PlayerLoop& _loop;
-    PlayerLoop::CallbackId _id;
+    Subscription _pass;
 };
 
 }  // namespace Platform::Render

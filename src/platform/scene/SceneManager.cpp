@@ -64,10 +64,9 @@ SceneManager::~SceneManager() { UnbindFromLoop(); }
 
 void SceneManager::BindToLoop(PlayerLoop& loop) {
     UnbindFromLoop();
-    _loop = &loop;
-    _loopCallbacks.push_back(loop.Add(LoopPhase::Update, "Scene.Update", [this] { Update(); }));
-    _loopCallbacks.push_back(loop.Add(LoopPhase::LateUpdate, "Scene.LateUpdate", [this] { LateUpdate(); }));
-    _loopListener = loop.Subscribe([this](ApplicationEvent e) {
+    _update = loop.Add(LoopPhase::Update, "Scene.Update", [this] { Update(); });
+    _lateUpdate = loop.Add(LoopPhase::LateUpdate, "Scene.LateUpdate", [this] { LateUpdate(); });
+    _events = loop.Subscribe([this](ApplicationEvent e) {
         switch (e) {
             case ApplicationEvent::FocusGained:
                 SendApplicationFocus(true);
@@ -88,15 +87,11 @@ void SceneManager::BindToLoop(PlayerLoop& loop) {
     });
 }
 
+// The loop may be gone already (at process exit): the tokens know and leave it alone.
 void SceneManager::UnbindFromLoop() {
-    if (_loop == nullptr) return;
-    // The loop may be gone already at process exit; only touch it while it is still the current one.
-    if (PlayerLoop::Current() == _loop) {
-        for (auto id : _loopCallbacks) _loop->Remove(id);
-        _loop->Unsubscribe(_loopListener);
-    }
-    _loopCallbacks.clear();
-    _loop = nullptr;
+    _update.Reset();
+    _lateUpdate.Reset();
+    _events.Reset();
 }
 
 SceneManager& SceneManager::Current() {

@@ -108,9 +108,7 @@ private:
     std::weak_ptr<Scene> _active;
     std::vector<std::weak_ptr<Behaviour>> _behaviours;
     std::vector<std::pair<int, std::function<void(Scene&)>>> _unloadListeners;
-    PlayerLoop* _loop = nullptr;
-    std::vector<PlayerLoop::CallbackId> _loopCallbacks;
-    PlayerLoop::CallbackId _loopListener = 0;
+    Subscription _update, _lateUpdate, _events;
     // Reused lists of RefreshActivation, one set per nesting level (callbacks may activate objects),
     // so warm activation changes allocate nothing.
     struct ActivationScratch;

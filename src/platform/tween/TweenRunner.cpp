@@ -18,8 +18,6 @@ namespace Platform::Tweening {
 
 namespace {
 
-TweenRunner* g_current = nullptr;
-
 void Call(const std::function<void()>& callback) {
     if (callback) callback();
 }
@@ -146,8 +144,11 @@ float Envelope(const TweenState& s, bool fallOff, float p) {
 
 // --- TweenRef --------------------------------------------------------------------------------------
 
+TweenRef::TweenRef(TweenRunner* runner, TweenHandle handle)
+    : _runner(runner), _runnerAlive(runner ? runner->_life.Watch() : SourceWatch()), _handle(handle) {}
+
 TweenState* TweenRef::State() const {
-    if (!_runner) return nullptr;
+    if (!_runner || !_runnerAlive.Alive()) return nullptr;
     TweenState* s = _runner->Find(_handle);
     return s && s->Alive() ? s : nullptr;
 }
@@ -264,19 +265,18 @@ float SequenceRef::Duration() const {
 
 TweenRunner::TweenRunner() = default;
 
-TweenRunner::TweenRunner(PlayerLoop& loop) : _loop(&loop) {
-    _loopCallback = loop.Add(LoopPhase::Tweens, "TweenRunner",
-                             [this] { Tick(_loop->Time().DeltaTime, _loop->Time().UnscaledDeltaTime); });
-    _previous = std::exchange(g_current, this);
-}
+TweenRunner::TweenRunner(PlayerLoop& loop)
+    : _loopTick(loop.Add(LoopPhase::Tweens, "TweenRunner",
+                         [this, &loop] { Tick(loop.Time().DeltaTime, loop.Time().UnscaledDeltaTime); })),
+      _current(*this) {}
 
 TweenRunner::~TweenRunner() {
-    if (PlayerLoop::IsAlive(_loop)) _loop->Remove(_loopCallback);
-    if (g_current == this) g_current = _previous;
+    _loopTick.Reset();
+    _current.Leave();
     for (auto& [id, state] : _byId) Finish(*state, false);
 }
 
-TweenRunner* TweenRunner::Current() { return g_current; }
+TweenRunner* TweenRunner::Current() { return CurrentChain<TweenRunner>::Current(); }
 
 void TweenRunner::Tick(float deltaTime, float unscaledDeltaTime) {
     // New tweens made by callbacks start at the next tick.

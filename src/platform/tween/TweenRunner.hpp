@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/CurrentChain.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Quaternion.hpp"
 #include "platform/core/Task.hpp"
@@ -41,7 +42,8 @@ class TweenRunner;
 class TweenRef {
 public:
     TweenRef() = default;
-    TweenRef(TweenRunner* runner, TweenHandle handle) : _runner(runner), _handle(handle) {}
+    // Every call is also a no-op once the runner is gone.
+    TweenRef(TweenRunner* runner, TweenHandle handle);
 
     TweenRef& SetEase(Ease ease);
     // An authored curve replaces the ease (for punches and shakes: the strength envelope).
@@ -67,6 +69,7 @@ public:
 protected:
     TweenState* State() const;
     TweenRunner* _runner = nullptr;
+    SourceWatch _runnerAlive;
     TweenHandle _handle;
 };
 
@@ -104,7 +107,8 @@ public:
     static TweenDiagnostics Diagnostics() { return _diagnostics; }
 
     TweenRunner();
-    // Ticks in `loop`'s Tweens phase and becomes the current runner until destroyed.
+    // Ticks in `loop`'s Tweens phase and becomes the current runner until destroyed (then the latest
+    // runner made before it that still lives is current again).
     explicit TweenRunner(PlayerLoop& loop);
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
@@ -171,9 +175,9 @@ private:
     bool _ticking = false;
     std::unordered_map<std::uint64_t, TweenState*> _byId;
     std::uint64_t _nextId = 1;
-    PlayerLoop* _loop = nullptr;
-    PlayerLoop::CallbackId _loopCallback = 0;
-    TweenRunner* _previous = nullptr;
+    Subscription _loopTick;
+    CurrentChain<TweenRunner>::Link _current;
+    SubscriptionSource _life{this};  // tells handles when the runner is gone
     static inline TweenDiagnostics _diagnostics;
 };
 

@@ -56,7 +56,7 @@ public:
             NotificationEnvironment{&service, &clock, folder.Path}, scenes);
         facade->Initialize();
         absence = std::make_unique<AbsenceNotificationSystem>(*facade);
-        loop.Add(Platform::LoopPhase::Tick, "start", [this] {
+        startTick = loop.Add(Platform::LoopPhase::Tick, "start", [this] {
             if (!started) absence->Initialize();
             started = true;
         });
@@ -82,6 +82,7 @@ public:
     std::unique_ptr<GameNotificationsFacade> facade;
     std::unique_ptr<AbsenceNotificationSystem> absence;
     bool started = false;
+    Platform::Subscription startTick;
 };
 
 struct ZoneCase {

@@ -144,15 +144,17 @@ TEST_F(InventoryShopTest, ContainersAreMadeForRequestsAndTheirSlotsReused) {
     InventoryContainer& container = GameResources::GetContainer(game, chest);
     EXPECT_EQ(container.MaximumWeight, 50);
     EXPECT_EQ(container.Cells.size(), 10u);
-    const int slot = game.Get<ContainerHandle>(chest).Id;
+    const ContainerHandle slot = game.Get<ContainerHandle>(chest);
 
     const Ecs::Entity bare = game.Create(Position());
     InventoryContainer::Destroy(game, bare);  // nothing to destroy
     InventoryContainer::Destroy(game, chest);
     EXPECT_FALSE(game.Has<ContainerHandle>(chest));
     EXPECT_EQ(GameResources::Containers.Count(), 0);
-    EXPECT_EQ(InventoryContainer::Create(-3, 1, cells).Id, slot);
-    EXPECT_TRUE(GameResources::Containers.Get(slot).Value->Cells.empty());
+    const ContainerHandle reused = InventoryContainer::Create(-3, 1, cells);
+    EXPECT_EQ(reused.Id, slot.Id);
+    EXPECT_FALSE(GameResources::Containers.Contains(slot)) << "the old handle does not reach the new container";
+    EXPECT_TRUE(GameResources::Containers.Get(reused).Value->Cells.empty());
 }
 
 TEST_F(InventoryShopTest, WithoutABaseStorageTheShopFailsClearly) {

@@ -123,7 +123,7 @@ TEST_F(SceneObjectsTest, PartsAddTheirComponentsAndDespawnTakesThemOff) {
     EXPECT_EQ(game.Get<ResourceDisposalPoint>(entity).Radius, 2.0f);
     EXPECT_EQ(game.Get<Position>(entity).Vector, (Platform::Vector3{10, 0, 20}));
     EXPECT_EQ(game.Get<ScriptId>(entity).value, "Intro");
-    EXPECT_EQ(GameResources::Transforms.Get(game.Get<TransformHandle>(entity).Id).Value.Get(), &a.GetTransform());
+    EXPECT_EQ(GameResources::Transforms.Get(game.Get<TransformHandle>(entity)).Value.Get(), &a.GetTransform());
 
     a.Despawn(game, entity);
     const auto left = game.GetComponentTypes(entity);

@@ -76,7 +76,7 @@ TEST_F(ShippedSceneTest, TheVillageSceneBecomesItsEntities) {
         }
     });
     loop.RunUntil([&] { return task && task->IsCompleted(); }, 10);
-    loop.Remove(start);
+    start.Reset();
     ASSERT_TRUE(task && task->IsCompleted());
     task->Result();
 
@@ -166,7 +166,7 @@ TEST_F(ShippedSceneTest, TheRegisteredHandlerMakesTheListedEntitiesCountedPerArc
         }
     });
     loop.RunUntil([&] { return task && task->IsCompleted(); }, 10);
-    loop.Remove(start);
+    start.Reset();
     ASSERT_TRUE(task && task->IsCompleted());
     task->Result();
 

@@ -61,7 +61,7 @@ TEST_F(SignalObjectsTest, DespawnFreesExactlyTheSlotSpawnTook) {
     SpawnSignal(keep, {});
     ArchBehaviour* first = owner;
     const Entity entity = SpawnSignal(recorder, {});
-    const int slot = game.Get<ComponentHandle>(entity).Id;
+    const ComponentHandle slot = game.Get<ComponentHandle>(entity);
     owner->Despawn(game, entity);
     EXPECT_FALSE(game.Has<SignalData>(entity));
     EXPECT_FALSE(GameResources::Components.Contains(slot));

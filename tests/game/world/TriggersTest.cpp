@@ -20,7 +20,6 @@ protected:
         player.GetTransform().SetPosition({50, 0, 0});
         capsule = &player.AddComponent<Physics::CapsuleCollider>();
     }
-    ~TriggersTest() override { loop.Remove(step); }
 
     // A trigger area behaviour named `id` at `position`.
     std::shared_ptr<TriggerSub> MakeTrigger(const std::string& id, Platform::Vector3 position) {
@@ -39,13 +38,13 @@ protected:
         Entity entity;
         auto id = loop.Add(Platform::LoopPhase::Tick, "spawn", [&] { entity = SpawnNew(behaviour); });
         loop.RunFrame();
-        loop.Remove(id);
+        id.Reset();
         return entity;
     }
     void Stand(Platform::Vector3 p) { capsule->GetTransform().SetPosition(p); }
 
     Physics::PhysicsWorld physics;
-    Platform::PlayerLoop::CallbackId step;
+    Platform::Subscription step;
     Physics::CapsuleCollider* capsule;
     std::vector<ArchBehaviour*> behaviours;
 };
@@ -85,7 +84,7 @@ TEST_F(TriggersTest, StayingInsideMarksOncePerFrameOnlyAfterTheEntityIsKnown) {
         }
     });
     loop.RunFrames(8);
-    loop.Remove(watch);
+    watch.Reset();
     ASSERT_GE(frames.size(), 3u);
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], static_cast<int>(i));
     EXPECT_LE(frames.size(), 8u);

@@ -247,6 +247,23 @@ TEST_F(AssetSystemTest, SceneLoadDrivenByTheFrameLoopReportsProgressEachFrame) {
     scenes.UnbindFromLoop();
 }
 
+// Loops other than the current one stay alive: rebinding and destruction must take the tick out of them too.
+TEST_F(AssetSystemTest, TickLeavesItsLoopWhenThatLoopIsNotCurrent) {
+    PlayerLoop first;
+    assets->BindToLoop(first);
+    PlayerLoop second;  // current from here on
+    assets->BindToLoop(second);
+    auto handle = assets->LoadAssetAsync("Items");
+    first.RunFrame();
+    EXPECT_FALSE(handle.IsDone());  // the old binding ticked the load
+    second.RunFrame();
+    EXPECT_TRUE(handle.IsDone());
+    assets->Release(handle);
+    assets.reset();
+    first.RunFrames(2);  // a tick left behind would run on the destroyed system
+    second.RunFrames(2);
+}
+
 TEST(AssetCatalogTest, LoadsFromTheStoreAndTheShippedCatalogIsValid) {
     const auto root = fs::temp_directory_path() / "vv-catalog-test";
     fs::create_directories(root);

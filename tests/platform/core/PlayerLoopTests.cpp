@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ TEST(PlayerLoopTest, PhasesRunInTheDocumentedOrder) {
         {LoopPhase::Input, "Input"},
         {LoopPhase::MainThreadQueue, "MainThreadQueue"},
     };
-    for (auto [phase, name] : phases) loop.Add(phase, name, [&order, n = std::string(name)] { order.push_back(n); });
+    std::vector<Subscription> held;
+    for (auto [phase, name] : phases)
+        held.push_back(loop.Add(phase, name, [&order, n = std::string(name)] { order.push_back(n); }));
     loop.MainThread().Post([&order] { order.push_back("posted"); });
     loop.RunFrame();
     EXPECT_EQ(order,
@@ -67,8 +70,8 @@ TEST(PlayerLoopTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     ScopedLogSink use(sink);
     PlayerLoop loop;
     int after = 0;
-    loop.Add(LoopPhase::Tick, "Broken", [] { throw std::runtime_error("bad tick"); });
-    loop.Add(LoopPhase::Tick, "Fine", [&after] { ++after; });
+    auto broken = loop.Add(LoopPhase::Tick, "Broken", [] { throw std::runtime_error("bad tick"); });
+    auto fine = loop.Add(LoopPhase::Tick, "Fine", [&after] { ++after; });
     loop.RunFrames(2);
     EXPECT_EQ(after, 2);
     EXPECT_EQ(sink.Messages(LogLevel::Error).size(), 2u);
@@ -78,11 +81,11 @@ TEST(PlayerLoopTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
 TEST(PlayerLoopTest, CallbacksAddedOrRemovedDuringAPhase) {
     PlayerLoop loop;
     std::vector<std::string> order;
-    PlayerLoop::CallbackId second = 0;
-    loop.Add(LoopPhase::Update, "first", [&] {
+    Subscription second, late;
+    auto first = loop.Add(LoopPhase::Update, "first", [&] {
         order.push_back("first");
-        if (loop.Time().FrameCount == 1) loop.Add(LoopPhase::Update, "late", [&] { order.push_back("late"); });
-        if (loop.Time().FrameCount == 2) loop.Remove(second);
+        if (loop.Time().FrameCount == 1) late = loop.Add(LoopPhase::Update, "late", [&] { order.push_back("late"); });
+        if (loop.Time().FrameCount == 2) second.Reset();
     });
     second = loop.Add(LoopPhase::Update, "second", [&] { order.push_back("second"); });
     loop.RunFrames(3);
@@ -92,15 +95,15 @@ TEST(PlayerLoopTest, CallbacksAddedOrRemovedDuringAPhase) {
 TEST(PlayerLoopTest, ApplicationEventsAndQuit) {
     PlayerLoop loop;
     std::vector<ApplicationEvent> seen;
-    auto id = loop.Subscribe([&seen](ApplicationEvent e) { seen.push_back(e); });
+    auto listener = loop.Subscribe([&seen](ApplicationEvent e) { seen.push_back(e); });
     loop.Raise(ApplicationEvent::FocusLost);
-    loop.Add(LoopPhase::Update, "quit", [&loop] {
+    auto quit = loop.Add(LoopPhase::Update, "quit", [&loop] {
         if (loop.Time().FrameCount == 3) loop.RequestQuit();
     });
     loop.Run();  // fixed delta: no pacing, ends after frame 3
     EXPECT_EQ(loop.Time().FrameCount, 3);
     EXPECT_EQ(seen, (std::vector<ApplicationEvent>{ApplicationEvent::FocusLost, ApplicationEvent::Quit}));
-    loop.Unsubscribe(id);
+    listener.Reset();
     loop.Raise(ApplicationEvent::Paused);
     EXPECT_EQ(seen.size(), 2u);
 }
@@ -110,9 +113,9 @@ TEST(PlayerLoopTest, ThrowingApplicationListenerIsLoggedAndTheOthersHear) {
     ScopedLogSink use(sink);
     PlayerLoop loop;
     int heard = 0;
-    loop.Subscribe([](ApplicationEvent) { throw std::runtime_error("listener broke"); });
-    loop.Subscribe([](ApplicationEvent) { throw 42; });  // not a std::exception
-    loop.Subscribe([&heard](ApplicationEvent) { ++heard; });
+    auto broken = loop.Subscribe([](ApplicationEvent) { throw std::runtime_error("listener broke"); });
+    auto odd = loop.Subscribe([](ApplicationEvent) { throw 42; });  // not a std::exception
+    auto fine = loop.Subscribe([&heard](ApplicationEvent) { ++heard; });
     EXPECT_NO_THROW(loop.RequestQuit());
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(loop.QuitRequested());
@@ -130,11 +133,37 @@ TEST(PlayerLoopTest, NestedLoopsRestoreTheCurrentOne) {
     }
     EXPECT_EQ(PlayerLoop::Current(), &outer);
     EXPECT_EQ(TaskScheduler::Current(), &outer.Tasks());
-    EXPECT_TRUE(PlayerLoop::IsAlive(&outer));
-    auto gone = std::make_unique<PlayerLoop>();
-    const PlayerLoop* address = gone.get();
-    gone.reset();
-    EXPECT_FALSE(PlayerLoop::IsAlive(address));
+}
+
+// Tokens know whether their loop lives, and a new loop in a dead one's storage (numbering its callbacks
+// from 1 again) is never reached through the dead one's tokens.
+TEST(PlayerLoopTest, SubscriptionsOutliveTheirLoopWithoutReachingTheNextOne) {
+    std::optional<PlayerLoop> loop;
+    loop.emplace();
+    int oldRuns = 0, newRuns = 0, heard = 0;
+    Subscription stale = loop->Add(LoopPhase::Update, "old", [&oldRuns] { ++oldRuns; });
+    Subscription staleListener = loop->Subscribe([&heard](ApplicationEvent) { ++heard; });
+    EXPECT_TRUE(stale.Active());
+    loop.reset();
+    EXPECT_FALSE(stale.Active());
+    loop.emplace();
+    Subscription fresh = loop->Add(LoopPhase::Update, "new", [&newRuns] { ++newRuns; });
+    Subscription freshListener = loop->Subscribe([&heard](ApplicationEvent) { heard += 10; });
+    stale.Reset();
+    staleListener = Subscription();
+    loop->RunFrame();
+    loop->Raise(ApplicationEvent::FocusLost);
+    EXPECT_EQ(oldRuns, 0);
+    EXPECT_EQ(newRuns, 1);
+    EXPECT_EQ(heard, 10);
+    // Moving a token keeps one subscription; dropping the last holder removes it.
+    Subscription moved = std::move(fresh);
+    EXPECT_FALSE(fresh.Active());
+    loop->RunFrame();
+    EXPECT_EQ(newRuns, 2);
+    moved = Subscription();
+    loop->RunFrame();
+    EXPECT_EQ(newRuns, 2);
 }
 
 TEST(PlayerLoopTest, LoopsEndingOutOfOrderLeaveALiveCurrentOne) {
@@ -146,4 +175,12 @@ TEST(PlayerLoopTest, LoopsEndingOutOfOrderLeaveALiveCurrentOne) {
     second.reset();  // the one before it is gone: nothing is current
     EXPECT_EQ(PlayerLoop::Current(), nullptr);
     EXPECT_EQ(TaskScheduler::Current(), nullptr);
+    // The latest loop still alive takes over, also past a dead one in between.
+    auto outer = std::make_unique<PlayerLoop>();
+    auto middle = std::make_unique<PlayerLoop>();
+    auto inner = std::make_unique<PlayerLoop>();
+    middle.reset();
+    inner.reset();
+    EXPECT_EQ(PlayerLoop::Current(), outer.get());
+    EXPECT_EQ(TaskScheduler::Current(), &outer->Tasks());
 }

@@ -77,7 +77,7 @@ TEST_P(AwaitableFrames, ResumesOnTheExpectedFrame) {
     PlayerLoop loop(Delta);
     loop.Time().TimeScale = 0.5f;  // scaled time runs at half speed: 0.125 per frame
     Task<int> task;
-    loop.Add(LoopPhase::Tick, "start", [&] {
+    auto keep1 = loop.Add(LoopPhase::Tick, "start", [&] {
         if (loop.Time().FrameCount == 3) {
             task = WaitThenReadFrame(GetParam().kind, loop);
             task.Start();
@@ -113,13 +113,13 @@ TEST(TaskWaits, ConditionMetLaterInTheStartFrameResumesNextFrame) {
     PlayerLoop loop(Delta);
     bool ready = false;
     Task<int> task;
-    loop.Add(LoopPhase::Tick, "start", [&] {
+    auto keep2 = loop.Add(LoopPhase::Tick, "start", [&] {
         if (loop.Time().FrameCount != 1) return;
         task = WaitForFlag(ready, loop);
         task.Start();
     });
     // Set after the wait started, before that frame's continuations.
-    loop.Add(LoopPhase::Update, "set", [&ready] { ready = true; });
+    auto keep3 = loop.Add(LoopPhase::Update, "set", [&ready] { ready = true; });
     loop.RunFrames(3);
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Result(), 2);
@@ -181,7 +181,7 @@ TEST(TaskCancellation, CancelledWaitEndsWithoutThrowing) {
         int resumedFrame = 0;
         Task<bool> task = CancellableWait(kind, source.Token(), resumedFrame, loop);
         task.Start();
-        loop.Add(LoopPhase::Tick, "cancel", [&] {
+        auto keep4 = loop.Add(LoopPhase::Tick, "cancel", [&] {
             if (loop.Time().FrameCount == 5) source.Cancel();
         });
         loop.RunFrames(6);

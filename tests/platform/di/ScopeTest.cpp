@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,34 @@ TEST_F(ScopeTest, AttachedLoopOutlivesItsFrameLoop) {
     auto scope = b.Build(nullptr, &loop);
     second.RunFrame();
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.ctor", "a.init", "a.start", "a.tick", "a.late"}));
+}
+
+TEST_F(ScopeTest, DetachLeavesALoopMadeWhereItsDeadLoopWas) {
+    std::optional<Platform::PlayerLoop> frames;
+    frames.emplace();
+    loop.Attach(*frames);
+    frames.reset();
+    // The same storage, and its first callback gets the same number the dead loop's first one had.
+    frames.emplace();
+    int ran = 0;
+    [[maybe_unused]] auto mine = frames->Add(Platform::LoopPhase::Update, "mine", [&ran] { ++ran; });
+    loop.Detach();
+    frames->RunFrame();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(ScopeTest, ScopeOutlivingItsEntryPointLoopDisposesWithoutIt) {
+    auto j = journal;
+    std::unique_ptr<Scope> scope;
+    {
+        EntryPointLoop shortLived;
+        ContainerBuilder b;
+        b.RegisterEntryPoint<ProbeN<1>>([j](Resolver&) { return std::make_shared<ProbeN<1>>(j, "a"); });
+        scope = b.Build(nullptr, &shortLived);
+        shortLived.RunFrame();
+    }
+    scope->Dispose();  // must not reach the dead loop
+    EXPECT_EQ(journal->lines.back(), "a.dispose");
 }
 
 TEST_F(ScopeTest, ResolutionByRunTimeTypeAndTryResolve) {

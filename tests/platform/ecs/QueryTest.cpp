@@ -197,3 +197,21 @@ TEST_F(QueryTest, OneDescriptionServesSeveralWorlds) {
     EXPECT_EQ(w.CountEntities(q), 1u);
     World::Destroy(other);
 }
+
+// The cached resolution must always be the description's: once used, it cannot change.
+TEST_F(QueryTest, UsedDescriptionIsSealed) {
+    w.Create(Health{1});
+    w.Create(Health{2}, Name{});
+    QueryDescription q;
+    q.WithAll<Health>();
+    EXPECT_FALSE(q.Sealed());
+    EXPECT_EQ(Ids(q), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(q.Sealed());
+    EXPECT_THROW(q.WithNone<Name>(), std::logic_error);
+    EXPECT_THROW(q.WithAll<Name>(), std::logic_error);
+    QueryDescription copy = q;
+    EXPECT_THROW(copy.WithAny<Name>(), std::logic_error);
+    EXPECT_EQ(Ids(q), (std::vector<int>{2, 1}));
+    EXPECT_EQ(q.All(), (ComponentTypes{TypeOf<Health>()}));
+    EXPECT_TRUE(q.None().empty());
+}

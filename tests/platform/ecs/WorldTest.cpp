@@ -1,3 +1,7 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -204,8 +208,51 @@ TEST_F(WorldTest, SeveralSubscribersAndUnsubscribeDuringDispatch) {
     EXPECT_EQ(seen, (std::vector<int>{1, 3, 1, 3}));
 }
 
+// A handler that unsubscribes itself while it runs must finish safely, and the others still hear.
+TEST_F(WorldTest, HandlerUnsubscribingItselfFinishesItsCall) {
+    std::vector<std::string> seen;
+    SubscriptionId self = 0;
+    const std::string label(64, 'x');  // held by the handler itself, on the heap
+    self = w.SubscribeAdded<Health>([&, label](Entity, Health&) {
+        w.Unsubscribe(self);
+        seen.push_back(label.substr(0, 4));
+    });
+    w.SubscribeAdded<Health>([&](Entity, Health&) { seen.push_back("other"); });
+    w.Create(Health{});
+    w.Create(Health{});
+    EXPECT_EQ(seen, (std::vector<std::string>{"xxxx", "other", "other"}));
+}
+
+template <int N>
+struct Registered {
+    int Value = N;
+};
+template <int... Ns>
+void RegisterAll(std::integer_sequence<int, Ns...>) {
+    (ComponentId<Registered<Ns>>(), ...);
+}
+
+// Types may register on a worker thread while the main thread reads the registry.
+TEST(ComponentRegistryTest, LookupsWhileAnotherThreadRegisters) {
+    const int known = ComponentId<Health>();
+    std::atomic<bool> done{false};
+    std::thread registering([&done] {
+        RegisterAll(std::make_integer_sequence<int, 64>());
+        done = true;
+    });
+    std::size_t read = 0;
+    do {
+        read += ComponentInfoOf(known).ByteSize + static_cast<std::size_t>(ComponentTypeCount());
+    } while (!done);
+    registering.join();
+    EXPECT_GT(read, 0u);
+    EXPECT_EQ(ComponentInfoOf(ComponentId<Registered<63>>()).Name, "Registered<63>");
+    EXPECT_EQ(ComponentInfoFor<Registered<7>>().ByteSize, sizeof(int));
+}
+
 TEST(PooledHashSetTest, KeepsFirstInsertionOrderAndPoolsSets) {
-    auto* set = HashSetPool<int>::Get();
+    auto lease = HashSetPool<int>::Get();
+    auto* set = lease.Get();
     EXPECT_TRUE(set->Add(3));
     EXPECT_TRUE(set->Add(1));
     EXPECT_FALSE(set->Add(3));
@@ -214,11 +261,36 @@ TEST(PooledHashSetTest, KeepsFirstInsertionOrderAndPoolsSets) {
     EXPECT_TRUE(set->Remove(1));
     EXPECT_EQ(set->Items(), (std::vector<int>{3, 2}));
     EXPECT_TRUE(set->Contains(2));
-    HashSetPool<int>::Return(set);
-    auto* again = HashSetPool<int>::Get();
-    EXPECT_EQ(again, set);
+    lease.Return();
+    auto again = HashSetPool<int>::Get();
+    EXPECT_EQ(again.Get(), set);
     EXPECT_TRUE(again->Empty());
-    HashSetPool<int>::Return(again);
+}
+
+TEST(PooledHashSetTest, LeasesGiveTheirSetBackExactlyOnce) {
+    using Pool = HashSetPool<int>;
+    Pool::Set* taken = nullptr;
+    std::size_t before = 0;
+    {
+        auto lease = Pool::Get();
+        before = Pool::Pooled();
+        lease->Add(3);
+        lease->Add(1);
+        lease->Add(3);
+        EXPECT_EQ(lease->Items(), (std::vector<int>{3, 1}));
+        taken = lease.Get();
+        auto moved = std::move(lease);  // one set, one owner
+        EXPECT_FALSE(lease);
+        moved.Return();
+        moved.Return();  // a second return does nothing
+        EXPECT_EQ(Pool::Pooled(), before + 1);
+    }
+    EXPECT_EQ(Pool::Pooled(), before + 1);  // the ended leases gave nothing back again
+    auto again = Pool::Get();
+    EXPECT_EQ(again.Get(), taken);
+    EXPECT_TRUE(again->Empty());
+    auto other = Pool::Get();
+    EXPECT_NE(other.Get(), taken);  // never handed out twice
 }
 
 TEST_F(WorldTest, ComponentsWithConstMembersAreReplacedOnSet) {

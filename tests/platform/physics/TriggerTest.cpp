@@ -90,7 +90,7 @@ TEST_F(TriggerTest, StayWaitCompletesAtAStayAndEndsWithItsToken) {
     CancellationSource cancel;
     int stays = 0;
     auto task = CountStays(*source, cancel.Token(), stays);
-    loop.Add(LoopPhase::Tick, "start", [&] { task.Start(); });  // tasks start inside a frame
+    auto start = loop.Add(LoopPhase::Tick, "start", [&] { task.Start(); });  // tasks start inside a frame
     loop.RunFrames(3);
     EXPECT_EQ(stays, 0);  // nothing inside yet
     MoveTo({0, 0, 0});
@@ -103,14 +103,14 @@ TEST_F(TriggerTest, StayWaitCompletesAtAStayAndEndsWithItsToken) {
     const int final = stays;
     loop.RunFrames(3);
     EXPECT_EQ(stays, final);
-    loop.Remove(step);
+    step.Reset();
 }
 
 TEST_F(TriggerTest, StayWaitEndsWhenTheSourceIsDestroyed) {
     PlayerLoop loop;
     int stays = 0;
     auto task = CountStays(*source, {}, stays);
-    loop.Add(LoopPhase::Tick, "start", [&] { task.Start(); });
+    auto start = loop.Add(LoopPhase::Tick, "start", [&] { task.Start(); });
     loop.RunFrames(2);
     scenes.Destroy(*source);
     loop.RunFrames(2);

@@ -229,5 +229,28 @@ TEST_F(SceneLifecycleTest, UnloadingASceneDestroysItsObjectsButKeepsTheKeptOnes)
     EXPECT_EQ(scenes.GetSceneByName("Level"), nullptr);
 }
 
+// A bound loop that is not the current one still runs: rebinding or destroying the manager must leave it.
+TEST(SceneManagerBinding, PassesLeaveALoopThatIsNotCurrent) {
+    Log log;
+    PlayerLoop first;
+    auto scenes = std::make_unique<SceneManager>();
+    scenes->CreateGameObject("A").AddComponent<Recorder>(log);
+    scenes->BindToLoop(first);
+    PlayerLoop second;  // current from here on
+    scenes->BindToLoop(second);
+    log.clear();
+    first.RunFrame();
+    first.Raise(ApplicationEvent::FocusLost);
+    EXPECT_EQ(log, Log{});
+    second.RunFrame();
+    EXPECT_EQ(log, (Log{"A.Start", "A.Update", "A.LateUpdate"}));
+    scenes->BindToLoop(first);
+    scenes.reset();
+    log.clear();
+    first.RunFrame();  // a pass left behind would run on the destroyed manager
+    first.Raise(ApplicationEvent::FocusLost);
+    EXPECT_EQ(log, Log{});
+}
+
 }  // namespace
 }  // namespace Platform

@@ -249,6 +249,37 @@ TEST(TweenRunnerLifetime, RunnerMayOutliveItsLoop) {
     loop.reset();  // the runner's destructor must not touch the dead loop
 }
 
+TEST(TweenRunnerLifetime, RunnersEndingOutOfOrderLeaveALiveCurrentOne) {
+    PlayerLoop loop;
+    auto outer = std::make_unique<TweenRunner>(loop);
+    auto middle = std::make_unique<TweenRunner>(loop);
+    auto inner = std::make_unique<TweenRunner>(loop);
+    middle.reset();  // not the current one
+    EXPECT_EQ(TweenRunner::Current(), inner.get());
+    inner.reset();  // the one made before it is gone: the one before that is current
+    EXPECT_EQ(TweenRunner::Current(), outer.get());
+    auto last = std::make_unique<TweenRunner>(loop);
+    outer.reset();
+    last.reset();
+    EXPECT_EQ(TweenRunner::Current(), nullptr);
+}
+
+TEST(TweenRunnerLifetime, HandlesOutlivingTheirRunnerDoNothing) {
+    PlayerLoop loop;
+    auto runner = std::make_unique<TweenRunner>(loop);
+    float value = 0.0f;
+    TweenRef tween = runner->To(0.0f, 1.0f, 1.0f, [&value](float v) { value = v; });
+    SequenceRef sequence = runner->Sequence();
+    EXPECT_GT(tween.TotalDuration(), 0.0f);
+    runner.reset();
+    tween.SetEase(Ease::Linear).SetDelay(1.0f).OnComplete([] {});
+    sequence.Append(tween).AppendInterval(1.0f);
+    EXPECT_EQ(tween.TotalDuration(), 0.0f);
+    EXPECT_EQ(sequence.Duration(), 0.0f);
+    loop.RunFrames(2);
+    EXPECT_EQ(value, 0.0f);
+}
+
 TEST_F(TweenTest, DelayTimerAndCurrentRunner) {
     EXPECT_EQ(TweenRunner::Current(), &runner);
     bool fired = false;

@@ -1,0 +1,329 @@
+#pragma once
+// Per-brain variable values and the value objects that declare a variable's type and start value.
+// A brain's Blackboard keeps four tables (numbers as doubles, vectors, texts, boxed objects), each
+// made on its first write. The simple value classes read the brain's table and fall back to their
+// start value until the brain first writes, so every brain starts from the graph's values.
+
+#include <any>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "app/ecs/EcsTypes.hpp"
+#include "foundation/database/DatabaseErrors.hpp"
+#include "fsm/Graph.hpp"
+#include "platform/core/Vector2.hpp"
+#include "platform/core/Vector3.hpp"
+
+namespace Ecs::Fsm {
+
+class Blackboard {
+public:
+    void Set(const std::string& name, const std::string& value) { Strings()[name] = value; }
+    void Set(const std::string& name, const char* value) { Strings()[name] = value; }
+    void Set(const std::string& name, int value) { Numbers()[name] = value; }
+    void Set(const std::string& name, bool value) { Numbers()[name] = value ? 1.0 : -1.0; }
+    void Set(const std::string& name, float value) { Numbers()[name] = value; }
+    void Set(const std::string& name, Platform::Vector2 value) { Vectors()[name] = {value.x, value.y, 0.0f}; }
+    void Set(const std::string& name, Platform::Vector3 value) { Vectors()[name] = value; }
+    // The generic form picks a table by the value's type; anything that is not text, a number other
+    // than int, a bool or a vector is boxed, int included (callers that want a number pass double).
+    template <class T>
+    void Set(const std::string& name, const T& value);
+
+    bool TryGetValue(const std::string& name, float& value) const;
+    bool TryGetValue(const std::string& name, int& value) const;
+    bool TryGetValue(const std::string& name, double& value) const;
+    bool TryGetValue(const std::string& name, bool& value) const;
+    bool TryGetValue(const std::string& name, std::string& value) const;
+    bool TryGetValue(const std::string& name, Platform::Vector3& value) const;
+    bool TryGetValue(const std::string& name, std::any& value) const;
+    // Looks only in the object table; an object of another type fails with std::bad_any_cast.
+    template <class T>
+    bool TryGetObject(const std::string& name, T& value) const;
+
+    bool HasNumbers() const { return _floats != nullptr; }
+    bool HasVectors() const { return _vectors != nullptr; }
+    bool HasStrings() const { return _strings != nullptr; }
+    bool HasObjects() const { return _objects != nullptr; }
+
+private:
+    template <class V>
+    using Table = std::unordered_map<std::string, V>;
+    Table<double>& Numbers() { return Make(_floats); }
+    Table<Platform::Vector3>& Vectors() { return Make(_vectors); }
+    Table<std::string>& Strings() { return Make(_strings); }
+    Table<std::any>& Objects() { return Make(_objects); }
+    template <class V>
+    static Table<V>& Make(std::unique_ptr<Table<V>>& table) {
+        if (!table) table = std::make_unique<Table<V>>();
+        return *table;
+    }
+    template <class V>
+    static const V* Find(const std::unique_ptr<Table<V>>& table, const std::string& name) {
+        if (!table) return nullptr;
+        auto it = table->find(name);
+        return it == table->end() ? nullptr : &it->second;
+    }
+
+    std::unique_ptr<Table<double>> _floats;
+    std::unique_ptr<Table<Platform::Vector3>> _vectors;
+    std::unique_ptr<Table<std::string>> _strings;
+    std::unique_ptr<Table<std::any>> _objects;
+};
+
+[[noreturn]] void ThrowNotImplemented();
+
+template <class T>
+void Blackboard::Set(const std::string& name, const T& value) {
+    if constexpr (std::is_pointer_v<T> && !std::is_convertible_v<T, const char*>) {
+        if (!value) ThrowNotImplemented();
+        Objects()[name] = std::any(value);
+    } else if constexpr (std::is_convertible_v<T, const char*> || std::is_same_v<T, std::string>) {
+        Strings()[name] = std::string(value);
+    } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
+        Numbers()[name] = static_cast<double>(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        Numbers()[name] = value ? 1.0 : -1.0;
+    } else if constexpr (std::is_same_v<T, Platform::Vector2>) {
+        Vectors()[name] = {value.x, value.y, 0.0f};
+    } else if constexpr (std::is_same_v<T, Platform::Vector3>) {
+        Vectors()[name] = value;
+    } else {
+        Objects()[name] = std::any(value);
+    }
+}
+
+template <class T>
+bool Blackboard::TryGetObject(const std::string& name, T& value) const {
+    const std::any* stored = Find(_objects, name);
+    if (!stored) {
+        value = T();
+        return false;
+    }
+    value = std::any_cast<const T&>(*stored);
+    return true;
+}
+
+namespace Detail {
+template <class T>
+inline const char ValueTypeKey = 0;
+}
+
+// The untyped base of every value object.
+template <>
+class ABlackboardVariableValue<void> : public IAuthored {
+public:
+    virtual std::string ToString(Entity brain, const std::string& variableName) = 0;
+
+    // The value object as one of value type T, or null: a pointer test, as reads are per frame.
+    template <class T>
+    ABlackboardVariableValue<T>* As() {
+        return _valueType == &Detail::ValueTypeKey<T> ? static_cast<ABlackboardVariableValue<T>*>(this) : nullptr;
+    }
+    template <class T>
+    const ABlackboardVariableValue<T>* As() const {
+        return _valueType == &Detail::ValueTypeKey<T> ? static_cast<const ABlackboardVariableValue<T>*>(this) : nullptr;
+    }
+
+protected:
+    explicit ABlackboardVariableValue(const char* valueType) : _valueType(valueType) {}
+
+private:
+    const char* _valueType;
+};
+
+template <class T>
+class ABlackboardVariableValue : public ABlackboardVariableValue<void> {
+public:
+    using ValueType = T;
+    ABlackboardVariableValue() : ABlackboardVariableValue<void>(&Detail::ValueTypeKey<T>) {}
+    virtual T Get(Entity brain, const std::string& variableName) = 0;
+    virtual void Set(Entity brain, const std::string& variableName, const T& value) = 0;
+};
+
+// The brain's blackboard (FsmResources); defined here so value classes need no more headers.
+Blackboard& BlackboardOf(Entity brain);
+
+// A value kept in the brain's blackboard under the variable's name, the start value until written.
+template <class T>
+class SimpleBlackboardVariableValue : public ABlackboardVariableValue<T> {
+public:
+    SimpleBlackboardVariableValue() = default;
+    explicit SimpleBlackboardVariableValue(T startValue) : _startValue(std::move(startValue)) {}
+
+    T Get(Entity brain, const std::string& variableName) override {
+        T stored{};
+        return BlackboardOf(brain).TryGetValue(variableName, stored) ? stored : _startValue;
+    }
+    void Set(Entity brain, const std::string& variableName, const T& value) override {
+        BlackboardOf(brain).Set(variableName, value);
+    }
+    const T& StartValue() const { return _startValue; }
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+protected:
+    T _startValue{};
+};
+
+class FloatBlackboardVariableValue : public SimpleBlackboardVariableValue<float> {
+public:
+    using SimpleBlackboardVariableValue::SimpleBlackboardVariableValue;
+    std::string ToString(Entity brain, const std::string& name) override;
+};
+class IntBlackboardVariableValue : public SimpleBlackboardVariableValue<int> {
+public:
+    using SimpleBlackboardVariableValue::SimpleBlackboardVariableValue;
+    std::string ToString(Entity brain, const std::string& name) override;
+};
+class DoubleBlackboardVariableValue : public SimpleBlackboardVariableValue<double> {
+public:
+    using SimpleBlackboardVariableValue::SimpleBlackboardVariableValue;
+    std::string ToString(Entity brain, const std::string& name) override;
+};
+class BoolBlackboardVariableValue : public SimpleBlackboardVariableValue<bool> {
+public:
+    using SimpleBlackboardVariableValue::SimpleBlackboardVariableValue;
+    std::string ToString(Entity brain, const std::string& name) override;
+};
+class VectorBlackboardVariableValue : public SimpleBlackboardVariableValue<Platform::Vector3> {
+public:
+    using SimpleBlackboardVariableValue::SimpleBlackboardVariableValue;
+    std::string ToString(Entity brain, const std::string& name) override;
+};
+class StringBlackboardVariableValue : public SimpleBlackboardVariableValue<std::string> {
+public:
+    using SimpleBlackboardVariableValue::SimpleBlackboardVariableValue;
+    std::string ToString(Entity brain, const std::string& name) override;
+};
+
+// A fixed value, the same for every brain; writing it fails.
+template <class T>
+class BlackboardConstant : public ABlackboardVariableValue<T> {
+public:
+    explicit BlackboardConstant(T value) : _value(std::move(value)) {}
+    T Get(Entity, const std::string&) override { return _value; }
+    void Set(Entity, const std::string&, const T&) override;
+    std::string ToString(Entity, const std::string&) override;
+
+private:
+    T _value;
+};
+
+using BoolBlackboardConstant = BlackboardConstant<bool>;
+using IntBlackboardConstant = BlackboardConstant<int>;
+using FloatBlackboardConstant = BlackboardConstant<float>;
+using DoubleBlackboardConstant = BlackboardConstant<double>;
+using StringBlackboardConstant = BlackboardConstant<std::string>;
+using Vector3BlackboardConstant = BlackboardConstant<Platform::Vector3>;
+
+// The constants table graphs name through references of type Constant ("Constants.Float.0.5", ...).
+struct BlackboardConstants {
+    static const std::map<std::string, std::shared_ptr<ABlackboardVariableValue<>>>& Values();
+};
+
+// Values per (entity, name), for value nodes that remember something per brain. Released brains and
+// states drop theirs (FsmContext::ReleaseComponents).
+template <class T = void>
+class BlackboardStorage;
+
+struct BlackboardStorageKey {
+    Entity Owner;
+    std::string Name;
+    friend bool operator==(const BlackboardStorageKey&, const BlackboardStorageKey&) = default;
+};
+
+struct BlackboardStorageKeyHash {
+    std::size_t operator()(const BlackboardStorageKey& k) const noexcept {
+        return std::hash<Entity>()(k.Owner) ^ (std::hash<std::string>()(k.Name) * 31u);
+    }
+};
+
+template <class T>
+class BlackboardStorage {
+public:
+    using Key = BlackboardStorageKey;
+
+    // Missing pair: Tolvar::Database::KeyNotFoundException.
+    T& Get(Entity entity, const std::string& name);
+    T& Get(Entity entity, const BlackboardReference& reference) { return Get(entity, reference.Variable); }
+    void Set(Entity entity, const std::string& name, T value) { _storage[CacheKey(entity, name)] = std::move(value); }
+    void Set(Entity entity, const BlackboardReference& reference, T value) {
+        Set(entity, reference.Variable, std::move(value));
+    }
+    bool TryGet(Entity entity, const std::string& name, T& value) const {
+        auto it = _storage.find(Key{entity, name});
+        if (it == _storage.end()) return false;
+        value = it->second;
+        return true;
+    }
+    bool TryGet(Entity entity, const BlackboardReference& reference, T& value) const {
+        return TryGet(entity, reference.Variable, value);
+    }
+    Key CacheKey(Entity entity, const std::string& name) {
+        Key key{entity, name};
+        std::vector<Key>& keys = _keys[entity];
+        bool known = false;
+        for (const Key& k : keys) known = known || k.Name == name;
+        if (!known) keys.push_back(key);
+        return key;
+    }
+    void Remove(Entity entity, const std::string& name) { _storage.erase(Key{entity, name}); }
+    void Clear(Entity entity) {
+        auto it = _keys.find(entity);
+        if (it == _keys.end()) return;
+        for (const Key& k : it->second) _storage.erase(k);
+        _keys.erase(it);
+    }
+    void ClearAll() {
+        _storage.clear();
+        _keys.clear();
+    }
+
+private:
+    std::unordered_map<Key, T, BlackboardStorageKeyHash> _storage =
+        std::unordered_map<Key, T, BlackboardStorageKeyHash>(32);
+    std::unordered_map<Entity, std::vector<Key>> _keys = std::unordered_map<Entity, std::vector<Key>>(32);
+};
+
+template <>
+class BlackboardStorage<void> {
+public:
+    static BlackboardStorage<EntityReference>& Entities();
+    static void Clear(Entity entity) { Entities().Clear(entity); }
+};
+
+template <class T>
+T& BlackboardStorage<T>::Get(Entity entity, const std::string& name) {
+    auto it = _storage.find(Key{entity, name});
+    if (it == _storage.end())
+        throw Tolvar::Database::KeyNotFoundException("The given key '" + entity.ToString() + ", " + name +
+                                                     "' was not present in the dictionary.");
+    return it->second;
+}
+
+[[noreturn]] void ThrowConstantWrite();
+std::string ConstantText(bool value);
+std::string ConstantText(int value);
+std::string ConstantText(float value);
+std::string ConstantText(double value);
+std::string ConstantText(const std::string& value);
+std::string ConstantText(const Platform::Vector3& value);
+
+template <class T>
+void BlackboardConstant<T>::Set(Entity, const std::string&, const T&) {
+    ThrowConstantWrite();
+}
+
+template <class T>
+std::string BlackboardConstant<T>::ToString(Entity, const std::string&) {
+    return ConstantText(_value);
+}
+
+}  // namespace Ecs::Fsm

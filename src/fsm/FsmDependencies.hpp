@@ -1,0 +1,45 @@
+#pragma once
+// Services for graph nodes, which the graph document makes and the container never sees. Published
+// by the game scope's entry point and cleared when it goes, so a later scope can publish again;
+// a second one while the first is alive fails.
+
+#include <memory>
+
+#include "app/game/ITime.hpp"
+#include "foundation/analytics/IAnalytics.hpp"
+#include "foundation/statistics/IStatistics.hpp"
+#include "inventory/IStackManipulator.hpp"
+#include "platform/di/EntryPoints.hpp"
+
+namespace Ecs::Fsm {
+
+class FsmDependencies : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+public:
+    FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics> statistics,
+                    std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
+                    std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics,
+                    std::shared_ptr<const Tolvar::ITime> time);
+    ~FsmDependencies() override;
+    FsmDependencies(const FsmDependencies&) = delete;
+    FsmDependencies& operator=(const FsmDependencies&) = delete;
+
+    void Initialize() override {}
+    // Unpublishes, when this one is the publisher.
+    void Dispose() override;
+
+    // Null while no game scope is running.
+    static Tolvar::Statistics::IStatistics* Statistics() { return _statistics.get(); }
+    static Tolvar::Hoardwell::IStackManipulator* StackManipulator() { return _stackManipulator.get(); }
+    static Tolvar::Analytics::IAnalytics* Analytics() { return _analytics.get(); }
+    // The clock state timers read (real time since start-up); null while no game scope is running.
+    static const Tolvar::ITime* Time() { return _time.get(); }
+
+private:
+    static inline std::shared_ptr<Tolvar::Statistics::IStatistics> _statistics;
+    static inline std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> _stackManipulator;
+    static inline std::shared_ptr<Tolvar::Analytics::IAnalytics> _analytics;
+    static inline std::shared_ptr<const Tolvar::ITime> _time;
+    static inline const FsmDependencies* _owner = nullptr;
+};
+
+}  // namespace Ecs::Fsm

@@ -1,0 +1,107 @@
+#pragma once
+// How nodes read and write values: a reference of type Constant names an entry of the constants
+// table, every other reference one of the brain's declared variables. Writes always go through a
+// declared variable (a constant cannot be written). Comparisons of authored conditions.
+
+#include <cstdint>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/ecs/EcsTypes.hpp"
+#include "foundation/database/DatabaseErrors.hpp"
+#include "foundation/extensions/ArrayExtensions.hpp"
+#include "fsm/Blackboard.hpp"
+#include "fsm/FsmResources.hpp"
+#include "fsm/Graph.hpp"
+
+namespace Ecs::Fsm {
+
+enum class ECondition : std::int32_t {
+    Equal = 0,
+    NotEqual = 1,
+    Greater = 2,
+    Less = 3,
+    GreaterOrEqual = 4,
+    LessOrEqual = 5,
+};
+
+// A variable read or written as another type than its value class holds.
+class VariableTypeException : public Tolvar::Extensions::NullReferenceException {
+public:
+    using NullReferenceException::NullReferenceException;
+};
+
+struct FsmExtensions {
+    template <class T>
+    static T GetVariable(Entity brain, const BlackboardReference& reference) {
+        ABlackboardVariableValue<>* value;
+        if (reference.Type == EBlackboardReferenceType::Constant) {
+            value = &Constant(reference.Variable);
+        } else {
+            auto& variables = FsmResources::GetVariables(brain);
+            auto it = variables.find(reference.Variable);
+            if (it == variables.end())
+                throw Tolvar::Database::KeyNotFoundException(
+                    fmt::format("Can't find variable with name '{}'! {}", reference.Variable, variables.size()));
+            value = it->second.Value.get();
+        }
+        return Typed<T>(value, reference.Variable).Get(brain, reference.Variable);
+    }
+
+    template <class T>
+    static T GetVariable(Entity brain, const std::string& variableName) {
+        auto& variables = FsmResources::GetVariables(brain);
+        auto it = variables.find(variableName);
+        if (it == variables.end())
+            throw Tolvar::Database::KeyNotFoundException("Can't find variable with name '" + variableName + "'!");
+        return Typed<T>(it->second.Value.get(), variableName).Get(brain, variableName);
+    }
+
+    template <class T>
+    static T GetVariableOrDefault(Entity brain, const BlackboardReference& reference, T fallback) {
+        auto& variables = FsmResources::GetVariables(brain);
+        auto it = variables.find(reference.Variable);
+        if (it == variables.end()) return fallback;
+        return Typed<T>(it->second.Value.get(), reference.Variable).Get(brain, reference.Variable);
+    }
+
+    template <class T>
+    static void SetVariable(Entity brain, const BlackboardReference& reference, const T& value) {
+        SetVariable<T>(brain, reference.Variable, value);
+    }
+
+    template <class T>
+    static void SetVariable(Entity brain, const std::string& variableName, const T& value) {
+        auto& variables = FsmResources::GetVariables(brain);
+        auto it = variables.find(variableName);
+        if (it == variables.end()) Tolvar::Database::ThrowKeyNotFound(variableName);
+        Typed<T>(it->second.Value.get(), variableName).Set(brain, variableName, value);
+    }
+
+    static bool HasVariable(Entity brain, const BlackboardReference& reference) {
+        return HasVariable(brain, reference.Variable);
+    }
+    static bool HasVariable(Entity brain, const std::string& variableName) {
+        return FsmResources::GetVariables(brain).count(variableName) != 0;
+    }
+
+    // Unknown key: Tolvar::Database::KeyNotFoundException.
+    static ABlackboardVariableValue<>& Constant(const std::string& key);
+
+    // Integers compare exactly. Doubles: Equal when |a - b| < epsilon, NotEqual when > epsilon,
+    // epsilon being the smallest positive float (so both are false at exactly epsilon). A type
+    // outside ECondition fails with Tolvar::Extensions::ArgumentOutOfRangeException.
+    static bool Test(ECondition type, int a, int b);
+    static bool Test(ECondition type, double a, double b);
+
+private:
+    template <class T>
+    static ABlackboardVariableValue<T>& Typed(ABlackboardVariableValue<>* value, const std::string& name) {
+        auto* typed = value ? value->template As<T>() : nullptr;
+        if (!typed) throw VariableTypeException("Variable '" + name + "' does not hold a value of the requested type");
+        return *typed;
+    }
+};
+
+}  // namespace Ecs::Fsm

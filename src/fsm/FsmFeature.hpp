@@ -1,0 +1,72 @@
+#pragma once
+// The per-frame step of every brain: at most one transition (trigger transitions before condition
+// transitions), then the update step of each active brain's current state, then state cooldowns,
+// then the release of brains tagged Destroyed. A brain whose node fails is logged once, switched
+// off and left for its owner to destroy; the other brains go on.
+
+#include <memory>
+#include <vector>
+
+#include "app/ecs/EcsTypes.hpp"
+#include "fsm/FsmContext.hpp"
+#include "fsm/FsmFactory.hpp"
+
+namespace Ecs::Fsm {
+
+class FsmStateStrategy final : public IFsmStateStrategy {
+public:
+    explicit FsmStateStrategy(std::shared_ptr<IFsmImplementations> implementations)
+        : _implementations(std::move(implementations)) {}
+    void Enter(Entity brain, Entity state) override;
+    void Update(Entity brain, Entity state) override;
+    void Exit(Entity brain, Entity state) override;
+
+private:
+    IFsmState& Of(Entity state);
+    std::shared_ptr<IFsmImplementations> _implementations;
+};
+
+class ActionsState final : public IFsmState {
+public:
+    FsmState StateId() const override { return FsmState::Actions; }
+    void Enter(Entity brain, Entity state) override;
+    void Update(Entity brain, Entity state) override;
+    void Exit(Entity brain, Entity state) override;
+};
+
+class IdleState final : public IFsmState {
+public:
+    FsmState StateId() const override { return FsmState::Idle; }
+    void Enter(Entity, Entity) override {}
+    void Update(Entity, Entity) override {}
+    void Exit(Entity, Entity) override {}
+};
+
+class EndState final : public IFsmState {
+public:
+    FsmState StateId() const override { return FsmState::End; }
+    void Enter(Entity brain, Entity state) override;
+    void Update(Entity, Entity) override {}
+    void Exit(Entity, Entity) override {}
+};
+
+class FsmFeature {
+public:
+    FsmFeature(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmStateStrategy> stateStrategy);
+
+    void Execute();
+
+    // Switches the brain from its current state through the transition (exit, timer, enter).
+    void SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition);
+
+private:
+    void UpdateTransitions(Entity brain);
+    void Fail(Entity brain, const char* step);
+
+    std::shared_ptr<FsmContext> _fsm;
+    std::shared_ptr<IFsmStateStrategy> _stateStrategy;
+    QueryDescription _updateTransitions, _updateStates, _updateStatesCooldown, _removeDestroyedFsm;
+    std::vector<Entity> _scratch;
+};
+
+}  // namespace Ecs::Fsm

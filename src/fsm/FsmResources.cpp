@@ -1,0 +1,117 @@
+#include "fsm/FsmResources.hpp"
+
+#include <stdexcept>
+
+#include "app/ecs/ArchExtensions.hpp"
+#include "foundation/extensions/ArrayExtensions.hpp"
+#include "platform/core/Log.hpp"
+
+namespace Ecs::Fsm {
+
+namespace {
+template <class T>
+T& Behind(Entity entity, HandleTable<T>& table) {
+    return table.Get(ArchExtensions::GetWorld(entity).Get<Handle<T>>(entity));
+}
+}  // namespace
+
+void FsmBrain::Clear() {
+    Variables.clear();
+    // A child may make or release other brains, which can move this record: work on copies.
+    const Entity brain = Reference;
+    std::vector<std::shared_ptr<IFsmBrainChild>> children;
+    children.swap(Children);
+    for (const auto& child : children) {
+        // One child's failure must not keep the others from letting go of this brain.
+        try {
+            child->Destroy(brain);
+        } catch (const std::exception& e) {
+            Platform::Log::Error(std::string("A state-machine brain child failed to let go of its brain: ") + e.what());
+        }
+    }
+}
+
+HandleTable<StateBlueprint>& FsmResources::StateBlueprints() {
+    static HandleTable<StateBlueprint> table(64);
+    return table;
+}
+HandleTable<Blackboard>& FsmResources::Blackboards() {
+    static HandleTable<Blackboard> table(64);
+    return table;
+}
+HandleTable<RememberList>& FsmResources::VariablesToRemember() {
+    static HandleTable<RememberList> table(4);
+    return table;
+}
+HandleTable<TriggerList>& FsmResources::TransitionTriggers() {
+    static HandleTable<TriggerList> table(64);
+    return table;
+}
+HandleTable<TransitionList>& FsmResources::Transitions() {
+    static HandleTable<TransitionList> table(256);
+    return table;
+}
+HandleTable<TriggerMap>& FsmResources::TransitionsWithTrigger() {
+    static HandleTable<TriggerMap> table(64);
+    return table;
+}
+std::unordered_map<std::int32_t, FsmBrain>& FsmResources::Brains() {
+    static std::unordered_map<std::int32_t, FsmBrain> brains;
+    return brains;
+}
+
+void FsmResources::CreateBrain(Entity brain, EntityReference parent) {
+    auto [it, added] = Brains().try_emplace(brain.Id);
+    if (!added) throw std::logic_error("!!!");
+    it->second.Reference = brain;
+    it->second.Parent = parent.Entity;
+}
+
+FsmBrain& FsmResources::GetBrain(Entity brain) {
+    auto it = Brains().find(brain.Id);
+    if (it == Brains().end())
+        throw Tolvar::Database::KeyNotFoundException("The given key '" + std::to_string(brain.Id) +
+                                                     "' was not present in the dictionary.");
+    return it->second;
+}
+
+std::unordered_map<std::string, BlackboardVariable>& FsmResources::GetVariables(Entity brain) {
+    return GetBrain(brain).Variables;
+}
+
+void FsmResources::DestroyBrain(Entity brain) {
+    auto it = Brains().find(brain.Id);
+    if (it == Brains().end()) return;
+    // Children are told while the record still exists: they may read it to find what they keep.
+    it->second.Clear();
+    Brains().erase(brain.Id);
+}
+
+TransitionList& FsmResources::GetTransitions(Entity state) { return Behind(state, Transitions()); }
+TriggerMap& FsmResources::GetTransitionsWithTrigger(Entity state) { return Behind(state, TransitionsWithTrigger()); }
+INode& FsmResources::GetStateBlueprint(Entity state) {
+    StateBlueprint& node = Behind(state, StateBlueprints());
+    if (!node) throw Tolvar::Extensions::NullReferenceException("State " + state.ToString() + " has no node payload");
+    return *node;
+}
+TriggerList& FsmResources::GetTransitionTriggers(Entity brain) { return Behind(brain, TransitionTriggers()); }
+Blackboard& FsmResources::GetBlackboard(Entity brain) { return Behind(brain, Blackboards()); }
+RememberList& FsmResources::GetVariablesToRemember(Entity brain) { return Behind(brain, VariablesToRemember()); }
+
+void FsmResources::DoTrigger(Entity brain, std::string triggerName) {
+    GetTransitionTriggers(brain).push_back(std::move(triggerName));
+}
+
+void FsmResources::Clear() {
+    StateBlueprints().Clear();
+    Blackboards().Clear();
+    VariablesToRemember().Clear();
+    TransitionTriggers().Clear();
+    Transitions().Clear();
+    TransitionsWithTrigger().Clear();
+    Brains().clear();
+}
+
+Blackboard& BlackboardOf(Entity brain) { return FsmResources::GetBlackboard(brain); }
+
+}  // namespace Ecs::Fsm

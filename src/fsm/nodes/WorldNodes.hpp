@@ -1,0 +1,57 @@
+#pragma once
+// Nodes over the brain's owner in the game world (the entity its Parent names): the owner's
+// countdown and the triggers raised on an entity. A brain without a live owner fails with the
+// entity library's error.
+
+#include <string>
+
+#include "fsm/FsmExtensions.hpp"
+#include "fsm/Graph.hpp"
+
+namespace Ecs::Fsm {
+
+// The game entity the brain serves.
+Entity OwnerOf(Entity brain);
+
+// Starts or restarts the owner's countdown: Countdown {Duration = Maximum = the duration}, and no
+// CountdownComplete.
+class SetCountdownAction : public IFsmAction {
+public:
+    void Execute(Entity brain) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+    BlackboardReference Duration;
+};
+
+// Drops the owner's CountdownComplete and leaves Countdown as it is, so it completes again on the
+// next countdown pass.
+class RemoveCountdownCompleteAction : public IFsmAction {
+public:
+    void Execute(Entity brain) override;
+};
+
+class CountdownCompleteCondition : public AFsmTransitionCondition {
+public:
+    bool CheckCondition(Entity brain, Entity, Entity) override;
+};
+
+class HasCountdownCondition : public AFsmTransitionCondition {
+public:
+    bool CheckCondition(Entity brain, Entity, Entity) override;
+};
+
+// True when the entity carries a TriggerId of that name, which it then consumes.
+class CheckTriggerCondition : public AFsmTransitionCondition {
+public:
+    bool CheckCondition(Entity brain, Entity, Entity) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+    std::string TriggerId;
+
+private:
+    BlackboardReference _structure;
+};
+
+}  // namespace Ecs::Fsm

@@ -1,0 +1,151 @@
+#include "voxels/ChunkSnapshot.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "voxels/VoxelErrors.hpp"
+
+namespace Voxels {
+
+namespace {
+
+int32_t ComponentOf(Direction direction) {
+    switch (direction) {
+        case Direction::Left:
+        case Direction::Right:
+            return 0;
+        case Direction::Up:
+        case Direction::Down:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+EDirectionFlags FlagOf(Direction direction) {
+    static constexpr EDirectionFlags flags[6] = {EDirectionFlags::Forward, EDirectionFlags::Right,
+                                                 EDirectionFlags::Back,    EDirectionFlags::Left,
+                                                 EDirectionFlags::Up,      EDirectionFlags::Down};
+    return flags[static_cast<size_t>(direction)];
+}
+
+bool IsPlus(Direction direction) {
+    return direction == Direction::Forward || direction == Direction::Right || direction == Direction::Up;
+}
+
+}  // namespace
+
+void ChunkSnapshot::PaletteView::Resolve(const Chunk& chunk) {
+    const int32_t length = chunk.PalleteLength;
+    for (int32_t i = 1; i < std::max(length, Filled); ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (i >= length) {
+            Records[at] = VoxelVisibility{};
+            Hides[at] = 0;
+            continue;
+        }
+        const VoxelVisibility record =
+            ChunkNeighbours::CalculateVisibilityForVoxel(chunk, Voxel{static_cast<uint8_t>(i), 0, 0, 0});
+        Records[at] = record;
+        uint8_t hides = 0;
+        if (!record.IsEmpty && record.IsSolid) {
+            for (const DirectionConst& d : VoxelsConstants::DirectionConsts)
+                if (TransparencyExtension::GetFor(record.Solidity, d.InvertedId)) hides |= static_cast<uint8_t>(d.Flag);
+        }
+        Hides[at] = hides;
+    }
+    Filled = length;
+}
+
+ChunkSnapshot::ChunkSnapshot(const VoxelIndexCalculator& index)
+    : _index(index), _voxels(static_cast<size_t>(index.Volume)) {
+    for (size_t d = 0; d < 6; ++d) {
+        const int32_t component = ComponentOf(static_cast<Direction>(d));
+        _borders[d].Ids.resize(static_cast<size_t>(index.Volume / index.Size[component]));
+    }
+}
+
+int32_t ChunkSnapshot::BorderCell(Direction direction, int3 cell) const {
+    switch (ComponentOf(direction)) {
+        case 0:
+            return cell.y * _index.Size.z + cell.z;
+        case 1:
+            return cell.x * _index.Size.z + cell.z;
+        default:
+            return cell.x * _index.Size.y + cell.y;
+    }
+}
+
+void ChunkSnapshot::Capture(const Chunk& chunk, const ChunkNeighbours* neighbours, bool clearVisibility) {
+    if (chunk.Blocks.size() != _voxels.size())
+        throw VoxelError(fmt::format("Chunk ({0}, {1}, {2}) holds {3} voxels; its world's chunks hold {4}",
+                                     chunk.Position.x, chunk.Position.y, chunk.Position.z, chunk.Blocks.size(),
+                                     _voxels.size()));
+    _source = &chunk;
+    _position = chunk.Position;
+    _sourcePallete = chunk.Pallete;
+    _sourcePalleteLength = chunk.PalleteLength;
+    const Voxel* from = chunk.Blocks.data();
+    Voxel* to = _voxels.data();
+    const size_t count = _voxels.size();
+    std::copy(from, from + count, to);
+    int32_t occupied = 0;
+    if (clearVisibility) {
+        for (size_t i = 0; i < count; ++i) {
+            to[i].Visibility = 0;
+            occupied += to[i].Id != 0;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) occupied += to[i].Id != 0;
+    }
+    _occupied = occupied;
+    _palette.Resolve(chunk);
+
+    const int3 size = _index.Size;
+    const int3 step = _index.Step;
+    for (size_t d = 0; d < 6; ++d) {
+        BorderLayer& layer = _borders[d];
+        const auto direction = static_cast<Direction>(d);
+        const Chunk* neighbour = neighbours ? neighbours->Chunks[d] : nullptr;
+        layer.Present = neighbour && neighbour->Blocks.size() == _voxels.size() &&
+                        (static_cast<uint8_t>(CapturedBorders) & static_cast<uint8_t>(FlagOf(direction))) != 0;
+        if (!layer.Present) continue;
+        const Voxel* cells = neighbour->Blocks.data();
+        uint8_t* ids = layer.Ids.data();
+        // The layer of the neighbour that touches this chunk, in BorderCell order.
+        switch (ComponentOf(direction)) {
+            case 0: {
+                const int32_t base = (IsPlus(direction) ? 0 : size.x - 1) * step.x;
+                for (int32_t i = 0; i < size.y * size.z; ++i) ids[i] = cells[base + i].Id;
+                break;
+            }
+            case 1: {
+                const int32_t base = (IsPlus(direction) ? 0 : size.y - 1) * step.y;
+                for (int32_t x = 0; x < size.x; ++x)
+                    for (int32_t z = 0; z < size.z; ++z) ids[x * size.z + z] = cells[base + x * step.x + z].Id;
+                break;
+            }
+            default: {
+                const int32_t base = IsPlus(direction) ? 0 : size.z - 1;
+                for (int32_t x = 0; x < size.x; ++x)
+                    for (int32_t y = 0; y < size.y; ++y) ids[x * size.y + y] = cells[base + x * step.x + y * step.y].Id;
+                break;
+            }
+        }
+        layer.Palette.Resolve(*neighbour);
+    }
+}
+
+bool ChunkSnapshot::ApplyVisibility(Chunk& live) const {
+    if (&live != _source || live.Position != _position || live.Blocks.size() != _voxels.size()) return false;
+    if (live.PalleteLength < _sourcePalleteLength) return false;
+    for (size_t i = 1; i < _sourcePalleteLength; ++i)
+        if (live.Pallete[i] != _sourcePallete[i]) return false;
+    for (size_t i = 0; i < _voxels.size(); ++i)
+        if (live.Blocks[i].Id != _voxels[i].Id) return false;
+    for (size_t i = 0; i < _voxels.size(); ++i) live.Blocks[i].Visibility = _voxels[i].Visibility;
+    return true;
+}
+
+}  // namespace Voxels

@@ -1,0 +1,179 @@
+#include "voxels/DrawChunkJob.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.hpp"
+
+namespace Voxels {
+
+DrawChunkJob::DrawChunkJob(const VoxelIndexCalculator& index, SolidVoxelJobMeshDrawer solidDrawer,
+                           GenericVoxelJobMeshDrawer genericDrawer)
+    : _index(index),
+      _blocks(256),
+      _chunk(index),
+      _solidDrawer(std::move(solidDrawer)),
+      _genericDrawer(std::move(genericDrawer)) {}
+
+std::span<const BlockJobCache> DrawChunkJob::MakeBlocks(const Chunk& chunk, std::vector<BlockJobCache>& out) {
+    // Never shrinks, so entries keep their texture-coordinate storage from chunk to chunk.
+    if (out.size() < chunk.PalleteLength) out.resize(chunk.PalleteLength);
+    for (size_t i = 0; i < chunk.PalleteLength; ++i) {
+        const BlockCache* block = chunk.Pallete[i];
+        BlockJobCache& entry = out[i];
+        if (i == 0 || !block) {
+            entry.Id = BlockId{};
+            entry.Variant = 0;
+            entry.Mesh = nullptr;
+            entry.Uv.clear();
+            entry.MeshType = EBlockMesh::Empty;
+            entry.RenderType = ERenderType::Nothing;
+            entry.Transparency = ETransparency::None;
+            continue;
+        }
+        entry.Id = block->Id;
+        entry.Variant = block->Variant;
+        entry.Mesh = &block->Mesh;
+        entry.Uv.clear();
+        for (const FaceUv& face : block->Uv) entry.Uv.insert(entry.Uv.end(), face.begin(), face.end());
+        entry.MeshType = block->MeshType;
+        entry.RenderType = block->RenderType;
+        entry.Transparency = block->Transparency;
+    }
+    return std::span<const BlockJobCache>(out.data(), chunk.PalleteLength);
+}
+
+void DrawChunkJob::Plan(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks,
+                        const ChunkNeighbours* neighbours) {
+    Mesh.Clear();
+    _refused = false;
+    _chunk.Capture(chunk, neighbours, neighbours != nullptr);
+    Position = position;
+    _blockCount = std::min(blocks.size(), _blocks.size());
+    // Element-wise copies reuse each entry's texture-coordinate storage.
+    for (size_t i = 0; i < _blockCount; ++i) _blocks[i] = blocks[i];
+}
+
+void DrawChunkJob::PlanDrawAndVisibility(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks,
+                                         const ChunkNeighbours& neighbours) {
+    Plan(position, chunk, blocks, &neighbours);
+    _isCalculateVisibility = true;
+}
+
+void DrawChunkJob::PlanDraw(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks) {
+    Plan(position, chunk, blocks, nullptr);
+    _isCalculateVisibility = false;
+}
+
+void DrawChunkJob::Execute() {
+    if (!_isCalculateVisibility) {
+        Draw();
+        return;
+    }
+    // Planning cleared the copied visibility bytes, so an empty chunk is already baked.
+    if (_chunk.Occupied() == 0) return;
+    // Baking a voxel reads only palette indices, never another voxel's visibility, so each voxel is
+    // baked and drawn in one walk; the result equals CalculateVisibility followed by Draw.
+    auto& voxels = _chunk.Voxels();
+    const int3 size = _index.Size;
+    int32_t w = 0;
+    for (int32_t x = 0; x < size.x; ++x) {
+        for (int32_t y = 0; y < size.y; ++y) {
+            for (int32_t z = 0; z < size.z; ++z, ++w) {
+                Voxel& voxel = voxels[static_cast<size_t>(w)];
+                if (voxel.Id == 0) continue;
+                if (voxel.Id >= _blockCount) {
+                    voxel.Visibility = 0;
+                    continue;
+                }
+                const BlockJobCache& block = _blocks[voxel.Id];
+                const int4 index{x, y, z, w};
+                if (block.MeshType == EBlockMesh::Block)
+                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
+                else
+                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block);
+                if (voxel.Visibility != 0 && !DrawVoxel(voxel, index, block)) return;
+            }
+        }
+    }
+}
+
+void DrawChunkJob::CalculateVisibility() {
+    auto& voxels = _chunk.Voxels();
+    const int3 size = _index.Size;
+    int32_t w = 0;
+    for (int32_t x = 0; x < size.x; ++x) {
+        for (int32_t y = 0; y < size.y; ++y) {
+            for (int32_t z = 0; z < size.z; ++z, ++w) {
+                Voxel& voxel = voxels[static_cast<size_t>(w)];
+                if (voxel.Id == 0 || voxel.Id >= _blockCount) {
+                    voxel.Visibility = 0;
+                    continue;
+                }
+                const BlockJobCache& block = _blocks[voxel.Id];
+                const int4 index{x, y, z, w};
+                if (block.MeshType == EBlockMesh::Block)
+                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
+                else
+                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block);
+            }
+        }
+    }
+}
+
+bool DrawChunkJob::Fits(const MeshData& mesh, int32_t vertices, int32_t indices) const {
+    return static_cast<int64_t>(mesh.Vertices.size()) + vertices <= MaxVerticesPerBuffer &&
+           static_cast<int64_t>(mesh.Triangles.size()) + indices <= MaxIndicesPerBuffer;
+}
+
+void DrawChunkJob::Refuse(const MeshData& mesh, int32_t vertices, int32_t indices) {
+    Platform::Log::Error(
+        fmt::format("Chunk ({0}, {1}, {2}) is not meshed: its {3} buffer would pass {4} vertices or {5} indices "
+                    "(it holds {6} and {7}, the next block adds {8} and {9})",
+                    Position.x, Position.y, Position.z, mesh.IsGrass() ? "grass-like" : "solid", MaxVerticesPerBuffer,
+                    MaxIndicesPerBuffer, mesh.Vertices.size(), mesh.Triangles.size(), vertices, indices));
+    Mesh.Clear();
+    _refused = true;
+}
+
+bool DrawChunkJob::DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache& block) {
+    MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
+    const bool solid = block.MeshType == EBlockMesh::Block;
+    int32_t vertices = 0, indices = 0;
+    if (solid) {
+        vertices = SolidVoxelJobMeshDrawer::VertexCount(voxel);
+        indices = vertices / 4 * 6;
+    } else {
+        GenericVoxelJobMeshDrawer::Count(voxel, block, vertices, indices);
+    }
+    if (!Fits(target, vertices, indices)) {
+        Refuse(target, vertices, indices);
+        return false;
+    }
+    if (solid)
+        _solidDrawer.Draw(target, _chunk, voxel, index, block);
+    else
+        _genericDrawer.Draw(target, _chunk, voxel, index, block);
+    return true;
+}
+
+void DrawChunkJob::Draw() {
+    const auto& voxels = _chunk.Voxels();
+    const int3 size = _index.Size;
+    int32_t w = 0;
+    for (int32_t x = 0; x < size.x; ++x) {
+        for (int32_t y = 0; y < size.y; ++y) {
+            for (int32_t z = 0; z < size.z; ++z, ++w) {
+                const Voxel voxel = voxels[static_cast<size_t>(w)];
+                if (voxel.Id == 0 || voxel.Visibility == 0 || voxel.Id >= _blockCount) continue;
+                if (!DrawVoxel(voxel, int4{x, y, z, w}, _blocks[voxel.Id])) return;
+            }
+        }
+    }
+}
+
+void DrawChunkJob::CalculateLighting() { _light.CalculateLight(_chunk.Voxels(), _index); }
+
+}  // namespace Voxels

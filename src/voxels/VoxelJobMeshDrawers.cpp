@@ -1,0 +1,210 @@
+#include "voxels/VoxelJobMeshDrawers.hpp"
+
+#include <bit>
+
+#include "voxels/AmbientOcclusion.hpp"
+#include "voxels/VoxelErrors.hpp"
+
+namespace Voxels {
+
+namespace {
+
+constexpr uint8_t JobFaceBits =
+    static_cast<uint8_t>(EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up);
+
+int32_t Wrap16(int32_t index) { return static_cast<int32_t>(static_cast<uint32_t>(index) & 0xFFFFu); }
+
+bool Occupied(const Voxel& voxel) { return voxel.Id != 0; }
+
+}  // namespace
+
+void SolidVoxelJobMeshDrawer::BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index,
+                                             const BlockJobCache&) const {
+    // A face is visible unless the neighbour is a solid block whose face turned back towards it is solid.
+    voxel.Visibility = static_cast<uint8_t>(JobFaceBits & ~chunk.HiddenJobFaces(index));
+}
+
+int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
+    return 4 * std::popcount(static_cast<unsigned>(voxel.Visibility & JobFaceBits));
+}
+
+void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel voxel, int4 index,
+                                   const BlockJobCache& blockData) {
+    for (const int32_t p : JobFacePositions) {
+        const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
+        if ((voxel.Visibility & static_cast<uint8_t>(d.Flag)) == 0) continue;
+        AddFaceVertices(mesh, d.Id, index);
+        AddNormals(mesh, float3{static_cast<float>(d.Vector.x), static_cast<float>(d.Vector.y),
+                                static_cast<float>(d.Vector.z)});
+        AddFaceUv(blockData, mesh, p);
+        AddFaceTriangles(mesh);
+        AddFaceColors(mesh);
+    }
+}
+
+std::array<float3, 4> FaceCorners(Direction direction, int4 index) {
+    const float x = static_cast<float>(index.x), y = static_cast<float>(index.y), z = static_cast<float>(index.z);
+    const float l = x - 0.5f, r = x + 0.5f, d = y - 0.5f, u = y + 0.5f, b = z - 0.5f, f = z + 0.5f;
+    switch (direction) {
+        case Direction::Forward:
+            return {float3{r, d, f}, float3{r, u, f}, float3{l, u, f}, float3{l, d, f}};
+        case Direction::Right:
+            return {float3{r, d, b}, float3{r, u, b}, float3{r, u, f}, float3{r, d, f}};
+        case Direction::Back:
+            return {float3{l, d, b}, float3{l, u, b}, float3{r, u, b}, float3{r, d, b}};
+        case Direction::Left:
+            return {float3{l, d, f}, float3{l, u, f}, float3{l, u, b}, float3{l, d, b}};
+        case Direction::Up:
+            return {float3{l, u, f}, float3{r, u, f}, float3{r, u, b}, float3{l, u, b}};
+        case Direction::Down:
+            return {float3{l, d, b}, float3{r, d, b}, float3{r, d, f}, float3{l, d, f}};
+    }
+    throw ArgumentOutOfRangeError("direction", std::to_string(static_cast<int32_t>(direction)));
+}
+
+void SolidVoxelJobMeshDrawer::AddFaceVertices(MeshData& mesh, Direction direction, int4 index) {
+    _verticesFaceCache = FaceCorners(direction, index);
+    mesh.Vertices.insert(mesh.Vertices.end(), _verticesFaceCache.begin(), _verticesFaceCache.end());
+    mesh.VerticesCountCache += 4;
+}
+
+void SolidVoxelJobMeshDrawer::AddNormals(MeshData& mesh, float3 normal) {
+    _verticesNormalCache.fill(normal);
+    mesh.Normals.insert(mesh.Normals.end(), _verticesNormalCache.begin(), _verticesNormalCache.end());
+}
+
+void SolidVoxelJobMeshDrawer::AddFaceUv(const BlockJobCache& cache, MeshData& mesh, int32_t side) {
+    const size_t first = static_cast<size_t>(side) * 4;
+    if (side < 0 || first + 4 > cache.Uv.size())
+        throw IndexOutOfRangeError("Block " + cache.Id.ToString() + " has no texture coordinates for side " +
+                                   std::to_string(side));
+    mesh.Uv.insert(mesh.Uv.end(), cache.Uv.begin() + static_cast<std::ptrdiff_t>(first),
+                   cache.Uv.begin() + static_cast<std::ptrdiff_t>(first + 4));
+}
+
+void SolidVoxelJobMeshDrawer::AddFaceTriangles(MeshData& mesh) {
+    const int32_t n = mesh.VerticesCountCache;
+    _trianglesFaceCache = {Wrap16(n - 4), Wrap16(n - 3), Wrap16(n - 2), Wrap16(n - 4), Wrap16(n - 2), Wrap16(n - 1)};
+    mesh.Triangles.insert(mesh.Triangles.end(), _trianglesFaceCache.begin(), _trianglesFaceCache.end());
+}
+
+int32_t SolidVoxelJobMeshDrawer::NextRandom() {
+    // Wrapping 32-bit arithmetic, then a remainder that keeps the sign; the state runs on across chunks.
+    const auto r = static_cast<int32_t>(static_cast<uint32_t>(_random) * 39293u + 660397451u);
+    _random = r % 2147483647;
+    return _random;
+}
+
+void SolidVoxelJobMeshDrawer::AddFaceColors(MeshData& mesh) {
+    const int32_t lightness = (NextRandom() & 255) % 24 + 231;
+    _faceColors.fill(RandomColors[static_cast<size_t>(lightness % 11)]);
+    mesh.Colors.insert(mesh.Colors.end(), _faceColors.begin(), _faceColors.end());
+}
+
+uint8_t SolidVoxelJobMeshDrawer::GetRandomLightness() { return static_cast<uint8_t>((NextRandom() & 255) % 24 + 231); }
+
+uint8_t SolidVoxelJobMeshDrawer::GetRandom() { return static_cast<uint8_t>(NextRandom() & 255); }
+
+void SolidVoxelJobMeshDrawer::BakeAo(const ChunkSnapshot& chunk, const Voxel&, int4 index, const BlockJobCache&) {
+    _iii += 53;
+    const auto& faces = AmbientOcclusion::FacesOffsetByDirections();
+    const auto& voxels = chunk.Voxels();
+    auto at = [&](int3 offset) {
+        const int3 p{index.x + offset.x, index.y + offset.y, index.z + offset.z};
+        for (int axis = 0; axis < 3; ++axis)
+            if (p[axis] < 0 || p[axis] >= _calculator.Size[axis]) return Voxel{};
+        return voxels[static_cast<size_t>(_calculator.GetIndexFromPosition(p))];
+    };
+    for (size_t p = 0; p < 6; ++p) {
+        const auto& offsets = faces[p];
+        for (const size_t k : {size_t{1}, size_t{3}, size_t{4}, size_t{6}}) _n[k] = at(offsets[k]);
+        _aob[p] = {Occupied(_n[1]) || Occupied(_n[3]), Occupied(_n[4]) || Occupied(_n[1]),
+                   Occupied(_n[3]) || Occupied(_n[6]), Occupied(_n[6]) || Occupied(_n[4])};
+    }
+}
+
+int32_t SolidVoxelJobMeshDrawer::GetAmbientLightLevel(bool a, bool corner, bool b, uint8_t) {
+    if (a && b) return 0;
+    if ((a || b) && corner) return 1;
+    if (a || b || corner) return 2;
+    return 3;
+}
+
+void SolidVoxelJobMeshDrawer::AddAmbientOcclussion(MeshData& mesh, const Voxel&, int32_t i) {
+    const auto& order =
+        VoxelsConstants::Triangles.at(static_cast<size_t>(i)) ? FrontSideAoIndexesA : FrontSideAoIndexesB;
+    for (size_t k = 0; k < 4; ++k) _faceColors[static_cast<size_t>(order[k])] = _colors[static_cast<size_t>(_ao[k])];
+    AddFaceTriangles(mesh);
+    mesh.Colors.insert(mesh.Colors.end(), _faceColors.begin(), _faceColors.end());
+}
+
+Color32 SolidVoxelJobMeshDrawer::Luminosity(int32_t level) {
+    const int32_t grey = level >= 15 ? 255 : 16 * (level + 1);
+    return Color32{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), 255};
+}
+
+void SolidVoxelJobMeshDrawer::AddFaceColors(MeshData& mesh, const Voxel&, const Voxel& neighbour) {
+    _faceColors.fill(Luminosity(neighbour.Skylight()));
+    mesh.Colors.insert(mesh.Colors.end(), _faceColors.begin(), _faceColors.end());
+}
+
+void GenericVoxelJobMeshDrawer::BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index,
+                                               const BlockJobCache& block) const {
+    uint8_t visibility = 0;
+    for (const int32_t p : JobFacePositions) {
+        const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
+        if (chunk.CalculateVisibility(index, d).IsVisibleForMesh(d, block.Id, block.Transparency))
+            visibility |= static_cast<uint8_t>(d.Flag);
+    }
+    voxel.Visibility = visibility;
+}
+
+void GenericVoxelJobMeshDrawer::AppendFace(const FaceMesh& face, MeshData& mesh, int4 index) {
+    const float3 cell{static_cast<float>(index.x), static_cast<float>(index.y), static_cast<float>(index.z)};
+    for (const float3& v : face.Vertices) mesh.Vertices.push_back(v + cell);
+    mesh.Normals.insert(mesh.Normals.end(), face.Normals.begin(), face.Normals.end());
+    mesh.Colors.insert(mesh.Colors.end(), face.Vertices.size(), Light);
+    for (const float4& uv : face.Uv) mesh.Uv.push_back(float2{uv.x, uv.y});
+    const int32_t base = mesh.VerticesCountCache;
+    for (const int32_t i : face.Triangles) mesh.Triangles.push_back(Wrap16(i + base));
+    mesh.VerticesCountCache += static_cast<int32_t>(face.Vertices.size());
+}
+
+void GenericVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel voxel, int4 index,
+                                     const BlockJobCache& blockData) {
+    if (!blockData.Mesh) return;
+    bool drawn = false;
+    for (const int32_t p : JobFacePositions) {
+        const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
+        if ((voxel.Visibility & static_cast<uint8_t>(d.Flag)) == 0) continue;
+        AppendFace(blockData.Mesh->Sides[static_cast<size_t>(p)], mesh, index);
+        drawn = true;  // an empty side still counts, so detached parts follow
+    }
+    if (drawn) AddDetached(*blockData.Mesh, mesh, index);
+}
+
+void GenericVoxelJobMeshDrawer::AddDetached(const MeshPrefab& geometry, MeshData& mesh, int4 index) {
+    for (const FaceMesh& face : geometry.Detached)
+        if (!face.Vertices.empty()) AppendFace(face, mesh, index);
+}
+
+void GenericVoxelJobMeshDrawer::Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices,
+                                      int32_t& indices) {
+    vertices = 0;
+    indices = 0;
+    if (!blockData.Mesh || (voxel.Visibility & JobFaceBits) == 0) return;
+    for (const int32_t p : JobFacePositions) {
+        if ((voxel.Visibility & static_cast<uint8_t>(VoxelsConstants::DirectionConsts[static_cast<size_t>(p)].Flag)) ==
+            0)
+            continue;
+        const FaceMesh& face = blockData.Mesh->Sides[static_cast<size_t>(p)];
+        vertices += static_cast<int32_t>(face.Vertices.size());
+        indices += static_cast<int32_t>(face.Triangles.size());
+    }
+    for (const FaceMesh& face : blockData.Mesh->Detached) {
+        vertices += static_cast<int32_t>(face.Vertices.size());
+        indices += static_cast<int32_t>(face.Triangles.size());
+    }
+}
+
+}  // namespace Voxels

@@ -1,0 +1,119 @@
+// The worker-thread meshers of one chunk job: full blocks as unit quads with a per-face grey tint, and
+// mesh blocks from their prepared shape.
+//
+// Only the Back, Left and Up faces (table positions 0, 3 and 5) are baked and drawn: the game's camera
+// keeps one fixed orientation that never sees a Down, Forward or Right face. Each job owns one instance
+// of each mesher; an instance is used by one thread at a time. Drawing appends whole ranges to buffers
+// that keep their capacity, so it allocates nothing once the buffers have grown. Indices are reduced
+// modulo 65536 because chunk meshes are uploaded with 16-bit indices.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "voxels/BlockCache.hpp"
+#include "voxels/ChunkSnapshot.hpp"
+#include "voxels/MeshData.hpp"
+#include "voxels/VoxelIndexCalculator.hpp"
+
+namespace Voxels {
+
+class IVoxelJobMeshDrawer {
+public:
+    virtual ~IVoxelJobMeshDrawer() = default;
+    virtual void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
+                      const BlockJobCache& blockData) = 0;
+};
+
+// The four corners of a cell's face towards direction, in the order the quads' triangles use; cell
+// centres sit on integer coordinates. Throws ArgumentOutOfRangeError naming "direction" for a value
+// outside 0..5.
+std::array<float3, 4> FaceCorners(Direction direction, int4 index);
+
+// The table positions the job path meshes, in drawing order.
+inline constexpr std::array<int32_t, 3> JobFacePositions{0, 3, 5};
+
+class SolidVoxelJobMeshDrawer final : public IVoxelJobMeshDrawer {
+public:
+    static constexpr std::array<Color32, 11> RandomColors{
+        Color32{255, 255, 255, 255}, Color32{253, 253, 253, 255}, Color32{252, 252, 252, 255},
+        Color32{249, 249, 249, 255}, Color32{246, 246, 246, 255}, Color32{243, 243, 243, 255},
+        Color32{241, 241, 241, 255}, Color32{240, 240, 240, 255}, Color32{237, 237, 237, 255},
+        Color32{234, 234, 234, 255}, Color32{232, 232, 232, 255}};
+    static constexpr std::array<Color32, 4> FaceColors{Color32{255, 255, 255, 255}, Color32{255, 255, 255, 255},
+                                                       Color32{255, 255, 255, 255}, Color32{255, 255, 255, 255}};
+    static constexpr std::array<int32_t, 4> FrontSideAoIndexesA{1, 2, 0, 3};
+    static constexpr std::array<int32_t, 4> FrontSideAoIndexesB{2, 1, 3, 0};
+
+    explicit SolidVoxelJobMeshDrawer(const VoxelIndexCalculator& calculator) : _calculator(calculator) {}
+
+    void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
+              const BlockJobCache& blockData) override;
+    // Writes the voxel's visibility byte: Back 4, Left 8, Up 16 for each face that a neighbour does not hide.
+    void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache& block) const;
+    // Vertices the voxel's visible faces add.
+    static int32_t VertexCount(Voxel voxel);
+
+    // Throws ArgumentOutOfRangeError naming "direction" for a value outside 0..5.
+    void AddFaceVertices(MeshData& mesh, Direction direction, int4 index);
+    void AddNormals(MeshData& mesh, float3 normal);
+    // Throws IndexOutOfRangeError when the block carries no texture coordinates for that side.
+    void AddFaceUv(const BlockJobCache& cache, MeshData& mesh, int32_t side);
+    void AddFaceTriangles(MeshData& mesh);
+    void AddFaceColors(MeshData& mesh);
+    uint8_t GetRandomLightness();
+    uint8_t GetRandom();
+
+    // Corner shading and light colours; the game's meshes use none of them.
+    void BakeAo(const ChunkSnapshot& chunk, const Voxel& voxel, int4 index, const BlockJobCache& block);
+    static bool GetAo(bool a, bool b) { return !(a && b); }
+    static int32_t GetAmbientLightLevel(bool a, bool corner, bool b, uint8_t baseColor);
+    void AddAmbientOcclussion(MeshData& mesh, const Voxel& self, int32_t i);
+    void AddFaceColors(MeshData& mesh, const Voxel& self, const Voxel& neighbour);
+    // Corner flags of the last BakeAo for table position p, and how many bakes ran (53 per bake).
+    const std::array<bool, 4>& CornerFlags(int32_t p) const { return _aob.at(static_cast<size_t>(p)); }
+    int32_t BakeCounter() const { return _iii; }
+    static Color32 Luminosity(int32_t level);
+
+private:
+    int32_t NextRandom();
+
+    VoxelIndexCalculator _calculator;
+    std::array<float3, 4> _verticesFaceCache{};
+    std::array<float3, 4> _verticesNormalCache{};
+    std::array<int32_t, 6> _trianglesFaceCache{};
+    std::array<Color32, 4> _faceColors = FaceColors;
+    int32_t _random = 0;
+    // Kept per instance rather than shared, so jobs on two workers never write the same flags.
+    std::array<std::array<bool, 4>, 6> _aob{};
+    std::array<int32_t, 4> _ao{};
+    int32_t _iii = 0;
+    std::array<Color32, 4> _colors{Color32{255, 0, 0, 255}, Color32{0, 255, 0, 255}, Color32{0, 0, 255, 255},
+                                   Color32{255, 0, 255, 255}};
+    std::array<Voxel, 8> _n{};
+};
+
+class GenericVoxelJobMeshDrawer final : public IVoxelJobMeshDrawer {
+public:
+    static constexpr Color32 Light{255, 255, 255, 255};
+
+    explicit GenericVoxelJobMeshDrawer(const VoxelIndexCalculator& calculator) : _calculator(calculator) {}
+
+    // Appends the shape's Back, Left and Up sides the voxel sees, and when any of those is set, every
+    // detached part once.
+    void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
+              const BlockJobCache& blockData) override;
+    void AddDetached(const MeshPrefab& geometry, MeshData& mesh, int4 index);
+    void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache& block) const;
+    // Vertices and indices Draw would append for the voxel.
+    static void Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices, int32_t& indices);
+
+    // Appends one face of a shape at the cell: positions offset by the cell, the normals, Light colours,
+    // the texture coordinates' x and y, and the indices offset by the buffer's vertex count.
+    static void AppendFace(const FaceMesh& face, MeshData& mesh, int4 index);
+
+private:
+    VoxelIndexCalculator _calculator;
+};
+
+}  // namespace Voxels

@@ -1,0 +1,65 @@
+// The scene component that starts the voxel world: block list, world palette, world, chunk renderers
+// and the background mesher, built once when the scene starts; the mesher's frame step runs in its
+// Update. `Instance` is the started component (absent before its start-up succeeded and after it is
+// destroyed); the game reaches `World` and `Queue` through it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "voxels/Block.hpp"
+#include "voxels/ChunkRenderer.hpp"
+#include "voxels/ChunkSource.hpp"
+#include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldRenderer.hpp"
+
+namespace Voxels {
+
+class VoxelWorldBehaviour : public Platform::Behaviour {
+public:
+    std::string TypeName() const override { return "VoxelWorldBehaviour"; }
+
+    int32_t ChunkLength = 16;
+    int32_t ChunkHeight = 16;
+    int32_t ChunkWidth = 16;
+    int32_t MeshingWorkers = VoxelWorldRenderer::DefaultWorkers;
+    std::shared_ptr<BlocksDatabase> Database = std::make_shared<BlocksDatabase>();
+    // The authored blocks; a block list file with at least one block replaces them at start.
+    std::vector<Block> Blocks;
+
+    static VoxelWorldBehaviour* Instance();
+
+    // Throws "Only one instance of VoxelWorldBehaviour is allowed" while another started one lives.
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Null until started.
+    VoxelWorld* World() const { return _world.get(); }
+    VoxelRenderingQueue* Queue() const { return _queue.get(); }
+    ChunksRenderer* Renderer() const { return _renderer.get(); }
+    VoxelWorldRenderer* Mesher() const { return _voxelWorldRenderer.get(); }
+    // The chunk source on the same object, or null.
+    IChunkGeneratorBehaviour* Generator() const;
+
+    // Developer command: every chunk of the level file again.
+    void Generate();
+
+private:
+    std::shared_ptr<VoxelRenderingQueue> _queue;
+    std::shared_ptr<const Pallete> _pallete;
+    std::unique_ptr<VoxelWorld> _world;
+    std::unique_ptr<ChunksRenderer> _renderer;
+    std::unique_ptr<VoxelWorldRenderer> _voxelWorldRenderer;
+};
+
+// Scene document types: "VoxelWorldBehaviour", "LoadChunkGeneratorBehaviour", "VoxelBuildingBehaviour",
+// "VoxelBoundsBehaviour" (fields in docs/formats/scene-document.md). The program registers them before
+// it reads the game scene, whose voxel world object carries the first two.
+void RegisterVoxelComponents(Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Global());
+
+}  // namespace Voxels

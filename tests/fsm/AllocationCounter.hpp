@@ -1,0 +1,12 @@
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VV_COUNT_ALLOCATIONS 0
+#else
+#define VV_COUNT_ALLOCATIONS 1
+#endif
+
+namespace FsmTest {
+// Operator new calls of the program so far (always 0 when not counted).
+long Allocations();
+}  // namespace FsmTest

@@ -1,0 +1,225 @@
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "DriverTestSupport.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
+
+using namespace VoxelsTest;
+
+namespace {
+
+// Chunk c with one stone per given cell (cells inside the chunk).
+Chunk& StoneChunk(VoxelWorld& world, int3 c, std::initializer_list<int3> cells) {
+    Chunk& chunk = *world.CreateChunkAt(c);
+    for (const int3 cell : cells) world.SetVoxel(int3{c.x * 16 + cell.x, cell.y, c.z * 16 + cell.z}, "Stone.Block", 0);
+    return chunk;
+}
+
+// Runs frame steps (executing planned jobs on this thread) until nothing is queued or in flight.
+void Settle(DriverWorld& t, int maxFrames = 20) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        t.Mesher.Update();
+        t.Mesher.RenderChunkJobNoThread();
+        if (t.Queue->RedrawQueue.empty() && t.Mesher.FreeJobs() == VoxelWorldRenderer::JobCount) return;
+    }
+    FAIL() << "the mesher did not settle";
+}
+
+struct BudgetCase {
+    int Queued;
+    int InFlight;
+    int Budget;
+    int Planned;
+};
+
+class PlanningBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
+
+}  // namespace
+
+TEST_P(PlanningBudgetTest, PlansAThirdOfTheBacklogUpToTheFreeJobs) {
+    const BudgetCase c = GetParam();
+    DriverWorld t;
+    // Chunks in separate columns, each with a renderer already, so planning is limited only by the budget.
+    const int total = c.Queued + 3 * c.InFlight;
+    for (int x = 0; x < total; ++x) {
+        t.World.CreateChunkAt({x, 0, 0});
+        t.Renderer.Request({x, 0, 0});
+    }
+    t.Renderer.Update();
+    t.Queue->RedrawQueue.clear();
+    if (c.InFlight > 0) {
+        // A backlog of 3n plans n jobs, which stay in flight (no worker runs them).
+        for (int x = 0; x < 3 * c.InFlight; ++x) t.Queue->EnqueueRedraw({c.Queued + x, 0, 0});
+        t.Mesher.Update();
+        ASSERT_EQ(t.Mesher.LastFrame().Planned, c.InFlight);
+        t.Queue->RedrawQueue.clear();
+    }
+    for (int x = 0; x < c.Queued; ++x) t.Queue->EnqueueRedraw({x, 0, 0});
+    t.Mesher.Update();
+    EXPECT_EQ(t.Mesher.LastFrame().Planned, c.Planned);
+    EXPECT_EQ(t.Queue->RedrawQueue.size(), static_cast<size_t>(c.Queued - c.Planned));
+    EXPECT_TRUE(t.Queue->RedrawBuffer.empty());
+    EXPECT_EQ(t.Mesher.FreeJobs(), VoxelWorldRenderer::JobCount - c.InFlight - c.Planned);
+    EXPECT_EQ(VoxelWorldRenderer::PlanningBudget(static_cast<size_t>(c.Queued)), c.Budget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlanningBudgetTest,
+                         ::testing::Values(BudgetCase{1, 0, 1, 1}, BudgetCase{2, 0, 1, 1}, BudgetCase{3, 0, 1, 1},
+                                           BudgetCase{4, 0, 2, 2}, BudgetCase{24, 0, 8, 8}, BudgetCase{30, 0, 10, 8},
+                                           BudgetCase{30, 3, 10, 5}));
+
+TEST(WorldDriverTest, NewChunkIsRequestedThenGetsItsRendererThenIsPlannedThenUploaded) {
+    DriverWorld t;
+    Chunk& chunk = StoneChunk(t.World, {1, 0, 2}, {{4, 5, 6}});
+    chunk.UpOffset = 3;
+
+    t.Mesher.Update();  // only asks for a renderer
+    EXPECT_EQ(t.Mesher.LastFrame().Requested, 1);
+    EXPECT_EQ(t.Mesher.LastFrame().Planned, 0);
+    EXPECT_FALSE(t.Renderer.HasRenderer({1, 0, 2}));
+
+    t.Mesher.Update();  // the renderer exists now, and the chunk is planned
+    ASSERT_TRUE(t.Renderer.HasRenderer({1, 0, 2}));
+    EXPECT_EQ(t.Mesher.LastFrame().Planned, 1);
+    EXPECT_TRUE(t.Queue->RedrawQueue.empty());
+
+    t.Mesher.Update();  // planned but not executed yet: nothing to upload
+    EXPECT_EQ(t.Mesher.LastFrame().Uploaded, 0);
+    EXPECT_EQ(t.Mesher.RenderChunkJobNoThread(), 1);
+    t.Mesher.Update();
+    EXPECT_EQ(t.Mesher.LastFrame().Uploaded, 1);
+    EXPECT_EQ(t.Mesher.FreeJobs(), VoxelWorldRenderer::JobCount);
+
+    ChunkRenderer& renderer = *t.Renderer.RendererAt({1, 0, 2});
+    EXPECT_TRUE(renderer.GetGameObject().IsActiveInHierarchy());
+    EXPECT_EQ(renderer.GetTransform().GetPosition(), (Platform::Vector3{16, 3, 32}));
+    EXPECT_EQ(renderer.Vertices, 12);  // Back, Left and Up quads
+    EXPECT_EQ(renderer.SolidMesh().vertices.size(), 12u);
+    EXPECT_EQ(renderer.SolidMesh().triangles.size(), 18u);
+    EXPECT_TRUE(renderer.GrassMesh().vertices.empty());
+    // The baked visibility reached the live chunk.
+    EXPECT_NE(chunk.Blocks[static_cast<size_t>(t.World.Index().GetIndexFromPosition(4, 5, 6))].Visibility, 0);
+}
+
+TEST(WorldDriverTest, ChunkReleasedWhileItsJobRunsDropsTheResult) {
+    DriverWorld t;
+    StoneChunk(t.World, {0, 0, 0}, {{1, 1, 1}});
+    t.Mesher.Update();
+    t.Mesher.Update();
+    ASSERT_EQ(t.Mesher.LastFrame().Planned, 1);
+    ChunkRenderer* renderer = t.Renderer.RendererAt({0, 0, 0});
+    const size_t pooled = t.Renderer.PoolSize();
+
+    t.World.ReleaseChunkAt({0, 0, 0});
+    t.Mesher.RenderChunkJobNoThread();
+    t.Mesher.Update();
+    EXPECT_EQ(t.Mesher.LastFrame().Released, 1);
+    EXPECT_EQ(t.Mesher.LastFrame().Uploaded, 0);
+    EXPECT_EQ(t.Mesher.LastFrame().Dropped, 1);
+    EXPECT_FALSE(t.Renderer.HasRenderer({0, 0, 0}));
+    EXPECT_EQ(t.Renderer.PoolSize(), pooled + 1);
+    EXPECT_FALSE(renderer->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(renderer->Vertices, 0);
+    EXPECT_EQ(t.Mesher.FreeJobs(), VoxelWorldRenderer::JobCount);
+
+    // The pooled chunk object comes back at another coordinate: the old job's result never lands there.
+    StoneChunk(t.World, {5, 0, 0}, {{2, 2, 2}});
+    Settle(t);
+    EXPECT_EQ(t.Renderer.RendererAt({5, 0, 0}), renderer);
+    EXPECT_EQ(renderer->Vertices, 12);
+}
+
+TEST(WorldDriverTest, ChunkEditedWhileItsJobRunsIsMeshedAgain) {
+    DriverWorld t;
+    StoneChunk(t.World, {0, 0, 0}, {{1, 1, 1}});
+    t.Mesher.Update();
+    t.Mesher.Update();
+    ASSERT_EQ(t.Mesher.LastFrame().Planned, 1);
+
+    t.World.SetVoxel(int3{8, 8, 8}, "Stone.Block", 0);
+    t.Mesher.RenderChunkJobNoThread();
+    t.Queue->RedrawQueue.clear();  // even without the edit's own queueing, the stale result queues it
+    t.Mesher.Update();
+    EXPECT_EQ(t.Mesher.LastFrame().Uploaded, 0);
+    EXPECT_EQ(t.Mesher.LastFrame().Dropped, 1);
+    EXPECT_EQ(t.Renderer.RendererAt({0, 0, 0})->Vertices, 0);
+
+    Settle(t);
+    EXPECT_EQ(t.Renderer.RendererAt({0, 0, 0})->Vertices, 24);  // both stones
+}
+
+TEST(WorldDriverTest, ThrowingJobIsLoggedAndItsJobReused) {
+    DriverWorld t;
+    // A plain block variant without texture coordinates makes the mesher throw on its first face.
+    BlockCache broken = t.Palette->GetBlock("Stone.Block", 0);
+    broken.Uv.clear();
+    Chunk& bad = *t.World.CreateChunkAt({0, 0, 0});
+    bad.Blocks[0] = Voxel{bad.AddBlockToPallete(broken), 0, 0, 0};
+    t.Queue->EnqueueRedraw({0, 0, 0});
+    StoneChunk(t.World, {3, 0, 0}, {{1, 1, 1}});
+
+    Platform::TestLogSink log;
+    Platform::ScopedLogSink scoped(log);
+    Settle(t);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "chunk (0, 0, 0) failed"));
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(t.Mesher.FreeJobs(), VoxelWorldRenderer::JobCount);
+    EXPECT_EQ(t.Renderer.RendererAt({3, 0, 0})->Vertices, 12);
+
+    // The world goes on: once fixed, the chunk is meshed.
+    bad.Blocks[0] = Voxel{};
+    bad.ClearPallete();
+    t.World.SetVoxel(int3{2, 2, 2}, "Stone.Block", 0);
+    Settle(t);
+    EXPECT_EQ(t.Renderer.RendererAt({0, 0, 0})->Vertices, 12);
+}
+
+// Workers mesh while the main thread keeps editing; every frame step returns without waiting, and the
+// meshes settle on the final content (a thread sanitizer build checks the hand-over).
+TEST(WorldDriverTest, WorkersMeshWhileTheWorldIsEdited) {
+    DriverWorld t(VoxelWorldRenderer::DefaultWorkers);
+    for (int x = 0; x < 6; ++x)
+        for (int z = 0; z < 4; ++z) StoneChunk(t.World, {x, 0, z}, {{0, 0, 0}});
+    for (int frame = 0; frame < 60; ++frame) {
+        const int x = frame % 6, z = frame % 4;
+        t.World.SetVoxel(int3{x * 16 + 4, 1 + frame % 10, z * 16 + 8}, frame % 3 ? "Stone.Block" : "Glass.Block", 0);
+        t.Mesher.Update();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(t.Queue->RedrawQueue.empty() && t.Mesher.FreeJobs() == VoxelWorldRenderer::JobCount)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        t.Mesher.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Each chunk's mesh is what a fresh meshing of its final voxels gives.
+    DrawChunkJob check(t.World.Index());
+    std::vector<BlockJobCache> storage;
+    for (int x = 0; x < 6; ++x)
+        for (int z = 0; z < 4; ++z) {
+            Chunk& chunk = *t.World.CreateChunkAt({x, 0, z});
+            check.PlanDrawAndVisibility({x, 0, z}, chunk, DrawChunkJob::MakeBlocks(chunk, storage),
+                                        t.World.GetNeighbours({x, 0, z}));
+            check.Execute();
+            const ChunkRenderer& renderer = *t.Renderer.RendererAt({x, 0, z});
+            EXPECT_EQ(renderer.SolidMesh().vertices.size(), check.Mesh.Solid.Vertices.size()) << x << "," << z;
+        }
+}
+
+TEST(WorldDriverTest, DisposeStopsTheWorkersAndLaterStepsDoNothing) {
+    DriverWorld t(VoxelWorldRenderer::DefaultWorkers);
+    for (int x = 0; x < 10; ++x) StoneChunk(t.World, {x, 0, 0}, {{1, 1, 1}});
+    t.Mesher.Update();
+    t.Mesher.Update();
+    const auto started = std::chrono::steady_clock::now();
+    t.Mesher.Dispose();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(t.Mesher.IsDisposed());
+    t.World.SetVoxel(int3{2, 2, 2}, "Stone.Block", 0);
+    t.Mesher.Update();
+    EXPECT_EQ(t.Mesher.LastFrame().Planned, 0);
+}
