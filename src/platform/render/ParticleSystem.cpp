@@ -56,6 +56,11 @@ void ParticleSystem::Emit(int count) {
     Spawn(count, at, nullptr);
 }
 
+void ParticleSystem::Emit(int count, Vector3 position) {
+    _bursts.push_back({count, position, {}});
+    Spawn(count, position, nullptr);
+}
+
 void ParticleSystem::Emit(int count, Vector3 position, Vector3 velocity) {
     _bursts.push_back({count, position, velocity});
     Spawn(count, position, &velocity);
@@ -69,7 +74,8 @@ void ParticleSystem::Spawn(int count, Vector3 position, const Vector3* velocity)
         Vector3 offset;
         Vector3 direction = Vector3::Up();
         switch (shape) {
-            case ParticleShape::None: break;
+            case ParticleShape::None:
+                break;
             case ParticleShape::Sphere:
                 offset = InsideUnitSphere() * shapeRadius;
                 direction = offset.Normalized();
@@ -80,7 +86,8 @@ void ParticleSystem::Spawn(int count, Vector3 position, const Vector3* velocity)
                 direction = offset.Normalized();
                 break;
             case ParticleShape::Box:
-                offset = {Random::Shared().Range(-0.5f, 0.5f) * shapeBox.x, Random::Shared().Range(-0.5f, 0.5f) * shapeBox.y,
+                offset = {Random::Shared().Range(-0.5f, 0.5f) * shapeBox.x,
+                          Random::Shared().Range(-0.5f, 0.5f) * shapeBox.y,
                           Random::Shared().Range(-0.5f, 0.5f) * shapeBox.z};
                 break;
         }
@@ -97,9 +104,9 @@ void ParticleSystem::Simulate(float deltaTime) {
         p.velocity += gravity * deltaTime;
         p.position += p.velocity * deltaTime;
     }
-    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     _particles.end());
+    _particles.erase(
+        std::remove_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        _particles.end());
     if (_playing && emissionRate > 0.0f) {
         _emitDebt += emissionRate * deltaTime;
         const int due = static_cast<int>(_emitDebt);

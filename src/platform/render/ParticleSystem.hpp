@@ -51,6 +51,8 @@ public:
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmittingAndClear);
     void Clear(bool withChildren = true);
     void Emit(int count);
+    // At `position` instead of the object's, with the system's own start velocity.
+    void Emit(int count, Vector3 position);
     void Emit(int count, Vector3 position, Vector3 velocity);
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _playing; }

@@ -43,6 +43,17 @@ bool FindTagged(GameObject& object, const std::string& tag, std::vector<GameObje
 
 }  // namespace
 
+struct SceneManager::ActivationScratch {
+    std::vector<std::shared_ptr<GameObject>> became;
+    std::vector<std::shared_ptr<GameObject>> lost;
+    std::vector<std::shared_ptr<Behaviour>> behaviours;
+    void Clear() {
+        became.clear();
+        lost.clear();
+        behaviours.clear();
+    }
+};
+
 SceneManager::SceneManager() {
     _keepScene = std::shared_ptr<Scene>(new Scene(*this, "DontDestroyOnLoad", "", 0));
     CreateScene("Untitled");
@@ -215,21 +226,41 @@ void SceneManager::RaiseDisable(Behaviour& behaviour) {
 void SceneManager::RefreshActivation(GameObject& root) {
     const Transform* parent = root.GetTransform().GetParent();
     const bool parentActive = parent == nullptr || parent->GetGameObject()._activeInHierarchy;
-    std::vector<std::shared_ptr<GameObject>> became;
-    std::vector<std::shared_ptr<GameObject>> lost;
-    std::function<void(GameObject&, bool)> walk = [&](GameObject& object, bool above) {
-        const bool now = above && object._activeSelf;
-        if (now != object._activeInHierarchy) (now ? became : lost).push_back(SharedOf(object));
-        object._activeInHierarchy = now;
-        Transform& t = object.GetTransform();
-        for (int i = 0; i < t.GetChildCount(); ++i) walk(t.GetChild(i).GetGameObject(), now);
+    if (_activationDepth == _activationScratch.size())
+        _activationScratch.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *_activationScratch[_activationDepth];
+    struct Level {
+        SceneManager& manager;
+        ActivationScratch& scratch;
+        ~Level() {
+            scratch.Clear();
+            --manager._activationDepth;
+        }
+    } level{*this, scratch};
+    ++_activationDepth;
+
+    struct Walker {
+        ActivationScratch& scratch;
+        void Walk(GameObject& object, bool above) {
+            const bool now = above && object._activeSelf;
+            if (now != object._activeInHierarchy) (now ? scratch.became : scratch.lost).push_back(SharedOf(object));
+            object._activeInHierarchy = now;
+            Transform& t = object.GetTransform();
+            for (int i = 0; i < t.GetChildCount(); ++i) Walk(t.GetChild(i).GetGameObject(), now);
+        }
+    } walker{scratch};
+    walker.Walk(root, parentActive);
+    const auto behavioursOf = [&scratch](const GameObject& object) -> std::vector<std::shared_ptr<Behaviour>>& {
+        scratch.behaviours.clear();
+        for (const auto& c : object.GetComponentList())
+            if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) scratch.behaviours.push_back(std::move(b));
+        return scratch.behaviours;
     };
-    walk(root, parentActive);
-    for (const auto& object : lost)
-        for (const auto& b : BehavioursOf(*object))
+    for (const auto& object : scratch.lost)
+        for (const auto& b : behavioursOf(*object))
             if (b->_live && !b->IsDestroyed()) RaiseDisable(*b);
-    for (const auto& object : became)
-        for (const auto& b : BehavioursOf(*object)) {
+    for (const auto& object : scratch.became)
+        for (const auto& b : behavioursOf(*object)) {
             if (b->IsDestroyed() || object->_destroying || !object->_activeInHierarchy) continue;
             if (!b->_awoken) {
                 b->_awoken = true;

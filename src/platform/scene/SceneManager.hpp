@@ -109,6 +109,11 @@ private:
     std::vector<std::weak_ptr<Behaviour>> _behaviours;
     std::vector<std::pair<int, std::function<void(Scene&)>>> _unloadListeners;
     Subscription _update, _lateUpdate, _events;
+    // Reused lists of RefreshActivation, one set per nesting level (callbacks may activate objects),
+    // so warm activation changes allocate nothing.
+    struct ActivationScratch;
+    std::vector<std::unique_ptr<ActivationScratch>> _activationScratch;
+    std::size_t _activationDepth = 0;
     int _nextHandle = 1;
     int _nextToken = 1;
 };
