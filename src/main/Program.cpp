@@ -23,6 +23,7 @@
 #include "platform/files/FileIo.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
+#include "platform/text/Font.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 namespace Tolvar::Composition {
@@ -30,12 +31,15 @@ namespace Tolvar::Composition {
 namespace {
 
 constexpr const char* Usage =
-    "usage: village [--data-dir DIR] [--seed N] [--headless --frames N] [--input FILE] [--profile]\n"
+    "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
+    "               [--size WxH] [--screenshot FILE]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
-    "  --headless      run without a window; --frames N frames (default 600)\n"
-    "                  (without it: a window where there is a display, else headless)\n"
+    "  --headless      run without a window (without it: a window where there is a display, else headless)\n"
+    "  --frames N      end after N frames (headless runs: 600 unless given; a window runs until closed)\n"
+    "  --size WxH      the window's size in pixels (default 1280x720)\n"
+    "  --screenshot F  write the last frame of a window run to F as PNG\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --profile       print the time per feature and per scene-load handler\n"
     "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
@@ -75,7 +79,6 @@ bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    bool framesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -101,14 +104,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (!IsWholeNumber(v) || v.size() > 9 || std::stol(v) < 1)
                 throw StartError("--frames: \"" + v + "\" is not a whole number from 1 to 999999999");
             o.Frames = std::stoi(v);
-            framesGiven = true;
+            o.FramesGiven = true;
+        } else if (a == "--size") {
+            const std::string v = Value(args, i);
+            const auto x = v.find('x');
+            const std::string w = x == std::string::npos ? "" : v.substr(0, x),
+                              h = x == std::string::npos ? "" : v.substr(x + 1);
+            if (!IsWholeNumber(w) || !IsWholeNumber(h) || w.size() > 5 || h.size() > 5 || std::stoi(w) < 64 ||
+                std::stoi(h) < 64 || std::stoi(w) > 8192 || std::stoi(h) > 8192)
+                throw StartError("--size: \"" + v + "\" is not WIDTHxHEIGHT with each from 64 to 8192");
+            o.Width = std::stoi(w);
+            o.Height = std::stoi(h);
+        } else if (a == "--screenshot") {
+            const std::string v = Value(args, i);
+            if (v.empty()) throw StartError("--screenshot: needs a file");
+            o.Screenshot = v;
         } else if (a == "--input") {
             o.Input = Value(args, i);
         } else {
             throw StartError("unknown argument \"" + a + "\" (see --help)");
         }
     }
-    if (framesGiven && !o.Headless) throw StartError("--frames: only with --headless");
+    if (o.Screenshot && o.Headless) throw StartError("--screenshot: needs a window, not --headless");
     return o;
 }
 
@@ -129,6 +146,7 @@ struct Prepared {
     StartData Data;
     InputScript Script;
     std::unique_ptr<Platform::Desktop::DesktopWindow> Window;
+    Platform::Desktop::ArtImages Art;
 };
 
 Prepared Prepare(const Options& options, std::ostream& err) {
@@ -137,6 +155,12 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
     p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
+    // Labels measure their text with the game font, headless too.
+    try {
+        Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
+    } catch (const std::exception& e) {
+        throw StartError(std::string("font: ") + e.what());
+    }
     if (options.Input) {
         try {
             p.Script = InputScript::Load(*options.Input);
@@ -148,13 +172,25 @@ Prepared Prepare(const Options& options, std::ostream& err) {
         std::string why;
         // Without a display server SDL still opens an off-screen window nobody sees; a driver named
         // in SDL_VIDEODRIVER is taken as asked for.
-        if (HasDisplay())
-            p.Window = Platform::Desktop::DesktopWindow::Open({}, why);
-        else
+        if (HasDisplay()) {
+            Platform::Desktop::WindowSettings settings;
+            settings.width = options.Width;
+            settings.height = options.Height;
+            p.Window = Platform::Desktop::DesktopWindow::Open(settings, why);
+            // A display that cannot give the window its GL context is an error of the machine, not a
+            // reason to play unseen.
+            if (!p.Window) throw StartError("no window: " + why + "; run with --headless");
+            std::string artError;
+            if (!Platform::Desktop::DesktopFrontEnd::ReadArt(Platform::Files::ResourceStore(p.Data.Roots), p.Art,
+                                                             artError))
+                throw StartError("art: " + artError.substr(0, artError.size() - 2));
+        } else {
             why = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
+        }
         if (!p.Window) {
             err << "village: no window (" << why << "); running headless on the "
-                << (options.Input ? "input script" : "built-in input script") << "\n";
+                << (options.Input ? "input script" : "built-in input script")
+                << (options.Screenshot ? ", without a screenshot" : "") << "\n";
             if (!options.Input) p.Script = InputScript::BuiltIn();
         }
     }
@@ -193,15 +229,13 @@ int Run(Prepared& p, std::ostream& out) {
         }
         front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
             std::move(p.Window), Platform::SceneManager::Current(), app.Loop(), events);
-        std::string artError;
-        if (!front->LoadArt(Platform::Files::ResourceStore(p.Data.Roots), artError))
-            Platform::Log::Warning("Art: " + artError);
+        front->UseArt(p.Art);
         Platform::Desktop::DesktopFrontEnd* f = front.get();
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
         app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
     }
-    const int frameLimit = windowed && !p.Opts.Headless ? std::numeric_limits<int>::max() : p.Opts.Frames;
+    const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
     const double frameSeconds = 1.0 / 60.0;
     int frames = 0;
     int initializedAt = -1;
@@ -226,6 +260,10 @@ int Run(Prepared& p, std::ostream& out) {
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }
+    }
+    if (front && p.Opts.Screenshot) {
+        std::string shotError;
+        if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
     }
     out << ProgressLine(app.Progress()) << "\n";
     const std::string scene = app.CurrentScene();

@@ -21,6 +21,9 @@ struct Options {
     std::optional<std::uint64_t> Seed;
     bool Headless = false;
     int Frames = 600;
+    bool FramesGiven = false;  // a window run ends after Frames frames only when asked
+    int Width = 1280, Height = 720;
+    std::optional<std::filesystem::path> Screenshot;
     std::optional<std::string> Input;
     bool Profile = false;
     bool CheckData = false;

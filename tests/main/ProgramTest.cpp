@@ -310,8 +310,9 @@ TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
     EXPECT_NE(r.Out.find("village: 40 frames, scene Game initialized"), std::string::npos) << r.Out;
 }
 
-TEST(ProgramTest, FramesNeedHeadlessAndHelpAndVersionExitZero) {
-    EXPECT_EQ(RunVillage({"--frames", "3"}).Code, 2);
+TEST(ProgramTest, BadFrameCountsExitTwoAndHelpAndVersionExitZero) {
+    EXPECT_EQ(RunVillage({"--frames", "0"}).Code, 2);
+    EXPECT_EQ(RunVillage({"--headless", "--frames", "x"}).Code, 2);
     const Result help = RunVillage({"--help"});
     EXPECT_EQ(help.Code, 0);
     EXPECT_NE(help.Out.find("usage: village"), std::string::npos);

@@ -1,19 +1,55 @@
 // A run without --headless: in a window where one opens, else headless on the same recorded input; the
-// script's quit ends it either way, with its summary.
+// script's quit ends it either way, with its summary. Window start-up failures exit 2 before anything is
+// written.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include "main/Program.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
 
-TEST(WindowedRunTest, QuitsAtTheScriptsQuitWithItsSummary) {
-    // Without a display server the window opens off screen.
+namespace fs = std::filesystem;
+
+// Without a display server the window opens off screen.
+void UseAWindow() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+// Sets an environment variable for the life of the object.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvOverride() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+fs::path ShippedData() {
+    const char* env = std::getenv("VV_DATA_DIR");
+    return env ? fs::path(env) : fs::path("data");
+}
+
+TEST(WindowedRunTest, QuitsAtTheScriptsQuitWithItsSummary) {
+    UseAWindow();
     TempFolder temp;
     std::ofstream(temp.Path / "in.txt") << "30-60 joystick 1 0\n90 quit\n";
     std::ostringstream out, err;
@@ -23,5 +59,91 @@ TEST(WindowedRunTest, QuitsAtTheScriptsQuitWithItsSummary) {
     EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
     EXPECT_NE(out.str().find("village: 90 frames, scene Game initialized at frame "), std::string::npos) << out.str();
 }
+
+TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
+    UseAWindow();
+    TempFolder temp;
+    const fs::path shot = temp.Path / "shot.png";
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram({"--data-dir", (temp.Path / "data").string(), "--frames", "40",
+                                                      "--size", "320x200", "--screenshot", shot.string()},
+                                                     out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find("village: 40 frames"), std::string::npos) << out.str();
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << "not a PNG";
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    // The sky's clear colour fills the top rows above the world.
+    long blue = 0;
+    for (int x = 0; x < w; ++x)
+        blue += pixels[(static_cast<size_t>(2) * w + x) * 4 + 2] > pixels[(static_cast<size_t>(2) * w + x) * 4];
+    stbi_image_free(pixels);
+    EXPECT_GT(blue, w * 3 / 4);
+}
+
+struct StartCase {
+    const char* Name;
+    // Breaks a copy of the shipped data or the machine; returns what to undo.
+    std::function<std::unique_ptr<EnvOverride>(const fs::path& data)> Prepare;
+    std::vector<std::string> Args;
+    const char* Message;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
+
+class WindowStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(WindowStart, FailsWithOneLineAndExitTwoBeforeWritingAnything) {
+    UseAWindow();
+    TempFolder temp;
+    const fs::path data = temp.Path / "shipped";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    EnvOverride dataDir("VV_DATA_DIR", data.string());
+    const auto undo = GetParam().Prepare(data);
+    // A start that wrongly succeeds still ends.
+    std::vector<std::string> args = {"--data-dir", (temp.Path / "home").string(), "--frames", "5"};
+    for (const auto& a : GetParam().Args) args.push_back(a);
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram(args, out, err);
+    const std::string error = err.str();
+    EXPECT_EQ(code, 2) << out.str() << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find(GetParam().Message), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(temp.Path / "home"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowStart,
+    ::testing::Values(
+        StartCase{"BrokenBlockAtlas",
+                  [](const fs::path& d) {
+                      std::ofstream(d / "Art" / "BlockAtlas.png", std::ios::trunc) << "\x89PNG broken";
+                      return nullptr;
+                  },
+                  {},
+                  "art: Art/BlockAtlas.png is missing or not a PNG"},
+        StartCase{"CorruptSpriteList",
+                  [](const fs::path& d) {
+                      std::ofstream(d / "Art" / "UiSprites.json", std::ios::trunc) << "{\"sprites\": [";
+                      return nullptr;
+                  },
+                  {},
+                  "art: Art/UiSprites.json: "},
+        StartCase{"MissingFont",
+                  [](const fs::path&) { return std::make_unique<EnvOverride>("VV_FONT", "/no/such/font.ttf"); },
+                  {},
+                  "font: Cannot read the font /no/such/font.ttf"},
+        StartCase{"NoGlContext",
+                  [](const fs::path&) { return std::make_unique<EnvOverride>("SDL_VIDEODRIVER", "no-such-driver"); },
+                  {},
+                  "; run with --headless"},
+        StartCase{"ScreenshotOfAHeadlessRun",
+                  [](const fs::path&) { return nullptr; },
+                  {"--headless", "--screenshot", "x.png"},
+                  "--screenshot: needs a window"},
+        StartCase{"BadSize", [](const fs::path&) { return nullptr; }, {"--size", "20x9000"}, "--size: \"20x9000\""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -37,37 +37,49 @@ DesktopFrontEnd::DesktopFrontEnd(std::unique_ptr<DesktopWindow> window, SceneMan
 
 DesktopFrontEnd::~DesktopFrontEnd() = default;
 
-bool DesktopFrontEnd::LoadArt(const Files::ResourceStore& store, std::string& error) {
+bool DesktopFrontEnd::ReadArt(const Files::ResourceStore& store, ArtImages& art, std::string& error) {
     bool ok = true;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
     const auto atlas = store.Load("Art/BlockAtlas.png");
-    if (atlas && Decode(*atlas, w, h, rgba)) {
-        _renderer->SetMaterialTexture(0, w, h, rgba);
-        _renderer->SetMaterialTexture(1, w, h, rgba);
-    } else {
+    if (!atlas || !Decode(*atlas, art.atlasWidth, art.atlasHeight, art.atlas)) {
         error += "Art/BlockAtlas.png is missing or not a PNG; ";
         ok = false;
     }
     const auto sheet = store.Load("Art/UiSprites.png");
-    const auto rects = store.Load("Art/UiSprites.json");
-    if (sheet && rects && Decode(*sheet, w, h, rgba)) {
-        try {
-            const auto json = nlohmann::json::parse(rects->begin(), rects->end());
-            std::map<std::string, GlRenderer::Sprite> sprites;
-            for (const auto& [name, r] : json.at("sprites").items())
-                sprites[name] = {
-                    Rect(r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()),
-                    r.size() > 4 ? r.at(4).get<float>() : 0.0f};
-            _renderer->SetSpriteSheet(w, h, rgba, std::move(sprites));
-        } catch (const std::exception& e) {
-            error += std::string("Art/UiSprites.json: ") + e.what() + "; ";
-            ok = false;
-        }
-    } else {
-        error += "Art/UiSprites.png or .json is missing or broken; ";
+    if (!sheet || !Decode(*sheet, art.sheetWidth, art.sheetHeight, art.sheet)) {
+        error += "Art/UiSprites.png is missing or not a PNG; ";
         ok = false;
     }
+    const auto rects = store.Load("Art/UiSprites.json");
+    if (!rects) {
+        error += "Art/UiSprites.json is missing; ";
+        return false;
+    }
+    try {
+        const auto json = nlohmann::json::parse(rects->begin(), rects->end());
+        art.sprites.clear();
+        for (const auto& [name, r] : json.at("sprites").items())
+            art.sprites[name] = {
+                Rect(r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()),
+                r.size() > 4 ? r.at(4).get<float>() : 0.0f};
+    } catch (const std::exception& e) {
+        error += std::string("Art/UiSprites.json: ") + e.what() + "; ";
+        ok = false;
+    }
+    return ok;
+}
+
+void DesktopFrontEnd::UseArt(const ArtImages& art) {
+    if (!art.atlas.empty()) {
+        _renderer->SetMaterialTexture(0, art.atlasWidth, art.atlasHeight, art.atlas);
+        _renderer->SetMaterialTexture(1, art.atlasWidth, art.atlasHeight, art.atlas);
+    }
+    if (!art.sheet.empty()) _renderer->SetSpriteSheet(art.sheetWidth, art.sheetHeight, art.sheet, art.sprites);
+}
+
+bool DesktopFrontEnd::LoadArt(const Files::ResourceStore& store, std::string& error) {
+    ArtImages art;
+    const bool ok = ReadArt(store, art, error);
+    UseArt(art);
     return ok;
 }
 
@@ -99,14 +111,25 @@ void DesktopFrontEnd::PollInput() {
     if (_input.quit) _loop.RequestQuit();
 }
 
-void DesktopFrontEnd::Render() {
+void DesktopFrontEnd::Draw() {
     if (auto* camera = Render::Camera::GetMain()) {
         camera->pixelSize = _size;
         Render::RenderScene(_scenes, *camera, *_renderer, _gizmos);
+    } else {
+        _renderer->ClearFrame();
     }
     _renderer->DrawUi(_scenes);
+}
+
+void DesktopFrontEnd::Render() {
+    Draw();
     _window->Present();
     _renderer->Collect();
+}
+
+bool DesktopFrontEnd::Capture(const std::filesystem::path& png, std::string& error) {
+    Draw();
+    return _window->SaveScreenshot(png, error);
 }
 
 }  // namespace Platform::Desktop

@@ -6,8 +6,12 @@
 //   Render()     in the Render phase: the main camera's view of the scenes, the gizmos, the UI, present.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/desktop/GlRenderer.hpp"
@@ -24,8 +28,21 @@ class ResourceStore;
 
 namespace Platform::Desktop {
 
+// The decoded art: RGBA pixels, rows from the top.
+struct ArtImages {
+    int atlasWidth = 0, atlasHeight = 0;
+    std::vector<std::uint8_t> atlas;
+    int sheetWidth = 0, sheetHeight = 0;
+    std::vector<std::uint8_t> sheet;
+    std::map<std::string, GlRenderer::Sprite> sprites;
+};
+
 class DesktopFrontEnd {
 public:
+    // Reads and decodes "Art/BlockAtlas.png", "Art/UiSprites.png" and "Art/UiSprites.json" without a
+    // window, so a start can refuse broken art before it writes anything; `error` names each bad file.
+    static bool ReadArt(const Files::ResourceStore& store, ArtImages& art, std::string& error);
+
     DesktopFrontEnd(std::unique_ptr<DesktopWindow> window, SceneManager& scenes, PlayerLoop& loop,
                     Ui::EventSystem& events);
     ~DesktopFrontEnd();
@@ -33,8 +50,11 @@ public:
     // The block atlas and the UI sprites ("Art/BlockAtlas.png", "Art/UiSprites.png" and ".json"); a missing
     // or broken file is reported in `error` and that art is drawn as flat colours.
     bool LoadArt(const Files::ResourceStore& store, std::string& error);
+    void UseArt(const ArtImages& art);
     void PollInput();
     void Render();
+    // Draws the current frame once more without showing it and writes it as PNG: the last frame of a run.
+    bool Capture(const std::filesystem::path& png, std::string& error);
     // The debug gizmo pass drawn over the world each frame; nullptr for none.
     void SetGizmos(const Render::GizmoRecorder* gizmos) { _gizmos = gizmos; }
     const DesktopInput& Input() const { return _input; }
@@ -43,6 +63,7 @@ public:
 
 private:
     void Resize();
+    void Draw();
     std::unique_ptr<DesktopWindow> _window;
     std::unique_ptr<GlRenderer> _renderer;
     SceneManager& _scenes;

@@ -234,6 +234,12 @@ void GlRenderer::SetViewport(int width, int height) {
     _height = std::max(1, height);
 }
 
+void GlRenderer::ClearFrame() {
+    glViewport(0, 0, _width, _height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::BeginFrame(const Render::Camera& camera) {
     ++_frame;
     glViewport(0, 0, _width, _height);

@@ -59,6 +59,8 @@ public:
     void DrawParticles(const Render::ParticleSystem& system) override;
     void EndFrame() override;
     void DrawUi(const SceneManager& scenes);
+    // The clear colour over the whole frame: what a frame without a camera shows under the UI.
+    void ClearFrame();
 
     int UploadedMeshCount() const { return static_cast<int>(_meshes.size()); }
     // Forgets meshes not drawn in the last `frames` frames (their GL buffers go).
