@@ -1,35 +1,13 @@
 // Hot paths allocate nothing once warm: text building, writer reuse, reads, pooled lists.
 // Counts every operator new of the process; skipped under AddressSanitizer, which owns operator new.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "foundation/database/APooledList.hpp"
 #include "foundation/serialization/NetDataReader.hpp"
 #include "foundation/serialization/NetDataWriter.hpp"
 #include "foundation/text/StringFast.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VV_COUNT_ALLOCATIONS 0
-#else
-#define VV_COUNT_ALLOCATIONS 1
-#endif
-
-#if VV_COUNT_ALLOCATIONS
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/CountingAllocator.hpp"
 
 namespace {
 
@@ -47,10 +25,10 @@ TEST(WarmAllocations, WarmAppendsAndCharArraysAllocateNothing) {
     // Four rounds fill all four cached arrays of every length.
     for (int round = 0; round < Tolvar::Text::StringFast::CacheDepth; ++round)
         for (int i = 0; i < 2000; ++i) frame(i);
-    const long before = gAllocations.load();
+    const long before = TestSupport::Allocations.load();
     std::size_t total = 0;
     for (int i = 0; i < 2000; ++i) total += frame(i);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(TestSupport::Allocations.load() - before, 0);
     EXPECT_GT(total, 0u);
 #endif
 }
@@ -80,9 +58,9 @@ TEST(WarmAllocations, ReusedWriterAndReaderAllocateNothing) {
         return sum;
     };
     save();
-    const long before = gAllocations.load();
+    const long before = TestSupport::Allocations.load();
     EXPECT_GT(save(), 0);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(TestSupport::Allocations.load() - before, 0);
 #endif
 }
 
@@ -100,9 +78,9 @@ TEST(WarmAllocations, PooledListsAllocateNothingOnceThePoolHoldsEnough) {
         b.Dispose();
     };
     for (int i = 0; i < 3; ++i) query();  // two lists, each grown once
-    const long before = gAllocations.load();
+    const long before = TestSupport::Allocations.load();
     for (int i = 0; i < 100; ++i) query();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(TestSupport::Allocations.load() - before, 0);
 #endif
 }
 

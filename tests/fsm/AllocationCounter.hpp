@@ -1,6 +1,6 @@
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VV_COUNT_ALLOCATIONS 0
 #else
 #define VV_COUNT_ALLOCATIONS 1

@@ -18,6 +18,8 @@ inline std::atomic<long> Allocations{0};
 }  // namespace TestSupport
 
 #if VV_COUNT_ALLOCATIONS
+// The counting operator new hands out malloc'd blocks; g++ cannot see that once it inlines a delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++TestSupport::Allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
