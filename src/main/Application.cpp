@@ -12,7 +12,9 @@
 #include "audio/SoundContext.hpp"
 #include "audio/SoundData.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameData.hpp"
+#include "game/world/SceneRegistrations.hpp"
 #include "main/Installers.hpp"
 #include "main/SceneInstallers.hpp"
 #include "platform/audio/AudioComponents.hpp"
@@ -32,6 +34,7 @@
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace Tolvar::Composition {
 
@@ -46,6 +49,8 @@ void RegisterEngineComponents() {
     Platform::Audio::RegisterAudioComponents(Platform::ComponentRegistry::Global());
     Platform::Physics::RegisterPhysicsComponents(Platform::ComponentRegistry::Global());
     Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
+    Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
+    Voxels::RegisterVoxelComponents();
     RegisterShellComponents();
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
@@ -181,6 +186,11 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
     }
     data.Sound = LoadSound(store, data.Catalog, catalogName);
     data.Languages = ShippedLanguages(store);
+    // The scene objects name localization ids, read through the one factory; the run's own is made by
+    // the project scope, so a check makes one only while it reads and only when none lives.
+    std::unique_ptr<Identifier::LocalizationIdFactory> localizationIds;
+    if (!Identifier::LocalizationIdFactory::Instance())
+        localizationIds = std::make_unique<Identifier::LocalizationIdFactory>();
     CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
         Platform::GameObject* root = scene.FindRoot("SplashScreen");
         if (!root) throw StartError("no root object \"SplashScreen\"");
@@ -192,6 +202,8 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
             if (!scene.FindRoot("Root")) throw StartError("no root object \"Root\"");
         });
     }
+    // The words the check listed would stand before the texts' own words, which must come first.
+    if (localizationIds) Localization::LocalizationIds::ClearList();
     return data;
 }
 
