@@ -12,6 +12,7 @@
 #include "audio/SoundContext.hpp"
 #include "audio/SoundData.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/SceneRegistrations.hpp"
@@ -21,6 +22,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
+#include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
@@ -312,6 +314,17 @@ void Application::Start(InputScript script) {
         std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages, _data.Roots}));
     project.RegisterInstance(std::shared_ptr<Platform::Physics::PhysicsWorld>(_physics.get(), [](auto*) {})).AsSelf();
     _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
+    // Scene objects name their texts in words of the texts' own word list, read later by the game
+    // scope: its words must stand first in the list, before a scene adds any of its own.
+    if (!_data.Roots.empty() && Localization::LocalizationIds::List().empty()) {
+        Localization::LocalizationDataManipulator texts(
+            Platform::Files::ResourceStore(_data.Roots),
+            Platform::Files::DataFolders::Application() / "Resources" / "Localization");
+        std::vector<std::string> words;
+        texts.ReadWords(words);
+        auto& list = Localization::LocalizationIds::MutableList();
+        for (std::string& word : words) list.push_back(std::move(word));
+    }
     Platform::SceneScope::SetProjectScope(_project.get());
 
     // The first scene: its "SplashInstaller" builds the splash scope as it loads.

@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "app/game/GameContext.hpp"
+#include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
@@ -19,6 +21,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/desktop/DesktopFrontEnd.hpp"
+#include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -239,6 +242,10 @@ int Run(Prepared& p, std::ostream& out) {
         "music {}, {} notifications queued, {} handed to the system\n",
         frames, reached, frames > 0 ? total / frames : 0.0, worst, counts.PhysicsSteps, counts.SoundsRaised,
         counts.MusicPlaying ? "playing" : "silent", counts.NotificationsQueued, counts.NotificationsScheduled);
+    if (Platform::Di::Scope* game = app.GameScope(); game && !game->Disposed())
+        for (auto& line : Ecs::Game::FormatEntityCounts(
+                 Ecs::Game::CountEntitiesPerArchetype(game->Resolve<Ecs::Game::GameContext>()->World)))
+            out << "entities: " << line << "\n";
     if (p.Opts.Profile) {
         if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
         for (const auto& t : app.Timings().Entries)

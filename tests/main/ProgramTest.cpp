@@ -71,6 +71,18 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
     EXPECT_TRUE(fs::is_directory(dataDir));
 }
 
+TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
+    TempFolder home;
+    const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // The same table the village's scene objects make when read on their own.
+    for (const char* line : {"entities: 29 entities in 16 archetypes\n",
+                             "entities: 6 Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton\n",
+                             "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
+                             "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;
+}
+
 TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
