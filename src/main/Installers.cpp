@@ -20,15 +20,19 @@
 #include "game/world/GameDataRegistrations.hpp"
 #include "game/world/GameWorldRegistrations.hpp"
 #include "game/world/InventoryContainer.hpp"
+#include "game/world/VoxelFeature.hpp"
 #include "inventory/InventoryRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/files/DataFolders.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace Tolvar::Composition {
 
@@ -166,6 +170,36 @@ public:
 
 private:
     std::shared_ptr<Ecs::Input::InputContext> _input;
+};
+
+// The voxel world's cells as physics sees the ground: a cell is solid when its chunk is alive and holds a
+// block there. Without a started voxel world nothing is solid.
+class VoxelTerrain final : public Platform::Physics::ITerrain {
+public:
+    bool IsSolid(Platform::int3 cell) const override {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        Voxels::Voxel voxel;
+        Voxels::Chunk* chunk = nullptr;
+        return world && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+    }
+};
+
+// Hands physics the voxel terrain for the life of the game scope (a scope without physics has none).
+class VoxelTerrainBinding final : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+public:
+    explicit VoxelTerrainBinding(std::shared_ptr<Platform::Physics::PhysicsWorld> physics)
+        : _physics(std::move(physics)) {}
+    void Initialize() override {
+        if (_physics) _physics->SetTerrain(&_terrain);
+    }
+    void Dispose() override {
+        if (_physics) _physics->SetTerrain(nullptr);
+    }
+
+private:
+    std::shared_ptr<Platform::Physics::PhysicsWorld> _physics;
+    VoxelTerrain _terrain;
 };
 
 // The state-machine system as the game feature loop steps it, after every per-frame feature.
@@ -312,6 +346,13 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
+        builder
+            .Register<Ecs::Game::VoxelFeature>(
+                [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
+            .AsSelfAnd<IGameExecuteFeature>();
+        builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
+            return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
+        });
         Ecs::Game::RegisterInventoryCreation(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {

@@ -246,11 +246,14 @@ int Run(Prepared& p, std::ostream& out) {
         for (auto& line : Ecs::Game::FormatEntityCounts(
                  Ecs::Game::CountEntitiesPerArchetype(game->Resolve<Ecs::Game::GameContext>()->World)))
             out << "entities: " << line << "\n";
+    out << fmt::format("voxels: {} chunks alive, {} meshed\n", counts.VoxelChunksAlive, counts.VoxelChunksMeshed);
     if (p.Opts.Profile) {
         if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
         for (const auto& t : app.Timings().Entries)
             out << fmt::format("profile: {} {:.4f} ms per call over {} calls\n", t.Name,
                                t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls);
+        out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
+                           counts.VoxelMainThreadMs);
     }
     return 0;
 }

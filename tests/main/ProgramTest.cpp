@@ -1,5 +1,6 @@
 // The village program end to end on the shipped data: a headless run, the bad-input table (exit 2,
 // one line naming the file or argument, nothing written) and recorded input reaching the input world.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,15 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
                              "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
                              "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;
+    // The level's chunks around the camera are generated, and some are meshed and uploaded already.
+    const auto at = r.Out.find("voxels: ");
+    ASSERT_NE(at, std::string::npos) << r.Out;
+    int alive = 0;
+    int meshed = 0;
+    ASSERT_EQ(std::sscanf(r.Out.c_str() + at, "voxels: %d chunks alive, %d meshed", &alive, &meshed), 2) << r.Out;
+    EXPECT_GT(alive, 0) << r.Out;
+    EXPECT_GT(meshed, 0) << r.Out;
+    EXPECT_LE(meshed, alive) << r.Out;
 }
 
 TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
