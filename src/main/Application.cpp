@@ -12,13 +12,18 @@
 #include "audio/SoundContext.hpp"
 #include "audio/SoundData.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "foundation/localization/LocalizationDataManipulator.hpp"
+#include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameData.hpp"
+#include "game/world/SceneRegistrations.hpp"
+#include "game/world/VoxelFeature.hpp"
 #include "main/Installers.hpp"
 #include "main/SceneInstallers.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
+#include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
@@ -32,6 +37,9 @@
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "voxels/ChunkRenderer.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
+#include "voxels/VoxelWorldRenderer.hpp"
 
 namespace Tolvar::Composition {
 
@@ -46,6 +54,8 @@ void RegisterEngineComponents() {
     Platform::Audio::RegisterAudioComponents(Platform::ComponentRegistry::Global());
     Platform::Physics::RegisterPhysicsComponents(Platform::ComponentRegistry::Global());
     Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
+    Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
+    Voxels::RegisterVoxelComponents();
     RegisterShellComponents();
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
@@ -66,6 +76,31 @@ std::string ReadText(const Platform::Files::ResourceStore& store, const std::str
     }
 }
 
+// The templates a document's objects name (and those they name), read from the catalog into `library`.
+void AddNestedTemplates(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
+                        const nlohmann::json& json, const std::string& shown, Platform::TemplateLibrary& library,
+                        int depth = 0) {
+    if (depth > 32) throw StartError(shown + ": templates nested too deep");
+    if (json.is_array()) {
+        for (const auto& item : json) AddNestedTemplates(store, catalog, item, shown, library, depth + 1);
+        return;
+    }
+    if (!json.is_object()) return;
+    if (auto t = json.find("template"); t != json.end() && t->is_string() && !library.FindRoot(t->get<std::string>())) {
+        const std::string address = t->get<std::string>();
+        const auto entry = catalog.Find(address);
+        if (!entry || entry->kind != Platform::Assets::AssetKind::Template)
+            throw StartError(shown + ": unknown template address \"" + address + "\"");
+        const std::string where = Where(store, entry->path);
+        const nlohmann::json nested = nlohmann::json::parse(ReadText(store, entry->path, where), nullptr, false);
+        if (nested.is_discarded()) throw StartError(where + ": not valid JSON");
+        library.Add(address, nested);
+        AddNestedTemplates(store, catalog, nested, where, library, depth + 1);
+    }
+    for (const auto& [key, value] : json.items())
+        if (value.is_structured()) AddNestedTemplates(store, catalog, value, shown, library, depth + 1);
+}
+
 // Builds the scene document in a scratch graph, so a broken scene fails here and not in the endless
 // retry of the scene loader.
 // `check` looks at the built scene (its roots) and throws what is missing.
@@ -83,9 +118,11 @@ void CheckScene(const Platform::Files::ResourceStore& store, const Platform::Ass
         // The scene's scopes are not built by a check.
         Platform::ComponentRegistry registry = Platform::ComponentRegistry::Global();
         RegisterSceneInstallers(registry, true);
+        Platform::TemplateLibrary templates;
+        AddNestedTemplates(store, catalog, json, shown, templates);
         Platform::SceneManager scratch;
         auto scene = scratch.CreateScene(address);
-        Platform::DocumentReader(scratch, registry).LoadScene(json, shown, *scene);
+        Platform::DocumentReader(scratch, registry, &templates).LoadScene(json, shown, *scene);
         if (check) check(*scene);
     } catch (const Platform::DocumentError& e) {
         throw StartError(e.what());
@@ -181,6 +218,11 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
     }
     data.Sound = LoadSound(store, data.Catalog, catalogName);
     data.Languages = ShippedLanguages(store);
+    // The scene objects name localization ids, read through the one factory; the run's own is made by
+    // the project scope, so a check makes one only while it reads and only when none lives.
+    std::unique_ptr<Identifier::LocalizationIdFactory> localizationIds;
+    if (!Identifier::LocalizationIdFactory::Instance())
+        localizationIds = std::make_unique<Identifier::LocalizationIdFactory>();
     CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
         Platform::GameObject* root = scene.FindRoot("SplashScreen");
         if (!root) throw StartError("no root object \"SplashScreen\"");
@@ -192,6 +234,8 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
             if (!scene.FindRoot("Root")) throw StartError("no root object \"Root\"");
         });
     }
+    // The words the check listed would stand before the texts' own words, which must come first.
+    if (localizationIds) Localization::LocalizationIds::ClearList();
     return data;
 }
 
@@ -300,6 +344,17 @@ void Application::Start(InputScript script) {
         std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages, _data.Roots}));
     project.RegisterInstance(std::shared_ptr<Platform::Physics::PhysicsWorld>(_physics.get(), [](auto*) {})).AsSelf();
     _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
+    // Scene objects name their texts in words of the texts' own word list, read later by the game
+    // scope: its words must stand first in the list, before a scene adds any of its own.
+    if (!_data.Roots.empty() && Localization::LocalizationIds::List().empty()) {
+        Localization::LocalizationDataManipulator texts(
+            Platform::Files::ResourceStore(_data.Roots),
+            Platform::Files::DataFolders::Application() / "Resources" / "Localization");
+        std::vector<std::string> words;
+        texts.ReadWords(words);
+        auto& list = Localization::LocalizationIds::MutableList();
+        for (std::string& word : words) list.push_back(std::move(word));
+    }
     Platform::SceneScope::SetProjectScope(_project.get());
 
     // The first scene: its "SplashInstaller" builds the splash scope as it loads.
@@ -353,8 +408,14 @@ Application::Counts Application::Summary() const {
     Counts counts;
     counts.PhysicsSteps = _physicsSteps;
     counts.NotificationsScheduled = _notificationService->ScheduledNotifications().size();
+    if (Voxels::VoxelWorldBehaviour* voxels = Voxels::VoxelWorldBehaviour::Instance()) {
+        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->ActiveCount();
+        if (voxels->Mesher()) counts.VoxelMainThreadMs = voxels->Mesher()->LastFrame().Milliseconds;
+    }
     Platform::Di::Scope* game = GameScope();
     if (!game || game->Disposed()) return counts;
+    if (auto feature = game->TryResolve<Ecs::Game::VoxelFeature>())
+        counts.VoxelChunksAlive = feature->AliveChunks().size();
     if (auto sounds = game->TryResolve<Ecs::Sounds::PlaySoundFeature>()) counts.SoundsRaised = sounds->Raised();
     if (auto music = game->TryResolve<Ecs::Sounds::MusicController>())
         counts.MusicPlaying = music->HeldSource() && music->HeldSource()->Source().IsPlaying();

@@ -123,6 +123,9 @@ public:
         bool MusicPlaying = false;
         std::size_t NotificationsQueued = 0;     // waiting in the game's queue
         std::size_t NotificationsScheduled = 0;  // handed to the notification service
+        std::size_t VoxelChunksAlive = 0;        // the chunk cells around the camera
+        std::size_t VoxelChunksMeshed = 0;       // chunks with an uploaded mesh
+        double VoxelMainThreadMs = 0.0;          // the mesher's main-thread cost in the last frame
     };
     Counts Summary() const;
 

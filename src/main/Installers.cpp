@@ -4,6 +4,7 @@
 #include "app/game/GameContext.hpp"
 #include "app/game/GameSceneLifecycle.hpp"
 #include "app/game/TimeImplementation.hpp"
+#include "app/input/InputExtensions.hpp"
 #include "app/input/UiInputSystem.hpp"
 #include "audio/SoundContext.hpp"
 #include "audio/SoundRegistrations.hpp"
@@ -17,11 +18,21 @@
 #include "fsm/FsmInstaller.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
+#include "game/world/GameWorldRegistrations.hpp"
+#include "game/world/InventoryContainer.hpp"
+#include "game/world/VoxelFeature.hpp"
+#include "inventory/InventoryRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/files/DataFolders.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "ui/framework/UiInstaller.hpp"
+#include "ui/framework/widgets/QuendleFeatures.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
+#include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace Tolvar::Composition {
 
@@ -70,6 +81,7 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     // The entity worlds' owners.
     builder.RegisterInstance(std::make_shared<SceneContext>()).AsSelf();
     builder.RegisterInstance(std::make_shared<Ecs::Input::InputContext>()).AsSelf();
+    builder.RegisterInstance(std::make_shared<Ecs::Quendle::QuendleContext>()).AsSelf();
     // The engine objects and the UI world's parts the shell writes to.
     builder.RegisterInstance(services.Assets).AsSelf();
     builder.RegisterInstance(services.SceneManager).AsSelf();
@@ -144,6 +156,52 @@ void SplashInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
 
 // ---------------------------------------------------------------- game scope
 
+// The "NotEnoughResources" pop-up as the shop opens it: a window request of the input world carrying
+// the missing items and whether the shop asked.
+class NotEnoughCurrencyPopUp final : public INotEnoughCurrencyPresenter {
+public:
+    explicit NotEnoughCurrencyPopUp(std::shared_ptr<Ecs::Input::InputContext> input) : _input(std::move(input)) {}
+    void Open(Bag bag, bool isFromShop) override {
+        Ecs::World& input = _input->World;
+        const Ecs::Entity request = Ecs::Input::InputExtensions::OpenPopUpWindow(input, "NotEnoughResources");
+        input.Add(request, bag);
+        input.Add(request, IsFromShop{isFromShop});
+    }
+
+private:
+    std::shared_ptr<Ecs::Input::InputContext> _input;
+};
+
+// The voxel world's cells as physics sees the ground: a cell is solid when its chunk is alive and holds a
+// block there. Without a started voxel world nothing is solid.
+class VoxelTerrain final : public Platform::Physics::ITerrain {
+public:
+    bool IsSolid(Platform::int3 cell) const override {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        Voxels::Voxel voxel;
+        Voxels::Chunk* chunk = nullptr;
+        return world && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+    }
+};
+
+// Hands physics the voxel terrain for the life of the game scope (a scope without physics has none).
+class VoxelTerrainBinding final : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+public:
+    explicit VoxelTerrainBinding(std::shared_ptr<Platform::Physics::PhysicsWorld> physics)
+        : _physics(std::move(physics)) {}
+    void Initialize() override {
+        if (_physics) _physics->SetTerrain(&_terrain);
+    }
+    void Dispose() override {
+        if (_physics) _physics->SetTerrain(nullptr);
+    }
+
+private:
+    std::shared_ptr<Platform::Physics::PhysicsWorld> _physics;
+    VoxelTerrain _terrain;
+};
+
 // The state-machine system as the game feature loop steps it, after every per-frame feature.
 class FsmFeatureStep final : public IStateMachineStep {
 public:
@@ -158,8 +216,10 @@ void GameSceneInstaller::RegisterLocalization(Platform::Di::ContainerBuilder& bu
                                               std::vector<Platform::Language> languages,
                                               std::vector<std::filesystem::path> roots) {
     using namespace Tolvar::Localization;
+    // Made as the scope is built, before any lookup: it reads the start language's texts, and the
+    // language listeners it tells may themselves hold the text lookup.
     builder
-        .Register<LanguageSettingsDetector>([](Resolver& r) {
+        .RegisterEntryPoint<LanguageSettingsDetector>([](Resolver& r) {
             return std::make_shared<LanguageSettingsDetector>(*r.Resolve<std::vector<Platform::Language>>(),
                                                               r.Resolve<ILanguageGroups>(),
                                                               r.ResolveAll<IOnLanguageChangedListener>());
@@ -171,9 +231,6 @@ void GameSceneInstaller::RegisterLocalization(Platform::Di::ContainerBuilder& bu
         .AsSelf();
     builder
         .Register<LocalizationProvider>([](Resolver& r) {
-            // The start language's texts are read when the language settings are made; nothing else in
-            // this scope asks for them before the first lookup, so the lookup makes them first.
-            r.Resolve<ILocalizationLanguageSettings>();
             return std::make_shared<LocalizationProvider>(r.Resolve<ILocalizationDataProvider>(),
                                                           r.Resolve<ILocalizationAliasProvider>());
         })
@@ -206,6 +263,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     // Authored instances.
     if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
     if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
+    ::Ui::UiInstaller().Install(builder);
 
     Ecs::Notifications::NotificationsInstaller::Install(builder);
 
@@ -240,6 +298,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .Register<TimeImplementation>(
             [](Resolver& r) { return std::make_shared<TimeImplementation>(r.Resolve<GameConstants>()); })
         .As<ITime, IOnGameSceneInitialized>();
+    const Ecs::Game::GameWorldOf gameWorld = [](Resolver& r) -> Ecs::World& { return r.Resolve<GameContext>()->World; };
+    Ecs::Game::RegisterGameSceneHandler(builder, gameWorld);
     builder
         .Register<CameraGeometry>(
             [](Resolver&) { return std::make_shared<CameraGeometry>(Platform::Render::Camera::GetMain()); })
@@ -270,6 +330,12 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
                 r.Owner().TryResolve<FeatureTimings>());
         })
         .As<IOnGameSceneInitialized>();
+    // The game world's features need the texts and the inventory, which come with the game data.
+    const bool world = data && data->Game;
+    if (world) {
+        Ecs::Game::RegisterTriggerInitialization(builder);
+        Ecs::Game::RegisterGameLocalization(builder);
+    }
     if (sound)
         builder
             .Register<Ecs::Sounds::PlayMusicOnGameSceneInitialized>([](Resolver& r) {
@@ -278,8 +344,27 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             })
             .As<IOnGameSceneInitialized>();
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
+    if (world) {
+        Ecs::Game::RegisterSignalObjects(builder);
+        builder
+            .Register<Ecs::Game::VoxelFeature>(
+                [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
+            .AsSelfAnd<IGameExecuteFeature>();
+        builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
+            return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
+        });
+        Ecs::Game::RegisterInventoryCreation(builder);
+        builder
+            .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
+                return std::make_shared<NotEnoughCurrencyPopUp>(r.Resolve<Ecs::Input::InputContext>());
+            })
+            .As<INotEnoughCurrencyPresenter>();
+        Ecs::Game::RegisterInventoryShop(builder);
+        Tolvar::Hoardwell::RegisterInventory(builder);
+    }
 
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);
+    if (data) Ecs::Quendle::InstallQuendleFeatures(builder);
 
     Ecs::Fsm::FsmInstaller::DoInstall(builder);
     builder

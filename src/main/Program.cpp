@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "app/game/GameContext.hpp"
+#include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
@@ -19,6 +21,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/desktop/DesktopFrontEnd.hpp"
+#include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -277,11 +280,18 @@ int Run(Prepared& p, std::ostream& out) {
         "music {}, {} notifications queued, {} handed to the system\n",
         frames, reached, frames > 0 ? total / frames : 0.0, worst, counts.PhysicsSteps, counts.SoundsRaised,
         counts.MusicPlaying ? "playing" : "silent", counts.NotificationsQueued, counts.NotificationsScheduled);
+    if (Platform::Di::Scope* game = app.GameScope(); game && !game->Disposed())
+        for (auto& line : Ecs::Game::FormatEntityCounts(
+                 Ecs::Game::CountEntitiesPerArchetype(game->Resolve<Ecs::Game::GameContext>()->World)))
+            out << "entities: " << line << "\n";
+    out << fmt::format("voxels: {} chunks alive, {} meshed\n", counts.VoxelChunksAlive, counts.VoxelChunksMeshed);
     if (p.Opts.Profile) {
         if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
         for (const auto& t : app.Timings().Entries)
             out << fmt::format("profile: {} {:.4f} ms per call over {} calls\n", t.Name,
                                t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls);
+        out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
+                           counts.VoxelMainThreadMs);
     }
     return 0;
 }

@@ -57,9 +57,12 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         Names Expected;
     };
     const Row rows[] = {
-        {"per-frame features", Own<Ecs::Game::IGameExecuteFeature>(game), {"UiInputSystem"}},
+        {"per-frame features",
+         Own<Ecs::Game::IGameExecuteFeature>(game),
+         {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "SignalObjectFeature", "VoxelFeature",
+          "CreateInventorySystem"}},
         {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {}},
-        {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {}},
+        {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {"GameSceneHandler"}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
          {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized"}},
@@ -67,10 +70,12 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
          {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
-          "VirtualCameraUpdateHandler", "SoundsPool", "MusicPool", "AdAudioMixerController", "PlaySoundFeature",
-          "FsmDependencies"}},
+          "VirtualCameraUpdateHandler", "VoxelTerrainBinding", "SoundsPool", "MusicPool", "AdAudioMixerController",
+          "PlaySoundFeature", "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
-        {"tick entry points", Own<Platform::Di::ITickable>(game), {"GameExecuteFeatureHandler", "PlaySoundFeature"}},
+        {"tick entry points",
+         Own<Platform::Di::ITickable>(game),
+         {"GameExecuteFeatureHandler", "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
         {"sound generators",
          Own<Ecs::Sounds::ISoundGenerator>(game),
@@ -80,7 +85,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
          {"VolumeSoundModificator", "PitchSoundModificator", "DelaySoundModificator", "DistanceSoundModificator"}},
         {"language listeners",
          Own<Tolvar::Localization::IOnLanguageChangedListener>(game),
-         {"LocalizationDataProvider"}},
+         {"LocalizationDataProvider", "GameLocalizationFeature", "OnLanguageChangedFeature"}},
     };
     for (const Row& row : rows) EXPECT_EQ(row.Actual, row.Expected) << row.List;
 }

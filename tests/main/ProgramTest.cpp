@@ -1,5 +1,6 @@
 // The village program end to end on the shipped data: a headless run, the bad-input table (exit 2,
 // one line naming the file or argument, nothing written) and recorded input reaching the input world.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,27 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
     // The state-machine system steps after the features, in every frame of the feature loop.
     EXPECT_NE(r.Out.find("profile: Tolvar::Composition::FsmFeatureStep "), std::string::npos) << r.Out;
     EXPECT_TRUE(fs::is_directory(dataDir));
+}
+
+TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
+    TempFolder home;
+    const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // The same table the village's scene objects make when read on their own.
+    for (const char* line : {"entities: 29 entities in 16 archetypes\n",
+                             "entities: 6 Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton\n",
+                             "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
+                             "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;
+    // The level's chunks around the camera are generated, and some are meshed and uploaded already.
+    const auto at = r.Out.find("voxels: ");
+    ASSERT_NE(at, std::string::npos) << r.Out;
+    int alive = 0;
+    int meshed = 0;
+    ASSERT_EQ(std::sscanf(r.Out.c_str() + at, "voxels: %d chunks alive, %d meshed", &alive, &meshed), 2) << r.Out;
+    EXPECT_GT(alive, 0) << r.Out;
+    EXPECT_GT(meshed, 0) << r.Out;
+    EXPECT_LE(meshed, alive) << r.Out;
 }
 
 TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {

@@ -106,7 +106,7 @@ TEST_F(HeadlessRun, ThePhysicsWorldStepsEveryFrameOverTheCollidersOfTheGameScene
     roots.front() = data;
     Start("", Platform::Files::ResourceStore(roots));
 
-    EXPECT_EQ(app->Physics().ColliderCount(), 2);
+    EXPECT_EQ(app->Physics().ColliderCount(), 4) << "the village's two trigger boxes and these two";
     const auto scene = Platform::SceneManager::Current().GetSceneByName("Game");
     Platform::GameObject* gate = scene->FindRoot("Gate");
     Platform::GameObject* ball = scene->FindRoot("Ball");

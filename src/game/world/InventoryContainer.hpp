@@ -46,6 +46,10 @@ private:
 
 enum class EPurchaseState : std::int32_t { Success = 0, NotEnoughCurrency = 1 };
 
+// Whether the shop (not a building) asked for the "NotEnoughResources" pop-up; kept on its request.
+struct IsFromShopTag {};
+using IsFromShop = Boxed<bool, IsFromShopTag>;
+
 // Opens a pop-up window with the missing items of a purchase; the window disposes the bag.
 class INotEnoughCurrencyPresenter {
 public:

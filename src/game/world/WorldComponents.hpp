@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "app/input/InputComponents.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameEnums.hpp"
 #include "game/world/GameIds.hpp"
@@ -162,15 +163,10 @@ struct ScriptId {
 struct FsmReference {
     EntityReference Value;
 };
-// A free tag of a scene object (revive points).
-struct Tag {
-    std::string Value;
-};
-// A trigger raised on the entity, and the frame it was raised in.
-struct TriggerId {
-    std::string Value;
-    std::int32_t Frame = 0;
-};
+// A free tag of a scene object (revive points), and a trigger raised on the entity with the frame it
+// was raised in: the input shell's own components, so tag and trigger lookups of both see one type.
+using Tag = Ecs::Input::Tag;
+using TriggerId = Ecs::Input::TriggerId;
 struct TriggerIndex {
     std::int32_t Value = 0;
 };

@@ -1,4 +1,4 @@
-// The shipped content scene "Start": its scene objects read with the game's scene types and turned
+// The village of the shipped game scene "Game": its scene objects read with the game's scene types and turned
 // into the village's entities, counted per kind of entity.
 
 #include <fstream>
@@ -43,9 +43,13 @@ protected:
         Platform::Render::RegisterRenderComponents(registry);
         Platform::Physics::RegisterPhysicsComponents(registry);
         RegisterSceneObjectComponents(registry);
-        const auto bytes = store.Load("scenes/Start.json");
+        const auto bytes = store.Load("scenes/Game.json");
         EXPECT_TRUE(bytes.has_value());
         document = nlohmann::json::parse(bytes->begin(), bytes->end());
+        // The village's objects of the game scene; its installer, cameras and canvas are the program's.
+        auto& objects = document["objects"];
+        for (auto it = objects.begin(); it != objects.end();)
+            it = (*it)["name"] == "Root" || (*it)["name"] == "Directional Light" ? it + 1 : objects.erase(it);
     }
     ~ShippedSceneTest() override {
         Ecs::World::Destroy(game);
