@@ -20,6 +20,7 @@
 #include "game/world/GameDataRegistrations.hpp"
 #include "game/world/GameWorldRegistrations.hpp"
 #include "game/world/InventoryContainer.hpp"
+#include "game/world/PoolRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "inventory/InventoryRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -300,6 +301,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .As<ITime, IOnGameSceneInitialized>();
     const Ecs::Game::GameWorldOf gameWorld = [](Resolver& r) -> Ecs::World& { return r.Resolve<GameContext>()->World; };
     Ecs::Game::RegisterGameSceneHandler(builder, gameWorld);
+    if (data && data->Game) {
+        Ecs::Game::RegisterObjectTemplatePools(builder);
+        Ecs::Game::RegisterParticlesContext(builder);
+    }
     builder
         .Register<CameraGeometry>(
             [](Resolver&) { return std::make_shared<CameraGeometry>(Platform::Render::Camera::GetMain()); })
@@ -346,10 +351,12 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
+        Ecs::Game::RegisterInstanceFactory(builder);
         builder
             .Register<Ecs::Game::VoxelFeature>(
                 [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
             .AsSelfAnd<IGameExecuteFeature>();
+        Ecs::Game::RegisterStaticResourceMap(builder);
         builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
             return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
         });

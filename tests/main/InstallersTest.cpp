@@ -59,8 +59,8 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
     const Row rows[] = {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
-         {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "SignalObjectFeature", "VoxelFeature",
-          "CreateInventorySystem"}},
+         {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "SignalObjectFeature",
+          "InstanceFactoryFeature", "VoxelFeature", "AddStaticResourceToMapCacheFeature", "CreateInventorySystem"}},
         {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {}},
         {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {"GameSceneHandler"}},
         {"scene-initialized hooks",
