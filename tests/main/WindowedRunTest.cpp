@@ -65,22 +65,26 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
     TempFolder temp;
     const fs::path shot = temp.Path / "shot.png";
     std::ostringstream out, err;
-    const int code = Tolvar::Composition::RunProgram({"--data-dir", (temp.Path / "data").string(), "--frames", "40",
+    const int code = Tolvar::Composition::RunProgram({"--data-dir", (temp.Path / "data").string(), "--frames", "120",
                                                       "--size", "320x200", "--screenshot", shot.string()},
                                                      out, err);
     ASSERT_EQ(code, 0) << err.str();
-    EXPECT_NE(out.str().find("village: 40 frames"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("village: 120 frames"), std::string::npos) << out.str();
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(pixels, nullptr) << "not a PNG";
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 200);
-    // The sky's clear colour fills the top rows above the world.
-    long blue = 0;
-    for (int x = 0; x < w; ++x)
-        blue += pixels[(static_cast<size_t>(2) * w + x) * 4 + 2] > pixels[(static_cast<size_t>(2) * w + x) * 4];
+    // Both the sky's clear colour and the level's grass show (pixel counts, not exact pixels).
+    long sky = 0, grass = 0;
+    for (long i = 0; i < static_cast<long>(w) * h; ++i) {
+        const stbi_uc r = pixels[i * 4], g = pixels[i * 4 + 1], b = pixels[i * 4 + 2];
+        sky += b > 200 && b > r && b > g;
+        grass += g > r + 20 && g > b + 20;
+    }
     stbi_image_free(pixels);
-    EXPECT_GT(blue, w * 3 / 4);
+    EXPECT_GT(sky, static_cast<long>(w) * h / 10);
+    EXPECT_GT(grass, static_cast<long>(w) * h / 20);
 }
 
 struct StartCase {
