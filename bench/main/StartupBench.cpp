@@ -4,6 +4,7 @@
 // asset system, and nothing else.
 #include <benchmark/benchmark.h>
 
+#include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
 #include "main/SceneInstallers.hpp"
@@ -40,6 +41,8 @@ void BM_ReferenceReadTheDataAndLoadTheScenes(benchmark::State& state) {
     // The scenes only: their scope objects build nothing here.
     Platform::ComponentRegistry registry = Platform::ComponentRegistry::Global();
     RegisterSceneInstallers(registry, true);
+    // The game scene's signs name localization ids: read through a factory, as the start-up check does.
+    Tolvar::Identifier::LocalizationIdFactory localizationIds;
     for (auto _ : state) {
         std::vector<std::string> problems;
         const auto documents = Ecs::Game::LoadGameDataDocuments(store, data.Catalog, problems);
