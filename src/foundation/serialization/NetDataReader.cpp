@@ -50,15 +50,6 @@ std::vector<std::uint8_t> NetDataReader::GetBytesWithLength() {
     return result;
 }
 
-std::string NetDataReader::GetStringByteChecked(int count) {
-    if (count == 0) return {};
-    if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + static_cast<std::uint64_t>(count) > _limit)
-        Fail(_hasSource, count, "a text", _position, Limit());
-    const std::string_view bytes(reinterpret_cast<const char*>(_data + _position), static_cast<std::size_t>(count));
-    _position += count;
-    return Text::Utf8::Sanitize(bytes);
-}
-
 std::string NetDataReader::GetStringUntilZero() {
     Need(0, "a text");
     const int limit = Limit();

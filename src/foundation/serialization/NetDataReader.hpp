@@ -76,14 +76,13 @@ public:
     // A count byte, then that many UTF-8 bytes (ill-formed bytes decode to U+FFFD); never null.
     std::string GetStringByte() {
         const std::uint64_t count = GetFixed<std::uint8_t>();
-        const char* text = reinterpret_cast<const char*>(_data + _position);
-        // Text that is there and plain ASCII (the common stored name or key) is copied without a call.
-        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count <= _limit &&
-            Text::Utf8::AsciiPrefix(std::string_view(text, count)) == count) {
-            _position += static_cast<std::int64_t>(count);
-            return std::string(text, count);
-        }
-        return GetStringByteChecked(static_cast<int>(count));
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count > _limit)
+            Fail(_hasSource, static_cast<long long>(count), "a text", _position, Limit());
+        const std::string_view text(reinterpret_cast<const char*>(_data + _position), count);
+        _position += static_cast<std::int64_t>(count);
+        // Plain ASCII (the common stored name or key) is copied without a call to the decoder.
+        if (Text::Utf8::AsciiPrefix(text) == count) return std::string(text);
+        return Text::Utf8::Sanitize(text);
     }
     // UTF-8 bytes up to a zero byte or the data size; the position ends one past where the scan
     // stopped, so past the data size when no zero was found: that is how the localization readers tell
@@ -101,7 +100,6 @@ private:
         _position += static_cast<std::int64_t>(sizeof(T));
         return value;
     }
-    std::string GetStringByteChecked(int count);
     // Throws unless `count` bytes can be read at the position.
     void Need(long long count, const char* what) const;
     // Throws the error for `count` bytes that cannot be read; out of line, never returning and given
