@@ -11,28 +11,6 @@
 #include "foundation/text/Utf8.hpp"
 
 namespace Tolvar::Serialization {
-namespace {
-int ClampSize(std::size_t size) noexcept {
-    return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
-}
-}  // namespace
-
-void NetDataReader::SetSource(std::span<const std::uint8_t> source) noexcept { SetSource(source, 0); }
-
-void NetDataReader::SetSource(std::span<const std::uint8_t> source, int offset) noexcept {
-    SetSource(source, offset, ClampSize(source.size()));
-}
-
-void NetDataReader::SetSource(std::span<const std::uint8_t> source, int offset, int maxSize) noexcept {
-    _data = source.data();
-    _hasSource = true;
-    _arraySize = ClampSize(source.size());
-    _position = offset;
-    _offset = offset;
-    _dataSize = maxSize;
-    UpdateLimit();
-}
-
 void NetDataReader::Clear() noexcept {
     _data = nullptr;
     _hasSource = false;
@@ -44,13 +22,13 @@ void NetDataReader::Clear() noexcept {
 
 void NetDataReader::Need(long long count, const char* what) const {
     const long long end = _position + count;
-    if (!_hasSource || count < 0 || _position < 0 || end > Limit()) Fail(count, what);
+    if (!_hasSource || count < 0 || _position < 0 || end > Limit()) Fail(_hasSource, count, what, _position, Limit());
 }
 
-void NetDataReader::Fail(long long count, const char* what) const {
-    if (!_hasSource) throw NetDataReaderException(fmt::format("NetDataReader: no source to read {} from", what));
+void NetDataReader::Fail(bool hasSource, long long count, const char* what, long long position, int limit) {
+    if (!hasSource) throw NetDataReaderException(fmt::format("NetDataReader: no source to read {} from", what));
     throw NetDataReaderException(fmt::format("NetDataReader: {} needs {} bytes at position {}, but the data ends at {}",
-                                             what, count, _position, Limit()));
+                                             what, count, position, limit));
 }
 
 void NetDataReader::GetBytes(std::span<std::uint8_t> destination, int start, int count) {
@@ -70,15 +48,6 @@ std::vector<std::uint8_t> NetDataReader::GetBytesWithLength() {
     std::vector<std::uint8_t> result(_data + _position, _data + _position + length);
     _position += length;
     return result;
-}
-
-std::string NetDataReader::GetStringByteChecked(int count) {
-    if (count == 0) return {};
-    if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + static_cast<std::uint64_t>(count) > _limit)
-        Fail(count, "a text");
-    const std::string_view bytes(reinterpret_cast<const char*>(_data + _position), static_cast<std::size_t>(count));
-    _position += count;
-    return Text::Utf8::Sanitize(bytes);
 }
 
 std::string NetDataReader::GetStringUntilZero() {

@@ -9,6 +9,8 @@
 // checked against the bytes that remain before anything is allocated.
 
 #include <bit>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -32,11 +34,22 @@ public:
     explicit NetDataReader(std::span<const std::uint8_t> source) { SetSource(source); }
 
     // Position 0, offset 0, data size = the array length.
-    void SetSource(std::span<const std::uint8_t> source) noexcept;
+    void SetSource(std::span<const std::uint8_t> source) noexcept { SetSource(source, 0); }
     // Position = offset = `offset`, data size = the array length.
-    void SetSource(std::span<const std::uint8_t> source, int offset) noexcept;
+    void SetSource(std::span<const std::uint8_t> source, int offset) noexcept {
+        SetSource(source, offset, ClampSize(source.size()));
+    }
     // Position = offset = `offset`; `maxSize` is the end index of the data, counted from the array start.
-    void SetSource(std::span<const std::uint8_t> source, int offset, int maxSize) noexcept;
+    // Inline, like the getters, so that a reader used within one function stays in registers.
+    void SetSource(std::span<const std::uint8_t> source, int offset, int maxSize) noexcept {
+        _data = source.data();
+        _hasSource = true;
+        _arraySize = ClampSize(source.size());
+        _position = offset;
+        _offset = offset;
+        _dataSize = maxSize;
+        UpdateLimit();
+    }
 
     bool EndOfData() const noexcept { return _position == _dataSize; }
     int AvailableBytes() const noexcept { return static_cast<int>(_dataSize - _position); }
@@ -63,14 +76,13 @@ public:
     // A count byte, then that many UTF-8 bytes (ill-formed bytes decode to U+FFFD); never null.
     std::string GetStringByte() {
         const std::uint64_t count = GetFixed<std::uint8_t>();
-        const char* text = reinterpret_cast<const char*>(_data + _position);
-        // Text that is there and plain ASCII (the common stored name or key) is copied without a call.
-        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count <= _limit &&
-            Text::Utf8::AsciiPrefix(std::string_view(text, count)) == count) {
-            _position += static_cast<std::int64_t>(count);
-            return std::string(text, count);
-        }
-        return GetStringByteChecked(static_cast<int>(count));
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count > _limit)
+            Fail(_hasSource, static_cast<long long>(count), "a text", _position, Limit());
+        const std::string_view text(reinterpret_cast<const char*>(_data + _position), count);
+        _position += static_cast<std::int64_t>(count);
+        // Plain ASCII (the common stored name or key) is copied without a call to the decoder.
+        if (Text::Utf8::AsciiPrefix(text) == count) return std::string(text);
+        return Text::Utf8::Sanitize(text);
     }
     // UTF-8 bytes up to a zero byte or the data size; the position ends one past where the scan
     // stopped, so past the data size when no zero was found: that is how the localization readers tell
@@ -83,17 +95,20 @@ private:
     template <class T>
     T GetFixed() {
         if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + sizeof(T) > _limit)
-            Fail(sizeof(T), "a number");
+            Fail(_hasSource, sizeof(T), "a number", _position, Limit());
         const T value = FastBitConverter::LoadUnchecked<T>(_data + _position);
         _position += static_cast<std::int64_t>(sizeof(T));
         return value;
     }
-    std::string GetStringByteChecked(int count);
     // Throws unless `count` bytes can be read at the position.
     void Need(long long count, const char* what) const;
-    // Throws the error for `count` bytes that cannot be read; out of line and never returning, so that
-    // loops of reads keep the reader's fields in registers.
-    [[noreturn, gnu::cold]] void Fail(long long count, const char* what) const;
+    // Throws the error for `count` bytes that cannot be read; out of line, never returning and given
+    // values rather than the reader, so that loops of reads keep the reader's fields in registers.
+    [[noreturn, gnu::cold]] static void Fail(bool hasSource, long long count, const char* what, long long position,
+                                             int limit);
+    static int ClampSize(std::size_t size) noexcept {
+        return size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
+    }
     int Limit() const noexcept { return _dataSize < _arraySize ? _dataSize : _arraySize; }
     void UpdateLimit() noexcept {
         const int limit = Limit();
