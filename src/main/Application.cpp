@@ -15,6 +15,7 @@
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameData.hpp"
+#include "game/world/PoolRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "main/Installers.hpp"
@@ -56,6 +57,7 @@ void RegisterEngineComponents() {
     Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
     Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
     Voxels::RegisterVoxelComponents();
+    Ecs::Game::RegisterWorldEffectComponents(Platform::ComponentRegistry::Global());
     RegisterShellComponents();
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
