@@ -23,6 +23,7 @@
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "inventory/InventoryRegistrations.hpp"
+#include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -109,6 +110,7 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     // Module installers.
     Statistics::StatisticsInstaller::InstallBindings(builder);
     Analytics::AnalyticsInstaller::Install(builder);
+    Ecs::Game::Save::RegisterDataService(builder);
     // The other fourteen factories came with the game data, made from its word list.
     builder.RegisterInstance(std::make_shared<LocalizationIds>());
 }
@@ -348,6 +350,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
                     *r.Resolve<Ecs::Sounds::SoundContext>());
             })
             .As<IOnGameSceneInitialized>();
+    if (world) Ecs::Game::Save::RegisterSaveWindowTrigger(builder);
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
@@ -368,6 +371,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             .As<INotEnoughCurrencyPresenter>();
         Ecs::Game::RegisterInventoryShop(builder);
         Tolvar::Hoardwell::RegisterInventory(builder);
+        // At the save feature's place in the feature loop; its load step follows every earlier one.
+        Ecs::Game::Save::RegisterSave(builder);
     }
 
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);
