@@ -20,6 +20,7 @@
 #include "game/world/VoxelFeature.hpp"
 #include "main/Installers.hpp"
 #include "main/SceneInstallers.hpp"
+#include "persistence/SaveHandler.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -405,6 +406,21 @@ std::string Application::CurrentScene() const {
 const std::vector<float>& Application::Progress() const { return _splash->Values; }
 bool Application::SplashVisible() const { return _splash->IsVisible(); }
 bool Application::QuitRequested() const { return _loop->QuitRequested(); }
+
+std::string Application::SaveLoadFailure() const {
+    Platform::Di::Scope* game = GameScope();
+    if (!game || game->Disposed()) return {};
+    auto session = game->TryResolve<Ecs::Game::Save::SaveSession>();
+    if (!session || session->State() != Ecs::Game::Save::ELoadState::Failed) return {};
+    std::string text = "the save file could not be loaded: " + session->Failure();
+    if (!session->KeptAs().empty())
+        text += "; it is kept as " + session->KeptAs().filename().string() + " and the next start begins a new game";
+    return text;
+}
+
+void Application::Quit() {
+    if (!_loop->QuitRequested()) _loop->RequestQuit();
+}
 
 Application::Counts Application::Summary() const {
     Counts counts;
