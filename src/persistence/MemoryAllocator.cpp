@@ -59,6 +59,7 @@ void MemoryAllocator::Release(const Pointer& p) {
     if (p.Position == a.EndPosition() && p.Length >= 2)
         throw MemoryAllocatorException(
             fmt::format("Can't release {0}, because there no allocated memory.", p.ToString()));
+    if (p.Position == a.EndPosition() && p.Length == 1) throw MemoryAllocatorException("WTF");
     // A range that is not wholly inside the run was never handed out by Alloc.
     if (p.Position < a.Position || p.EndPosition() > a.EndPosition() || p.EndPosition() < p.Position)
         throw MemoryAllocatorException(fmt::format("Can't release: {0}.", p.ToString()));
@@ -86,8 +87,6 @@ void MemoryAllocator::Release(const Pointer& p) {
         Pointer& free = _space[i + 1];
         free = {static_cast<std::uint16_t>(free.Position - length), static_cast<std::uint16_t>(free.Length + length)};
         _space[i].Length = static_cast<std::uint16_t>(a.Length - length);
-    } else if (p.Position == a.EndPosition()) {
-        throw MemoryAllocatorException("WTF");
     } else {
         _space[i] = {a.Position, static_cast<std::uint16_t>(p.Position - a.Position)};
         const Pointer rest{p.EndPosition(), static_cast<std::uint16_t>(a.EndPosition() - p.EndPosition())};
