@@ -285,6 +285,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
+    // The save file and the other writes of the game scopes go to this run's folder.
+    Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;
     Platform::SceneManager::Current().Reset();
     Platform::SceneManager::Current().BindToLoop(*_loop);
