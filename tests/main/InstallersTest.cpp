@@ -11,6 +11,7 @@
 #include "foundation/localization/LanguageGroups.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
+#include "persistence/SaveContracts.hpp"
 #include "platform/di/TypeName.hpp"
 #include "support/TempFolder.hpp"
 
@@ -60,12 +61,17 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
          {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "SignalObjectFeature",
-          "InstanceFactoryFeature", "VoxelFeature", "AddStaticResourceToMapCacheFeature", "CreateInventorySystem"}},
+          "InstanceFactoryFeature", "VoxelFeature", "AddStaticResourceToMapCacheFeature", "CreateInventorySystem",
+          "SaveFeature"}},
         {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {}},
-        {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {"GameSceneHandler"}},
+        {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {"GameSceneHandler", "LoadGameHandler"}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized"}},
+         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
+          "SaveGameWhenWindowsIsChangedFeature"}},
+        {"save participants", Own<Ecs::Game::Save::ISaveHandler>(game), {"StatisticsSave", "InventorySave"}},
+        {"load participants", Own<Ecs::Game::Save::ILoadHandler>(game), {"StatisticsSave", "InventorySave"}},
+        {"fresh-start participants", Own<Ecs::Game::Save::IFreshHandler>(game), {"InventorySave"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
