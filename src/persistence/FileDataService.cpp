@@ -142,8 +142,11 @@ void FileDataService::Write(std::span<const std::string> strings) {
         }
         if (static_cast<long long>(writer.Capacity()) - 2 < static_cast<long long>(bytes) + writer.Length() + 1 ||
             counter == 0xFFFF) {
-            Flush(EFileDataType::Strings, counter);
-            Reserve(EFileDataType::Strings);
+            // A first string larger than the buffer starts no empty block before it.
+            if (counter != 0) {
+                Flush(EFileDataType::Strings, counter);
+                Reserve(EFileDataType::Strings);
+            }
             counter = 0;
         }
         writer.PutStringByte(text);
