@@ -7,6 +7,7 @@
 #include "PersistenceSupport.hpp"
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/SaveFeature.hpp"
+#include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -300,6 +301,28 @@ TEST_F(SaveFlowTest, TheLoadStepMovesItsSliceOfTheBar) {
     EXPECT_FLOAT_EQ(values[0], 0.52f);
     EXPECT_FLOAT_EQ(values[1], 0.55f);
     EXPECT_FLOAT_EQ(values[2], 0.6f);
+}
+
+TEST_F(SaveFlowTest, AWindowChangeAsksForAnUnforcedSaveOnceTheSceneIsInitialized) {
+    using Trigger = Ecs::Game::SaveGameWhenWindowsIsChangedFeature;
+    auto events = std::make_shared<Trigger::Events>();
+    Trigger trigger(events, std::make_shared<SaveCallback>());
+    bool requested = true;
+    bool force = true;
+    // Not listening before the scene's start.
+    events->OnWindowChanged.Fire(nullptr);
+    SaveCallback::GetRequest(requested, force);
+    EXPECT_FALSE(requested);
+    trigger.OnGameSceneInitialized();
+    events->OnWindowChanged.Fire(nullptr);
+    SaveCallback::GetRequest(requested, force);
+    EXPECT_TRUE(requested);
+    EXPECT_FALSE(force);
+    trigger.Dispose();
+    events->OnWindowChanged.Fire(nullptr);
+    SaveCallback::GetRequest(requested, force);
+    EXPECT_FALSE(requested);
+    EXPECT_EQ(events->OnWindowChanged.ListenerCount(), 0u);
 }
 
 }  // namespace
