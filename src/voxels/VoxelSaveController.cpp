@@ -18,6 +18,7 @@ namespace {
 
 using Tolvar::Serialization::NetDataReader;
 using Tolvar::Serialization::NetDataReaderException;
+using Tolvar::Serialization::NetDataSpanWriter;
 using Tolvar::Serialization::NetDataWriter;
 
 constexpr int32_t MaxBlockLength = 32767;  // a block length is a signed 16-bit field
@@ -148,11 +149,13 @@ void FlushBlock(std::vector<uint8_t>& out, NetDataWriter& writer) {
 }
 
 void WriteRecord(NetDataWriter& writer, const Chunk& chunk, uint16_t ordinal, uint8_t mask) {
-    writer.Put(static_cast<int16_t>(chunk.Position.x));
-    writer.Put(static_cast<int16_t>(chunk.Position.z));
-    writer.Put(chunk.UpOffset);
-    writer.Put(ordinal);
-    auto put = [&writer](uint8_t b) { writer.Put(b); };
+    // A record is hundreds of one-byte puts: a span writer keeps the position out of memory meanwhile.
+    NetDataSpanWriter out(writer);
+    out.Put(static_cast<int16_t>(chunk.Position.x));
+    out.Put(static_cast<int16_t>(chunk.Position.z));
+    out.Put(chunk.UpOffset);
+    out.Put(ordinal);
+    auto put = [&out](uint8_t b) { out.Put(b); };
     EncodeRuns(chunk.Blocks, false, mask, put);
     EncodeRuns(chunk.Blocks, true, mask, put);
 }
