@@ -50,8 +50,8 @@ public:
         return static_cast<T>(u);
     }
 
-    // memcpy of `n` bytes between arrays that do not overlap, with up to 16 bytes (stored names and
-    // keys) moved inline by overlapping loads and stores instead of a call.
+    // memmove of `n` bytes, with up to 16 bytes (stored names and keys) moved inline instead of a call:
+    // every byte is loaded before any is stored, so the arrays may overlap.
     static void CopyBytes(void* dst, const void* src, std::size_t n) noexcept {
         auto* d = static_cast<unsigned char*>(dst);
         const auto* s = static_cast<const unsigned char*>(src);
@@ -73,7 +73,7 @@ public:
             d[n / 2] = middle;
             d[n - 1] = last;
         } else if (n > 16) {
-            std::memcpy(d, s, n);
+            std::memmove(d, s, n);
         }
     }
 
