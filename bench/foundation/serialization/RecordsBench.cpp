@@ -96,8 +96,9 @@ void BM_Read1000Records(benchmark::State& state) {
 }
 BENCHMARK(BM_Read1000Records);
 
-// Reading into the records of the previous read, as a loader that refills its records does: the names
-// go into the strings already there, whose capacity is reused.
+// Reading into the records of the previous read, as a loader that refills its records from the same
+// file does: each name goes into the string already there, which holds as many characters, so no
+// string is built and nothing is allocated.
 void BM_Read1000RecordsIntoTheirStrings(benchmark::State& state) {
     const auto records = MakeRecords();
     NetDataWriter writer;
