@@ -36,6 +36,11 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// An array of number values that GetArray can fill (a vector, an array, a span).
+template <class R>
+concept NetDataArrayTarget = std::ranges::contiguous_range<R> && NetDataArrayValue<std::ranges::range_value_t<R>> &&
+    !std::is_const_v<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
+
 class NetDataReader {
 public:
     NetDataReader() = default;
@@ -137,9 +142,9 @@ public:
         }
         _position += static_cast<std::int64_t>(bytes);
     }
-    template <std::ranges::contiguous_range R>
-    requires NetDataArrayValue<std::ranges::range_value_t<R>> &&
-        (!std::is_const_v<std::remove_reference_t<std::ranges::range_reference_t<R>>>)void GetArray(R&& values) {
+    template <class R>
+    requires NetDataArrayTarget<R>
+    void GetArray(R&& values) {
         GetArray(std::span<std::ranges::range_value_t<R>>(std::ranges::data(values), std::ranges::size(values)));
     }
 
