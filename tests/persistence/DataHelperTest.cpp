@@ -231,5 +231,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStore{"OverTheArena", BytesFile(Oversized()), "Can't alloc memory"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(DataHelperTest, RandomFilesEitherLoadOrFailCleanly) {
+    Platform::Random random(99);
+    Set("kept", 4, 9);
+    for (int round = 0; round < 400; ++round) {
+        // A plausible start (a small size, the Bytes type, a count) followed by random bytes.
+        std::vector<std::uint8_t> file{static_cast<std::uint8_t>(random.Range(0, 8)), 0, 1, 1, 0};
+        const int length = random.Range(0, 200);
+        for (int i = 0; i < length; ++i) file.push_back(random.Byte());
+        WriteBytes(path, file);
+        const std::vector<std::string> before = data.Keys();
+        ASSERT_TRUE(files.LoadFile(path));
+        try {
+            data.Read(files);
+            for (const std::string& key : data.Keys()) data.Get<RawRecord>(key, {});
+        } catch (const std::exception&) {
+            EXPECT_EQ(data.Keys(), before) << "round " << round;
+        }
+        files.Close();
+    }
+}
+
 }  // namespace
 }  // namespace PersistenceTest
