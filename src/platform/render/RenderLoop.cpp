@@ -99,7 +99,7 @@ std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size, int tile) {
         // Screen right and up of a viewer looking at the face: right x up points away from the viewer.
         const Vector3 right = Vector3::Cross(up, -n);
         const int first = static_cast<int>(mesh->vertices.size());
-        for (const auto [a, b] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+        for (const auto& [a, b] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
             mesh->vertices.push_back(center + scaled(n) + scaled(right * a) + scaled(up * b));
             mesh->normals.push_back(n);
             mesh->uv0.push_back({u0 + (a + 1.0f) / 32.0f, v0 + (b + 1.0f) / 32.0f});
