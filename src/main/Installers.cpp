@@ -222,7 +222,13 @@ public:
 
     void Initialize() override {
         _workers = std::make_unique<Platform::WorkerPool>(2, "Navigation");
-        _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, Platform::Nav::NavSettings{}, _workers.get());
+        // The level lies in the chunks from y = 0 up; two chunks' height leaves room above it.
+        Platform::Nav::NavSettings settings;
+        settings.worldMin.y = 0;
+        settings.worldMax.y = 2 * ChunkSize;
+        // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
+        settings.tilesPerUpdate = 6;
+        _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, settings, _workers.get());
     }
     void Tick() override {
         if (!_mesh) return;

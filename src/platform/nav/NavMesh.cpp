@@ -346,12 +346,15 @@ struct NavMesh::Impl {
 
     void Schedule(bool inline_) {
         std::vector<int> later;
+        int taken = 0;
         for (int index : dirty) {
             Tile& t = tiles[index];
-            if (t.building) {  // one build per tile at a time; it stays dirty
+            const bool spent = !inline_ && settings.tilesPerUpdate > 0 && taken >= settings.tilesPerUpdate;
+            if (t.building || spent) {  // one build per tile at a time; it stays dirty
                 later.push_back(index);
                 continue;
             }
+            ++taken;
             t.dirty = false;
             TileInput in = Snapshot(index);
             if (inline_ || workers == nullptr) {

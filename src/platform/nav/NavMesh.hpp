@@ -42,6 +42,9 @@ struct NavSettings {
     float agentRadius = 0.4f;
     float agentClimb = 0.55f;  // steps of half a cell, not whole cells
     float maxSlopeDegrees = 45.0f;
+    // Tiles snapshotted (on the main thread) per Update; 0: every dirty tile. The rest wait for later
+    // Updates in the order they were marked.
+    int tilesPerUpdate = 0;
 };
 
 struct NavMeshHit {
