@@ -244,11 +244,13 @@ private:
     void Follow(const Voxels::ChunkCoordinates& alive) {
         bool changed = false;
         for (const Voxels::int3 chunk : alive)
-            if (!_known.contains(chunk)) changed = Rebuild(chunk);
+            if (!_known.contains(chunk)) changed |= Rebuild(chunk);
         for (const Voxels::int3 chunk : _known)
-            if (!alive.contains(chunk)) changed = Rebuild(chunk);
+            if (!alive.contains(chunk)) changed |= Rebuild(chunk);
+        // Copied only when the set changed: a still camera costs lookups, no allocation.
         if (changed) _known = alive;
     }
+    // Marks the chunk's tiles; always a change.
     bool Rebuild(Voxels::int3 chunk) {
         const Platform::int3 min{chunk.x * ChunkSize, chunk.y * ChunkSize, chunk.z * ChunkSize};
         _mesh->Rebuild(min, {min.x + ChunkSize - 1, min.y + ChunkSize - 1, min.z + ChunkSize - 1});
