@@ -17,6 +17,7 @@ protected:
 };
 
 TEST_F(SheetTest, WithoutBuffsOrUpgradesEveryEffectiveValueIsItsBase) {
+    EXPECT_THROW(sheet.Reset(), Ecs::MissingComponentException) << "Reset writes to the player, who must be placed";
     AddPlayer(10, 10);
     sheet.Set(ECharacteristic::Speed, 4.0);
     sheet.Set(ECharacteristic::Weight, 30.0);
