@@ -118,6 +118,19 @@ TEST_F(ControlTest, WithoutTheMoveJoystickOrForADeadPlayerNothingChanges) {
     EXPECT_TRUE(Platform::Approximately(VelocityOf(), {1, 0, 0}));
 }
 
+TEST_F(ControlTest, AGoneNavigationAgentLeavesThePositionAlone) {
+    Platform::GameObject& object = scenes.CreateGameObject("Player");
+    auto& agent = object.AddComponent<Platform::Nav::NavMeshAgent>();
+    game.Add(player, NavAgent{Platform::Weak<Platform::Nav::NavMeshAgent>::From(&agent)});
+    game.Get<Position>(player).Vector = {3, 0, 3};
+    scenes.Destroy(object);
+    const Ecs::Entity stick = AddStick();
+    Hold(stick, {0, 1});
+    feature->Execute(game);
+    EXPECT_TRUE(Platform::Approximately(game.Get<Position>(player).Vector, {3, 0, 3}));
+    EXPECT_TRUE(Platform::Approximately(VelocityOf(), {0, 0, 4})) << "still steered";
+}
+
 TEST_F(ControlTest, WithoutAMainCameraTheSteeringFails) {
     const Ecs::Entity stick = AddStick();
     Hold(stick, {0, 1});
