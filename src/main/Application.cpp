@@ -27,6 +27,7 @@
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -55,6 +56,7 @@ void RegisterEngineComponents() {
     Platform::Render::RegisterRenderComponents();
     Platform::Audio::RegisterAudioComponents(Platform::ComponentRegistry::Global());
     Platform::Physics::RegisterPhysicsComponents(Platform::ComponentRegistry::Global());
+    Platform::Nav::RegisterNavComponents(Platform::ComponentRegistry::Global());
     Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
     Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
     Voxels::RegisterVoxelComponents();
