@@ -76,10 +76,10 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     TempFolder home;
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    // The same table the village's scene objects make when read on their own, and the player.
+    // The same table the village's scene objects make when read on their own, and the player with its bag.
     for (const char* line :
          {"entities: 30 entities in 17 archetypes\n",
-          "entities: 1 Alive+Angle+ArchBehaviourHandle+ControlledByPlayer+Countdown+CountdownComplete+"
+          "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
           "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
           "Velocity\n",
           "entities: 6 Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton\n",
