@@ -31,6 +31,7 @@
 #include "platform/nav/NavMesh.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/CameraRig.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -235,6 +236,7 @@ public:
     void Tick() override {
         if (!_mesh) return;
         if (_chunks) Follow(_chunks->AliveChunks());
+        if (const auto focus = Focus()) _mesh->SetFocus(*focus);
         _mesh->Update(_time->Delta());
     }
     void Dispose() override {
@@ -243,6 +245,15 @@ public:
     }
 
 private:
+    // What the view follows (the player), else the camera itself.
+    static std::optional<Platform::Vector3> Focus() {
+        Platform::Render::Camera* camera = Platform::Render::Camera::GetMain();
+        if (camera == nullptr) return std::nullopt;
+        if (auto* rig = camera->GetComponent<Platform::Render::CameraRig>())
+            if (auto* active = rig->GetActiveVirtualCamera())
+                if (auto* target = active->follow.Get()) return target->GetPosition();
+        return camera->GetTransform().GetPosition();
+    }
     void Follow(const Voxels::ChunkCoordinates& alive) {
         bool changed = false;
         for (const Voxels::int3 chunk : alive)

@@ -1,5 +1,8 @@
 // The player in a headless run on the shipped data: placed at the village's start with the follow
 // camera, and walked by a scripted joystick, the camera following.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/game/GameContext.hpp"
@@ -9,6 +12,7 @@
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/Transform.hpp"
@@ -33,6 +37,19 @@ protected:
     }
     void RunTo(int frame) {
         while (frames < frame) Frame();
+    }
+    // The walkable area is built on worker threads, which a headless run's frames can outpace: wait
+    // (without frames, so the script keeps its timing) until the ground under the player is walkable.
+    void WaitForGroundUnderPlayer() {
+        Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
+        ASSERT_NE(mesh, nullptr);
+        Platform::Nav::NavMeshHit hit;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!mesh->SamplePosition(PlayerPosition(), hit, 1.0f) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            mesh->Update(0.0f);
+        }
+        ASSERT_TRUE(mesh->SamplePosition(PlayerPosition(), hit, 1.0f)) << "no walkable ground under the player";
     }
     Ecs::World& Game() { return app->GameScope()->Resolve<Ecs::Game::GameContext>()->World; }
     Platform::Vector3 PlayerPosition() {
@@ -69,6 +86,7 @@ TEST_F(PlayerRun, ThePlayerStandsAtTheVillageStartWithFullHealthAndTheCameraOnIt
 TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {
     Start("100-160 joystick 0 1\n");
     RunTo(99);
+    WaitForGroundUnderPlayer();
     const Platform::Vector3 start = PlayerPosition();
     const Platform::Vector3 view = CameraPosition();
     RunTo(161);

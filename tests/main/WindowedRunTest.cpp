@@ -75,16 +75,15 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
     ASSERT_NE(pixels, nullptr) << "not a PNG";
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 200);
-    // Both the sky's clear colour and the level's grass show (pixel counts, not exact pixels).
-    long sky = 0, grass = 0;
+    // The follow camera looks down on the village's grass, which fills most of the view (pixel counts,
+    // not exact pixels); an empty frame would show only the sky's clear colour.
+    long grass = 0;
     for (long i = 0; i < static_cast<long>(w) * h; ++i) {
         const stbi_uc r = pixels[i * 4], g = pixels[i * 4 + 1], b = pixels[i * 4 + 2];
-        sky += b > 200 && b > r && b > g;
         grass += g > r + 20 && g > b + 20;
     }
     stbi_image_free(pixels);
-    EXPECT_GT(sky, static_cast<long>(w) * h / 10);
-    EXPECT_GT(grass, static_cast<long>(w) * h / 20);
+    EXPECT_GT(grass, static_cast<long>(w) * h / 2);
 }
 
 // A window run of `frames` frames at 320 x 200 with `script` as its input; its last frame's pixels.
@@ -92,13 +91,13 @@ struct Shot {
     int Width = 0, Height = 0;
     std::vector<stbi_uc> Pixels;
     const stbi_uc* At(int x, int y) const { return &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4]; }
-    // Sky (the clear colour) and grass pixels in rows [top, bottom).
-    long Count(bool sky, int top, int bottom) const {
+    // Grass pixels in rows [top, bottom).
+    long Grass(int top, int bottom) const {
         long n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = 0; x < Width; ++x) {
                 const stbi_uc *p = At(x, y), r = p[0], g = p[1], b = p[2];
-                n += sky ? (b > 200 && b > r && b > g) : (g > r + 20 && g > b + 20);
+                n += g > r + 20 && g > b + 20;
             }
         return n;
     }
@@ -135,20 +134,16 @@ TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
     ASSERT_EQ(still.Pixels.size(), walked.Pixels.size());
     ASSERT_FALSE(still.Pixels.empty());
     const long area = 320L * 200;
-    for (const Shot* shot : {&still, &walked}) {
-        EXPECT_GT(shot->Count(true, 0, 200), area / 20);
-        EXPECT_GT(shot->Count(false, 0, 200), area / 5);
-    }
-    // The view followed the player north-east, towards the level's corner: more sky shows, and the
-    // ground in the lower half (all grass in both) lies under other pixels.
-    EXPECT_GT(walked.Count(true, 0, 200), still.Count(true, 0, 200) + area / 50);
+    for (const Shot* shot : {&still, &walked}) EXPECT_GT(shot->Grass(0, 200), area / 2);
+    // The view followed the player north-east: the ground in the lower half (grass in both) lies under
+    // other pixels, its tiles' pattern shifted.
     long changed = 0;
     for (int y = 100; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             const stbi_uc *a = still.At(x, y), *b = walked.At(x, y);
             changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
         }
-    EXPECT_GT(still.Count(false, 100, 200), 320L * 100 * 9 / 10);
+    EXPECT_GT(still.Grass(100, 200), 320L * 100 * 9 / 10);
     EXPECT_GT(changed, 320L * 100 / 10) << "the terrain moved under the camera";
 }
 

@@ -48,7 +48,7 @@ TEST(ShippedVoxelDataTest, TheWorldTemplateRunsTheLevelAndTheHouseStampsIntoIt) 
 
     for (int x = 0; x < 3; ++x)
         for (int z = 0; z < 3; ++z) level->Generate(*world->World(), *world->Queue(), {x, 0, z});
-    ASSERT_EQ(level->Data()->size(), 16u);  // the level is 4 x 4 chunks
+    ASSERT_EQ(level->Data()->size(), 36u);  // the level is 6 x 6 chunks
     VoxelWorld& voxels = *world->World();
     // The ground's surface is at y = 4, where the scene's markers stand.
     EXPECT_EQ(BlockAt(voxels, {5, 3, 5}), "Grass.Block");

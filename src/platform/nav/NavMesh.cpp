@@ -223,6 +223,7 @@ struct NavMesh::Impl {
     };
     std::vector<Tracked> tracked;
     int inFlight = 0;
+    std::optional<Vector3> focus;
 
     Impl(const Physics::ITerrain& t, NavSettings s, WorkerPool* w) : terrain(t), settings(s), workers(w) {
         if (s.tileSize <= 0 || s.worldMax.x <= s.worldMin.x || s.worldMax.z <= s.worldMin.z ||
@@ -344,7 +345,19 @@ struct NavMesh::Impl {
         }
     }
 
+    void OrderByFocus() {
+        const auto distance = [&](int index) {
+            const float x = settings.worldMin.x + (static_cast<float>(index % tilesX) + 0.5f) * settings.tileSize;
+            const float z = settings.worldMin.z + (static_cast<float>(index / tilesX) + 0.5f) * settings.tileSize;
+            return (x - focus->x) * (x - focus->x) + (z - focus->z) * (z - focus->z);
+        };
+        std::stable_sort(dirty.begin(), dirty.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    }
+
     void Schedule(bool inline_) {
+        if (!inline_ && focus && settings.tilesPerUpdate > 0 &&
+            static_cast<int>(dirty.size()) > settings.tilesPerUpdate)
+            OrderByFocus();
         std::vector<int> later;
         int taken = 0;
         for (int index : dirty) {
@@ -453,6 +466,8 @@ void NavMesh::Update(float deltaTime) {
         for (size_t i = 0; i < _impl->agents->agents.size(); ++i)
             if (auto* agent = _impl->agents->agents[i]) agent->Step(*this, deltaTime);
 }
+
+void NavMesh::SetFocus(Vector3 position) { _impl->focus = position; }
 
 void NavMesh::BuildNow() {
     _impl->TakeFinished();

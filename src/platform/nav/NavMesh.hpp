@@ -43,7 +43,7 @@ struct NavSettings {
     float agentClimb = 0.55f;  // steps of half a cell, not whole cells
     float maxSlopeDegrees = 45.0f;
     // Tiles snapshotted (on the main thread) per Update; 0: every dirty tile. The rest wait for later
-    // Updates in the order they were marked.
+    // Updates: nearest the focus first when one is set (`SetFocus`), else in the order they were marked.
     int tilesPerUpdate = 0;
 };
 
@@ -89,6 +89,9 @@ public:
     // Schedules dirty tiles, takes in finished ones, then moves the agents by their velocity over
     // `deltaTime` seconds.
     void Update(float deltaTime = 0.0f);
+    // Where the agents are: while `tilesPerUpdate` holds tiles back, those nearest this point go first,
+    // so the ground under the player is walkable before the far edge of the level is built.
+    void SetFocus(Vector3 position);
     // Builds every dirty tile on this thread now (start-up).
     void BuildNow();
     int PendingTiles() const;

@@ -192,6 +192,25 @@ TEST(NavMeshBudget, AnUpdateTakesAtMostItsTilesAndBuildNowTakesAll) {
     EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
 }
 
+TEST(NavMeshBudget, TilesNearestTheFocusAreBuiltFirst) {
+    Village village;
+    NavSettings settings = SmallWorld();
+    settings.tilesPerUpdate = 1;
+    NavMesh mesh(village, settings);
+    mesh.RebuildAll();
+    // Unfocused, the first tile marked (the village's corner) would be built first; focused, the far
+    // platform's tile is.
+    mesh.SetFocus({32.0f, 1.0f, 2.0f});
+    mesh.Update();
+    NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition({32.5f, 1.5f, 2.5f}, hit, 1.0f));
+    EXPECT_FALSE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 1.0f));
+    // Moved, the focus takes the village corner next.
+    mesh.SetFocus({5.0f, 1.0f, 5.0f});
+    mesh.Update();
+    EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 1.0f));
+}
+
 TEST(NavMeshWorkers, AMeshDestroyedWhileBuildingLeavesNothingBehind) {
     Village village;
     WorkerPool workers(2, "nav");
