@@ -414,4 +414,13 @@ std::vector<std::string> CheckShippedTradeData(const Platform::Files::ResourceSt
     }
 }
 
+std::vector<std::string> CheckShippedTradeData() {
+    const auto store = Platform::Files::ResourceStore::Default();
+    try {
+        return CheckShippedTradeData(store, Platform::Assets::AssetCatalog::Load(store));
+    } catch (const std::exception& error) {
+        return {fmt::format("catalog: {}", error.what())};
+    }
+}
+
 }  // namespace Tolvar::Trade

@@ -61,5 +61,7 @@ std::string LoadTradeDocument(const Platform::Files::ResourceStore& store, const
 // identifier factories). Problems of the game data itself are left to its own check.
 std::vector<std::string> CheckShippedTradeData(const Platform::Files::ResourceStore& store,
                                                const Platform::Assets::AssetCatalog& catalog);
+// The same over the default resource store (VV_DATA_DIR, else data/) and its catalogue.
+std::vector<std::string> CheckShippedTradeData();
 
 }  // namespace Tolvar::Trade
