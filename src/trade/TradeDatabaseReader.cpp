@@ -279,7 +279,7 @@ private:
 
     void ReadRows(Fields& top, TradeDatabaseAsset& asset) {
         std::size_t index = 0;
-        ListOf(top, "ShopRowsArray", "Id", asset.ShopRowsArray, [&](Fields& f, ShopRow& r) -> std::optional<std::string> {
+        ListOf(top, "ShopRowsArray", "", asset.ShopRowsArray, [&](Fields& f, ShopRow& r) -> std::optional<std::string> {
             ++index;
             const bool typed = f.Read("Type", r.Type);
             if (TextId(f, "Id", r.Id, true) && typed) {
@@ -288,7 +288,7 @@ private:
                     _bundleReferences.push_back({std::string(r.Id.Text()), f.GetPlace().In("Id")});
             }
             Localization(f, "Header", r.Header);
-            // Rows may repeat an id (several headers are blank).
+            // Rows are labelled by position and may repeat an id (the headers are blank).
             return std::nullopt;
         });
     }
