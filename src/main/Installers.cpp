@@ -110,18 +110,16 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
         .As<Tolvar::Database::IDatabase<std::string, SceneEntry>>();
     // The trade catalogue, read as the scope is built (its localization ids need the texts' words).
     builder
-        .Register<Tolvar::Trade::TradeDatabaseAsset>([text = services.TradeCatalogue,
-                                                      icons = services.Game ? services.Game->Icons : nullptr](
-                                                         Resolver& r) {
-            if (text.empty() || !icons) return std::make_shared<Tolvar::Trade::TradeDatabaseAsset>();
-            return std::make_shared<Tolvar::Trade::TradeDatabaseAsset>(
-                Tolvar::Trade::ReadTradeDatabase(text, {*r.Resolve<GameDatabase>(), *icons}));
-        })
+        .Register<Tolvar::Trade::TradeDatabaseAsset>(
+            [text = services.TradeCatalogue, icons = services.Game ? services.Game->Icons : nullptr](Resolver& r) {
+                if (text.empty() || !icons) return std::make_shared<Tolvar::Trade::TradeDatabaseAsset>();
+                return std::make_shared<Tolvar::Trade::TradeDatabaseAsset>(
+                    Tolvar::Trade::ReadTradeDatabase(text, {*r.Resolve<GameDatabase>(), *icons}));
+            })
         .As<Tolvar::Trade::ITradeDatabase>();
     services.AdSettings.Validate();
     builder.RegisterValue(services.AdSettings).AsSelf();
-    builder
-        .RegisterInstance(services.Ads ? services.Ads : std::make_shared<Platform::Services::SimulatedAdService>())
+    builder.RegisterInstance(services.Ads ? services.Ads : std::make_shared<Platform::Services::SimulatedAdService>())
         .As<Platform::Services::IAdService>();
     // Module installers.
     Statistics::StatisticsInstaller::InstallBindings(builder);

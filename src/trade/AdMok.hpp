@@ -18,8 +18,7 @@ namespace Tolvar::Advertising {
 class AdMok final : public IAds, public Platform::Di::ITickable, public Platform::Di::IDisposable {
 public:
     // Whether Caps Lock went down in this frame; none: never.
-    explicit AdMok(std::function<bool()> capsLockWentDown = nullptr)
-        : _capsLockWentDown(std::move(capsLockWentDown)) {}
+    explicit AdMok(std::function<bool()> capsLockWentDown = nullptr) : _capsLockWentDown(std::move(capsLockWentDown)) {}
 
     bool IsShowing() const override { return false; }
     bool IsReadyInterstitial() const override { return false; }

@@ -12,11 +12,16 @@ namespace Tolvar::Advertising {
 
 const char* ToString(EShowResult result) {
     switch (result) {
-        case EShowResult::None: return "None";
-        case EShowResult::Failed: return "Failed";
-        case EShowResult::Skipped: return "Skipped";
-        case EShowResult::Finished: return "Finished";
-        case EShowResult::Waiting: return "Waiting";
+        case EShowResult::None:
+            return "None";
+        case EShowResult::Failed:
+            return "Failed";
+        case EShowResult::Skipped:
+            return "Skipped";
+        case EShowResult::Finished:
+            return "Finished";
+        case EShowResult::Waiting:
+            return "Waiting";
     }
     return "?";
 }
@@ -109,9 +114,15 @@ void AdServiceInterstitial::SubscribeEvents() {
 
 void AdServiceInterstitial::OnAdEvent(AdEvent event, const AdEventData&) {
     switch (event) {
-        case AdEvent::Loaded: _pause.Reset(); break;
-        case AdEvent::LoadFailed: _pause.ScheduleAfterFailed(); break;
-        case AdEvent::Displayed: _result = EShowResult::Finished; break;
+        case AdEvent::Loaded:
+            _pause.Reset();
+            break;
+        case AdEvent::LoadFailed:
+            _pause.ScheduleAfterFailed();
+            break;
+        case AdEvent::Displayed:
+            _result = EShowResult::Finished;
+            break;
         case AdEvent::DisplayFailed:
             _result = EShowResult::Failed;
             _pause.ScheduleAfterFailed();
@@ -121,7 +132,8 @@ void AdServiceInterstitial::OnAdEvent(AdEvent event, const AdEventData&) {
             _pause.Schedule(300.0f);
             _analytics->Create("ad.impression.interstitial").SetParameter("ad_place", "window_open").Flush();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -176,20 +188,29 @@ void AdServiceRewarded::SubscribeEvents() {
 
 void AdServiceRewarded::OnAdEvent(AdEvent event, const AdEventData& data) {
     switch (event) {
-        case AdEvent::Loaded: _pause.Reset(); break;
-        case AdEvent::LoadFailed: _pause.ScheduleAfterFailed(); break;
+        case AdEvent::Loaded:
+            _pause.Reset();
+            break;
+        case AdEvent::LoadFailed:
+            _pause.ScheduleAfterFailed();
+            break;
         case AdEvent::DisplayFailed:
             _result = EShowResult::Failed;
             _pause.Schedule(10.0f);
             break;
-        case AdEvent::RewardReceived: _result = EShowResult::Finished; break;
+        case AdEvent::RewardReceived:
+            _result = EShowResult::Finished;
+            break;
         case AdEvent::Hidden:
             _inProgress = false;
             _pause.Schedule(10.0f);
             if (_result == EShowResult::None) _result = EShowResult::Skipped;
             break;
-        case AdEvent::RevenuePaid: _impressions.push_back({std::string(data.Network), data.Revenue}); break;
-        default: break;
+        case AdEvent::RevenuePaid:
+            _impressions.push_back({std::string(data.Network), data.Revenue});
+            break;
+        default:
+            break;
     }
 }
 
@@ -279,8 +300,7 @@ void AdServiceInstaller::Install(Platform::Di::ContainerBuilder& builder) {
     builder.Register<AdAudioProxy>().As<IAdAudio>();
     builder
         .Register<Handlers::DefaultAdvertisePaidHandler>([](Resolver& r) {
-            return std::make_shared<Handlers::DefaultAdvertisePaidHandler>(
-                r.Resolve<Analytics::IAnalyticsProvider>());
+            return std::make_shared<Handlers::DefaultAdvertisePaidHandler>(r.Resolve<Analytics::IAnalyticsProvider>());
         })
         .As<IRewardedAdvertisePaidHandler>();
 }

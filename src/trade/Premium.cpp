@@ -57,8 +57,8 @@ void PremiumPurchaseHandler::OnPremiumPurchase(const IProduct& product) {
     }
     for (const ProductRecord& record : gift->GetOutcome().List)
         if (const std::int32_t left = _inventory->Add(record.Item, record.Quantity); left > 0)
-            Platform::Log::Warning(fmt::format("Premium: {} of {} did not fit the base storage", left,
-                                               record.Item.ToString()));
+            Platform::Log::Warning(
+                fmt::format("Premium: {} of {} did not fit the base storage", left, record.Item.ToString()));
     _premium->OnPremiumProductsReceived();
 }
 

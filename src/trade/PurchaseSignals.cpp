@@ -21,7 +21,7 @@ void OpenShopWhenShort(IShopOpener* opener, const ProductPtr& product, EPurchase
 
 PurchaseCallback ProductPurchaser::Answer(PurchaseResultEvent onResult) {
     return [opener = _shopOpener, products = _products, onResult = std::move(onResult)](const ProductId& id,
-                                                                                       EPurchaseResult result) {
+                                                                                        EPurchaseResult result) {
         const ProductPtr product = products->Get(id);
         OpenShopWhenShort(opener.get(), product, result);
         if (onResult) onResult(product, result);

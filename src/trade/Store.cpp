@@ -11,9 +11,12 @@ namespace Tolvar::Trade {
 
 const char* ToString(EPurchaseResult result) {
     switch (result) {
-        case EPurchaseResult::Success: return "Success";
-        case EPurchaseResult::Failure: return "Failure";
-        case EPurchaseResult::NotEnoughCurrency: return "NotEnoughCurrency";
+        case EPurchaseResult::Success:
+            return "Success";
+        case EPurchaseResult::Failure:
+            return "Failure";
+        case EPurchaseResult::NotEnoughCurrency:
+            return "NotEnoughCurrency";
     }
     return "?";
 }
@@ -34,8 +37,8 @@ const ItemId& PriceItem(const IPrice& price) {
 // What did not fit the base storage is gone; say so rather than lose it silently.
 void AddToStorage(IInventory& inventory, const ItemId& item, std::int32_t quantity, std::string_view what) {
     if (const std::int32_t left = inventory.Add(item, quantity); left > 0)
-        Platform::Log::Warning(fmt::format("Trade: {} of {} did not fit the base storage ({})", left,
-                                           item.ToString(), what));
+        Platform::Log::Warning(
+            fmt::format("Trade: {} of {} did not fit the base storage ({})", left, item.ToString(), what));
 }
 }  // namespace
 
@@ -101,8 +104,7 @@ void CurrencyPurchaser::Buy(const ProductPtr& product, PurchaseCallback callback
 }
 
 void AdvertisePurchaser::Buy(const ProductPtr& product, PurchaseCallback callback) {
-    if (!_advertise->IsAvailable() || !_advertise->IsReady())
-        return callback(product->Id(), EPurchaseResult::Failure);
+    if (!_advertise->IsAvailable() || !_advertise->IsReady()) return callback(product->Id(), EPurchaseResult::Failure);
     // Holds what it needs, not this: the answer comes from a later frame's tick.
     _advertise->Show([product, callback = std::move(callback), inventory = _inventory,
                       filler = _outcomeFiller](Advertising::EShowResult result) {

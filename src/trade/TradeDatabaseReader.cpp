@@ -83,7 +83,8 @@ private:
     void ListOf(Fields& top, std::string_view list, std::string_view key, std::vector<T>& out, ReadOne&& read) {
         const Json* value = top.Find(list);
         if (value == nullptr) return;
-        if (!value->is_array()) return _reader.Expected({TradeDataNames::Address, "", std::string(list)}, "a list", *value);
+        if (!value->is_array())
+            return _reader.Expected({TradeDataNames::Address, "", std::string(list)}, "a list", *value);
         std::set<std::string> seen;
         for (std::size_t i = 0; i < value->size(); ++i) {
             const Json& entry = (*value)[i];
@@ -91,8 +92,7 @@ private:
             if (!f.Valid()) continue;
             T record{};
             const std::optional<std::string> id = read(f, record);
-            if (id && !seen.insert(*id).second)
-                _reader.Problem(f.GetPlace().In(key), "a second record with this id");
+            if (id && !seen.insert(*id).second) _reader.Problem(f.GetPlace().In(key), "a second record with this id");
             out.push_back(std::move(record));
         }
     }
@@ -166,7 +166,8 @@ private:
                         Item(p, "Currency", r.Price.Currency);
                     if (p.Read("Quantity", r.Price.Quantity)) NotBelow(p, "Quantity", r.Price.Quantity, 0);
                     if (r.Price.Type == ECurrencyType::Ads)
-                        _reader.Problem(p.GetPlace().In("Type"), "advertisement prices are never sold from the catalogue");
+                        _reader.Problem(p.GetPlace().In("Type"),
+                                        "advertisement prices are never sold from the catalogue");
                 }
             }
             f.ReadList("Items", r.Items, [&](const Place& place, const Json& value, ProductRecord& record) {
@@ -211,7 +212,8 @@ private:
                 if (!s.Valid()) return false;
                 if (s.Read("Duration", step.Duration)) NotBelow(s, "Duration", step.Duration, 0);
                 if (s.Read("Pause", step.Pause)) NotBelow(s, "Pause", step.Pause, 0);
-                if (s.Read("PauseAfterWatch", step.PauseAfterWatch)) NotBelow(s, "PauseAfterWatch", step.PauseAfterWatch, 0);
+                if (s.Read("PauseAfterWatch", step.PauseAfterWatch))
+                    NotBelow(s, "PauseAfterWatch", step.PauseAfterWatch, 0);
                 s.Read("Type", step.Type);
                 std::vector<std::string> offers;
                 if (s.ReadValues("Offers", offers)) {
@@ -252,7 +254,8 @@ private:
             return id;
         });
         if (bundles.empty() && _problems.Empty())
-            _reader.Problem({TradeDataNames::Address, "", "BundleOffers"}, "at least one bundle offer starts the chain");
+            _reader.Problem({TradeDataNames::Address, "", "BundleOffers"},
+                            "at least one bundle offer starts the chain");
         for (auto& bundle : bundles) asset.BundleOffers.push_back(std::make_shared<BundleOffer>(std::move(bundle)));
     }
 
@@ -283,7 +286,8 @@ private:
             ++index;
             const bool typed = f.Read("Type", r.Type);
             if (TextId(f, "Id", r.Id, true) && typed) {
-                if (r.Type == EShopRowType::Row) _rowReferences.push_back({std::string(r.Id.Text()), f.GetPlace().In("Id")});
+                if (r.Type == EShopRowType::Row)
+                    _rowReferences.push_back({std::string(r.Id.Text()), f.GetPlace().In("Id")});
                 if (r.Type == EShopRowType::OfferBundle || r.Type == EShopRowType::PremiumBundle)
                     _bundleReferences.push_back({std::string(r.Id.Text()), f.GetPlace().In("Id")});
             }
@@ -377,8 +381,8 @@ std::vector<std::string> CheckTradeDatabase(std::string_view text, const TradeDa
     return Problems(text, context, false, asset);
 }
 
-std::string LoadTradeDocument(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
-                              std::vector<std::string>& problems) {
+std::string LoadTradeDocument(const Platform::Files::ResourceStore& store,
+                              const Platform::Assets::AssetCatalog& catalog, std::vector<std::string>& problems) {
     const std::string address(TradeDataNames::Address);
     const auto entry = catalog.Find(address);
     if (!entry) {

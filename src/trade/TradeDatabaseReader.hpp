@@ -55,8 +55,8 @@ TradeDatabaseAsset ReadTradeDatabase(std::string_view text, const TradeDataConte
 std::vector<std::string> CheckTradeDatabase(std::string_view text, const TradeDataContext& context);
 
 // The document's text at its catalogue address; a missing one is a problem.
-std::string LoadTradeDocument(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
-                              std::vector<std::string>& problems);
+std::string LoadTradeDocument(const Platform::Files::ResourceStore& store,
+                              const Platform::Assets::AssetCatalog& catalog, std::vector<std::string>& problems);
 // The shipped catalogue's problems, checked against the shipped game data (which it reads with its own
 // identifier factories). Problems of the game data itself are left to its own check.
 std::vector<std::string> CheckShippedTradeData(const Platform::Files::ResourceStore& store,

@@ -12,7 +12,8 @@ template <>
 struct EnumNames<Tolvar::Trade::ECurrencyType> {
     using E = Tolvar::Trade::ECurrencyType;
     static constexpr std::string_view TypeName = "ECurrencyType";
-    static constexpr std::array<EnumName<E>, 3> Entries{{{"Ads", E::Ads}, {"Currency", E::Currency}, {"Free", E::Free}}};
+    static constexpr std::array<EnumName<E>, 3> Entries{
+        {{"Ads", E::Ads}, {"Currency", E::Currency}, {"Free", E::Free}}};
 };
 
 template <>
@@ -26,7 +27,8 @@ template <>
 struct EnumNames<Tolvar::Trade::EAdsOfferLoopType> {
     using E = Tolvar::Trade::EAdsOfferLoopType;
     static constexpr std::string_view TypeName = "EAdsOfferLoopType";
-    static constexpr std::array<EnumName<E>, 3> Entries{{{"None", E::None}, {"Time", E::Time}, {"DayCycle", E::DayCycle}}};
+    static constexpr std::array<EnumName<E>, 3> Entries{
+        {{"None", E::None}, {"Time", E::Time}, {"DayCycle", E::DayCycle}}};
 };
 
 template <>

@@ -15,7 +15,9 @@ void TradeInstaller::Install(Platform::Di::ContainerBuilder& builder) {
         })
         .As<IProductPurchasedHandler>();
     builder.Register<ProductDatabase>().As<IProductDatabase>();
-    builder.Register<ProductFactory>([](Resolver& r) { return std::make_shared<ProductFactory>(r.Resolve<IPriceFactory>()); })
+    builder
+        .Register<ProductFactory>(
+            [](Resolver& r) { return std::make_shared<ProductFactory>(r.Resolve<IPriceFactory>()); })
         .As<IProductFactory>();
     builder.Register<PriceFactory>().As<IPriceFactory>();
     builder.RegisterEntryPoint<ProductDatabaseFiller>([](Resolver& r) {
@@ -23,9 +25,8 @@ void TradeInstaller::Install(Platform::Di::ContainerBuilder& builder) {
                                                        *r.Resolve<IProductFactory>());
     });
     builder
-        .Register<AffordanceCheckerFacade>([](Resolver& r) {
-            return std::make_shared<AffordanceCheckerFacade>(r.ResolveAll<IAffordanceChecker>());
-        })
+        .Register<AffordanceCheckerFacade>(
+            [](Resolver& r) { return std::make_shared<AffordanceCheckerFacade>(r.ResolveAll<IAffordanceChecker>()); })
         .As<IAffordanceCheckerFacade>();
     builder
         .Register<CurrencyAffordanceChecker>(
@@ -62,7 +63,8 @@ void TradeInstaller::Install(Platform::Di::ContainerBuilder& builder) {
         })
         .As<IPurchaser>();
     builder
-        .Register<FreePurchaser>([](Resolver& r) { return std::make_shared<FreePurchaser>(r.Resolve<IOutcomeFiller>()); })
+        .Register<FreePurchaser>(
+            [](Resolver& r) { return std::make_shared<FreePurchaser>(r.Resolve<IOutcomeFiller>()); })
         .As<IPurchaser>();
     builder
         .Register<RewardedAdvertiseProvider>(

@@ -41,7 +41,8 @@ public:
 
 class RecordingPaidHandler final : public IRewardedAdvertisePaidHandler {
 public:
-    explicit RecordingPaidHandler(std::string name, std::vector<std::string>& log) : _name(std::move(name)), _log(log) {}
+    explicit RecordingPaidHandler(std::string name, std::vector<std::string>& log)
+        : _name(std::move(name)), _log(log) {}
     void OnAdvertisePaid(const std::string& network, double revenue, const std::string& code) override {
         _log.push_back(_name + " " + network + " " + std::to_string(static_cast<int>(revenue)) + " " + code);
     }
@@ -158,7 +159,8 @@ TEST_F(AdWrappers, AnInterstitialReportsFinishedAfterItClosedAndPausesLoadsFor30
     Frame();
     EXPECT_TRUE(results.empty()) << "a shown interstitial waits for its close";
     service->Raise(AdKind::Interstitial, AdEvent::Hidden);
-    EXPECT_EQ(analytics->Events, (std::vector<std::string>{R"(ad.impression.interstitial {"ad_place":"window_open"})"}));
+    EXPECT_EQ(analytics->Events,
+              (std::vector<std::string>{R"(ad.impression.interstitial {"ad_place":"window_open"})"}));
     EXPECT_TRUE(results.empty());
     Frame();
     EXPECT_EQ(results, (std::vector<EShowResult>{EShowResult::Finished}));
@@ -288,8 +290,8 @@ TEST(SimulatedAdService, TimedEventsLoadShowRewardAndClose) {
     service.Show(AdKind::Rewarded, "R");
     EXPECT_EQ(log.Events, (std::vector<AdEvent>{AdEvent::Loaded})) << "nothing is raised inside a call";
     for (int i = 0; i < 5; ++i) service.Update(0.5f);
-    EXPECT_EQ(log.Events, (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Displayed, AdEvent::RewardReceived,
-                                                AdEvent::Hidden}));
+    EXPECT_EQ(log.Events,
+              (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Displayed, AdEvent::RewardReceived, AdEvent::Hidden}));
     EXPECT_FALSE(service.IsReady(AdKind::Rewarded, "R"));
     service.Show(AdKind::Rewarded, "R");
     service.Update(0.5f);

@@ -5,9 +5,7 @@
 
 namespace Platform::Services {
 
-SimulatedAdService::SimulatedAdService(Settings settings) : _settings(std::move(settings)) {
-    _listeners.reserve(4);
-}
+SimulatedAdService::SimulatedAdService(Settings settings) : _settings(std::move(settings)) { _listeners.reserve(4); }
 
 void SimulatedAdService::Load(AdKind kind, std::string_view adUnit) {
     KindState& state = State(kind);
@@ -96,8 +94,7 @@ Subscription SimulatedAdService::Subscribe(AdKind kind, IAdEventListener& listen
 void SimulatedAdService::Remove(std::uint64_t id) noexcept {
     for (auto& entry : _listeners)
         if (entry.Id == id) entry.Target = nullptr;
-    if (_raising == 0)
-        std::erase_if(_listeners, [](const Listener& entry) { return entry.Target == nullptr; });
+    if (_raising == 0) std::erase_if(_listeners, [](const Listener& entry) { return entry.Target == nullptr; });
 }
 
 void SimulatedAdService::Raise(AdKind kind, AdEvent event, const AdEventData& data) {
