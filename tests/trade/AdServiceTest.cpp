@@ -7,6 +7,7 @@
 
 #include "foundation/analytics/AnalyticsController.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "support/CountingAllocator.hpp"
 #include "trade/AdServiceAdvertise.hpp"
 
 namespace {
@@ -263,6 +264,19 @@ TEST_F(AdWrappers, ADisposedWrapperHearsNothingAndForgetsItsShow) {
     Frame();
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(rewarded->InProgress());
+}
+
+TEST_F(AdWrappers, IdleTicksAllocateNothing) {
+    if (!VV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under a sanitizer";
+    Initialized();
+    service->Raise(AdKind::Rewarded, AdEvent::RevenuePaid, {.Network = "Alpha", .Revenue = 3});
+    Frame();
+    const long before = TestSupport::Allocations.load();
+    for (int i = 0; i < 200; ++i) {
+        interstitial->Tick();
+        rewarded->Tick();
+    }
+    EXPECT_EQ(TestSupport::Allocations.load(), before);
 }
 
 TEST(AdServiceSettings, AdUnitIdsAreSixteenHexadecimalDigits) {
