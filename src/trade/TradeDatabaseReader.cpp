@@ -141,7 +141,12 @@ private:
                 return _reader.Problem(f.GetPlace().In(name), fmt::format("'{}' has an empty word", text));
         if (words.size() > 4)
             return _reader.Problem(f.GetPlace().In(name), fmt::format("'{}' has more than four words", text));
-        if (_makeLocalizationIds) out = LocalizationId::Create(std::span<const std::string>(words));
+        if (!_makeLocalizationIds) return;
+        try {
+            out = LocalizationId::Create(std::span<const std::string>(words));
+        } catch (const std::exception& error) {
+            _reader.Problem(f.GetPlace().In(name), fmt::format("'{}': {}", text, error.what()));
+        }
     }
 
     void NotBelow(Fields& f, std::string_view name, double value, double minimum) {
@@ -253,7 +258,7 @@ private:
             if (id) _bundles.insert(*id);
             return id;
         });
-        if (bundles.empty() && _problems.Empty())
+        if (const Json* list = top.Find("BundleOffers", false); list && list->is_array() && list->empty())
             _reader.Problem({TradeDataNames::Address, "", "BundleOffers"},
                             "at least one bundle offer starts the chain");
         for (auto& bundle : bundles) asset.BundleOffers.push_back(std::make_shared<BundleOffer>(std::move(bundle)));
