@@ -20,12 +20,14 @@
 #include "game/world/VoxelFeature.hpp"
 #include "main/Installers.hpp"
 #include "main/SceneInstallers.hpp"
+#include "persistence/SaveHandler.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -56,6 +58,7 @@ void RegisterEngineComponents() {
     Platform::Render::RegisterRenderComponents();
     Platform::Audio::RegisterAudioComponents(Platform::ComponentRegistry::Global());
     Platform::Physics::RegisterPhysicsComponents(Platform::ComponentRegistry::Global());
+    Platform::Nav::RegisterNavComponents(Platform::ComponentRegistry::Global());
     Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
     Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
     Voxels::RegisterVoxelComponents();
@@ -291,6 +294,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
+    // The save file and the other writes of the game scopes go to this run's folder.
+    Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;
     Platform::SceneManager::Current().Reset();
     Platform::SceneManager::Current().BindToLoop(*_loop);
@@ -419,6 +424,21 @@ std::string Application::CurrentScene() const {
 const std::vector<float>& Application::Progress() const { return _splash->Values; }
 bool Application::SplashVisible() const { return _splash->IsVisible(); }
 bool Application::QuitRequested() const { return _loop->QuitRequested(); }
+
+std::string Application::SaveLoadFailure() const {
+    Platform::Di::Scope* game = GameScope();
+    if (!game || game->Disposed()) return {};
+    auto session = game->TryResolve<Ecs::Game::Save::SaveSession>();
+    if (!session || session->State() != Ecs::Game::Save::ELoadState::Failed) return {};
+    std::string text = "the save file could not be loaded: " + session->Failure();
+    if (!session->KeptAs().empty())
+        text += "; it is kept as " + session->KeptAs().filename().string() + " and the next start begins a new game";
+    return text;
+}
+
+void Application::Quit() {
+    if (!_loop->QuitRequested()) _loop->RequestQuit();
+}
 
 Application::Counts Application::Summary() const {
     Counts counts;

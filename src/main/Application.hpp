@@ -109,6 +109,12 @@ public:
     const std::vector<float>& Progress() const;
     bool SplashVisible() const;
     bool QuitRequested() const;
+    // Empty while the saved game loads or loaded; else one sentence on why the save file could not be
+    // loaded and where it was kept.
+    std::string SaveLoadFailure() const;
+    // Ends the run as the application quits (the quit event, unless it was raised already): what
+    // listens for it, the save among them, runs now.
+    void Quit();
     Ecs::Game::FeatureTimings& Timings() { return *_timings; }
     // The scopes of the scene objects that carry them (null while their scene is not loaded).
     Platform::Di::Scope* GameScope() const;

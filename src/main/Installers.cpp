@@ -16,6 +16,7 @@
 #include "foundation/statistics/StatisticsInstaller.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmInstaller.hpp"
+#include "game/player/PlayerRegistrations.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
 #include "game/world/GameWorldRegistrations.hpp"
@@ -23,8 +24,11 @@
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "inventory/InventoryRegistrations.hpp"
+#include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/WorkerPool.hpp"
 #include "platform/files/DataFolders.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -126,6 +130,7 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
     Tolvar::Trade::TradeInstaller::Install(builder);
     Tolvar::Advertising::AdService::AdServiceInstaller::Install(builder);
     Analytics::AnalyticsInstaller::Install(builder);
+    Ecs::Game::Save::RegisterDataService(builder);
     // The other fourteen factories came with the game data, made from its word list.
     builder.RegisterInstance(std::make_shared<LocalizationIds>());
 }
@@ -218,6 +223,65 @@ public:
 private:
     std::shared_ptr<Platform::Physics::PhysicsWorld> _physics;
     VoxelTerrain _terrain;
+};
+
+// The walkable area over the voxel terrain for the life of the game scope. Made as the scope is built,
+// before the scene's objects, because navigation agents join the current mesh when they are enabled.
+// Each frame, after the game features, the tiles under voxel chunks that came or went since the last
+// frame are rebuilt (on the mesh's own workers) and the agents move by the velocity the game gave them.
+class VoxelNavigation final : public Platform::Di::IInitializable,
+                              public Platform::Di::ITickable,
+                              public Platform::Di::IDisposable {
+public:
+    static constexpr int ChunkSize = Ecs::Game::VoxelFeature::CellSize;
+
+    VoxelNavigation(std::shared_ptr<ITime> time, std::shared_ptr<Ecs::Game::VoxelFeature> chunks)
+        : _time(std::move(time)), _chunks(std::move(chunks)) {}
+    ~VoxelNavigation() override { Dispose(); }
+
+    void Initialize() override {
+        _workers = std::make_unique<Platform::WorkerPool>(2, "Navigation");
+        // The level lies in the chunks from y = 0 up; two chunks' height leaves room above it.
+        Platform::Nav::NavSettings settings;
+        settings.worldMin.y = 0;
+        settings.worldMax.y = 2 * ChunkSize;
+        // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
+        settings.tilesPerUpdate = 6;
+        _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, settings, _workers.get());
+    }
+    void Tick() override {
+        if (!_mesh) return;
+        if (_chunks) Follow(_chunks->AliveChunks());
+        _mesh->Update(_time->Delta());
+    }
+    void Dispose() override {
+        _mesh.reset();
+        _workers.reset();
+    }
+
+private:
+    void Follow(const Voxels::ChunkCoordinates& alive) {
+        bool changed = false;
+        for (const Voxels::int3 chunk : alive)
+            if (!_known.contains(chunk)) changed |= Rebuild(chunk);
+        for (const Voxels::int3 chunk : _known)
+            if (!alive.contains(chunk)) changed |= Rebuild(chunk);
+        // Copied only when the set changed: a still camera costs lookups, no allocation.
+        if (changed) _known = alive;
+    }
+    // Marks the chunk's tiles; always a change.
+    bool Rebuild(Voxels::int3 chunk) {
+        const Platform::int3 min{chunk.x * ChunkSize, chunk.y * ChunkSize, chunk.z * ChunkSize};
+        _mesh->Rebuild(min, {min.x + ChunkSize - 1, min.y + ChunkSize - 1, min.z + ChunkSize - 1});
+        return true;
+    }
+
+    std::shared_ptr<ITime> _time;
+    std::shared_ptr<Ecs::Game::VoxelFeature> _chunks;
+    VoxelTerrain _terrain;
+    std::unique_ptr<Platform::WorkerPool> _workers;
+    std::unique_ptr<Platform::Nav::NavMesh> _mesh;
+    Voxels::ChunkCoordinates _known;
 };
 
 // The state-machine system as the game feature loop steps it, after every per-frame feature.
@@ -321,6 +385,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (data && data->Game) {
         Ecs::Game::RegisterObjectTemplatePools(builder);
         Ecs::Game::RegisterParticlesContext(builder);
+        Ecs::Game::RegisterPlayerCharacteristics(builder);
+        Ecs::Game::RegisterPlayerStart(builder);
     }
     builder
         .Register<CameraGeometry>(
@@ -357,6 +423,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (world) {
         Ecs::Game::RegisterTriggerInitialization(builder);
         Ecs::Game::RegisterGameLocalization(builder);
+        Ecs::Game::RegisterPlayerControl(builder);
+        Ecs::Game::RegisterEntityMovement(builder);
     }
     if (sound)
         builder
@@ -365,6 +433,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
                     *r.Resolve<Ecs::Sounds::SoundContext>());
             })
             .As<IOnGameSceneInitialized>();
+    if (world) Ecs::Game::Save::RegisterSaveWindowTrigger(builder);
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
     // Starts the advertising service of the project scope, before the inventory and the sound.
     Ecs::Game::RegisterAdServiceInitializer(builder);
@@ -379,6 +448,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
             return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
         });
+        builder.RegisterEntryPoint<VoxelNavigation>([](Resolver& r) {
+            return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
+        });
         Ecs::Game::RegisterInventoryCreation(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
@@ -387,6 +459,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             .As<INotEnoughCurrencyPresenter>();
         Ecs::Game::RegisterInventoryShop(builder);
         Tolvar::Hoardwell::RegisterInventory(builder);
+        // At the save feature's place in the feature loop; its load step follows every earlier one.
+        Ecs::Game::Save::RegisterSave(builder);
     }
 
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);

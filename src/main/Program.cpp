@@ -207,7 +207,7 @@ std::string ProgressLine(const std::vector<float>& values) {
     return line;
 }
 
-int Run(Prepared& p, std::ostream& out) {
+int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     if (p.Opts.Seed) Platform::Random::Shared().SetSeed(*p.Opts.Seed);
     Platform::Files::EnsureDirectory(p.DataDir);
     Platform::Files::DataFolders::SetPersistent(p.DataDir);
@@ -259,12 +259,16 @@ int Run(Prepared& p, std::ostream& out) {
         ++frames;
         total += ms;
         worst = std::max(worst, ms);
+        // A save that cannot be loaded stops the game's start; the run ends rather than wait on it.
+        if (!app.SaveLoadFailure().empty()) break;
         if (initializedAt < 0 && app.GameInitialized()) {
             initializedAt = frames;
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }
     }
+    // Running out of frames ends the game as quitting it does.
+    app.Quit();
     if (front && p.Opts.Screenshot) {
         std::string shotError;
         if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
@@ -293,6 +297,10 @@ int Run(Prepared& p, std::ostream& out) {
                                t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls);
         out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
                            counts.VoxelMainThreadMs);
+    }
+    if (const std::string failure = app.SaveLoadFailure(); !failure.empty()) {
+        err << "village: " << failure << "\n";
+        return 2;
     }
     return 0;
 }
@@ -328,7 +336,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     try {
-        return Run(prepared, out);
+        return Run(prepared, out, err);
     } catch (const std::exception& e) {
         err << "village: error while running: " << e.what() << "\n";
         return 1;

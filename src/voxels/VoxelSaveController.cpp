@@ -18,6 +18,7 @@ namespace {
 
 using Tolvar::Serialization::NetDataReader;
 using Tolvar::Serialization::NetDataReaderException;
+using Tolvar::Serialization::NetDataSpanWriter;
 using Tolvar::Serialization::NetDataWriter;
 
 constexpr int32_t MaxBlockLength = 32767;  // a block length is a signed 16-bit field
@@ -148,11 +149,13 @@ void FlushBlock(std::vector<uint8_t>& out, NetDataWriter& writer) {
 }
 
 void WriteRecord(NetDataWriter& writer, const Chunk& chunk, uint16_t ordinal, uint8_t mask) {
-    writer.Put(static_cast<int16_t>(chunk.Position.x));
-    writer.Put(static_cast<int16_t>(chunk.Position.z));
-    writer.Put(chunk.UpOffset);
-    writer.Put(ordinal);
-    auto put = [&writer](uint8_t b) { writer.Put(b); };
+    // A record is hundreds of one-byte puts: a span writer keeps the position out of memory meanwhile.
+    NetDataSpanWriter out(writer);
+    out.Put(static_cast<int16_t>(chunk.Position.x));
+    out.Put(static_cast<int16_t>(chunk.Position.z));
+    out.Put(chunk.UpOffset);
+    out.Put(ordinal);
+    auto put = [&out](uint8_t b) { out.Put(b); };
     EncodeRuns(chunk.Blocks, false, mask, put);
     EncodeRuns(chunk.Blocks, true, mask, put);
 }
@@ -331,25 +334,30 @@ private:
         if (palette >= _palettes.size())
             throw VoxelFileError(fmt::format("Chunk record {0} uses palette {1} of {2}", k, palette, _palettes.size()));
         chunk.Pallete = _palettes[palette];
-        chunk.Voxels.reserve(32);
-        chunk.Visibility.reserve(32);
         ReadRuns(k, chunk.Voxels, static_cast<int32_t>(chunk.Pallete.size()));
         if (_version >= 3) ReadRuns(k, chunk.Visibility, -1);
         return chunk;
     }
 
-    // maxValue < 0: any value byte is accepted (visibility bits).
-    void ReadRuns(int32_t k, std::vector<LengthEncodedVoxel>& runs, int32_t maxValue) {
+    // maxValue < 0: any value byte is accepted (visibility bits). The runs are read through a local
+    // copy of the reader, so its position stays in a register while the runs are stored; any failure
+    // ends the whole read, so the member reader is brought up to date only at the end.
+    // They go into a list kept from record to record, which has grown to the longest list already, and
+    // are then copied to the chunk in one allocation of the right size.
+    void ReadRuns(int32_t k, std::vector<LengthEncodedVoxel>& out, int32_t maxValue) {
+        std::vector<LengthEncodedVoxel>& runs = _runs;
+        runs.clear();
+        NetDataReader reader = _reader;
         const int32_t volume = _coordinates.Volume;
         int32_t total = 0;
         int32_t count = 0;
         while (total < volume && count < MaxRuns) {
-            const uint8_t value = _reader.GetByte();
+            const uint8_t value = reader.GetByte();
             if (value == 255) {
                 runs.push_back({0, 255});
                 total += 255;
             } else {
-                const uint8_t length = _reader.GetByte();
+                const uint8_t length = reader.GetByte();
                 if (length == 0) throw VoxelFileError(fmt::format("Chunk record {0} has a run of length 0", k));
                 if (maxValue >= 0 && value > maxValue)
                     throw VoxelFileError(
@@ -359,9 +367,11 @@ private:
             }
             ++count;
         }
+        _reader = reader;
         if (total != volume)
             throw VoxelFileError(
                 fmt::format("Chunk record {0} runs cover {1} voxels, the chunk volume is {2}", k, total, volume));
+        out.assign(runs.begin(), runs.end());
     }
 
     const VoxelIndexCalculator& _coordinates;
@@ -377,6 +387,7 @@ private:
     int16_t _chunkCount = 0;
     int16_t _next = 0;
     std::vector<std::vector<PalleteBlock>> _palettes;
+    std::vector<LengthEncodedVoxel> _runs;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/localization/LanguageGroups.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
+#include "persistence/SaveContracts.hpp"
 #include "platform/di/TypeName.hpp"
 #include "support/TempFolder.hpp"
 
@@ -59,23 +60,30 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
     const Row rows[] = {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
-         {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "SignalObjectFeature",
-          "InstanceFactoryFeature", "VoxelFeature", "AddStaticResourceToMapCacheFeature", "CreateInventorySystem"}},
+         {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "ControlPlayerEntityFeature",
+          "MoveEntityFeature", "SignalObjectFeature", "InstanceFactoryFeature", "VoxelFeature",
+          "AddStaticResourceToMapCacheFeature", "CreateInventorySystem", "SaveFeature"}},
         {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {}},
-        {"scene-load handlers", Own<Ecs::Game::IOnGameSceneLoaded>(game), {"GameSceneHandler"}},
+        {"scene-load handlers",
+         Own<Ecs::Game::IOnGameSceneLoaded>(game),
+         {"GameSceneHandler", "InitializeGameHandler", "LoadGameHandler"}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized"}},
+         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
+          "SaveGameWhenWindowsIsChangedFeature"}},
+        {"save participants", Own<Ecs::Game::Save::ISaveHandler>(game), {"StatisticsSave", "InventorySave"}},
+        {"load participants", Own<Ecs::Game::Save::ILoadHandler>(game), {"StatisticsSave", "InventorySave"}},
+        {"fresh-start participants", Own<Ecs::Game::Save::IFreshHandler>(game), {"InventorySave"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
          {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
-          "VirtualCameraUpdateHandler", "AdServiceInitializer", "VoxelTerrainBinding", "SoundsPool", "MusicPool",
-          "AdAudioMixerController", "PlaySoundFeature", "FsmDependencies"}},
+          "VirtualCameraUpdateHandler", "AdServiceInitializer", "VoxelTerrainBinding", "VoxelNavigation", "SoundsPool",
+          "MusicPool", "AdAudioMixerController", "PlaySoundFeature", "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
-         {"GameExecuteFeatureHandler", "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
+         {"GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
         {"sound generators",
          Own<Ecs::Sounds::ISoundGenerator>(game),

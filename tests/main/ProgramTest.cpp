@@ -76,11 +76,15 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     TempFolder home;
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    // The same table the village's scene objects make when read on their own.
-    for (const char* line : {"entities: 29 entities in 16 archetypes\n",
-                             "entities: 6 Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton\n",
-                             "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
-                             "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
+    // The same table the village's scene objects make when read on their own, and the player with its bag.
+    for (const char* line :
+         {"entities: 30 entities in 17 archetypes\n",
+          "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
+          "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
+          "Velocity\n",
+          "entities: 6 Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton\n",
+          "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
+          "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;
     // The level's chunks around the camera are generated, and some are meshed and uploaded already.
     const auto at = r.Out.find("voxels: ");

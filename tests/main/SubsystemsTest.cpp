@@ -173,7 +173,8 @@ TEST(ProgramSignals, SigtermEndsTheRunAfterItsFrameWithTheSummary) {
     // would end the test process itself.
     std::thread stopper([&] {
         while (!fs::exists(dataDir)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Long enough for the game scene to start on a loaded machine or under the sanitizers.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::raise(SIGTERM);
     });
     const int code = RunProgram({"--headless", "--frames", "100000000", "--data-dir", dataDir.string()}, out, err);

@@ -87,6 +87,71 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
     EXPECT_GT(grass, static_cast<long>(w) * h / 20);
 }
 
+// A window run of `frames` frames at 320 x 200 with `script` as its input; its last frame's pixels.
+struct Shot {
+    int Width = 0, Height = 0;
+    std::vector<stbi_uc> Pixels;
+    const stbi_uc* At(int x, int y) const { return &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4]; }
+    // Sky (the clear colour) and grass pixels in rows [top, bottom).
+    long Count(bool sky, int top, int bottom) const {
+        long n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const stbi_uc *p = At(x, y), r = p[0], g = p[1], b = p[2];
+                n += sky ? (b > 200 && b > r && b > g) : (g > r + 20 && g > b + 20);
+            }
+        return n;
+    }
+};
+
+Shot WindowRun(const std::string& script, int frames) {
+    TempFolder temp;
+    const fs::path shot = temp.Path / "shot.png";
+    std::ofstream(temp.Path / "in.txt") << script;
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram(
+        {"--data-dir", (temp.Path / "data").string(), "--frames", std::to_string(frames), "--size", "320x200",
+         "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
+        out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
+    Shot result;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &result.Width, &result.Height, &channels, 4);
+    if (pixels == nullptr) {
+        ADD_FAILURE() << "no screenshot";
+        return result;
+    }
+    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.Width) * result.Height * 4);
+    stbi_image_free(pixels);
+    return result;
+}
+
+TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
+    UseAWindow();
+    // The same start; one run stands still, the other walks the player forward for a second and a half.
+    const Shot still = WindowRun("", 150);
+    const Shot walked = WindowRun("30-120 joystick 0 1\n", 150);
+    ASSERT_EQ(still.Pixels.size(), walked.Pixels.size());
+    ASSERT_FALSE(still.Pixels.empty());
+    const long area = 320L * 200;
+    for (const Shot* shot : {&still, &walked}) {
+        EXPECT_GT(shot->Count(true, 0, 200), area / 20);
+        EXPECT_GT(shot->Count(false, 0, 200), area / 5);
+    }
+    // The view followed the player north-east, towards the level's corner: more sky shows, and the
+    // ground in the lower half (all grass in both) lies under other pixels.
+    EXPECT_GT(walked.Count(true, 0, 200), still.Count(true, 0, 200) + area / 50);
+    long changed = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const stbi_uc *a = still.At(x, y), *b = walked.At(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        }
+    EXPECT_GT(still.Count(false, 100, 200), 320L * 100 * 9 / 10);
+    EXPECT_GT(changed, 320L * 100 / 10) << "the terrain moved under the camera";
+}
+
 struct StartCase {
     const char* Name;
     // Breaks a copy of the shipped data or the machine; returns what to undo.

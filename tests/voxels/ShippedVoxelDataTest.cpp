@@ -48,13 +48,15 @@ TEST(ShippedVoxelDataTest, TheWorldTemplateRunsTheLevelAndTheHouseStampsIntoIt) 
 
     for (int x = 0; x < 3; ++x)
         for (int z = 0; z < 3; ++z) level->Generate(*world->World(), *world->Queue(), {x, 0, z});
-    ASSERT_EQ(level->Data()->size(), 9u);
+    ASSERT_EQ(level->Data()->size(), 16u);  // the level is 4 x 4 chunks
     VoxelWorld& voxels = *world->World();
-    EXPECT_EQ(BlockAt(voxels, {5, 2, 5}), "Grass.Block");
+    // The ground's surface is at y = 4, where the scene's markers stand.
+    EXPECT_EQ(BlockAt(voxels, {5, 3, 5}), "Grass.Block");
+    EXPECT_EQ(BlockAt(voxels, {5, 2, 5}), "Dirt.Block");
     EXPECT_EQ(BlockAt(voxels, {5, 0, 5}), "Stone.Block");
-    EXPECT_EQ(BlockAt(voxels, {35, 2, 8}), "Sand.Block");
+    EXPECT_EQ(BlockAt(voxels, {35, 3, 8}), "Sand.Block");
     EXPECT_EQ(BlockAt(voxels, {6, 5, 36}), "Log.Block");
-    EXPECT_EQ(BlockAt(voxels, {5, 3, 5}), "");
+    EXPECT_EQ(BlockAt(voxels, {5, 4, 5}), "");
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto uploaded = [&] {

@@ -1,6 +1,7 @@
 // Writer and reader throughput on integers and on small records, beside memcpy of the same bytes.
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/serialization/NetDataWriter.hpp"
 
 using Tolvar::Serialization::NetDataReader;
+using Tolvar::Serialization::NetDataSpanWriter;
 using Tolvar::Serialization::NetDataWriter;
 
 namespace {
@@ -51,6 +53,28 @@ void BM_Write1000Records(benchmark::State& state) {
 }
 BENCHMARK(BM_Write1000Records);
 
+// The same bytes through a span writer, the form a record writer takes for a run of records.
+void BM_Write1000RecordsSpanWriter(benchmark::State& state) {
+    const auto records = MakeRecords();
+    NetDataWriter writer;
+    Write(writer, records);
+    for (auto _ : state) {
+        writer.Reset();
+        NetDataSpanWriter out(writer);
+        for (const Record& r : records) {
+            out.Put(r.id);
+            out.Put(r.value);
+            out.Put(r.level);
+            out.Put(r.flag);
+            out.PutStringByte(r.name);
+        }
+        out.Commit();
+        benchmark::DoNotOptimize(writer.Data().data());
+    }
+    state.SetBytesProcessed(state.iterations() * writer.Length());
+}
+BENCHMARK(BM_Write1000RecordsSpanWriter);
+
 void BM_Read1000Records(benchmark::State& state) {
     const auto records = MakeRecords();
     NetDataWriter writer;
@@ -71,6 +95,30 @@ void BM_Read1000Records(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * writer.Length());
 }
 BENCHMARK(BM_Read1000Records);
+
+// Reading into the records of the previous read, as a loader that refills its records from the same
+// file does: each name goes into the string already there, which holds as many characters, so no
+// string is built and nothing is allocated.
+void BM_Read1000RecordsIntoTheirStrings(benchmark::State& state) {
+    const auto records = MakeRecords();
+    NetDataWriter writer;
+    Write(writer, records);
+    NetDataReader reader;
+    std::vector<Record> out(records.size());
+    for (auto _ : state) {
+        reader.SetSource(writer.Data(), 0, writer.Length());
+        for (Record& r : out) {
+            r.id = reader.GetInt();
+            r.value = reader.GetFloat();
+            r.level = reader.GetUShort();
+            r.flag = reader.GetBool();
+            reader.GetStringByte(r.name);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * writer.Length());
+}
+BENCHMARK(BM_Read1000RecordsIntoTheirStrings);
 
 // Plain reference: copying the same bytes with memcpy, the ceiling of any writer or reader.
 // The target starts 64 bytes into its array so that source and target never sit a multiple of 4 KiB
@@ -96,6 +144,22 @@ BENCHMARK(BM_Records_Memcpy);
 
 constexpr int IntCount = 4096;
 
+// An array of `count` values that starts 64 bytes into its storage, as the reference's target does:
+// a neighbouring 16 KiB allocation lies 16 bytes past a multiple of 4 KiB from it, which stalls a copy
+// or a read loop between the two on false store-to-load dependencies.
+template <class T>
+class Placed {
+public:
+    explicit Placed(std::size_t count) : _storage(count + 64 / sizeof(T)) {}
+    std::span<T> Values() { return std::span<T>(_storage).subspan(64 / sizeof(T)); }
+    T* data() { return Values().data(); }
+    T* begin() { return Values().data(); }
+    T* end() { return Values().data() + Values().size(); }
+
+private:
+    std::vector<T> _storage;
+};
+
 void BM_WriteInts(benchmark::State& state) {
     NetDataWriter writer(true, IntCount * 4);
     for (auto _ : state) {
@@ -108,11 +172,44 @@ void BM_WriteInts(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteInts);
 
+void BM_WriteIntsSpanWriter(benchmark::State& state) {
+    NetDataWriter writer(true, IntCount * 4);
+    for (auto _ : state) {
+        writer.Reset();
+        {
+            NetDataSpanWriter out(writer);
+            for (int i = 0; i < IntCount; ++i) out.Put(static_cast<std::int32_t>(i));
+        }
+        benchmark::DoNotOptimize(writer.Data().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * IntCount * 4);
+}
+BENCHMARK(BM_WriteIntsSpanWriter);
+
+void FillInts(std::span<std::int32_t> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i);
+}
+
+void BM_WriteIntsArray(benchmark::State& state) {
+    NetDataWriter writer(true, IntCount * 4);
+    Placed<std::int32_t> values(IntCount);
+    FillInts(values.Values());
+    for (auto _ : state) {
+        writer.Reset();
+        writer.PutArray(values.Values());
+        benchmark::DoNotOptimize(writer.Data().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * IntCount * 4);
+}
+BENCHMARK(BM_WriteIntsArray);
+
 void BM_ReadInts(benchmark::State& state) {
     NetDataWriter writer(true, IntCount * 4);
     for (int i = 0; i < IntCount; ++i) writer.Put(static_cast<std::int32_t>(i));
     NetDataReader reader;
-    std::vector<std::int32_t> out(IntCount);
+    Placed<std::int32_t> out(IntCount);
     for (auto _ : state) {
         reader.SetSource(writer.Data(), 0, writer.Length());
         for (std::int32_t& value : out) value = reader.GetInt();
@@ -122,6 +219,21 @@ void BM_ReadInts(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * IntCount * 4);
 }
 BENCHMARK(BM_ReadInts);
+
+void BM_ReadIntsArray(benchmark::State& state) {
+    NetDataWriter writer(true, IntCount * 4);
+    for (int i = 0; i < IntCount; ++i) writer.Put(static_cast<std::int32_t>(i));
+    NetDataReader reader;
+    Placed<std::int32_t> out(IntCount);
+    for (auto _ : state) {
+        reader.SetSource(writer.Data(), 0, writer.Length());
+        reader.GetArray(out.Values());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * IntCount * 4);
+}
+BENCHMARK(BM_ReadIntsArray);
 
 void BM_Ints_Memcpy(benchmark::State& state) { MemcpyBytes(state, IntCount * 4); }
 BENCHMARK(BM_Ints_Memcpy);

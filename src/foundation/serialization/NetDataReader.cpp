@@ -50,6 +50,17 @@ std::vector<std::uint8_t> NetDataReader::GetBytesWithLength() {
     return result;
 }
 
+void NetDataReader::SanitizeInto(std::string_view bytes, std::string& text) {
+    if (Text::Utf8::IsValid(bytes)) {
+        text.assign(bytes);
+        return;
+    }
+    // The sanitized form is built aside: `bytes` may be this very string's characters.
+    std::string sanitized(Text::Utf8::SanitizedSize(bytes), '\0');
+    Text::Utf8::SanitizeInto(bytes, sanitized.data());
+    text.assign(sanitized);
+}
+
 std::string NetDataReader::GetStringUntilZero() {
     Need(0, "a text");
     const int limit = Limit();

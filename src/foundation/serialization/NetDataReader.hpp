@@ -7,14 +7,22 @@
 // except that GetStringByte and GetBytesWithLength have consumed their count before the data part
 // fails. Only GetBytesWithLength and the text getters allocate (their results); a block length is
 // checked against the bytes that remain before anything is allocated.
+//
+// A reader is a small value that refers to its source: a loop that reads many values through a reader
+// kept in an object may read through a local copy and assign it back, so that the position stays in a
+// register instead of being stored and reloaded around every value.
 
 #include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <ranges>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/serialization/FastBitConverter.hpp"
@@ -27,6 +35,11 @@ class NetDataReaderException : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
+
+// An array of number values that GetArray can fill (a vector, an array, a span).
+template <class R>
+concept NetDataArrayTarget = std::ranges::contiguous_range<R> && NetDataArrayValue<std::ranges::range_value_t<R>> &&
+    !std::is_const_v<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
 
 class NetDataReader {
 public:
@@ -84,6 +97,57 @@ public:
         if (Text::Utf8::AsciiPrefix(text) == count) return std::string(text);
         return Text::Utf8::Sanitize(text);
     }
+    // As GetStringByte, into `text`, whose capacity is kept: reading names into the same string again
+    // and again allocates only when a name is longer than any before. An ASCII text no longer than
+    // what `text` holds (a record read again from the same file) is copied inline, without a call.
+    void GetStringByte(std::string& text) {
+        const std::uint64_t count = GetFixed<std::uint8_t>();
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count > _limit)
+            Fail(_hasSource, static_cast<long long>(count), "a text", _position, Limit());
+        const std::string_view bytes(reinterpret_cast<const char*>(_data + _position), count);
+        _position += static_cast<std::int64_t>(count);
+        if (Text::Utf8::AsciiPrefix(bytes) != count) {
+            SanitizeInto(bytes, text);
+        } else if (count <= text.size()) {
+            FastBitConverter::CopyBytes(text.data(), bytes.data(), count);
+            text.erase(count);
+        } else {
+            text.assign(bytes);
+        }
+    }
+
+    // Fills `values` with as many values, each read as its getter reads it (the form NetDataWriter's
+    // PutArray writes): one bounds check and one copy. When they do not all fit, throws with nothing
+    // read and the position unchanged.
+    template <class T>
+    requires NetDataArrayValue<T>
+    void GetArray(std::span<T> values) {
+        const std::uint64_t bytes = values.size_bytes();
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + bytes > _limit ||
+            bytes > static_cast<std::uint64_t>(INT_MAX))
+            Fail(_hasSource, static_cast<long long>(bytes), "an array", _position, Limit());
+        if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
+            if (bytes > 0) std::memcpy(values.data(), _data + _position, static_cast<std::size_t>(bytes));
+        } else {
+            const std::uint8_t* in = _data + _position;
+            for (T& value : values) {
+                if constexpr (std::is_same_v<T, float>)
+                    value = std::bit_cast<float>(FastBitConverter::LoadUnchecked<std::uint32_t>(in));
+                else if constexpr (std::is_same_v<T, double>)
+                    value = std::bit_cast<double>(FastBitConverter::LoadUnchecked<std::uint64_t>(in));
+                else
+                    value = FastBitConverter::LoadUnchecked<T>(in);
+                in += sizeof(T);
+            }
+        }
+        _position += static_cast<std::int64_t>(bytes);
+    }
+    template <class R>
+    requires NetDataArrayTarget<R>
+    void GetArray(R&& values) {
+        GetArray(std::span<std::ranges::range_value_t<R>>(std::ranges::data(values), std::ranges::size(values)));
+    }
+
     // UTF-8 bytes up to a zero byte or the data size; the position ends one past where the scan
     // stopped, so past the data size when no zero was found: that is how the localization readers tell
     // a last text that lost its zero byte.
@@ -100,6 +164,7 @@ private:
         _position += static_cast<std::int64_t>(sizeof(T));
         return value;
     }
+    static void SanitizeInto(std::string_view bytes, std::string& text);
     // Throws unless `count` bytes can be read at the position.
     void Need(long long count, const char* what) const;
     // Throws the error for `count` bytes that cannot be read; out of line, never returning and given

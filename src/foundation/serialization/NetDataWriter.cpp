@@ -81,6 +81,13 @@ std::ptrdiff_t NetDataWriter::OwnOffset(const std::uint8_t* src) const noexcept 
     return static_cast<std::ptrdiff_t>(p - begin);
 }
 
+const void* NetDataWriter::MakeRoom(const void* source, std::size_t bytes) {
+    if (bytes > static_cast<std::size_t>(INT_MAX)) throw std::length_error("NetDataWriter: array over 2 GiB");
+    const std::ptrdiff_t own = OwnOffset(static_cast<const std::uint8_t*>(source));
+    Ensure(static_cast<long long>(bytes), static_cast<long long>(bytes));
+    return own >= 0 ? _data + own : source;
+}
+
 void NetDataWriter::Put(std::span<const std::uint8_t> data, int offset, int length) {
     CheckRange(data, offset, length);
     const std::ptrdiff_t own = OwnOffset(data.data() + offset);
@@ -124,6 +131,20 @@ void NetDataWriter::PutStringByteChecked(std::string_view value) {
     else
         Text::Utf8::SanitizeInto(value, out);
     _position += static_cast<int>(n) + 1;
+}
+
+NetDataSpanWriter::Cursor NetDataSpanWriter::MakeRoom(NetDataWriter& writer, std::uint8_t* position,
+                                                      std::size_t bytes) {
+    writer._position = static_cast<int>(position - writer._data);
+    writer.Ensure(static_cast<long long>(bytes), static_cast<long long>(bytes));
+    return Reload(writer);
+}
+
+NetDataSpanWriter::Cursor NetDataSpanWriter::PutTextThroughWriter(NetDataWriter& writer, std::uint8_t* position,
+                                                                  std::string_view value) {
+    writer._position = static_cast<int>(position - writer._data);
+    writer.PutStringByte(value);
+    return Reload(writer);
 }
 
 }  // namespace Tolvar::Serialization

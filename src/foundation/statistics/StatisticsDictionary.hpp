@@ -40,6 +40,11 @@ public:
     StatisticsEntry* Find(const StatisticsId& key);
     // Replaces the entry of that name, or appends a new one.
     StatisticsEntry& Set(const StatisticsId& key, const StatisticsEntry& entry);
+    // Forgets every counter (a loaded save replaces the store as a whole).
+    void Clear() {
+        _entries.clear();
+        _index.clear();
+    }
 
     const_iterator begin() const { return _entries.begin(); }
     const_iterator end() const { return _entries.end(); }

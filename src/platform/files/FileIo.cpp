@@ -70,11 +70,29 @@ std::string ReadWholeText(const std::filesystem::path& path, std::size_t maxByte
     return std::string(bytes.begin(), bytes.end());
 }
 
-void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
     static std::atomic<unsigned> serial{0};
-    if (path.has_parent_path()) EnsureDirectory(path.parent_path());
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(serial++);
+    return temp;
+}
+
+std::uint64_t AvailableSpaceMegabytes(const std::filesystem::path& path) {
+    std::filesystem::path probe = path;
+    std::error_code error;
+    while (!probe.empty() && !std::filesystem::exists(probe, error)) {
+        if (!probe.has_parent_path() || probe.parent_path() == probe) break;
+        probe = probe.parent_path();
+    }
+    if (probe.empty()) probe = ".";
+    const std::filesystem::space_info info = std::filesystem::space(probe, error);
+    if (error || info.available == static_cast<std::uintmax_t>(-1)) return 0;
+    return static_cast<std::uint64_t>(info.available / (1024u * 1024u));
+}
+
+void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.has_parent_path()) EnsureDirectory(path.parent_path());
+    const std::filesystem::path temp = TemporarySibling(path);
     try {
         FdGuard file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (file.fd < 0) throw FileError("Cannot create " + temp.string() + ": " + ErrnoText());

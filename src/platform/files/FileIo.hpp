@@ -36,6 +36,13 @@ std::string ReadWholeText(const std::filesystem::path& path, std::size_t maxByte
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// Free space for an unprivileged writer on the file system that holds `path` (or its nearest existing
+// parent folder), in whole MiB; 0 when it cannot be asked.
+std::uint64_t AvailableSpaceMegabytes(const std::filesystem::path& path);
+
+// A sibling name for a temporary file of `path`, unique within the process.
+std::filesystem::path TemporarySibling(const std::filesystem::path& path);
+
 // Creates the folder chain when missing; fails with FileError when it cannot.
 void EnsureDirectory(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "platform/files/FileStream.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -136,6 +137,33 @@ bool DeleteFile(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) == 0) return true;
     if (errno == ENOENT) return false;
     Fail("Cannot delete", path);
+}
+
+AtomicFileWriteStream::AtomicFileWriteStream(std::filesystem::path target)
+    : _target(std::move(target)), _temporary(TemporarySibling(_target)), _stream(_temporary, WriteMode::Truncate) {}
+
+AtomicFileWriteStream::~AtomicFileWriteStream() { Discard(); }
+
+void AtomicFileWriteStream::Commit() {
+    try {
+        _stream.Flush();
+        _stream.Close();
+        if (std::rename(_temporary.c_str(), _target.c_str()) != 0) Fail("Cannot replace", _target);
+        _temporary.clear();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+void AtomicFileWriteStream::Discard() noexcept {
+    if (_stream.IsOpen()) {
+        try {
+            _stream.Close();
+        } catch (...) {}
+    }
+    std::error_code ignored;
+    if (!_temporary.empty()) std::filesystem::remove(_temporary, ignored);
 }
 
 }  // namespace Platform::Files

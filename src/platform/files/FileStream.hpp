@@ -67,6 +67,30 @@ public:
     void Flush();
 };
 
+// Writes a sibling temporary file ("<target>.tmp<pid>.<n>") that replaces the target only at Commit:
+// flushed, synced, closed and renamed over it, so readers see the old file or the new one, never a torn
+// one. Destroyed (or Discard-ed) without Commit, or failing in Commit, it removes the temporary file and
+// the target stays as it was.
+class AtomicFileWriteStream {
+public:
+    explicit AtomicFileWriteStream(std::filesystem::path target);
+    ~AtomicFileWriteStream();
+    AtomicFileWriteStream(const AtomicFileWriteStream&) = delete;
+    AtomicFileWriteStream& operator=(const AtomicFileWriteStream&) = delete;
+
+    const std::filesystem::path& Target() const { return _target; }
+    const std::filesystem::path& TemporaryPath() const { return _temporary; }
+    bool IsOpen() const { return _stream.IsOpen(); }
+    void Write(std::span<const std::uint8_t> bytes) { _stream.Write(bytes); }
+    void Commit();
+    void Discard() noexcept;
+
+private:
+    std::filesystem::path _target;
+    std::filesystem::path _temporary;
+    FileWriteStream _stream;
+};
+
 bool FileExists(const std::filesystem::path& path);
 // Removes a file; false when there was none. A folder or a failing removal throws FileError.
 bool DeleteFile(const std::filesystem::path& path);

@@ -14,6 +14,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkerPool.hpp"
 #include "platform/render/EngineComponents.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/Transform.hpp"
 
 namespace Platform::Nav {
@@ -275,8 +276,9 @@ struct NavMesh::Impl {
 
     void MarkObstacle(const NavObstacle& o) {
         const Vector3 half = o.size * 0.5f;
-        MarkCells({static_cast<int>(std::floor(o.center.x - half.x)), 0, static_cast<int>(std::floor(o.center.z - half.z))},
-                  {static_cast<int>(std::floor(o.center.x + half.x)), 0, static_cast<int>(std::floor(o.center.z + half.z))});
+        MarkCells(
+            {static_cast<int>(std::floor(o.center.x - half.x)), 0, static_cast<int>(std::floor(o.center.z - half.z))},
+            {static_cast<int>(std::floor(o.center.x + half.x)), 0, static_cast<int>(std::floor(o.center.z + half.z))});
     }
 
     TileInput Snapshot(int index) const {
@@ -344,12 +346,15 @@ struct NavMesh::Impl {
 
     void Schedule(bool inline_) {
         std::vector<int> later;
+        int taken = 0;
         for (int index : dirty) {
             Tile& t = tiles[index];
-            if (t.building) {  // one build per tile at a time; it stays dirty
+            const bool spent = !inline_ && settings.tilesPerUpdate > 0 && taken >= settings.tilesPerUpdate;
+            if (t.building || spent) {  // one build per tile at a time; it stays dirty
                 later.push_back(index);
                 continue;
             }
+            ++taken;
             t.dirty = false;
             TileInput in = Snapshot(index);
             if (inline_ || workers == nullptr) {
@@ -515,11 +520,12 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
     if (polys[count - 1] != endRef) _impl->query->closestPointOnPoly(polys[count - 1], e, e, nullptr);
     float straight[MaxPathPolys * 3];
     int corners = 0;
-    if (dtStatusFailed(_impl->query->findStraightPath(s, e, polys, count, straight, nullptr, nullptr, &corners,
-                                                      MaxPathPolys)))
+    if (dtStatusFailed(
+            _impl->query->findStraightPath(s, e, polys, count, straight, nullptr, nullptr, &corners, MaxPathPolys)))
         return false;
     path.corners.reserve(static_cast<size_t>(corners));
-    for (int i = 0; i < corners; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    for (int i = 0; i < corners; ++i)
+        path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
@@ -596,5 +602,7 @@ void NavMeshAgent::Step(const NavMesh& mesh, float deltaTime) {
     Vector3 moved;
     if (mesh.MoveAlongSurface(_position, _position + flat * deltaTime, moved)) _position = moved;
 }
+
+void RegisterNavComponents(ComponentRegistry& registry) { registry.Register<NavMeshAgent>("NavMeshAgent"); }
 
 }  // namespace Platform::Nav

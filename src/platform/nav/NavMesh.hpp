@@ -23,8 +23,9 @@
 #include "platform/scene/Component.hpp"
 
 namespace Platform {
+class ComponentRegistry;
 class WorkerPool;
-}
+}  // namespace Platform
 namespace Platform::Render {
 class NavMeshObstacle;
 }
@@ -34,13 +35,16 @@ namespace Platform::Nav {
 struct NavSettings {
     int3 worldMin{-256, -16, -256};  // cells; y is the lowest cell considered
     int3 worldMax{256, 64, 256};
-    int tileSize = 16;          // cells along x and z
-    float cellSize = 0.25f;     // horizontal sample size (a cell is 1 x 1 x 1)
+    int tileSize = 16;       // cells along x and z
+    float cellSize = 0.25f;  // horizontal sample size (a cell is 1 x 1 x 1)
     float cellHeight = 0.1f;
     float agentHeight = 2.0f;
     float agentRadius = 0.4f;
-    float agentClimb = 0.55f;   // steps of half a cell, not whole cells
+    float agentClimb = 0.55f;  // steps of half a cell, not whole cells
     float maxSlopeDegrees = 45.0f;
+    // Tiles snapshotted (on the main thread) per Update; 0: every dirty tile. The rest wait for later
+    // Updates in the order they were marked.
+    int tilesPerUpdate = 0;
 };
 
 struct NavMeshHit {
@@ -139,5 +143,8 @@ private:
     Vector3 _position;
     bool _onMesh = false;
 };
+
+// "NavMeshAgent" for scene and template documents (no fields).
+void RegisterNavComponents(ComponentRegistry& registry);
 
 }  // namespace Platform::Nav

@@ -1,6 +1,9 @@
 #include "platform/render/RenderLoop.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +82,33 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
     }
     if (c.contains("default")) controller.defaultState = std::max(0, stateIndex(GetString(c, "default", "", ctx)));
     return controller;
+}
+
+// An axis-aligned box of `size` around `center` (object space), each face showing atlas tile `tile`
+// (16 x 16 tiles, counted from the lower-left), wound clockwise seen from outside.
+std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size, int tile) {
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 half = size * 0.5f;
+    const float u0 = static_cast<float>(tile % 16) / 16.0f, v0 = static_cast<float>(tile / 16) / 16.0f;
+    const Vector3 normals[] = {Vector3::Right(), -Vector3::Right(),  Vector3::Up(),
+                               -Vector3::Up(),   Vector3::Forward(), -Vector3::Forward()};
+    auto scaled = [&half](Vector3 v) { return Vector3{v.x * half.x, v.y * half.y, v.z * half.z}; };
+    std::vector<std::int32_t> triangles;
+    for (const Vector3 n : normals) {
+        const Vector3 up = std::fabs(n.y) > 0.5f ? Vector3::Forward() : Vector3::Up();
+        // Screen right and up of a viewer looking at the face: right x up points away from the viewer.
+        const Vector3 right = Vector3::Cross(up, -n);
+        const int first = static_cast<int>(mesh->vertices.size());
+        for (const auto& [a, b] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+            mesh->vertices.push_back(center + scaled(n) + scaled(right * a) + scaled(up * b));
+            mesh->normals.push_back(n);
+            mesh->uv0.push_back({u0 + (a + 1.0f) / 32.0f, v0 + (b + 1.0f) / 32.0f});
+            mesh->colors.push_back({255, 255, 255, 255});
+        }
+        for (const int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + i);
+    }
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
 }
 
 }  // namespace
@@ -166,6 +196,14 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
+        if (!f.contains("box")) return;
+        const Json& box = f["box"];
+        if (!box.is_object()) ctx.Fail("field 'box' must be an object");
+        const int tile = GetInt(box, "tile", 0, ctx);
+        if (tile < 0 || tile > 255) ctx.Fail("field 'box': 'tile' must be 0 to 255");
+        const Vector3 size = GetVector3(box, "size", Vector3::One(), ctx);
+        if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)) ctx.Fail("field 'box': 'size' must be above 0");
+        r.mesh = BoxMesh(GetVector3(box, "center", Vector3::Zero(), ctx), size, tile);
     });
 }
 

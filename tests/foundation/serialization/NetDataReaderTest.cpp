@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -176,6 +177,75 @@ TEST(NetDataReader, EmptyArrayIsASourceWithNothingInIt) {
     NetDataReader reader(data);
     EXPECT_TRUE(reader.EndOfData());
     EXPECT_THROW(reader.GetByte(), NetDataReaderException);
+}
+
+}  // namespace
+
+namespace {
+
+// Every length through the inline copy and past it, into strings longer, as long and shorter than the
+// text: the result is the text alone.
+TEST(NetDataReader, ShortTextIntoAStringReplacesItsContent) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+        Bytes data(n + 1, static_cast<std::uint8_t>(n));
+        std::copy(text.begin(), text.end(), data.begin() + 1);
+        for (const std::size_t before : {std::size_t{0}, n, n + 1, std::size_t{100}}) {
+            std::string into(before, 'z');
+            NetDataReader reader(data);
+            reader.GetStringByte(into);
+            EXPECT_EQ(into, text) << n << " into " << before;
+            EXPECT_TRUE(reader.EndOfData());
+        }
+    }
+}
+
+TEST(NetDataReader, ShortTextIntoAStringKeepsItsBuffer) {
+    const Bytes data{3, 'a', 'b', 'c', 2, 'd', 'e'};
+    std::string into(100, 'z');
+    const char* buffer = into.data();
+    NetDataReader reader(data);
+    reader.GetStringByte(into);
+    reader.GetStringByte(into);
+    EXPECT_EQ(into, "de");
+    EXPECT_EQ(into.data(), buffer) << "no new allocation";
+    EXPECT_GE(into.capacity(), 100u);
+}
+
+TEST(NetDataReader, ShortTextIntoAStringDecodesIllFormedBytes) {
+    const Bytes data{4, 'a', 0xC3, 'b', 0xFF};
+    std::string into = "old";
+    NetDataReader reader(data);
+    reader.GetStringByte(into);
+    EXPECT_EQ(into,
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
+}
+
+TEST(NetDataReader, TruncatedInputFailsTheStringAndArrayReadsCleanly) {
+    const Bytes text{5, 'a', 'b'};
+    std::string into = "kept";
+    NetDataReader reader(text);
+    EXPECT_THROW(reader.GetStringByte(into), NetDataReaderException);
+    EXPECT_EQ(into, "kept");
+    EXPECT_EQ(reader.Position(), 1) << "the count is consumed, as by the returning read";
+
+    const Bytes numbers{1, 0, 2, 0, 3};
+    std::vector<std::int16_t> out{9, 9, 9};
+    reader.SetSource(numbers);
+    EXPECT_THROW(reader.GetArray(out), NetDataReaderException);
+    EXPECT_EQ(reader.Position(), 0);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{9, 9, 9})) << "nothing is read";
+    reader.SetSource(numbers, 1, 5);
+    std::vector<std::int16_t> two(2);
+    reader.GetArray(two);
+    EXPECT_EQ(two, (std::vector<std::int16_t>{0x0200, 0x0300}));
+    EXPECT_TRUE(reader.EndOfData());
+
+    NetDataReader none;
+    std::vector<double> one(1);
+    EXPECT_THROW(none.GetArray(one), NetDataReaderException);
 }
 
 }  // namespace

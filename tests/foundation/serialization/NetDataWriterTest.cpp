@@ -281,3 +281,133 @@ TEST(NetDataWriter, MovesKeepTheOutputAndLeaveAnEmptyWriter) {
 }
 
 }  // namespace
+
+namespace {
+
+using Tolvar::Serialization::NetDataSpanWriter;
+
+template <class T>
+void ExpectArrayIsOnePutPerElement(const std::vector<T>& values) {
+    NetDataWriter each;
+    for (const T value : values) each.Put(value);
+    NetDataWriter array;
+    array.PutArray(values);
+    EXPECT_EQ(Written(array), Written(each));
+    EXPECT_EQ(array.Capacity(), each.Capacity());
+
+    const Bytes bytes = Written(array);
+    NetDataReader reader(bytes);
+    std::vector<T> back(values.size());
+    reader.GetArray(back);
+    EXPECT_TRUE(reader.EndOfData());
+    EXPECT_EQ(back, values);
+}
+
+TEST(NetDataWriter, ArrayPutWritesTheBytesOfOnePutPerElement) {
+    ExpectArrayIsOnePutPerElement<std::uint8_t>({0, 1, 0xFF});
+    ExpectArrayIsOnePutPerElement<std::int16_t>({-2, 0x1234, INT16_MIN});
+    ExpectArrayIsOnePutPerElement<std::uint16_t>({0xFFFF, 1});
+    ExpectArrayIsOnePutPerElement<std::int32_t>({-2, 0x12345678, INT32_MIN, INT32_MAX});
+    ExpectArrayIsOnePutPerElement<std::uint32_t>({0xDEADBEEF});
+    ExpectArrayIsOnePutPerElement<std::int64_t>({-2, INT64_MIN});
+    ExpectArrayIsOnePutPerElement<std::uint64_t>({0x0102030405060708});
+    ExpectArrayIsOnePutPerElement<float>({1.0f, -0.0f, std::numeric_limits<float>::infinity()});
+    ExpectArrayIsOnePutPerElement<double>({1.0, -1e300});
+    // 100 ints grow a 64-byte writer to 512, as 100 puts do.
+    std::vector<std::int32_t> many(100);
+    for (int i = 0; i < 100; ++i) many[static_cast<std::size_t>(i)] = i * 7919;
+    ExpectArrayIsOnePutPerElement(many);
+    ExpectArrayIsOnePutPerElement(std::vector<std::int32_t>{});
+}
+
+TEST(NetDataWriter, ArrayPutThatDoesNotFitAFixedBufferWritesNothing) {
+    NetDataWriter writer(false, 8);
+    writer.Put(std::uint16_t{1});
+    EXPECT_THROW(writer.PutArray(std::vector<std::int16_t>{1, 2, 3, 4}), std::out_of_range);
+    EXPECT_EQ(writer.Length(), 2);
+    writer.PutArray(std::vector<std::int16_t>{3, 4, 5});
+    EXPECT_EQ(Written(writer), (Bytes{1, 0, 3, 0, 4, 0, 5, 0}));
+}
+
+TEST(NetDataWriter, ArrayPutOfItsOwnBytesSurvivesGrowing) {
+    NetDataWriter writer;
+    writer.Put(Bytes(40, 3), 0, 40);
+    writer.PutArray(writer.Data().first(40));
+    EXPECT_EQ(writer.Capacity(), 128);
+    EXPECT_EQ(Written(writer), Bytes(80, 3));
+}
+
+// A run of mixed values, through whichever writer `out` is: both must give the same bytes.
+template <class Out>
+void PutMixed(Out& out) {
+    for (int i = 0; i < 30; ++i) {
+        out.Put(static_cast<std::int32_t>(i * 1000003));
+        out.Put(i * 0.25f);
+        out.Put(static_cast<std::uint16_t>(i));
+        out.Put(i % 3 == 0);
+        out.Put(static_cast<std::uint8_t>(i));
+        out.Put(static_cast<std::int64_t>(-i));
+        out.Put(i * 1.5);
+        out.PutStringByte(std::string(static_cast<std::size_t>(i), static_cast<char>('a' + i % 26)));
+        out.PutStringByte(i % 5 == 0 ? "h\xC3\xA9" : "a\xFF");
+        out.PutStringByte(static_cast<const char*>(nullptr));
+        out.PutArray(std::vector<std::int16_t>{static_cast<std::int16_t>(i), -1});
+    }
+}
+
+TEST(NetDataSpanWriter, WritesAndGrowsExactlyAsTheWriter) {
+    for (const int initial : {0, 1, 64, 4096}) {
+        NetDataWriter direct(true, initial);
+        PutMixed(direct);
+        NetDataWriter spanned(true, initial);
+        spanned.Put(std::uint8_t{0xAA});
+        spanned.Reset();
+        {
+            NetDataSpanWriter out(spanned);
+            PutMixed(out);
+            EXPECT_EQ(out.Length(), direct.Length()) << initial;
+        }
+        EXPECT_EQ(Written(spanned), Written(direct)) << initial;
+        EXPECT_EQ(spanned.Capacity(), direct.Capacity()) << initial;
+        spanned.Put(std::uint8_t{7});
+        EXPECT_EQ(spanned.Length(), direct.Length() + 1) << "the writer goes on where the span writer stopped";
+    }
+}
+
+TEST(NetDataSpanWriter, FailedPutKeepsTheEarlierOnesAndWritesNothing) {
+    NetDataWriter writer(false, 6);
+    {
+        NetDataSpanWriter out(writer);
+        out.Put(std::uint32_t{0x04030201});
+        EXPECT_THROW(out.Put(std::uint32_t{5}), std::out_of_range);
+        EXPECT_THROW(out.PutStringByte("abcd"), std::out_of_range);
+        EXPECT_THROW(out.PutStringByte(std::string(256, 'a')), StringTooLongException);
+        EXPECT_THROW(out.PutArray(std::vector<std::int16_t>{1, 2}), std::out_of_range);
+        out.Put(std::uint16_t{0x0605});
+    }
+    EXPECT_EQ(Written(writer), (Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_THROW(
+        {
+            NetDataSpanWriter out(writer);
+            out.Put(std::uint8_t{1});
+        },
+        std::out_of_range);
+    EXPECT_EQ(writer.Length(), 6);
+}
+
+TEST(NetDataSpanWriter, WritesIntoTheCallersArrayUntilItGrows) {
+    Bytes target(4, 0);
+    NetDataWriter writer;
+    writer.SetSource(target);
+    {
+        NetDataSpanWriter out(writer);
+        out.Put(std::uint16_t{0x0201});
+        out.Commit();
+        EXPECT_EQ(writer.Length(), 2);
+        out.Put(std::uint32_t{0xFFFFFFFF});
+    }
+    EXPECT_EQ(target, (Bytes{1, 2, 0, 0}));
+    EXPECT_EQ(Written(writer), (Bytes{1, 2, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ using Tolvar::Serialization::NetDataReaderException;
 namespace {
 
 // Reads one value with getter `which`; returns how many bytes the read may have consumed at most.
-void ReadOne(NetDataReader& reader, int which, std::vector<std::uint8_t>& scratch) {
+void ReadOne(NetDataReader& reader, int which, std::vector<std::uint8_t>& scratch, std::string& text) {
     switch (which) {
         case 0:
             reader.GetByte();
@@ -66,6 +68,19 @@ void ReadOne(NetDataReader& reader, int which, std::vector<std::uint8_t>& scratc
         case 13:
             reader.GetBytes(scratch, 0, static_cast<int>(scratch.size() / 2));
             break;
+        case 14:
+            reader.GetStringByte(text);
+            break;
+        case 15: {
+            std::int32_t values[3];
+            reader.GetArray(std::span<std::int32_t>(values));
+            break;
+        }
+        case 16: {
+            std::vector<double> values(2);
+            reader.GetArray(values);
+            break;
+        }
         default: {
             std::uint64_t a = 0, b = 0;
             DoubleIdExtensions::GetId(reader, a, b);
@@ -78,6 +93,7 @@ void ReadOne(NetDataReader& reader, int which, std::vector<std::uint8_t>& scratc
 TEST(RandomInput, EveryGetterFailsCleanlyOnRandomBytes) {
     std::mt19937 random(20261227);
     std::vector<std::uint8_t> scratch(16);
+    std::string text;
     int reads = 0, failures = 0;
     for (int round = 0; round < 20000; ++round) {
         // Exact-size heap buffers, so a read one byte past the end is caught by the sanitizer.
@@ -104,7 +120,7 @@ TEST(RandomInput, EveryGetterFailsCleanlyOnRandomBytes) {
         for (int step = 0; step < 8; ++step) {
             const int before = reader.Position();
             try {
-                ReadOne(reader, static_cast<int>(random() % 15), scratch);
+                ReadOne(reader, static_cast<int>(random() % 18), scratch, text);
                 ++reads;
                 EXPECT_LE(reader.Position(), static_cast<int>(size) + 1);
             } catch (const NetDataReaderException&) {

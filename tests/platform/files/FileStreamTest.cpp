@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +161,48 @@ TEST(FileStream, ExistsAndDeleteFiles) {
     EXPECT_FALSE(FileExists(file));
     EXPECT_THROW(DeleteFile(temp.Path), FileError);
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path));
+}
+
+TEST(FileStream, AnAtomicWriteReplacesTheTargetOnlyAtCommit) {
+    TempFolder temp;
+    const auto target = temp.Path / "save.sqlite";
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path))
+            found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    auto text = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        AtomicFileWriteStream first(target);
+        const std::string old = "old";
+        first.Write(std::span(reinterpret_cast<const std::uint8_t*>(old.data()), old.size()));
+        EXPECT_FALSE(std::filesystem::exists(target));
+        first.Commit();
+    }
+    EXPECT_EQ(text(target), "old");
+    {
+        AtomicFileWriteStream dropped(target);
+        const std::string half = "half";
+        dropped.Write(std::span(reinterpret_cast<const std::uint8_t*>(half.data()), half.size()));
+        EXPECT_EQ(names().size(), 2u);
+    }
+    EXPECT_EQ(text(target), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"save.sqlite"});
+    // A target that cannot be replaced (a folder) fails and leaves no temporary file.
+    const auto folder = temp.Path / "folder";
+    std::filesystem::create_directories(folder / "inside");
+    AtomicFileWriteStream blocked(folder);
+    EXPECT_THROW(blocked.Commit(), FileError);
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "save.sqlite"}));
+}
+
+TEST(FileStream, FreeSpaceIsAskedOfTheNearestExistingFolder) {
+    TempFolder temp;
+    EXPECT_GT(AvailableSpaceMegabytes(temp.Path), 0u);
+    EXPECT_EQ(AvailableSpaceMegabytes(temp.Path / "not" / "made" / "yet"), AvailableSpaceMegabytes(temp.Path));
 }

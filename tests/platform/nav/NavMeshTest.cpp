@@ -174,6 +174,24 @@ TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
 }
 
+TEST(NavMeshBudget, AnUpdateTakesAtMostItsTilesAndBuildNowTakesAll) {
+    Village village;
+    NavSettings settings = SmallWorld();
+    settings.tilesPerUpdate = 2;
+    NavMesh mesh(village, settings);
+    mesh.RebuildAll();
+    const int all = mesh.PendingTiles();
+    ASSERT_GT(all, 4);
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), all - 2);
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), all - 4);
+    mesh.BuildNow();
+    EXPECT_EQ(mesh.PendingTiles(), 0);
+    NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
+}
+
 TEST(NavMeshWorkers, AMeshDestroyedWhileBuildingLeavesNothingBehind) {
     Village village;
     WorkerPool workers(2, "nav");

@@ -3,6 +3,7 @@
 
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/RenderLoop.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/scene/TemplateLibrary.hpp"
 
 namespace Platform::Render {
@@ -58,6 +59,45 @@ TEST(EngineComponentsTest, DataHoldersReadFromDocumentsAndKeywordsAreGlobal) {
     EXPECT_TRUE(Shader::IsKeywordEnabled("CURVATURE"));
     Shader::ResetKeywords();
     EXPECT_FALSE(Shader::IsKeywordEnabled("CURVATURE"));
+}
+
+TEST(EngineComponentsTest, AMeshRendererBoxIsSixOutwardFacesOfOneAtlasTile) {
+    SceneManager scenes;
+    ComponentRegistry registry;
+    RegisterRenderComponents(registry);
+    TemplateLibrary templates(registry);
+    templates.Add("Body", Json::parse(R"({"format": "vv-template", "version": 1, "root": {"components": [
+        {"type": "MeshRenderer", "fields": {"box": {"center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8], "tile": 17}}}]}})"));
+    GameObject& body = templates.Instantiate("Body", nullptr, scenes);
+    const auto mesh = body.GetComponent<MeshRenderer>()->mesh;
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->vertices.size(), 24u);
+    ASSERT_EQ(mesh->triangles.size(), 36u);
+    const Bounds bounds = mesh->GetBounds();
+    EXPECT_TRUE(Approximately(bounds.center, {0, 0.9f, 0}));
+    EXPECT_TRUE(Approximately(bounds.extents, {0.4f, 0.9f, 0.4f}));
+    for (std::size_t t = 0; t < mesh->triangles.size(); t += 3) {
+        const Vector3 a = mesh->vertices[mesh->triangles[t]], b = mesh->vertices[mesh->triangles[t + 1]],
+                      c = mesh->vertices[mesh->triangles[t + 2]];
+        // Clockwise seen from outside in the left-handed convention: (b − a) × (c − a) points outwards.
+        const Vector3 winding = Vector3::Cross(b - a, c - a);
+        const Vector3 outwards = (a + b + c) / 3.0f - bounds.center;
+        EXPECT_GT(Vector3::Dot(winding, outwards), 0.0f) << "triangle " << t / 3;
+        EXPECT_GT(Vector3::Dot(mesh->normals[mesh->triangles[t]], outwards), 0.0f) << "triangle " << t / 3;
+    }
+    // Tile 17: column 1, row 1 from the lower left of the 16 x 16 atlas.
+    for (const Vector2 uv : mesh->uv0) {
+        EXPECT_GE(uv.x, 1.0f / 16.0f);
+        EXPECT_LE(uv.x, 2.0f / 16.0f);
+        EXPECT_GE(uv.y, 1.0f / 16.0f);
+        EXPECT_LE(uv.y, 2.0f / 16.0f);
+    }
+    for (const char* bad : {R"({"size": [1, 0, 1]})", R"({"tile": 256})", R"([1, 2])"}) {
+        templates.Add("Bad", Json::parse(std::string(R"({"format": "vv-template", "version": 1, "root": {"components": [
+            {"type": "MeshRenderer", "fields": {"box": )") +
+                                         bad + "}}]}}"));
+        EXPECT_THROW(templates.Instantiate("Bad", nullptr, scenes), DocumentError) << bad;
+    }
 }
 
 }  // namespace

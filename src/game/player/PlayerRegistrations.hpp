@@ -1,0 +1,23 @@
+#pragma once
+// What the game scope registers of the player, and where:
+//   RegisterPlayerCharacteristics   the characteristic sheet (itself and trade's IPlayerLevelProvider)
+//                                   and its initializer (needs the game database and the game context)
+//   RegisterPlayerStart             second of the scene's loaded handlers: right after the scene
+//                                   handler, before prewarming and loading the save (needs the pools
+//                                   and the game constants)
+//   RegisterPlayerControl           fifth game feature, after the game localization (needs the input
+//                                   context)
+//   RegisterEntityMovement          sixth game feature, right after player control (needs ITime)
+
+namespace Platform::Di {
+class ContainerBuilder;
+}
+
+namespace Ecs::Game {
+
+void RegisterPlayerCharacteristics(Platform::Di::ContainerBuilder& scope);
+void RegisterPlayerStart(Platform::Di::ContainerBuilder& scope);
+void RegisterPlayerControl(Platform::Di::ContainerBuilder& scope);
+void RegisterEntityMovement(Platform::Di::ContainerBuilder& scope);
+
+}  // namespace Ecs::Game

@@ -1,0 +1,84 @@
+#include "persistence/SaveRegistrations.hpp"
+
+#include "persistence/DataHelper.hpp"
+#include "persistence/FileDataService.hpp"
+#include "persistence/InventorySave.hpp"
+#include "persistence/LoadGameHandler.hpp"
+#include "persistence/SaveFeature.hpp"
+#include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
+#include "persistence/SaveHandler.hpp"
+#include "persistence/StatisticsSave.hpp"
+#include "platform/services/DeviceFacts.hpp"
+
+namespace Ecs::Game::Save {
+
+using Platform::Di::Resolver;
+using Tolvar::DataService::DataHelper;
+using Tolvar::DataService::FileDataService;
+using Tolvar::DataService::SharedDataStream;
+
+void RegisterDataService(Platform::Di::ContainerBuilder& project) {
+    project.Register<SharedDataStream>().AsSelf();
+    project
+        .Register<FileDataService>(
+            [](Resolver& r) { return std::make_shared<FileDataService>(r.Resolve<SharedDataStream>()); })
+        .AsSelf();
+    project
+        .Register<DataHelper>([](Resolver& r) { return std::make_shared<DataHelper>(r.Resolve<SharedDataStream>()); })
+        .AsSelfAnd<IData>();
+}
+
+void RegisterSaveWindowTrigger(Platform::Di::ContainerBuilder& game) {
+    game.Register<SaveGameWhenWindowsIsChangedFeature>([](Resolver& r) {
+            return std::make_shared<SaveGameWhenWindowsIsChangedFeature>(
+                r.Resolve<SaveGameWhenWindowsIsChangedFeature::Events>(), r.Resolve<ISave>());
+        })
+        .As<IOnGameSceneInitialized>();
+}
+
+void RegisterSave(Platform::Di::ContainerBuilder& game) {
+    game.Register<SaveFeature>([](Resolver& r) {
+            // A new game scope serves only the requests made from its own start on.
+            SaveCallback::Reset();
+            return std::make_shared<SaveFeature>(r.Resolve<SaveHandler>(), r.Resolve<Ecs::Game::GameConstants>());
+        })
+        .AsSelf()
+        .As<IGameExecuteFeature, ISaveInternal>();
+    game.Register<SaveCallback>().As<ISave>();
+    game.Register<SaveSession>().AsSelf();
+    game.Register<SaveHandler>([](Resolver& r) {
+            return std::make_shared<SaveHandler>(r.ResolveAll<ISaveHandler>(), r.Resolve<DataHelper>(),
+                                                 r.Resolve<FileDataService>(), r.Resolve<SaveSession>(),
+                                                 Platform::Services::Device::Current().ApplicationVersion);
+        })
+        .AsSelf();
+    // The participants, in the order of saving, loading and the fresh start.
+    game.Register<StatisticsSave>([](Resolver& r) {
+            return std::make_shared<StatisticsSave>(r.Resolve<Tolvar::Statistics::StatisticsDictionary>());
+        })
+        .As<ISaveHandler, ILoadHandler>();
+    game.Register<InventorySave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            auto database = r.Resolve<GameDatabase>();
+            auto save =
+                std::make_shared<InventorySave>(*game, *database, r.Resolve<Tolvar::Hoardwell::IStackManipulator>(),
+                                                r.Resolve<Tolvar::Hoardwell::ICellsFactory>());
+            // The participant refers to the world and the database: they live as long as it does.
+            struct Holder {
+                std::shared_ptr<InventorySave> Save;
+                std::shared_ptr<GameContext> Game;
+                std::shared_ptr<GameDatabase> Database;
+            };
+            auto holder = std::make_shared<Holder>(Holder{save, game, database});
+            return std::shared_ptr<InventorySave>(holder, holder->Save.get());
+        })
+        .As<ISaveHandler, ILoadHandler, IFreshHandler>();
+    game.Register<LoadGameHandler>([](Resolver& r) {
+            return std::make_shared<LoadGameHandler>(r.ResolveAll<ILoadHandler>(), r.ResolveAll<IFreshHandler>(),
+                                                     r.Resolve<DataHelper>(), r.Resolve<FileDataService>(),
+                                                     r.Resolve<SaveSession>());
+        })
+        .AsSelfAnd<IOnGameSceneLoaded>();
+}
+
+}  // namespace Ecs::Game::Save

@@ -1,0 +1,93 @@
+// The player in a headless run on the shipped data: placed at the village's start with the follow
+// camera, and walked by a scripted joystick, the camera following.
+#include <gtest/gtest.h>
+
+#include "app/game/GameContext.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "main/Application.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/CameraRig.hpp"
+#include "platform/scene/Transform.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+
+class PlayerRun : public ::testing::Test {
+protected:
+    void Start(const std::string& script) {
+        app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path,
+                                            false);
+        app->Start(InputScript::Parse(script, "script"));
+        while (!app->GameInitialized() && frames < 120) Frame();
+        ASSERT_TRUE(app->GameInitialized());
+    }
+    void Frame() {
+        app->RunFrame();
+        ++frames;
+    }
+    void RunTo(int frame) {
+        while (frames < frame) Frame();
+    }
+    Ecs::World& Game() { return app->GameScope()->Resolve<Ecs::Game::GameContext>()->World; }
+    Platform::Vector3 PlayerPosition() {
+        const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(Game());
+        return Game().Get<Ecs::Game::Position>(player).Vector;
+    }
+    Platform::Vector3 CameraPosition() { return Platform::Render::Camera::GetMain()->GetTransform().GetPosition(); }
+
+    TempFolder dataDir;
+    std::unique_ptr<Application> app;
+    int frames = 0;
+};
+
+TEST_F(PlayerRun, ThePlayerStandsAtTheVillageStartWithFullHealthAndTheCameraOnIt) {
+    Start("");
+    Frame();
+    Ecs::World& game = Game();
+    Ecs::QueryDescription players;
+    players.WithAll<Ecs::Game::ControlledByPlayer>();
+    std::vector<Ecs::Entity> found;
+    game.GetEntities(players, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(PlayerPosition().x, 48.0f, 0.05f);
+    EXPECT_NEAR(PlayerPosition().z, 42.0f, 0.05f);
+    const auto& health = game.Get<Ecs::Game::Health>(found[0]);
+    EXPECT_EQ(health.Amount, 100.0);
+    EXPECT_EQ(health.Maximum, 100.0);
+    auto* rig = Platform::Render::Camera::GetMain()->GetComponent<Platform::Render::CameraRig>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->GetActiveVirtualCamera(), nullptr);
+    EXPECT_EQ(rig->GetActiveVirtualCamera(), Ecs::Game::GameResources::VirtualCamera.Get());
+}
+
+TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {
+    Start("100-160 joystick 0 1\n");
+    RunTo(99);
+    const Platform::Vector3 start = PlayerPosition();
+    const Platform::Vector3 view = CameraPosition();
+    RunTo(161);
+    const Platform::Vector3 walked = PlayerPosition() - start;
+    const Platform::Vector3 followed = CameraPosition() - view;
+    // Forward on the stick is away from the camera, which looks along yaw 45: north-east, at the
+    // first level's speed of 4 for about a second (the first frames ease in).
+    EXPECT_GT(walked.x, 2.0f);
+    EXPECT_NEAR(walked.x, walked.z, 0.1f);
+    EXPECT_NEAR(walked.y, 0.0f, 0.01f) << "on the village ground";
+    EXPECT_LT(walked.Magnitude(), 4.5f);
+    EXPECT_NEAR(followed.x, walked.x, 0.05f);
+    EXPECT_NEAR(followed.z, walked.z, 0.05f);
+
+    // Released, the player slows to a stop where it is.
+    RunTo(200);
+    const Platform::Vector3 stopped = PlayerPosition();
+    RunTo(220);
+    EXPECT_LT((PlayerPosition() - stopped).Magnitude(), 0.01f);
+}
+
+}  // namespace

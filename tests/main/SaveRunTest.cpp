@@ -1,0 +1,110 @@
+// The save file across runs of the program: written when a run ends, loaded by the next run, and a
+// save file that cannot be loaded reported in one line with exit code 2 and kept aside, never lost.
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "game/world/GameDatabase.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/InventoryContainer.hpp"
+#include "inventory/IStackManipulator.hpp"
+#include "main/Application.hpp"
+#include "main/Program.hpp"
+#include "platform/di/Scope.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct RunResult {
+    int Code;
+    std::string Out, Err;
+};
+
+RunResult Village(const fs::path& dataDir, int frames = 60) {
+    std::ostringstream out, err;
+    const int code =
+        RunProgram({"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir.string()}, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// Runs frames until the game scene is initialized.
+void StartGame(Application& app) {
+    for (int i = 0; i < 200 && !app.GameInitialized(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+}
+
+TEST(SaveRunTest, WhatTheBaseStorageHoldsWhenARunEndsIsThereInTheNextRun) {
+    TempFolder dataDir;
+    Tolvar::Identifier::ItemId item;
+    {
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+        app.Start({});
+        StartGame(app);
+        auto database = app.GameScope()->Resolve<Ecs::Game::GameDatabase>();
+        ASSERT_FALSE(database->Items.empty());
+        item = database->Items.front().Id;
+        auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        ASSERT_NE(Ecs::Game::GameResources::BaseContainer, nullptr);
+        ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), item, 1));
+        app.Quit();
+    }
+    ASSERT_TRUE(fs::exists(dataDir.Path / "save.sqlite"));
+    {
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+        app.Start({});
+        StartGame(app);
+        auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer->View(), item), 1);
+        EXPECT_EQ(app.SaveLoadFailure(), "");
+    }
+}
+
+TEST(SaveRunTest, AHeadlessRunWritesTheSaveWhenItEndsAndTheNextRunLoadsIt) {
+    TempFolder home;
+    const fs::path dataDir = home.Path / "voxel-village";
+    const RunResult first = Village(dataDir);
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    const std::string saved = ReadFile(dataDir / "save.sqlite");
+    ASSERT_GT(saved.size(), 18u);
+    // A block file: the first block holds the store, whose first key is "Version".
+    EXPECT_EQ(saved.substr(8, 7), "Version");
+    const RunResult second = Village(dataDir);
+    EXPECT_EQ(second.Code, 0) << second.Err;
+    EXPECT_EQ(second.Err, "");
+    EXPECT_NE(second.Out.find("scene Game initialized"), std::string::npos) << second.Out;
+    EXPECT_TRUE(fs::exists(dataDir / "save.sqlite"));
+    EXPECT_FALSE(fs::exists(dataDir / "save.sqlite.broken"));
+}
+
+TEST(SaveRunTest, ASaveFileThatCannotBeLoadedEndsTheRunWithOneLineAndIsKeptAside) {
+    TempFolder dataDir;
+    const std::string broken = "SQLite format 3, or so it claims";
+    std::ofstream(dataDir.Path / "save.sqlite", std::ios::binary) << broken;
+    const RunResult r = Village(dataDir.Path, 200);
+    EXPECT_EQ(r.Code, 2) << r.Out << r.Err;
+    EXPECT_EQ(r.Err.rfind("village: the save file could not be loaded: ", 0), 0u) << r.Err;
+    EXPECT_NE(r.Err.find("kept as save.sqlite.broken"), std::string::npos) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_NE(r.Out.find("scene Game not initialized"), std::string::npos) << r.Out;
+    // Nothing was saved over it, and it is all there.
+    EXPECT_FALSE(fs::exists(dataDir.Path / "save.sqlite"));
+    EXPECT_EQ(ReadFile(dataDir.Path / "save.sqlite.broken"), broken);
+
+    // The next start begins a new game and keeps the broken file.
+    const RunResult next = Village(dataDir.Path);
+    EXPECT_EQ(next.Code, 0) << next.Err;
+    EXPECT_TRUE(fs::exists(dataDir.Path / "save.sqlite"));
+    EXPECT_EQ(ReadFile(dataDir.Path / "save.sqlite.broken"), broken);
+}
+
+}  // namespace
