@@ -34,6 +34,7 @@
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "trade/BundleOffers.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "trade/TradeInstaller.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -356,7 +357,11 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     // Authored instances.
     if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
     if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
-    ::Ui::UiInstaller().Install(builder);
+    ::Ui::UiInstaller ui;
+    ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
+        Tolvar::Trade::RegisterBundleOfferProcessor(b);
+    });
+    ui.Install(builder);
 
     Ecs::Notifications::NotificationsInstaller::Install(builder);
 

@@ -4,6 +4,7 @@
 #include "persistence/FileDataService.hpp"
 #include "persistence/InventorySave.hpp"
 #include "persistence/LoadGameHandler.hpp"
+#include "persistence/OfferSave.hpp"
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "persistence/SaveHandler.hpp"
@@ -53,6 +54,10 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
         })
         .AsSelf();
     // The participants, in the order of saving, loading and the fresh start.
+    game.Register<OfferSave>([](Resolver& r) {
+            return std::make_shared<OfferSave>(r.Resolve<Tolvar::Trade::BundleOfferProcessor>());
+        })
+        .As<ISaveHandler, ILoadHandler, IFreshHandler>();
     game.Register<StatisticsSave>([](Resolver& r) {
             return std::make_shared<StatisticsSave>(r.Resolve<Tolvar::Statistics::StatisticsDictionary>());
         })
