@@ -40,6 +40,7 @@
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 
@@ -358,6 +359,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
     if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
     ::Ui::UiInstaller ui;
+    ui.Set(::Ui::EUiGroup::AdvertiseOffer,
+           [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) { ::Ui::RegisterSmallOffers(b); });
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });

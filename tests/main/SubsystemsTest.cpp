@@ -71,16 +71,21 @@ TEST_F(HeadlessRun, TheMusicLoopsFromTheGameScenesStartAndRaisedSoundsPlayOnTheP
     EXPECT_EQ(app->Summary().SoundsRaised, 1u);
 }
 
-TEST_F(HeadlessRun, AbsenceRemindersAreQueuedAndHandedToTheSystemWhenFocusIsLost) {
+TEST_F(HeadlessRun, AbsenceAndOfferRemindersAreQueuedAndHandedToTheSystemWhenFocusIsLost) {
     Start("200 focus off\n");
     while (frames < 199) Frame();
-    EXPECT_EQ(app->Summary().NotificationsQueued, 2u);
+    // The two absence reminders and the first bundle offer's, a day before its two days run out.
+    EXPECT_EQ(app->Summary().NotificationsQueued, 3u);
     EXPECT_EQ(app->Summary().NotificationsScheduled, 0u);
     EXPECT_FALSE(fs::exists(dataDir.Path / "notifications.bin"));
 
     Frame();  // frame 200: focus lost
     auto scheduled = app->NotificationService().ScheduledNotifications();
-    ASSERT_EQ(scheduled.size(), 2u);
+    ASSERT_EQ(scheduled.size(), 3u);
+    const auto offer = std::find_if(scheduled.begin(), scheduled.end(),
+                                    [](const auto& n) { return n.Record.Group == "Offers"; });
+    ASSERT_NE(offer, scheduled.end());
+    scheduled.erase(offer);
     std::sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) { return a.When < b.When; });
     EXPECT_EQ(scheduled[0].Record.Title, "The village misses you");
     EXPECT_EQ(scheduled[1].Record.Title, "The elder asks for you");
@@ -181,7 +186,7 @@ TEST(ProgramSignals, SigtermEndsTheRunAfterItsFrameWithTheSummary) {
     stopper.join();
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_NE(out.str().find("scene Game initialized"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find(" physics steps, 0 sounds raised, music playing, 2 notifications queued"),
+    EXPECT_NE(out.str().find(" physics steps, 0 sounds raised, music playing, 3 notifications queued"),
               std::string::npos)
         << out.str();
 }
