@@ -1,5 +1,6 @@
 #include "trade/TradeInstaller.hpp"
 
+#include "trade/CurrencyBalanceAnalytics.hpp"
 #include "trade/Premium.hpp"
 #include "trade/PurchaseSignals.hpp"
 
@@ -78,6 +79,12 @@ void TradeInstaller::Install(Platform::Di::ContainerBuilder& builder) {
                                                      r.Resolve<IProductFactory>());
         })
         .As<IStore>();
+    builder
+        .Register<Analytics::CurrencyBalanceAnalytics>([](Resolver& r) {
+            return std::make_shared<Analytics::CurrencyBalanceAnalytics>(r.Resolve<Tolvar::Analytics::IAnalytics>(),
+                                                                         r.Resolve<Statistics::IStatistics>());
+        })
+        .AsSelfAnd<IPurchaseSuccessListener>();
     InstallStorage(builder);
     builder
         .Register<StatisticsPremiumStorage>([](Resolver& r) {
