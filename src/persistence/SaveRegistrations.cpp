@@ -54,9 +54,8 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
         })
         .AsSelf();
     // The participants, in the order of saving, loading and the fresh start.
-    game.Register<OfferSave>([](Resolver& r) {
-            return std::make_shared<OfferSave>(r.Resolve<Tolvar::Trade::BundleOfferProcessor>());
-        })
+    game.Register<OfferSave>(
+            [](Resolver& r) { return std::make_shared<OfferSave>(r.Resolve<Tolvar::Trade::BundleOfferProcessor>()); })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
     game.Register<StatisticsSave>([](Resolver& r) {
             return std::make_shared<StatisticsSave>(r.Resolve<Tolvar::Statistics::StatisticsDictionary>());

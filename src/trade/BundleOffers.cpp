@@ -61,8 +61,7 @@ void BundleOfferProcessor::Notify(int secondsLeft) {
     SendNotification(secondsLeft, Current->NotificationHeader, Current->NotificationBody);
 }
 
-void BundleOfferProcessor::SendNotification(int secondsLeft, const LocalizationId& header,
-                                            const LocalizationId& body) {
+void BundleOfferProcessor::SendNotification(int secondsLeft, const LocalizationId& header, const LocalizationId& body) {
     if (secondsLeft < SecondsInDay || !_notifications) return;
     _notifications->RemoveAll(ENotificationGroup::Offers);
     const Platform::DateTime at = _time->DateTime().ToLocalTime().AddSeconds(secondsLeft - SecondsInDay);

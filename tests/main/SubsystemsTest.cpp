@@ -82,8 +82,8 @@ TEST_F(HeadlessRun, AbsenceAndOfferRemindersAreQueuedAndHandedToTheSystemWhenFoc
     Frame();  // frame 200: focus lost
     auto scheduled = app->NotificationService().ScheduledNotifications();
     ASSERT_EQ(scheduled.size(), 3u);
-    const auto offer = std::find_if(scheduled.begin(), scheduled.end(),
-                                    [](const auto& n) { return n.Record.Group == "Offers"; });
+    const auto offer =
+        std::find_if(scheduled.begin(), scheduled.end(), [](const auto& n) { return n.Record.Group == "Offers"; });
     ASSERT_NE(offer, scheduled.end());
     scheduled.erase(offer);
     std::sort(scheduled.begin(), scheduled.end(), [](const auto& a, const auto& b) { return a.When < b.When; });

@@ -101,10 +101,10 @@ TEST_F(BundleOffersTest, TheReminderComesOneDayBeforeTheEndOutOfTheNight) {
         int Day, Hour, Minute;  // local time of the reminder, days after the start
     };
     const Case cases[] = {
-        {3 * Day, 10, 0, true, 2, 10, 0},   // 10:00 on D + 2
-        {3 * Day, 23, 30, true, 3, 9, 0},   // 23:30 on D + 2 is night: 09:00 on D + 3
-        {Day, 12, 0, true, 0, 12, 0},       // one day: at the start
-        {Day, 3, 0, true, 0, 9, 0},         // at the start, out of the night
+        {3 * Day, 10, 0, true, 2, 10, 0},  // 10:00 on D + 2
+        {3 * Day, 23, 30, true, 3, 9, 0},  // 23:30 on D + 2 is night: 09:00 on D + 3
+        {Day, 12, 0, true, 0, 12, 0},      // one day: at the start
+        {Day, 3, 0, true, 0, 9, 0},        // at the start, out of the night
         {Day - 1.0f, 12, 0, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,8 @@ TEST_F(BundleOffersTest, TheReminderComesOneDayBeforeTheEndOutOfTheNight) {
         ASSERT_EQ(notifications->Pending.size(), c.Sent ? 1u : 0u) << c.Duration;
         if (!c.Sent) continue;
         EXPECT_EQ(notifications->Pending[0].Group, RecordedNotifications::EGroup::Offers);
-        EXPECT_EQ(notifications->Pending[0].Time, DateTime(2026, 7, 10 + c.Day, c.Hour, c.Minute, 0, 0, DateTimeKind::Local))
+        EXPECT_EQ(notifications->Pending[0].Time,
+                  DateTime(2026, 7, 10 + c.Day, c.Hour, c.Minute, 0, 0, DateTimeKind::Local))
             << c.Duration << " " << c.StartHour;
     }
 }

@@ -77,8 +77,8 @@ TEST_F(CurrencyBalanceTest, AShelfItemBoughtForCrystalsReportsTheShopSpendingThe
 TEST_F(CurrencyBalanceTest, ABundleFromTheShopReportsShopAndOfferSpendingThenItsCurrencies) {
     balance.StoreValue("ProductType", "Offer");
     balance.StoreValue("BuyPoint", "Shop");
-    balance.OnPurchase(Product("Product.Bundle", ECurrencyType::Currency, crystal, 300,
-                               {{wood, 100}, {crystal, 20}, {diamond, 3}}));
+    balance.OnPurchase(
+        Product("Product.Bundle", ECurrencyType::Currency, crystal, 300, {{wood, 100}, {crystal, 20}, {diamond, 3}}));
     EXPECT_EQ(Take(), (Names{
                           R"(currency.balance {"crystal_spent":{"Shop.Crystal.Spent":"300"}})",
                           R"(currency.balance {"crystal_spent":{"offer.buy":"Product.Bundle"}})",
@@ -137,15 +137,16 @@ TEST_F(CurrencyBalanceTest, RevivesAreCountedApartFromTheOtherSpending) {
 TEST_F(CurrencyBalanceTest, CraftingReportsNestTheStationUnderTheSpending) {
     balance.CraftBoost("Manufacture.Mill", "Resource.Planks", 15);
     balance.CraftTool("Manufacture.Forge", "Tool.Axe.1", 3);
-    EXPECT_EQ(Take(),
-              (Names{
-                  R"(currency.balance {"crystal_spent":{"craft.boost":{"Manufacture.Mill":{"Resource.Planks":"Resource.Planks"}}}})",
-                  R"(currency.balance {"crystal_spent":{"Craft.Boost.Spent":"15"}})",
-                  R"(currency.balance {"crystal_spent":{"All.Crystal.Spent":"15"}})",
-                  R"(currency.balance {"diamond_spent":{"craft":{"Manufacture.Forge":{"Tool.Axe.1":"Tool.Axe.1"}}}})",
-                  R"(currency.balance {"diamond_spent":{"Craft.Diamond.Spent":"3"}})",
-                  R"(currency.balance {"diamond_spent":{"All.Diamond.Spent":"3"}})",
-              }));
+    EXPECT_EQ(
+        Take(),
+        (Names{
+            R"(currency.balance {"crystal_spent":{"craft.boost":{"Manufacture.Mill":{"Resource.Planks":"Resource.Planks"}}}})",
+            R"(currency.balance {"crystal_spent":{"Craft.Boost.Spent":"15"}})",
+            R"(currency.balance {"crystal_spent":{"All.Crystal.Spent":"15"}})",
+            R"(currency.balance {"diamond_spent":{"craft":{"Manufacture.Forge":{"Tool.Axe.1":"Tool.Axe.1"}}}})",
+            R"(currency.balance {"diamond_spent":{"Craft.Diamond.Spent":"3"}})",
+            R"(currency.balance {"diamond_spent":{"All.Diamond.Spent":"3"}})",
+        }));
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ public:
     std::vector<Sent> Pending;
     int Removals = 0;
 
-    void Send(const Tolvar::Localization::LocalizationId& title, const Tolvar::Localization::LocalizationId&, EGroup group,
-              Platform::DateTime time) override {
+    void Send(const Tolvar::Localization::LocalizationId& title, const Tolvar::Localization::LocalizationId&,
+              EGroup group, Platform::DateTime time) override {
         Pending.push_back({title, group, time});
     }
     void SendRepeat(const Tolvar::Localization::LocalizationId& title, const Tolvar::Localization::LocalizationId& body,

@@ -52,8 +52,7 @@ SmallOffer SmallOfferModel::NextOffer(int currentIndex) {
     return DoPause();
 }
 
-bool SmallOfferModel::IsOfferPossible(const AdvertiseOfferQueue::Value& entry, int queueIndex,
-                                      ProductId& offerToShow) {
+bool SmallOfferModel::IsOfferPossible(const AdvertiseOfferQueue::Value& entry, int queueIndex, ProductId& offerToShow) {
     switch (entry.Type) {
         case EAdsOfferQueueType::Single:
             return IsSingleOfferArePossible(entry, offerToShow);

@@ -20,9 +20,9 @@ public:
     const std::vector<std::string>& IdParts() const override { return _words; }
 
 private:
-    std::vector<std::string> _words{"None", "Manufacture", "House", "Forge", "Mill",   "Kiln",    "Statue", "Resource",
-                                    "Wood", "Stone",       "Iron",  "Tool",  "Axe",    "Pickaxe", "0",      "1",
-                                    "2",    "Upgrade",     "Speed", "Health", "Golden"};
+    std::vector<std::string> _words{"None",     "Manufacture", "House", "Forge",   "Mill",  "Kiln",   "Statue",
+                                    "Resource", "Wood",        "Stone", "Iron",    "Tool",  "Axe",    "Pickaxe",
+                                    "0",        "1",           "2",     "Upgrade", "Speed", "Health", "Golden"};
 };
 
 class ProvidersTest : public ::testing::Test {
@@ -80,7 +80,8 @@ TEST_F(ProvidersTest, TheForgeAsksForTheToolAfterTheOneHeldAndNothingPastTheLine
     for (const ItemId& id : {axe0, axe1, axe2, golden}) database.Tools.push_back({id, EInstrumentType::Axe});
     ManufactureRecipe axes;
     axes.Id = axe0;
-    axes.Levels = {{0, {P(axe0, 1)}, {}, 1.0f}, {0, {P(axe1, 1)}, {P(iron, 200)}, 1.0f},
+    axes.Levels = {{0, {P(axe0, 1)}, {}, 1.0f},
+                   {0, {P(axe1, 1)}, {P(iron, 200)}, 1.0f},
                    {5, {P(axe2, 1)}, {P(iron, 500), P(wood, 40)}, 1.0f}};
     database.Manufactures.push_back({ManufactureId::Create("Manufacture", "Forge"), {axes}});
     AddStructure("Forge", EStructureType::Manufacture, 1, {L(0, {}), L(0, {})});
@@ -123,7 +124,10 @@ TEST_F(ProvidersTest, TheHouseUnlocksUpgradesAndEachAsksForTheRecordAtItsLevel) 
 }
 
 TEST_F(ProvidersTest, AStructureWithoutItsEntityFailsTheQuestion) {
-    database.Structures.push_back({StructureId::Create("Manufacture", "Mill"), EStructureType::Manufacture, true, "",
+    database.Structures.push_back({StructureId::Create("Manufacture", "Mill"),
+                                   EStructureType::Manufacture,
+                                   true,
+                                   "",
                                    {L(0, {P(wood, 1)}), L(0, {})}});
     Ui::HudWindow::BuildResourceRequiredProvider build(game, database, sheet);
     EXPECT_THROW(build.Accepts(OfferFor(wood)), std::out_of_range);
