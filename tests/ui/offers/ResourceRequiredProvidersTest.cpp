@@ -77,7 +77,12 @@ TEST_F(ProvidersTest, BuildingsAskForTheirNextUpgradeWithinThePlayersLevel) {
 TEST_F(ProvidersTest, TheForgeAsksForTheToolAfterTheOneHeldAndNothingPastTheLine) {
     const ItemId axe0 = ItemId::Create("Tool", "Axe", "0"), axe1 = ItemId::Create("Tool", "Axe", "1"),
                  axe2 = ItemId::Create("Tool", "Axe", "2"), golden = ItemId::Create("Tool", "Axe", "Golden");
-    for (const ItemId& id : {axe0, axe1, axe2, golden}) database.Tools.push_back({id, EInstrumentType::Axe});
+    for (const ItemId& id : {axe0, axe1, axe2, golden}) {
+        Tool tool;
+        tool.Id = id;
+        tool.Type = EInstrumentType::Axe;
+        database.Tools.push_back(tool);
+    }
     ManufactureRecipe axes;
     axes.Id = axe0;
     axes.Levels = {{0, {P(axe0, 1)}, {}, 1.0f},
