@@ -102,8 +102,9 @@ void CurrencyBalanceAnalytics::TryAddFreeCurrency(const ItemId& item, std::int32
 }
 
 void CurrencyBalanceAnalytics::DeathBuy(std::int32_t price) {
-    static const StatisticsId count = StatisticsId::Create("Death", "Revives", "Count");
-    static const StatisticsId spent = StatisticsId::Create("Death", "Revives", "Spent");
+    // Made on the spot: a new word list (a new game data) gives the words new numbers.
+    const StatisticsId count = StatisticsId::Create("Death", "Revives", "Count");
+    const StatisticsId spent = StatisticsId::Create("Death", "Revives", "Spent");
     Send(CrystalSpentEvent, "death.buy", Total(StatisticsExtensions::IncrementAndGet(*_statistics, count, 1).Total));
     Send(CrystalSpentEvent, "death.spent",
          Total(StatisticsExtensions::IncrementAndGet(*_statistics, spent, price).Total));

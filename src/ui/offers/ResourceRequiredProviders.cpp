@@ -18,15 +18,9 @@ bool Asks(const Prices& prices, const Tolvar::Identifier::ItemId& item) {
     return std::any_of(prices.begin(), prices.end(), [&](const Price& price) { return price.Id == item; });
 }
 
-const StructureId& Forge() {
-    static const StructureId id = StructureId::Create("Manufacture", "Forge");
-    return id;
-}
-
-const StructureId& House() {
-    static const StructureId id = StructureId::Create("Manufacture", "House");
-    return id;
-}
+// Made on the spot: a new word list (a new game data) gives the words new numbers.
+StructureId Forge() { return StructureId::Create("Manufacture", "Forge"); }
+StructureId House() { return StructureId::Create("Manufacture", "House"); }
 }  // namespace
 
 bool ResourceRequiredProvider::Accepts(const AdvertiseOffer& offer) {
