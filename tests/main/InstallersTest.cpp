@@ -14,6 +14,7 @@
 #include "persistence/SaveContracts.hpp"
 #include "platform/di/TypeName.hpp"
 #include "support/TempFolder.hpp"
+#include "ui/offers/ResourceRequiredProviders.hpp"
 
 namespace {
 
@@ -95,6 +96,9 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"sound modificators",
          Own<Ecs::Sounds::ISoundModificator>(game),
          {"VolumeSoundModificator", "PitchSoundModificator", "DelaySoundModificator", "DistanceSoundModificator"}},
+        {"resource-required providers",
+         Own<Tolvar::Trade::IPlayerResourceRequiredProvider>(game),
+         {"PlayerResourceRequiredProvider", "ForgeResourceRequiredProvider", "BuildResourceRequiredProvider"}},
         {"language listeners",
          Own<Tolvar::Localization::IOnLanguageChangedListener>(game),
          {"LocalizationDataProvider", "GameLocalizationFeature", "OnLanguageChangedFeature"}},

@@ -22,6 +22,7 @@
 #include "platform/services/AdService.hpp"
 #include "support/TempFolder.hpp"
 #include "trade/Ads.hpp"
+#include "trade/BundleOffers.hpp"
 #include "trade/Products.hpp"
 #include "trade/Store.hpp"
 
@@ -82,6 +83,9 @@ TEST_F(HeadlessRun, AbsenceAndOfferRemindersAreQueuedAndHandedToTheSystemWhenFoc
     Frame();  // frame 200: focus lost
     auto scheduled = app->NotificationService().ScheduledNotifications();
     ASSERT_EQ(scheduled.size(), 3u);
+    const auto bundles = app->GameScope()->Resolve<Tolvar::Trade::BundleOfferProcessor>();
+    ASSERT_NE(bundles->Current, nullptr);
+    EXPECT_EQ(bundles->Current->Id, Tolvar::Trade::OfferId("Offer.Starter"));
     const auto offer =
         std::find_if(scheduled.begin(), scheduled.end(), [](const auto& n) { return n.Record.Group == "Offers"; });
     ASSERT_NE(offer, scheduled.end());
