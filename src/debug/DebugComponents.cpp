@@ -41,15 +41,15 @@ void References(const Json& f, const char* name, std::vector<Platform::Weak<T>>&
 }  // namespace
 
 void RegisterDebugComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<CheatButtonBehaviour>(
-        "CheatButtonBehaviour", [](CheatButtonBehaviour& b, const Json& f, DocumentContext& ctx) {
-            Reference(f, "label", b._label, ctx);
-            Reference(f, "counterLabel", b._counterLabel, ctx);
-            Reference(f, "icon", b._icon, ctx);
-            Reference(f, "background", b._background, ctx);
-            References(f, "outline", b._outline, ctx);
-            Reference(f, "button", b.Button, ctx);
-        });
+    registry.Register<CheatButtonBehaviour>("CheatButtonBehaviour",
+                                            [](CheatButtonBehaviour& b, const Json& f, DocumentContext& ctx) {
+                                                Reference(f, "label", b._label, ctx);
+                                                Reference(f, "counterLabel", b._counterLabel, ctx);
+                                                Reference(f, "icon", b._icon, ctx);
+                                                Reference(f, "background", b._background, ctx);
+                                                References(f, "outline", b._outline, ctx);
+                                                Reference(f, "button", b.Button, ctx);
+                                            });
     registry.Register<CheatsPanelBehaviour>(
         "CheatsPanelBehaviour", [](CheatsPanelBehaviour& p, const Json& f, DocumentContext& ctx) {
             if (auto it = f.find("icons"); it != f.end()) {

@@ -270,12 +270,12 @@ void AToggleBuilder::Apply() {
     const bool start = _value;
     if (_callback) {
         auto state = std::make_shared<bool>(start);
-        view.GetButton().onClick.AddListener([this, state, labels = _labels, callback = _callback,
-                                              target = Weak<CheatButtonBehaviour>::From(&view)] {
-            *state = !*state;
-            if (auto* button = target.Get()) SetView(*button, labels, *state);
-            callback(*state);
-        });
+        view.GetButton().onClick.AddListener(
+            [this, state, labels = _labels, callback = _callback, target = Weak<CheatButtonBehaviour>::From(&view)] {
+                *state = !*state;
+                if (auto* button = target.Get()) SetView(*button, labels, *state);
+                callback(*state);
+            });
     }
     SetView(view, _labels, start);
     EndApply(view, *_layout);
@@ -327,7 +327,9 @@ void AToggleEnumBuilder::Apply() {
 
 APanelDrawer::APanelDrawer(std::shared_ptr<AButtonBuilder> button, std::shared_ptr<AToggleBuilder> toggle,
                            std::shared_ptr<ALayoutBuilder> layout, std::shared_ptr<AToggleEnumBuilder> toggleEnum)
-    : _button(std::move(button)), _toggle(std::move(toggle)), _toggleEnum(std::move(toggleEnum)),
+    : _button(std::move(button)),
+      _toggle(std::move(toggle)),
+      _toggleEnum(std::move(toggleEnum)),
       _layout(std::move(layout)) {}
 
 void APanelDrawer::AddButton(const std::string& value, Action callback) {

@@ -258,8 +258,7 @@ public:
     void AddButton(const std::string& value, Platform::Color color, Action callback);
     void AddButton(const std::string& value, Platform::Color color, const std::string& iconName, Action callback);
     void AddButton(const std::string& value, const std::string& iconName, Action callback);
-    void AddButton(const std::string& value, const std::string& iconName, const std::string& counter,
-                   Action callback);
+    void AddButton(const std::string& value, const std::string& iconName, const std::string& counter, Action callback);
     void AddLabel(const std::string& value);
     void AddIcon(const std::string& iconName, Action callback);
     void AddIconSprite(const std::string& sprite, Action callback);

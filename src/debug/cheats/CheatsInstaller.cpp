@@ -10,20 +10,20 @@ void CheatsInstaller::Install(Platform::Di::ContainerBuilder& builder) {
     builder.Register<CheatLayoutBuilder>().AsSelfAnd<ALayoutBuilder>();
     builder
         .Register<CheatToggleBuilder>([](Resolver& r) {
-            return std::make_shared<CheatToggleBuilder>(r.Resolve<ICheatButtonFactory>(), r.Resolve<CheatLayoutBuilder>(),
-                                                        r.Resolve<ICheatIcons>());
+            return std::make_shared<CheatToggleBuilder>(r.Resolve<ICheatButtonFactory>(),
+                                                        r.Resolve<CheatLayoutBuilder>(), r.Resolve<ICheatIcons>());
         })
         .AsSelfAnd<AToggleBuilder>();
     builder
         .Register<CheatToggleEnumBuilder>([](Resolver& r) {
-            return std::make_shared<CheatToggleEnumBuilder>(
-                r.Resolve<ICheatButtonFactory>(), r.Resolve<CheatLayoutBuilder>(), r.Resolve<ICheatIcons>());
+            return std::make_shared<CheatToggleEnumBuilder>(r.Resolve<ICheatButtonFactory>(),
+                                                            r.Resolve<CheatLayoutBuilder>(), r.Resolve<ICheatIcons>());
         })
         .AsSelfAnd<AToggleEnumBuilder>();
     builder
         .Register<CheatButtonBuilder>([](Resolver& r) {
-            return std::make_shared<CheatButtonBuilder>(r.Resolve<ICheatButtonFactory>(), r.Resolve<CheatLayoutBuilder>(),
-                                                        r.Resolve<ICheatIcons>());
+            return std::make_shared<CheatButtonBuilder>(r.Resolve<ICheatButtonFactory>(),
+                                                        r.Resolve<CheatLayoutBuilder>(), r.Resolve<ICheatIcons>());
         })
         .AsSelfAnd<AButtonBuilder>();
     builder

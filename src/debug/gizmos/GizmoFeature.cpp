@@ -58,8 +58,8 @@ void GizmoFeature::DrawPrefabQuery(World& world) {
 }
 
 void GizmoFeature::DrawSpawnerQuery(World& world) {
-    world.ForEach<Position, Radius>(_spawnerQuery,
-                                    [this](Position& position, Radius& radius) { DrawSpawner(position.Vector, radius.Value); });
+    world.ForEach<Position, Radius>(
+        _spawnerQuery, [this](Position& position, Radius& radius) { DrawSpawner(position.Vector, radius.Value); });
 }
 
 void RegisterGizmoFeature(Platform::Di::ContainerBuilder& builder) {

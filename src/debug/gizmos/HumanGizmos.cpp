@@ -22,12 +22,12 @@ struct Joints {
 
 HumanSnapshot Build(const Joints& j) {
     std::vector<Vector3> pose = {
-        j.hips,       j.aHip,      j.aHip,      j.aKnee,     j.aKnee,     j.aAnkle,    j.aAnkle,
-        j.aToe,       j.hips,      j.bHip,      j.bHip,      j.bKnee,     j.bKnee,     j.bAnkle,
-        j.bAnkle,     j.bToe,      j.hips,      j.spine,     j.spine,     j.chest,     j.chest,
-        j.upperChest, j.upperChest, j.aCollar,  j.aCollar,   j.aShoulder, j.aShoulder, j.aElbow,
-        j.aElbow,     j.aHand,     j.upperChest, j.neck,     j.neck,      j.head,      j.upperChest,
-        j.bCollar,    j.bCollar,   j.bShoulder, j.bShoulder, j.bElbow,    j.bElbow,    j.bHand,
+        j.hips,       j.aHip,       j.aHip,       j.aKnee,     j.aKnee,     j.aAnkle,    j.aAnkle,
+        j.aToe,       j.hips,       j.bHip,       j.bHip,      j.bKnee,     j.bKnee,     j.bAnkle,
+        j.bAnkle,     j.bToe,       j.hips,       j.spine,     j.spine,     j.chest,     j.chest,
+        j.upperChest, j.upperChest, j.aCollar,    j.aCollar,   j.aShoulder, j.aShoulder, j.aElbow,
+        j.aElbow,     j.aHand,      j.upperChest, j.neck,      j.neck,      j.head,      j.upperChest,
+        j.bCollar,    j.bCollar,    j.bShoulder,  j.bShoulder, j.bElbow,    j.bElbow,    j.bHand,
     };
     return HumanSnapshot(std::move(pose), j.head);
 }

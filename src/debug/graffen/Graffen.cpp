@@ -120,7 +120,8 @@ void HeightmapDataProvider::Set(int x, int y, float value) {
 std::span<const GraphValue> HeightmapDataProvider::Column(int i) {
     CheckBuffers();
     std::vector<GraphValue>& buffer = GetBuffer(i);
-    for (int j = 0; j < _points; ++j) buffer[static_cast<std::size_t>(j)] = {_type, _values[static_cast<std::size_t>(i + j * _length)]};
+    for (int j = 0; j < _points; ++j)
+        buffer[static_cast<std::size_t>(j)] = {_type, _values[static_cast<std::size_t>(i + j * _length)]};
     return buffer;
 }
 
@@ -146,7 +147,8 @@ std::span<const GraphValue> RandomGraphDataProvider::Column(int i) {
     if (_noise.Width != _points || _noise.Height != _length) Begin();
     std::vector<GraphValue>& buffer = GetBuffer(i);
     const float shape = Curve.Evaluate(static_cast<float>(i) / static_cast<float>(_length));
-    for (int j = 0; j < _points; ++j) buffer[static_cast<std::size_t>(j)] = {EValue::Percentage, shape * _noise.At(j, i)};
+    for (int j = 0; j < _points; ++j)
+        buffer[static_cast<std::size_t>(j)] = {EValue::Percentage, shape * _noise.At(j, i)};
     return buffer;
 }
 
@@ -275,7 +277,7 @@ std::vector<std::int32_t> GridTriangles(int xSize, int ySize) {
 }
 
 std::shared_ptr<Platform::Render::Mesh> SurfaceGraphLayer::Generate(int xSize, int ySize,
-                                                                   const std::vector<float>& values) const {
+                                                                    const std::vector<float>& values) const {
     auto mesh = std::make_shared<Platform::Render::Mesh>();
     const std::size_t count = static_cast<std::size_t>(xSize + 1) * static_cast<std::size_t>(ySize + 1);
     if (values.size() < count) throw std::invalid_argument("The surface needs a height for every vertex.");

@@ -74,7 +74,8 @@ std::shared_ptr<SerializedGraphValueProvider> ReadValue(const Json& f, const cha
     auto it = f.find(name);
     if (it == f.end()) return std::make_shared<SerializedGraphValueProvider>();
     if (!it->is_object()) ctx.Fail(std::string("field '") + name + "' must be an object");
-    return std::make_shared<SerializedGraphValueProvider>(ReadType(*it, "type", ctx), F::GetFloat(*it, "value", 0, ctx));
+    return std::make_shared<SerializedGraphValueProvider>(ReadType(*it, "type", ctx),
+                                                          F::GetFloat(*it, "value", 0, ctx));
 }
 
 Platform::Tweening::AnimationCurve ReadCurve(const Json& f, DocumentContext& ctx) {
@@ -97,23 +98,23 @@ void RegisterGraffenComponents(Platform::ComponentRegistry& registry) {
         g.xSize = F::GetInt(f, "xSize", 0, ctx);
         g.ySize = F::GetInt(f, "ySize", 0, ctx);
     });
-    registry.Register<TestGraffenBehaviour>(
-        "TestGraffenBehaviour", [](TestGraffenBehaviour& t, const Json& f, DocumentContext& ctx) {
-            t._points = F::GetInt(f, "points", 4, ctx);
-            t._length = F::GetInt(f, "length", 32, ctx);
-            t._size = F::GetVector2(f, "size", {16, 9}, ctx);
-            t._type = ReadType(f, "type", ctx);
-            t._speed = F::GetFloat(f, "speed", 0, ctx);
-            t._zLength = F::GetFloat(f, "zLength", 0.1f, ctx);
-            t._curve = ReadCurve(f, ctx);
-            t._a = ReadValue(f, "a", ctx);
-            t._b = ReadValue(f, "b", ctx);
-            t._restart = F::GetBool(f, "restart", false, ctx);
-            t._addLineLayer = F::GetBool(f, "addLineLayer", false, ctx);
-            t._addPointLayer = F::GetBool(f, "addPointLayer", false, ctx);
-            t._addWireMeshLayer = F::GetBool(f, "addWireMeshLayer", false, ctx);
-            t._addSurfaceLayer = F::GetBool(f, "addSurfaceLayer", false, ctx);
-        });
+    registry.Register<TestGraffenBehaviour>("TestGraffenBehaviour",
+                                            [](TestGraffenBehaviour& t, const Json& f, DocumentContext& ctx) {
+                                                t._points = F::GetInt(f, "points", 4, ctx);
+                                                t._length = F::GetInt(f, "length", 32, ctx);
+                                                t._size = F::GetVector2(f, "size", {16, 9}, ctx);
+                                                t._type = ReadType(f, "type", ctx);
+                                                t._speed = F::GetFloat(f, "speed", 0, ctx);
+                                                t._zLength = F::GetFloat(f, "zLength", 0.1f, ctx);
+                                                t._curve = ReadCurve(f, ctx);
+                                                t._a = ReadValue(f, "a", ctx);
+                                                t._b = ReadValue(f, "b", ctx);
+                                                t._restart = F::GetBool(f, "restart", false, ctx);
+                                                t._addLineLayer = F::GetBool(f, "addLineLayer", false, ctx);
+                                                t._addPointLayer = F::GetBool(f, "addPointLayer", false, ctx);
+                                                t._addWireMeshLayer = F::GetBool(f, "addWireMeshLayer", false, ctx);
+                                                t._addSurfaceLayer = F::GetBool(f, "addSurfaceLayer", false, ctx);
+                                            });
 }
 
 }  // namespace Tolvar::Extensions::Graffen

@@ -13,10 +13,13 @@ using Platform::Ui::Label;
 using Platform::Ui::UiDocument;
 
 namespace {
-Weak<Label> FindLabel(GameObject& root, std::string_view name) { return Weak<Label>::From(UiDocument::Q<Label>(root, name)); }
+Weak<Label> FindLabel(GameObject& root, std::string_view name) {
+    return Weak<Label>::From(UiDocument::Q<Label>(root, name));
+}
 }  // namespace
 
-VisualElementsZelboDrawer::ValueDrawer::ValueDrawer(const std::string& name, const std::string& unit, GameObject& view) {
+VisualElementsZelboDrawer::ValueDrawer::ValueDrawer(const std::string& name, const std::string& unit,
+                                                    GameObject& view) {
     if (Label* label = UiDocument::Q<Label>(view, "Name")) label->SetText(name);
     if (Label* label = UiDocument::Q<Label>(view, "Unit")) label->SetText(unit);
     _valueLabel = Weak<Label>::From(UiDocument::Q<Label>(view, "Value"));

@@ -10,7 +10,8 @@ namespace Tolvar::Cheats::Zelbo {
 
 FpsMeter::FpsMeter(float updateEvery, std::int16_t fpsSamplesCapacity)
     : _fpsSamples(static_cast<std::size_t>(std::max<std::int16_t>(fpsSamplesCapacity, 1)), 0),
-      _fpsSamplesCapacity(std::max<std::int16_t>(fpsSamplesCapacity, 1)), _updateEvery(updateEvery) {}
+      _fpsSamplesCapacity(std::max<std::int16_t>(fpsSamplesCapacity, 1)),
+      _updateEvery(updateEvery) {}
 
 void FpsMeter::Update() {
     Platform::PlayerLoop* loop = Platform::PlayerLoop::Current();

@@ -114,7 +114,8 @@ void PlayerLoop::RunFrame() {
     for (int p = 0; p < LoopPhaseCount; ++p) RunPhase(LoopPhase(p));
     static Profiling::ProfilerCounter& mainThread =
         Profiling::ProfilerCounter::Get(Profiling::MainThreadCategory, Profiling::MainThreadStat);
-    mainThread.Sample(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
+    mainThread.Sample(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
     Profiling::EndFrame();
 }
 

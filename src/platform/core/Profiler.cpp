@@ -1,11 +1,11 @@
 #include "platform/core/Profiler.hpp"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <utility>
+
+#include <malloc.h>
 
 namespace Platform::Profiling {
 

@@ -92,8 +92,7 @@ struct SceneWalk {
         if (!object.IsActiveInHierarchy()) return;
         for (const auto& c : object.GetComponentList())
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get());
-                r && !r->IsDestroyed() && r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds()))
-            {
+                r && !r->IsDestroyed() && r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds())) {
                 backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix()}, *r->mesh);
                 ++draws;
             }
