@@ -152,6 +152,14 @@ TEST_F(CheatsTest, EnumToggleCyclesThroughItsValues) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 0, 1}));
 }
 
+TEST_F(CheatsTest, EnumToggleWithoutValuesStaysPut) {
+    std::vector<int> calls;
+    drawer.AddEnumToggle({"Only"}, [&](int v) { calls.push_back(v); }, 0, 0);
+    Click(Last());
+    EXPECT_EQ(calls, (std::vector<int>{0}));
+    EXPECT_EQ(Caption(Last()), "Only");
+}
+
 TEST_F(CheatsTest, TogglesWithoutCallbackShowTheirStartAndIgnoreClicks) {
     drawer.AddToggle({"Off", "On"}, nullptr, true);
     EXPECT_EQ(Last().GetButton().onClick.GetListenerCount(), 0);

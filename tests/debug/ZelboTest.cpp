@@ -37,6 +37,7 @@ TEST(FpsMeterTest, PeriodsAverageAndRounding) {
         {"12.5 rounds down to even", 0, {0.08f}, {true}, 80, 12},
         {"13.5 rounds up to even", 0, {1 / 13.5f}, {true}, 1000 / 13.5f, 14},
         {"a frame without time has no rate", 0.5f, {0}, {false}, 0, 0},
+        {"a frame too short for an int", 0, {1e-30f}, {true}, 1e-27f, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

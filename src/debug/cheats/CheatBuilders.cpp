@@ -5,6 +5,7 @@
 
 namespace Tolvar::Cheats {
 
+using Platform::Color;
 using Platform::GameObject;
 using Platform::Transform;
 using Platform::Weak;
@@ -260,9 +261,23 @@ AToggleBuilder& AToggleBuilder::SetValue(bool value) {
     return *this;
 }
 
-void AToggleBuilder::SetView(CheatButtonBehaviour& button, const std::vector<std::string>& labels, bool state) const {
-    button.SetBackgroundColor(state ? _colors[0] : _colors[1]);
+namespace {
+// The views' colours are copied into the click listeners: a panel may be clicked after its builder ended.
+void SetToggleView(CheatButtonBehaviour& button, const std::vector<std::string>& labels, bool state, Color on,
+                   Color off) {
+    button.SetBackgroundColor(state ? on : off);
     button.SetLabel(labels.at(state ? 1 : 0));
+}
+
+void SetEnumView(CheatButtonBehaviour& button, const std::vector<std::string>& labels, int value, Color even,
+                 Color odd) {
+    button.SetBackgroundColor(value % 2 == 0 ? even : odd);
+    button.SetLabel(labels.at(static_cast<std::size_t>(value)));
+}
+}  // namespace
+
+void AToggleBuilder::SetView(CheatButtonBehaviour& button, const std::vector<std::string>& labels, bool state) const {
+    SetToggleView(button, labels, state, _colors[0], _colors[1]);
 }
 
 void AToggleBuilder::Apply() {
@@ -270,12 +285,12 @@ void AToggleBuilder::Apply() {
     const bool start = _value;
     if (_callback) {
         auto state = std::make_shared<bool>(start);
-        view.GetButton().onClick.AddListener(
-            [this, state, labels = _labels, callback = _callback, target = Weak<CheatButtonBehaviour>::From(&view)] {
-                *state = !*state;
-                if (auto* button = target.Get()) SetView(*button, labels, *state);
-                callback(*state);
-            });
+        view.GetButton().onClick.AddListener([state, labels = _labels, callback = _callback, on = _colors[0],
+                                              off = _colors[1], target = Weak<CheatButtonBehaviour>::From(&view)] {
+            *state = !*state;
+            if (auto* button = target.Get()) SetToggleView(*button, labels, *state, on, off);
+            callback(*state);
+        });
     }
     SetView(view, _labels, start);
     EndApply(view, *_layout);
@@ -302,18 +317,19 @@ AToggleEnumBuilder& AToggleEnumBuilder::SetValue(bool value) {
 
 void AToggleEnumBuilder::SetView(CheatButtonBehaviour& button, const std::vector<std::string>& labels,
                                  int value) const {
-    button.SetBackgroundColor(_colors[value % 2]);
-    button.SetLabel(labels.at(static_cast<std::size_t>(value)));
+    SetEnumView(button, labels, value, _colors[0], _colors[1]);
 }
 
 void AToggleEnumBuilder::Apply() {
     CheatButtonBehaviour& view = BeginApply(*_factory, *_layout);
     if (_callback) {
         auto value = std::make_shared<int>(_from);
-        view.GetButton().onClick.AddListener([this, value, max = _max, labels = _labels, callback = _callback,
+        view.GetButton().onClick.AddListener([value, max = _max, labels = _labels, callback = _callback,
+                                              even = _colors[0], odd = _colors[1],
                                               target = Weak<CheatButtonBehaviour>::From(&view)] {
-            *value = (*value + 1) % max;
-            if (auto* button = target.Get()) SetView(*button, labels, *value);
+            // No values to cycle through: the toggle stays where it is rather than divide by zero.
+            if (max > 0) *value = (*value + 1) % max;
+            if (auto* button = target.Get()) SetEnumView(*button, labels, *value, even, odd);
             callback(*value);
         });
     }

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Profiler.hpp"
 
 namespace Tolvar::Cheats::Zelbo {
+
+namespace {
+// A whole float as an int, the largest int where it does not fit (1 << 31 is the first float above).
+int SaturatedInt(float value) {
+    return value < 2147483648.0f ? static_cast<int>(value) : std::numeric_limits<int>::max();
+}
+}  // namespace
 
 FpsMeter::FpsMeter(float updateEvery, std::int16_t fpsSamplesCapacity)
     : _fpsSamples(static_cast<std::size_t>(std::max<std::int16_t>(fpsSamplesCapacity, 1)), 0),
@@ -21,8 +29,8 @@ void FpsMeter::Update() {
 void FpsMeter::Update(float deltaTime) {
     _unscaledDeltaTime = deltaTime;
     _duration += deltaTime;
-    // A frame without time has no rate; 1 / 0 would not fit an int.
-    _current = deltaTime > 0 ? static_cast<int>(std::nearbyint(1.0f / deltaTime)) : 0;
+    // A frame without time has no rate, and one too short for an int's range counts as the largest.
+    _current = deltaTime > 0 ? SaturatedInt(std::nearbyint(1.0f / deltaTime)) : 0;
     _isUpdate = false;
     ++_frameCount;
     if (_duration > _updateEvery) {
@@ -37,7 +45,7 @@ void FpsMeter::Update(float deltaTime) {
     // Slots not written yet hold 0, so the whole ring sums the samples held.
     float sum = 0;
     for (int sample : _fpsSamples) sum += static_cast<float>(sample);
-    _average = static_cast<int>(sum / static_cast<float>(_fpsSamplesCount));
+    _average = SaturatedInt(std::trunc(sum / static_cast<float>(_fpsSamplesCount)));
 }
 
 void MemoryMeter::Update() {

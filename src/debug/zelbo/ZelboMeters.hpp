@@ -27,7 +27,8 @@ private:
     float _updateEvery;
     std::int16_t _fpsSamplesCount = 0;
     std::int16_t _indexSample = 0;
-    std::int16_t _frameCount = 0;
+    // Frames of the current period: a long period outgrows 16 bits.
+    std::int32_t _frameCount = 0;
     // The scaled delta: game code never changes the time scale, so the two agree in play.
     float _unscaledDeltaTime = 0;
     float _duration = 0;
