@@ -154,7 +154,8 @@ TEST_F(CheatsTest, EnumToggleCyclesThroughItsValues) {
 
 TEST_F(CheatsTest, EnumToggleWithoutValuesStaysPut) {
     std::vector<int> calls;
-    drawer.AddEnumToggle({"Only"}, [&](int v) { calls.push_back(v); }, 0, 0);
+    drawer.AddEnumToggle(
+        {"Only"}, [&](int v) { calls.push_back(v); }, 0, 0);
     Click(Last());
     EXPECT_EQ(calls, (std::vector<int>{0}));
     EXPECT_EQ(Caption(Last()), "Only");
