@@ -12,6 +12,7 @@
 #include "audio/SoundContext.hpp"
 #include "audio/SoundData.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "debug/DebugComponents.hpp"
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "game/world/GameData.hpp"
@@ -63,6 +64,7 @@ void RegisterEngineComponents() {
     Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
     Voxels::RegisterVoxelComponents();
     Ecs::Game::RegisterWorldEffectComponents(Platform::ComponentRegistry::Global());
+    Tolvar::Cheats::RegisterDebugComponents(Platform::ComponentRegistry::Global());
     RegisterShellComponents();
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }

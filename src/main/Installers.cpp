@@ -8,6 +8,8 @@
 #include "app/input/UiInputSystem.hpp"
 #include "audio/SoundContext.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "debug/cheats/CheatsInstaller.hpp"
+#include "debug/gizmos/GizmoFeature.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -365,6 +367,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });
     ui.Install(builder);
+    // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
+    // factory and the cheats.
+    Tolvar::Cheats::CheatsInstaller::Install(builder);
 
     Ecs::Notifications::NotificationsInstaller::Install(builder);
 
@@ -445,6 +450,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Ecs::Game::RegisterPlayerControl(builder);
         Ecs::Game::RegisterEntityMovement(builder);
     }
+    Ecs::Game::RegisterGizmoFeature(builder);
     if (sound)
         builder
             .Register<Ecs::Sounds::PlayMusicOnGameSceneInitialized>([](Resolver& r) {

@@ -1,6 +1,7 @@
 #include "platform/core/PlayerLoop.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -9,6 +10,7 @@
 
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Profiler.hpp"
 
 namespace Platform {
 
@@ -108,7 +110,13 @@ void PlayerLoop::RunFrame() {
     // A quit signal only set a flag; the quit itself runs here, on the main thread.
     if (QuitSignals::TakePending()) RequestQuit();
     AdvanceTime();
+    const auto started = std::chrono::steady_clock::now();
     for (int p = 0; p < LoopPhaseCount; ++p) RunPhase(LoopPhase(p));
+    static Profiling::ProfilerCounter& mainThread =
+        Profiling::ProfilerCounter::Get(Profiling::MainThreadCategory, Profiling::MainThreadStat);
+    mainThread.Sample(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
+    Profiling::EndFrame();
 }
 
 void PlayerLoop::RunFrames(int count) {

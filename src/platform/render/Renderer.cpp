@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/Profiler.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneManager.hpp"
 
@@ -85,13 +86,16 @@ namespace {
 struct SceneWalk {
     const std::array<Plane, 6>& planes;
     IRenderBackend& backend;
+    mutable std::int64_t draws = 0;
 
     void Meshes(GameObject& object) const {
         if (!object.IsActiveInHierarchy()) return;
         for (const auto& c : object.GetComponentList())
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get());
-                r && !r->IsDestroyed() && r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds()))
+                r && !r->IsDestroyed() && r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds())) {
                 backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix()}, *r->mesh);
+                ++draws;
+            }
         Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) Meshes(t.GetChild(i).GetGameObject());
     }
@@ -129,6 +133,9 @@ void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBacken
     EachRoot(scenes, [&](GameObject& root) { walk.Particles(root); });
     if (gizmos != nullptr) backend.DrawGizmos(gizmos->primitives);
     backend.EndFrame();
+    static Profiling::ProfilerCounter& drawCalls =
+        Profiling::ProfilerCounter::Get(Profiling::DrawCallsCategory, Profiling::DrawCallsStat);
+    drawCalls.Sample(walk.draws);
 }
 
 }  // namespace Platform::Render

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/UiDocument.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace Platform::Ui {
@@ -111,6 +112,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         l.richText = GetBool(f, "richText", true, ctx);
         l.wordWrap = GetBool(f, "wordWrap", true, ctx);
     });
+    registry.Register<UiDocument>("UiDocument");
     registry.Register<Button>("Button", [](Button& b, const Json& f, DocumentContext& ctx) {
         b.SetInteractable(GetBool(f, "interactable", true, ctx));
         ReadReference(f, "targetGraphic", b.targetGraphic, ctx);
