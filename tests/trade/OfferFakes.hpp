@@ -76,19 +76,19 @@ public:
 };
 
 // A chain of bundle offers: (id, duration, next) each.
-struct BundleSpec {
+struct BundleShape {
     const char* Id;
     float Duration;
     const char* Next;
 };
 
-inline std::shared_ptr<Tolvar::Trade::TradeDatabaseAsset> BundleCatalogue(const std::vector<BundleSpec>& specs) {
+inline std::shared_ptr<Tolvar::Trade::TradeDatabaseAsset> BundleCatalogue(const std::vector<BundleShape>& shapes) {
     auto db = std::make_shared<Tolvar::Trade::TradeDatabaseAsset>();
-    for (const auto& spec : specs) {
+    for (const auto& shape : shapes) {
         auto offer = std::make_shared<Tolvar::Trade::BundleOffer>();
-        offer->Id = Tolvar::Trade::OfferId(spec.Id);
-        offer->Duration = spec.Duration;
-        offer->Next = Tolvar::Trade::OfferId(spec.Next);
+        offer->Id = Tolvar::Trade::OfferId(shape.Id);
+        offer->Duration = shape.Duration;
+        offer->Next = Tolvar::Trade::OfferId(shape.Next);
         db->BundleOffers.push_back(offer);
     }
     return db;

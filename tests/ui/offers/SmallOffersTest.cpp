@@ -47,7 +47,7 @@ public:
     int Level() const override { return Value; }
 };
 
-struct OfferSpec {
+struct OfferShape {
     const char* Id;
     ItemId Item;
     EAdsOfferLoopType Loop = EAdsOfferLoopType::None;
@@ -59,15 +59,15 @@ struct OfferSpec {
 
 class SmallOffersTest : public ::testing::Test {
 protected:
-    void Offer(const OfferSpec& spec) {
+    void Offer(const OfferShape& shape) {
         auto offer = std::make_shared<AdvertiseOffer>();
-        offer->Id = ProductId(spec.Id);
-        offer->ItemId = spec.Item;
-        offer->Loop = spec.Loop;
-        offer->Maximum = spec.Maximum;
-        offer->Cooldown = spec.Cooldown;
-        offer->Type = spec.Type;
-        offer->Quantity = spec.Quantity;
+        offer->Id = ProductId(shape.Id);
+        offer->ItemId = shape.Item;
+        offer->Loop = shape.Loop;
+        offer->Maximum = shape.Maximum;
+        offer->Cooldown = shape.Cooldown;
+        offer->Type = shape.Type;
+        offer->Quantity = shape.Quantity;
         db->AdvertiseOffers.push_back(offer);
     }
     // One cycle entry: show for duration (pause 10 + index, after a watch 100 + index).
