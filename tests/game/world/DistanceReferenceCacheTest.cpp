@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/DistanceReferenceCache.hpp"
+#include "game/world/GameComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace {
