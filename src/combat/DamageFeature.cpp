@@ -73,23 +73,32 @@ void DamageFeature::Lifesteal(World& game, const Damage& damage, const Parent& d
 void DamageFeature::Apply(World& game, const Damage& damage, const EntityReference& reference) {
     if (!game.IsAlive(reference)) return;
     const Entity target = reference.Entity;
-    if (!game.Has<DamageApplied>(target)) game.Add(target, DamageApplied{});
+    DamageApplied* applied = game.TryGet<DamageApplied>(target);
+    if (applied == nullptr) {
+        game.Add(target, DamageApplied{});
+        applied = game.TryGet<DamageApplied>(target);
+    }
     if (damage.IsMissed()) {
-        game.Get<DamageApplied>(target).LastHitTimestamp = _time;
+        applied->LastHitTimestamp = _time;
         return;
     }
+    // No structural change of the target until the listeners: these pointers stay valid till then.
     Alive* alive = game.TryGet<Alive>(target);
-    if (alive == nullptr || alive->IsNot() || game.Has<Dead>(target) || !game.Has<Health>(target)) return;
+    Health* health = game.TryGet<Health>(target);
+    if (alive == nullptr || alive->IsNot() || health == nullptr || game.Has<Dead>(target)) return;
 
-    const double taken = Resist(game, target, GetDamage(damage));
-    Health& health = game.Get<Health>(target);
-    health.Amount -= std::min(taken, health.Amount);
     const bool toPlayer = game.Has<ControlledByPlayer>(target);
-    if (health.Amount <= DeathThreshold) {
+    const double taken = Resist(game, target, toPlayer, GetDamage(damage));
+    health->Amount -= std::min(taken, health->Amount);
+    applied->Amount += taken;
+    applied->LastHitTimestamp = _time;
+    DamageValue value;
+    if (const Position* position = game.TryGet<Position>(target)) value.Position = position->Vector;
+    if (health->Amount <= DeathThreshold) {
         if (game.Has<Immortal>(target)) {
-            health.Amount = 1.0;
+            health->Amount = 1.0;
         } else {
-            health.Amount = 0.0;
+            health->Amount = 0.0;
             alive->IsYes = false;
             if (const AgentId* agent = game.TryGet<AgentId>(target))
                 GameExtensions::Increment(*_statistics, *agent, StatisticsSuffixes::Killed, 1.0);
@@ -97,15 +106,10 @@ void DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
                 for (const auto& listener : _deathListeners) listener->OnDeath(damage.Dealer);
         }
     }
-    DamageApplied& applied = game.Get<DamageApplied>(target);
-    applied.Amount += taken;
-    applied.LastHitTimestamp = _time;
 
     if (!_damageDrawer) return;
-    DamageValue value;
     value.Value = ShownValue(damage, taken);
     value.Normal = damage.Normal;
-    if (const Position* position = game.TryGet<Position>(target)) value.Position = position->Vector;
     value.Type = damage.Type;
     value.IsCritical = damage.IsCritical;
     value.ToPlayer = toPlayer;
@@ -113,8 +117,8 @@ void DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
     _damageDrawer->Draw(value);
 }
 
-double DamageFeature::Resist(World& game, Entity target, double p) const {
-    if (game.Has<ControlledByPlayer>(target)) {
+double DamageFeature::Resist(World& game, Entity target, bool isPlayer, double p) const {
+    if (isPlayer) {
         p = (p - _player->Get(ECharacteristic::Resistance)) *
             (1.0 - _player->Get(ECharacteristic::ResistanceMultiplier));
     } else if (game.Has<AgentId>(target)) {

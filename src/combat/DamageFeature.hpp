@@ -57,7 +57,7 @@ public:
 private:
     void Lifesteal(World& game, const Damage& damage, const Parent& dealer);
     void Apply(World& game, const Damage& damage, const EntityReference& target);
-    double Resist(World& game, Entity target, double power) const;
+    double Resist(World& game, Entity target, bool isPlayer, double power) const;
 
     float _time = 0.0f;
     std::shared_ptr<IDamageDrawer> _damageDrawer;
