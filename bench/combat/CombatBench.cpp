@@ -1,6 +1,6 @@
 // The per-frame combat passes beside plain-array references doing the same arithmetic:
 // 500 damages a frame on 500 resistant targets (lifesteal to one dealer), and one enemy-cache refresh
-// period (ten executes, one refresh) over 2,000 catchable enemies of which about a third are in range.
+// period (ten executes, one refresh) over 2,000 catchable enemies of which about two in five are in range.
 #include <algorithm>
 #include <memory>
 #include <vector>
