@@ -103,6 +103,7 @@ set(VV_SUBSYSTEMS
   voxels
   inventory
   game/world
+  trade
   game/player
   fsm
   game/quests
@@ -110,7 +111,6 @@ set(VV_SUBSYSTEMS
   persistence
   ui/hud
   ui/windows
-  trade
   ui/offers
   telemetry
   debug

@@ -35,11 +35,13 @@
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/SceneScope.hpp"
+#include "platform/services/AdService.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Preferences.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "trade/TradeDatabaseReader.hpp"
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
@@ -222,6 +224,11 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
         throw StartError(e.what());
     }
     data.Sound = LoadSound(store, data.Catalog, catalogName);
+    problems.clear();
+    data.Trade = Tolvar::Trade::LoadTradeDocument(store, data.Catalog, problems);
+    if (problems.empty())
+        problems = Tolvar::Trade::CheckTradeDatabase(data.Trade, {*data.Game->Database, *data.Game->Icons});
+    if (!problems.empty()) throw StartError(Tolvar::Trade::TradeDataError(problems).what());
     data.Languages = ShippedLanguages(store);
     // The scene objects name localization ids, read through the one factory; the run's own is made by
     // the project scope, so a check makes one only while it reads and only when none lives.
@@ -305,6 +312,9 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
     });
     _notificationUpdate = _loop->Add(Platform::LoopPhase::Update, "Notifications",
                                      [this] { _notificationService->Update(Platform::DateTime::Now(_loop->Clock())); });
+    // After the entry-point ticks: the advertising wrappers hear its events at their next tick.
+    _ads = std::make_shared<Platform::Services::SimulatedAdService>();
+    _adUpdate = _loop->Add(Platform::LoopPhase::Update, "AdService", [this] { _ads->Update(_loop->Time().DeltaTime); });
     Platform::Di::EntryPointLoop::Default().Attach(*_loop);
 }
 
@@ -318,6 +328,7 @@ Application::~Application() {
     _analytics.reset();
     _preferences.reset();
     Platform::Di::EntryPointLoop::Default().Detach();
+    _adUpdate.Reset();
     _notificationUpdate.Reset();
     _physicsStep.Reset();
     _assets.reset();
@@ -344,15 +355,17 @@ void Application::Start(InputScript script) {
     _analytics = std::make_shared<Platform::Services::JsonLinesAnalyticsService>(_dataDir, *_preferences);
     services.Analytics = _analytics;
     services.Audio = _audio;
+    services.Ads = _ads;
+    services.TradeCatalogue = _data.Trade;
     services.NotificationEnvironment = {_notificationService.get(), &_loop->Clock(), _dataDir};
     Platform::Di::ContainerBuilder project;
     ProjectInstaller::Configure(project, services);
     project.RegisterInstance(
         std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages, _data.Roots}));
     project.RegisterInstance(std::shared_ptr<Platform::Physics::PhysicsWorld>(_physics.get(), [](auto*) {})).AsSelf();
-    _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
     // Scene objects name their texts in words of the texts' own word list, read later by the game
-    // scope: its words must stand first in the list, before a scene adds any of its own.
+    // scope: its words must stand first in the list, before a scene or the trade catalogue (read as
+    // the project scope is built) adds any of its own.
     if (!_data.Roots.empty() && Localization::LocalizationIds::List().empty()) {
         Localization::LocalizationDataManipulator texts(
             Platform::Files::ResourceStore(_data.Roots),
@@ -362,6 +375,7 @@ void Application::Start(InputScript script) {
         auto& list = Localization::LocalizationIds::MutableList();
         for (std::string& word : words) list.push_back(std::move(word));
     }
+    _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
     Platform::SceneScope::SetProjectScope(_project.get());
 
     // The first scene: its "SplashInstaller" builds the splash scope as it loads.

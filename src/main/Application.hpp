@@ -37,6 +37,7 @@ class TweenRunner;
 namespace Services {
 class Preferences;
 class IAnalyticsService;
+class SimulatedAdService;
 }  // namespace Services
 namespace Audio {
 class AudioSystem;
@@ -74,6 +75,9 @@ struct StartData {
     Platform::Assets::AssetCatalog Catalog;
     Ecs::Scenes::ScenesDatabaseAsset Scenes;
     std::vector<std::filesystem::path> Roots;
+    // The trade catalogue's document ("TradeDatabase"), checked against the game data; the project
+    // scope reads it once the localization words stand in their list.
+    std::string Trade;
 
     // Reads and checks the shipped data under the resource store's roots.
     static StartData Load(const Platform::Files::ResourceStore& store);
@@ -121,6 +125,8 @@ public:
     Platform::Audio::AudioSystem& Audio() const { return *_audio; }
     Platform::Physics::PhysicsWorld& Physics() const { return *_physics; }
     Platform::Notifications::DesktopNotificationService& NotificationService() const { return *_notificationService; }
+    // The advertising service the run shows its advertisements on (timed, without a network).
+    Platform::Services::SimulatedAdService& Ads() const { return *_ads; }
 
     // What the run's subsystems did, for the summary.
     struct Counts {
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<Platform::Notifications::DesktopNotificationService> _notificationService;
     Platform::Subscription _physicsStep;
     Platform::Subscription _notificationUpdate;
+    std::shared_ptr<Platform::Services::SimulatedAdService> _ads;
+    Platform::Subscription _adUpdate;
     int _physicsSteps = 0;
     std::shared_ptr<Platform::Assets::AssetSystem> _assets;
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;

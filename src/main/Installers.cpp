@@ -35,6 +35,8 @@
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "trade/TradeDatabaseReader.hpp"
+#include "trade/TradeInstaller.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
@@ -112,8 +114,23 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
             [](Resolver& r) { return std::make_shared<ScenesDatabase>(*r.Resolve<ScenesDatabaseAsset>()); })
         .AsSelf()
         .As<Tolvar::Database::IDatabase<std::string, SceneEntry>>();
+    // The trade catalogue, read as the scope is built (its localization ids need the texts' words).
+    builder
+        .Register<Tolvar::Trade::TradeDatabaseAsset>(
+            [text = services.TradeCatalogue, icons = services.Game ? services.Game->Icons : nullptr](Resolver& r) {
+                if (text.empty() || !icons) return std::make_shared<Tolvar::Trade::TradeDatabaseAsset>();
+                return std::make_shared<Tolvar::Trade::TradeDatabaseAsset>(
+                    Tolvar::Trade::ReadTradeDatabase(text, {*r.Resolve<GameDatabase>(), *icons}));
+            })
+        .As<Tolvar::Trade::ITradeDatabase>();
+    services.AdSettings.Validate();
+    builder.RegisterValue(services.AdSettings).AsSelf();
+    builder.RegisterInstance(services.Ads ? services.Ads : std::make_shared<Platform::Services::SimulatedAdService>())
+        .As<Platform::Services::IAdService>();
     // Module installers.
     Statistics::StatisticsInstaller::InstallBindings(builder);
+    Tolvar::Trade::TradeInstaller::Install(builder);
+    Tolvar::Advertising::AdService::AdServiceInstaller::Install(builder);
     Analytics::AnalyticsInstaller::Install(builder);
     Ecs::Game::Save::RegisterDataService(builder);
     // The other fourteen factories came with the game data, made from its word list.
@@ -430,6 +447,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             .As<IOnGameSceneInitialized>();
     if (world) Ecs::Game::Save::RegisterSaveWindowTrigger(builder);
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
+    // Starts the advertising service of the project scope, before the inventory and the sound.
+    Ecs::Game::RegisterAdServiceInitializer(builder);
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
         Ecs::Game::RegisterInstanceFactory(builder);

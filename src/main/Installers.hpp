@@ -17,7 +17,9 @@
 #include "foundation/analytics/AnalyticsServiceWrapper.hpp"
 #include "foundation/identifier/IIdDatabase.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/services/AdService.hpp"
 #include "platform/services/Language.hpp"
+#include "trade/AdServiceAdvertise.hpp"
 
 namespace Platform {
 class SceneManager;
@@ -58,6 +60,11 @@ struct ProjectServices {
     Ecs::Notifications::NotificationSettings Notifications = DefaultNotificationSettings();
     // The local-notification service, the clock of delivery times and the folder of the pending file.
     Ecs::Notifications::NotificationEnvironment NotificationEnvironment;
+    // The trade catalogue's document text, read with the game data's ids (empty: an empty catalogue).
+    std::string TradeCatalogue;
+    // The advertising service and its two ad-unit ids (none given: a timed service nobody updates).
+    std::shared_ptr<Platform::Services::IAdService> Ads;
+    Tolvar::Advertising::AdService::AdServiceSettings AdSettings;
 
     static Ecs::Notifications::NotificationSettings DefaultNotificationSettings();
 };

@@ -28,6 +28,7 @@
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/text/Font.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "trade/TradeDatabaseReader.hpp"
 
 namespace Tolvar::Composition {
 
@@ -319,7 +320,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 0;
         }
         if (options.CheckData) {
-            const std::vector<std::string> problems = Ecs::Game::CheckShippedData();
+            std::vector<std::string> problems = Ecs::Game::CheckShippedData();
+            for (std::string& problem : Tolvar::Trade::CheckShippedTradeData()) problems.push_back(std::move(problem));
             for (const std::string& problem : problems) out << problem << "\n";
             if (problems.empty()) {
                 out << "village: the shipped data is sound\n";

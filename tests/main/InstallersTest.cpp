@@ -79,8 +79,8 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
          {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
-          "VirtualCameraUpdateHandler", "VoxelTerrainBinding", "VoxelNavigation", "SoundsPool", "MusicPool",
-          "AdAudioMixerController", "PlaySoundFeature", "FsmDependencies"}},
+          "VirtualCameraUpdateHandler", "AdServiceInitializer", "VoxelTerrainBinding", "VoxelNavigation", "SoundsPool",
+          "MusicPool", "AdAudioMixerController", "PlaySoundFeature", "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
@@ -109,8 +109,9 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
               (Names{"SplashScreenWindow", "ScenesInitializeSystem", "GlobalSceneStateChangedSystem"}));
     EXPECT_EQ(Own<Platform::Di::ITickable>(*splash), (Names{"SceneLoaderSystem"}));
     EXPECT_EQ(Own<Ecs::Scenes::IOnSceneStateChangedListener>(*splash), Names{});
-    EXPECT_EQ(Own<Platform::Di::ITickable>(project), Names{});
-    EXPECT_EQ(Own<Platform::Di::IInitializable>(project), (Names{"AnalyticsServiceWrapper"}));
+    // The advertising wrappers tick in the project scope from the start of the run.
+    EXPECT_EQ(Own<Platform::Di::ITickable>(project), (Names{"AdServiceRewarded", "AdServiceInterstitial"}));
+    EXPECT_EQ(Own<Platform::Di::IInitializable>(project), (Names{"ProductDatabaseFiller", "AnalyticsServiceWrapper"}));
 }
 
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {

@@ -14,11 +14,16 @@
 #include "main/Application.hpp"
 #include "main/Program.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/di/Scope.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/services/AdService.hpp"
 #include "support/TempFolder.hpp"
+#include "trade/Ads.hpp"
+#include "trade/Products.hpp"
+#include "trade/Store.hpp"
 
 namespace {
 
@@ -82,6 +87,44 @@ TEST_F(HeadlessRun, AbsenceRemindersAreQueuedAndHandedToTheSystemWhenFocusIsLost
     EXPECT_EQ(scheduled[0].Record.Group, "Absence");
     EXPECT_EQ(scheduled[1].When.Ticks() - scheduled[0].When.Ticks(), 24LL * 3600 * 10'000'000);
     EXPECT_TRUE(fs::exists(dataDir.Path / "notifications.bin"));
+}
+
+TEST_F(HeadlessRun, TheProjectScopeSellsTheCatalogueAndTheGameSceneStartsTheAdvertisements) {
+    using Platform::Services::AdKind;
+    Start();
+    Platform::Di::Scope& project = app->ProjectScope();
+    const auto products = project.Resolve<Tolvar::Trade::IProductDatabase>();
+    EXPECT_EQ(products->All().size(), 14u);
+    EXPECT_TRUE(products->Has(Tolvar::Trade::ProductIdConstants::Premium()));
+    ASSERT_NE(project.Resolve<Tolvar::Trade::IStore>(), nullptr);
+
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(app->Ads().Initializations(), 1);
+    EXPECT_EQ(app->Ads().Loads(AdKind::Rewarded), 1);
+    EXPECT_EQ(app->Ads().Loads(AdKind::Interstitial), 1);
+    const auto ads = project.Resolve<Tolvar::Advertising::IAds>();
+    EXPECT_FALSE(ads->IsReadyRewarded());
+    for (int i = 0; i < 5 * 60 + 2; ++i) Frame();
+    EXPECT_TRUE(ads->IsReadyRewarded()) << "the timed service has one loaded 5 s after it was asked";
+}
+
+TEST(StartData, ABrokenTradeCatalogueStopsTheStartNamingThePlace) {
+    TempFolder copy;
+    const fs::path data = copy.Path / "data";
+    fs::copy(Platform::Files::ResourceStore::Default().Roots().front(), data, fs::copy_options::recursive);
+    nlohmann::json trade = nlohmann::json::parse(std::ifstream(data / "trade" / "TradeDatabase.json"));
+    trade["ShopShelves"][0]["Entries"][1]["Product"] = "Product.Gold";
+    std::ofstream(data / "trade" / "TradeDatabase.json") << trade.dump();
+    std::vector<fs::path> roots = Platform::Files::ResourceStore::Default().Roots();
+    roots.front() = data;
+    try {
+        StartData::Load(Platform::Files::ResourceStore(roots));
+        ADD_FAILURE() << "started on a broken catalogue";
+    } catch (const StartError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "TradeDatabase: ShopShelves \"Shelf.Resources\": Entries[1].Product: no product 'Product.Gold' in "
+                  "the catalogue");
+    }
 }
 
 class TriggerCount : public Platform::Behaviour, public Platform::Physics::ITriggerReceiver {

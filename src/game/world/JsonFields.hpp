@@ -1,7 +1,8 @@
 #pragma once
 // Strict reading of one JSON object of a data document: every field is asked for by name and type,
 // a missing field, a wrong type and a field nobody asked for each add one problem line naming the
-// document, the record and the field. Private to the game data reader (includes nlohmann/json).
+// document, the record and the field. Private to the data readers (the game data and the trade
+// catalogue); it includes nlohmann/json.
 
 #include <cmath>
 #include <cstdint>
