@@ -10,6 +10,7 @@
 #include "audio/SoundRegistrations.hpp"
 #include "debug/cheats/CheatsInstaller.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
+#include "combat/CombatRegistrations.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -465,11 +466,13 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
         Ecs::Game::RegisterInstanceFactory(builder);
+        Ecs::Game::RegisterEnemyCache(builder);
         builder
             .Register<Ecs::Game::VoxelFeature>(
                 [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
             .AsSelfAnd<IGameExecuteFeature>();
         Ecs::Game::RegisterStaticResourceMap(builder);
+        Ecs::Game::RegisterEnemyPositions(builder);
         builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
             return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
         });
@@ -477,6 +480,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
         });
         Ecs::Game::RegisterInventoryCreation(builder);
+        Ecs::Game::RegisterHealthRegeneration(builder);
+        Ecs::Game::RegisterDamage(builder);
+        Ecs::Game::RegisterBangs(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
                 return std::make_shared<NotEnoughCurrencyPopUp>(r.Resolve<Ecs::Input::InputContext>());

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game/world/WorldComponents.hpp"
 #include "platform/core/MathFormat.hpp"
 
 namespace Ecs::Game {
@@ -32,5 +33,15 @@ std::string SignalData::ToString() const {
 }
 
 std::string Progress::ToString() const { return fmt::format("Progress[{:.1f}%]", Percentage * 100.0f); }
+
+// The health set's text forms, as the entity inspector and logs show them.
+std::string Health::ToString() const { return fmt::format("Health[{:.1f}/{:.1f}]", Amount, Maximum); }
+std::string Alive::ToString() const { return IsYes ? "Alive[True]" : "Alive[False]"; }
+std::string Dead::ToString() const { return fmt::format("Dead[{:.2f}]", Timestamp); }
+std::string DamageApplied::ToString() const {
+    return fmt::format("DamageApplied[{:.1f}:{:.1f}s]", Amount, LastHitTimestamp);
+}
+std::string LifestealApplied::ToString() const { return fmt::format("LifestealApplied[{:.1f}]", Amount); }
+std::string DamageResistance::ToString() const { return fmt::format("DamageResistance[{:.1f}:{:.1f}]", Flat, Percent); }
 
 }  // namespace Ecs::Game

@@ -18,6 +18,7 @@
 
 #include "app/ecs/EcsTypes.hpp"
 #include "foundation/identifier/ItemId.hpp"
+#include "game/world/DistanceReferenceCache.hpp"
 #include "game/world/GameEnums.hpp"
 #include "game/world/GameRecords.hpp"
 #include "platform/scene/Component.hpp"
@@ -107,6 +108,8 @@ public:
     static Platform::Weak<Platform::GameObject> CameraInstance;
     static Platform::Weak<Platform::Render::VirtualCamera> VirtualCamera;
     static Platform::Weak<Platform::Render::Camera> Camera;
+    // The live enemies within the player's attack range, nearest first (the enemy cache fills it).
+    static DistanceReferenceCache EnemiesCache;
 
     // The Get lookups need the entity's handle component (MissingComponentException without it); one
     // whose entry is gone throws MissingReferenceError, or reads as null where a pointer is returned.

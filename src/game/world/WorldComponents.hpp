@@ -58,9 +58,14 @@ struct ViewReference {
 struct Health {
     double Amount = 0.0;
     double Maximum = 0.0;
+    // "Health[50.0/100.0]"
+    std::string ToString() const;
 };
 struct Alive {
     bool IsYes = false;
+    bool IsNot() const { return !IsYes; }
+    // "Alive[True]"
+    std::string ToString() const;
 };
 // Death time and removal delay; Timestamp -100 s with Duration 3 s retires a pooled entity at the next pass.
 struct Dead {
@@ -68,20 +73,30 @@ struct Dead {
     float Duration = 0.0f;
     std::int32_t Frame = 0;
     std::int32_t FrameDuration = 0;
+    // "Dead[12.50]"
+    std::string ToString() const;
 };
 // Health cannot fall to zero.
-struct Immortal {};
+struct Immortal {
+    std::string ToString() const { return "Immortal"; }
+};
 struct DamageApplied {
     double Amount = 0.0;
     float LastHitTimestamp = 0.0f;
+    // "DamageApplied[12.0:3.5s]"
+    std::string ToString() const;
 };
 struct LifestealApplied {
     double Amount = 0.0;
+    // "LifestealApplied[2.0]"
+    std::string ToString() const;
 };
 // Resistance of a target that is not an agent.
 struct DamageResistance {
     double Flat = 0.0;
     double Percent = 0.0;
+    // "DamageResistance[5.0:0.5]"
+    std::string ToString() const;
 };
 // One damage to apply.
 struct Damage {
@@ -92,9 +107,13 @@ struct Damage {
     double CriticalMultiplier = 0.0;
     AgentId Dealer{};
     Platform::Vector3 Normal{};
+    // Below one point of power a hit misses.
+    bool IsMissed() const { return Power < 1.0; }
 };
 // Show the bang marker.
-struct Bang {};
+struct Bang {
+    std::string ToString() const { return "Bang!"; }
+};
 // A health refill in progress.
 struct RegenerateHealth {
     double Timestamp = 0.0;

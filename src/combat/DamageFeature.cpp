@@ -1,0 +1,147 @@
+#include "combat/DamageFeature.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "app/ecs/Parent.hpp"
+#include "app/input/InputExtensions.hpp"
+#include "game/world/CodeWords.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+
+namespace Ecs::Game {
+
+DamageFeature::DamageFeature(std::shared_ptr<IDamageDrawer> damageDrawer,
+                             std::shared_ptr<Tolvar::Statistics::IStatistics> statistics,
+                             std::shared_ptr<const PlayerCharacteristics> player,
+                             std::shared_ptr<Ecs::Input::InputContext> input,
+                             std::vector<std::shared_ptr<IOnDeathListener>> deathListeners,
+                             std::shared_ptr<const IGameDatabase> database, std::shared_ptr<const Tolvar::ITime> time)
+    : _damageDrawer(std::move(damageDrawer)),
+      _statistics(std::move(statistics)),
+      _player(std::move(player)),
+      _input(std::move(input)),
+      _deathListeners(std::move(deathListeners)),
+      _database(std::move(database)),
+      _clock(std::move(time)) {
+    _lifesteal.WithAll<Damage, Parent>();
+    _damage.WithAll<Damage, EntityReference>();
+    _destroy.WithAll<Damage>();
+}
+
+void DamageFeature::Subscribe(World& game) {
+    _subscriptions.Keep(game, game.SubscribeAdded<Dead>([this, &game](Entity e, Dead&) { OnPlayerDead(game, e); }));
+}
+
+void DamageFeature::OnPlayerDead(World& game, Entity entity) {
+    if (!game.Has<ControlledByPlayer>(entity)) return;
+    Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, "Death");
+}
+
+void DamageFeature::Execute(World& game) {
+    _time = _clock->RealtimeSinceStartup();
+    // A failing damage (an agent missing from the database) must not stay for the next frame.
+    try {
+        game.ForEach<Damage, Parent>(_lifesteal,
+                                     [&](Damage& damage, Parent& dealer) { Lifesteal(game, damage, dealer); });
+        game.ForEach<Damage, EntityReference>(
+            _damage, [&](Damage& damage, EntityReference& target) { Apply(game, damage, target); });
+    } catch (...) {
+        game.ForEach<Damage>(_destroy, [&](Entity e, Damage&) { game.Destroy(e); });
+        throw;
+    }
+    game.ForEach<Damage>(_destroy, [&](Entity e, Damage&) { game.Destroy(e); });
+}
+
+void DamageFeature::Lifesteal(World& game, const Damage& damage, const Parent& dealer) {
+    if (damage.IsMissed() || damage.Lifesteal < MinimumLifesteal) return;
+    if (!game.IsAlive(dealer.Reference)) return;
+    const Entity entity = dealer.Reference.Entity;
+    Health* health = game.TryGet<Health>(entity);
+    if (health == nullptr) return;
+    const double gain = std::min(damage.Lifesteal, health->Maximum - health->Amount);
+    if (health->Maximum < 0.0) throw std::invalid_argument("The dealer's health maximum is below its minimum 0.");
+    health->Amount = std::clamp(health->Amount + gain, 0.0, health->Maximum);
+    if (LifestealApplied* applied = game.TryGet<LifestealApplied>(entity))
+        applied->Amount = gain;
+    else
+        game.Add(entity, LifestealApplied{gain});
+}
+
+void DamageFeature::Apply(World& game, const Damage& damage, const EntityReference& reference) {
+    if (!game.IsAlive(reference)) return;
+    const Entity target = reference.Entity;
+    DamageApplied* applied = game.TryGet<DamageApplied>(target);
+    if (applied == nullptr) {
+        game.Add(target, DamageApplied{});
+        applied = game.TryGet<DamageApplied>(target);
+    }
+    if (damage.IsMissed()) {
+        applied->LastHitTimestamp = _time;
+        return;
+    }
+    // No structural change of the target until the listeners: these pointers stay valid till then.
+    Alive* alive = game.TryGet<Alive>(target);
+    Health* health = game.TryGet<Health>(target);
+    if (alive == nullptr || alive->IsNot() || health == nullptr || game.Has<Dead>(target)) return;
+
+    const bool toPlayer = game.Has<ControlledByPlayer>(target);
+    const double taken = Resist(game, target, toPlayer, GetDamage(damage));
+    health->Amount -= std::min(taken, health->Amount);
+    applied->Amount += taken;
+    applied->LastHitTimestamp = _time;
+    DamageValue value;
+    if (const Position* position = game.TryGet<Position>(target)) value.Position = position->Vector;
+    if (health->Amount <= DeathThreshold) {
+        if (game.Has<Immortal>(target)) {
+            health->Amount = 1.0;
+        } else {
+            health->Amount = 0.0;
+            alive->IsYes = false;
+            if (const AgentId* agent = game.TryGet<AgentId>(target))
+                GameExtensions::Increment(*_statistics, *agent, StatisticsSuffixes::Killed, 1.0);
+            if (toPlayer && damage.Dealer != AgentId::None())
+                for (const auto& listener : _deathListeners) listener->OnDeath(damage.Dealer);
+        }
+    }
+
+    if (!_damageDrawer) return;
+    value.Value = ShownValue(damage, taken);
+    value.Normal = damage.Normal;
+    value.Type = damage.Type;
+    value.IsCritical = damage.IsCritical;
+    value.ToPlayer = toPlayer;
+    value.Target = target;
+    _damageDrawer->Draw(value);
+}
+
+double DamageFeature::Resist(World& game, Entity target, bool isPlayer, double p) const {
+    if (isPlayer) {
+        p = (p - _player->Get(ECharacteristic::Resistance)) *
+            (1.0 - _player->Get(ECharacteristic::ResistanceMultiplier));
+    } else if (game.Has<AgentId>(target)) {
+        const Agent& agent = GameExtensions::GetAgent(game, target, *_database);
+        p = (p - agent.Defense) * static_cast<double>(1.0f - agent.DefensePercentage);
+    } else if (const DamageResistance* resistance = game.TryGet<DamageResistance>(target)) {
+        p = (p - resistance->Flat) * (1.0 - resistance->Percent);
+    } else {
+        return p;
+    }
+    return std::max(0.0, p);
+}
+
+std::int32_t DamageFeature::ShownValue(const Damage& damage, double taken) {
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    // Numbers beyond the label's range show its end rather than wrapping.
+    auto saturate = [&](double v) {
+        if (std::isnan(v)) return std::int32_t{0};
+        return static_cast<std::int32_t>(std::clamp(v, low, high));
+    };
+    if (DrawFullDamage) return saturate(std::trunc(damage.Power));
+    return saturate(static_cast<double>(std::nearbyint(static_cast<float>(taken))));
+}
+
+}  // namespace Ecs::Game
