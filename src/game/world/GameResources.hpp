@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "game/world/DistanceReferenceCache.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "game/world/GameEnums.hpp"
 #include "game/world/GameRecords.hpp"
@@ -107,6 +108,10 @@ public:
     static Platform::Weak<Platform::GameObject> CameraInstance;
     static Platform::Weak<Platform::Render::VirtualCamera> VirtualCamera;
     static Platform::Weak<Platform::Render::Camera> Camera;
+    // The live enemies within the player's attack range and the static resources near the player,
+    // nearest first as of their fillers' last refresh.
+    static DistanceReferenceCache EnemiesCache;
+    static DistanceReferenceCache ResourcesCache;
 
     // The Get lookups need the entity's handle component (MissingComponentException without it); one
     // whose entry is gone throws MissingReferenceError, or reads as null where a pointer is returned.
