@@ -432,6 +432,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
         Ecs::Game::RegisterInstanceFactory(builder);
+        Ecs::Game::RegisterLevelUp(builder);
+        Ecs::Game::RegisterInventoryCreation(builder);
+        Ecs::Game::RegisterStructures(builder);
         builder
             .Register<Ecs::Game::VoxelFeature>(
                 [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
@@ -443,7 +446,6 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         builder.RegisterEntryPoint<VoxelNavigation>([](Resolver& r) {
             return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
         });
-        Ecs::Game::RegisterInventoryCreation(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
                 return std::make_shared<NotEnoughCurrencyPopUp>(r.Resolve<Ecs::Input::InputContext>());
@@ -453,6 +455,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Tolvar::Hoardwell::RegisterInventory(builder);
         // At the save feature's place in the feature loop; its load step follows every earlier one.
         Ecs::Game::Save::RegisterSave(builder);
+        // The last two game features; the potion's record is the last save participant.
+        Ecs::Game::RegisterBuffs(builder);
+        Ecs::Game::Save::RegisterPremiumBuffSave(builder);
     }
 
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);

@@ -9,6 +9,7 @@
 #include "game/player/InitializeGameHandler.hpp"
 #include "game/player/LevelUp.hpp"
 #include "game/player/MoveEntityFeature.hpp"
+#include "game/player/Structures.hpp"
 #include "audio/SoundContext.hpp"
 #include "platform/di/Scope.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
@@ -97,6 +98,18 @@ void RegisterLevelUp(Platform::Di::ContainerBuilder& scope) {
             return Keeping(std::make_shared<PlayerLevelUpModel>(*sheet, *database, *stacks), sheet, database, stacks);
         })
         .AsSelfAnd<IGameExecuteFeature>();
+}
+
+void RegisterStructures(Platform::Di::ContainerBuilder& scope) {
+    using SubscribeFeature = IContextSubscribeFeature<GameContext>;
+    scope.Register<StructureCoordinateReactive>().As<IGameExecuteFeature, SubscribeFeature>();
+    scope
+        .Register<StructurePointReactive>([](Resolver& r) {
+            auto database = r.Resolve<IGameDatabase>();
+            auto quendle = r.Resolve<Ecs::Quendle::QuendleContext>();
+            return Keeping(std::make_shared<StructurePointReactive>(*database, *quendle), database, quendle);
+        })
+        .As<IGameExecuteFeature, SubscribeFeature>();
 }
 
 void RegisterBuffs(Platform::Di::ContainerBuilder& scope) {
