@@ -83,9 +83,8 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
 }
 
 void RegisterPremiumBuffSave(Platform::Di::ContainerBuilder& game) {
-    game.Register<PremiumBuffProcessorSave>([](Resolver& r) {
-            return std::make_shared<PremiumBuffProcessorSave>(r.Resolve<PremiumBuffProcessor>());
-        })
+    game.Register<PremiumBuffProcessorSave>(
+            [](Resolver& r) { return std::make_shared<PremiumBuffProcessorSave>(r.Resolve<PremiumBuffProcessor>()); })
         .As<ISaveHandler, ILoadHandler>();
 }
 

@@ -72,8 +72,7 @@ protected:
 
 TEST_F(PremiumBuffSaveTest, TheRecordIsItsVersionIdTimeoutAndSecond) {
     PremiumBuffSave record;
-    EXPECT_EQ(BytesOf(record), std::vector<std::uint8_t>(15, 0))
-        << "a new record: the empty id and zeros";
+    EXPECT_EQ(BytesOf(record), std::vector<std::uint8_t>(15, 0)) << "a new record: the empty id and zeros";
     record.BuffItem = ItemId::Create("Premium", "Boost", "Potion");
     record.Timeout = 600.0f;
     record.LastUseTimestamp = 0x0102030405060708;
@@ -129,7 +128,8 @@ TEST_F(PremiumBuffSaveTest, TheCooldownAndTheRestOfTheBuffSurviveARestart) {
     clock.Now = 5100.0;
     auto load = save.Load(data);
     loop.RunUntilComplete(load, 1);
-    EXPECT_EQ(processor->Data(), (PremiumBuffProcessor::Record{ItemId::Create("Premium", "Boost", "Potion"), 600.0f, 5000}));
+    EXPECT_EQ(processor->Data(),
+              (PremiumBuffProcessor::Record{ItemId::Create("Premium", "Boost", "Potion"), 600.0f, 5000}));
     EXPECT_EQ(processor->GetCooldown(), 3500.0f);
     ASSERT_EQ(buffs.Entries().size(), 1u);
     EXPECT_EQ(buffs.Entries()[0].Duration, 500.0f);

@@ -109,7 +109,9 @@ void PremiumBuffProcessor::DoBuffs() {
     Buff(potion);
 }
 
-void PremiumBuffProcessor::Buff(const Consumable& consumable) { _runtimeBuffs.AddBuff(consumable, EBuffSource::Premium); }
+void PremiumBuffProcessor::Buff(const Consumable& consumable) {
+    _runtimeBuffs.AddBuff(consumable, EBuffSource::Premium);
+}
 
 void PremiumBuffProcessor::Execute(World&) {
     if (GetCooldown() > 0.0f) return;

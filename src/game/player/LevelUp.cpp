@@ -150,8 +150,8 @@ void UpgradePlayerFeature::NewLevel() {
                                        : LocalizationId::Create("Message", "Level", "Upgrade", "Only");
     World& windows = _quendle.World();
     // Shown on the HUD's message label; before the HUD has one there is nowhere to show it.
-    if (Quendle::QuendleExtensions::FindSingleEntityWithPath(windows, Tolvar::Identifier::Path::Parse(
-                                                                          "Hud.Message.Label"))
+    if (Quendle::QuendleExtensions::FindSingleEntityWithPath(windows,
+                                                             Tolvar::Identifier::Path::Parse("Hud.Message.Label"))
             .IsNull())
         return;
     Quendle::QuendleExtensions::ShowMessage(windows, message);

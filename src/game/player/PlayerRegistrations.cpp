@@ -4,13 +4,13 @@
 #include <tuple>
 
 #include "app/game/GameContext.hpp"
+#include "audio/SoundContext.hpp"
 #include "game/player/Buffs.hpp"
 #include "game/player/ControlPlayerEntityFeature.hpp"
 #include "game/player/InitializeGameHandler.hpp"
 #include "game/player/LevelUp.hpp"
 #include "game/player/MoveEntityFeature.hpp"
 #include "game/player/Structures.hpp"
-#include "audio/SoundContext.hpp"
 #include "platform/di/Scope.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 

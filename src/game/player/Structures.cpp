@@ -35,7 +35,8 @@ StructurePointReactive::StructurePointReactive(const IGameDatabase& database, Qu
 void StructurePointReactive::Execute(World& game, Entity entity, StructurePoint& point) {
     const Platform::Vector3 position = game.Get<Position>(entity).Vector;
     const Structure& structure = _database.GetStructure(point.Id);
-    if (structure.Levels.empty()) throw Platform::IndexOutOfRangeException("Index was outside the bounds of the array.");
+    if (structure.Levels.empty())
+        throw Platform::IndexOutOfRangeException("Index was outside the bounds of the array.");
     const StructureLevel& first = structure.Levels.front();
     const bool isBuilt = structure.Levels.size() == 1;
     switch (structure.Type) {

@@ -42,8 +42,7 @@ public:
     void CreateLandmark(World& game, Entity entity, const Structure& structure, bool isBuilt, EStructureType type);
     // As a landmark, with the manufacture id of the same words, manufacture level 0 and an empty map of
     // recipe start times.
-    void CreateManufacture(World& game, Entity entity, const Structure& structure, bool isBuilt,
-                           EStructureType type);
+    void CreateManufacture(World& game, Entity entity, const Structure& structure, bool isBuilt, EStructureType type);
 
 private:
     const IGameDatabase& _database;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
-#include "game/world/DistanceReferenceCache.hpp"
 #include "foundation/identifier/ItemId.hpp"
+#include "game/world/DistanceReferenceCache.hpp"
 #include "game/world/GameEnums.hpp"
 #include "game/world/GameRecords.hpp"
 #include "platform/scene/Component.hpp"

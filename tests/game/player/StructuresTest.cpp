@@ -43,11 +43,13 @@ protected:
     Entity WithBehaviour(const std::string& name, Ts... components) {
         Platform::GameObject& object = scenes.CreateGameObject(name);
         auto& behaviour = object.AddComponent<ArchBehaviour>();
-        return game.Create(GameResources::ArchBehaviours.Add(
-                               ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)}),
-                           components...);
+        return game.Create(
+            GameResources::ArchBehaviours.Add(ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)}),
+            components...);
     }
-    Platform::GameObject& ObjectOf(Entity entity) { return GameResources::GetArchBehaviour(game, entity).GetGameObject(); }
+    Platform::GameObject& ObjectOf(Entity entity) {
+        return GameResources::GetArchBehaviour(game, entity).GetGameObject();
+    }
 
     Platform::SceneManager scenes;
     Ecs::Quendle::QuendleContext quendle;
@@ -124,6 +126,21 @@ TEST_F(StructuresTest, AViewShowsOrHidesAndMovesOntoTheFirstAgentMarkerOfItsName
     coordinates.Execute(game);
     EXPECT_TRUE(ObjectOf(other).IsActiveSelf());
     EXPECT_EQ(game.Get<Position>(other).Vector, Platform::Vector3(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StructureComponentsTest, TextForms) {
+    PlayerTest::Words words;
+    Ecs::Game::GameIdFactories factories{words};
+    EXPECT_EQ(StructurePoint{StructureId::Create("Upgrade", "Speed")}.ToString(), "StructurePoint[Upgrade.Speed]");
+    EXPECT_EQ((StructureCoordinate{false, "Elder.Home"}).ToString(), "StructureCoordinate[Elder.Home:Hidden]");
+    EXPECT_EQ((StructureCoordinate{true, ""}).ToString(), "StructureCoordinate[:Visible]");
+    EXPECT_EQ(Level{2}.ToString(), "Level[2]");
+    EXPECT_EQ(ManufactureLevel{1}.ToString(), "ManufactureLevel[1]");
+    EXPECT_EQ(PrefabUpgrade{"House.1"}.ToString(), "PrefabUpgrade[House.1]");
 }
 
 }  // namespace
