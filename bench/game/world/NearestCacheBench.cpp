@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/world/DistanceReferenceCache.hpp"
+#include "game/world/GameComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace {
