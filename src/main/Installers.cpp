@@ -466,6 +466,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
         Ecs::Game::RegisterInstanceFactory(builder);
+        Ecs::Game::RegisterLevelUp(builder);
+        Ecs::Game::RegisterInventoryCreation(builder);
+        Ecs::Game::RegisterStructures(builder);
         Ecs::Game::RegisterEnemyCache(builder);
         builder
             .Register<Ecs::Game::VoxelFeature>(
@@ -479,7 +482,6 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         builder.RegisterEntryPoint<VoxelNavigation>([](Resolver& r) {
             return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
         });
-        Ecs::Game::RegisterInventoryCreation(builder);
         Ecs::Game::RegisterHealthRegeneration(builder);
         Ecs::Game::RegisterDamage(builder);
         Ecs::Game::RegisterBangs(builder);
@@ -492,6 +494,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Tolvar::Hoardwell::RegisterInventory(builder);
         // At the save feature's place in the feature loop; its load step follows every earlier one.
         Ecs::Game::Save::RegisterSave(builder);
+        // The last two game features; the potion's record is the last save participant.
+        Ecs::Game::RegisterBuffs(builder);
+        Ecs::Game::Save::RegisterPremiumBuffSave(builder);
     }
 
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);

@@ -5,6 +5,7 @@
 #include "persistence/InventorySave.hpp"
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/OfferSave.hpp"
+#include "persistence/PremiumBuffSave.hpp"
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "persistence/SaveHandler.hpp"
@@ -83,6 +84,12 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
                                                      r.Resolve<SaveSession>());
         })
         .AsSelfAnd<IOnGameSceneLoaded>();
+}
+
+void RegisterPremiumBuffSave(Platform::Di::ContainerBuilder& game) {
+    game.Register<PremiumBuffProcessorSave>(
+            [](Resolver& r) { return std::make_shared<PremiumBuffProcessorSave>(r.Resolve<PremiumBuffProcessor>()); })
+        .As<ISaveHandler, ILoadHandler>();
 }
 
 }  // namespace Ecs::Game::Save

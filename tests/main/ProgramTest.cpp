@@ -76,13 +76,18 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     TempFolder home;
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    // The same table the village's scene objects make when read on their own, and the player with its bag.
+    // The village's scene objects, the player with its bag, and the structure points made structures with
+    // one view entity each (the views' templates are not shipped yet, so their instances fail).
     for (const char* line :
-         {"entities: 30 entities in 17 archetypes\n",
+         {"entities: 36 entities in 19 archetypes\n",
           "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
           "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
           "Velocity\n",
-          "entities: 6 Angle+ArchBehaviourHandle+Position+SceneUid+StructurePoint+WorldButton\n",
+          "entities: 4 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+ManufactureId+ManufactureLevel+"
+          "Position+RecipeTimestamps+SceneUid+StructureId+StructurePoint+ViewReference+WorldButton\n",
+          "entities: 2 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+Position+SceneUid+StructureId+"
+          "StructurePoint+ViewReference+WorldButton\n",
+          "entities: 6 Angle+Parent+Position+Prefab+PrefabCreationFailed\n",
           "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
           "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;

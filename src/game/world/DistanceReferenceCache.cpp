@@ -2,22 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/world/WorldComponents.hpp"
 
 namespace Ecs::Game {
 
+const DistancedEntityReference::ComparerType DistancedEntityReference::Comparer{};
+
 DistancedEntityReference::DistancedEntityReference(float distanceSquared, Entity entity)
-    : DistanceSquared(distanceSquared), Reference(World::Get(entity.WorldId)->Reference(entity)) {}
+    : DistanceSquared(distanceSquared) {
+    if (const World* world = World::Get(entity.WorldId); world && world->IsAlive(entity))
+        Reference = world->Reference(entity);
+}
 
 bool operator==(const DistancedEntityReference& a, const DistancedEntityReference& b) {
-    return std::abs(a.DistanceSquared - b.DistanceSquared) <= 0.001f;
+    return std::fabs(a.DistanceSquared - b.DistanceSquared) <= 0.001f;
 }
 
-void DistanceReferenceCache::Sort() {
-    std::sort(List.begin(), List.end(),
-              [](const auto& a, const auto& b) { return a.DistanceSquared < b.DistanceSquared; });
+std::size_t DistancedEntityReference::GetHashCode() const {
+    return std::hash<float>()(DistanceSquared) * 31u ^ std::hash<EntityReference>()(Reference);
 }
+
+void DistanceReferenceCache::Sort() { std::sort(List.begin(), List.end(), DistancedEntityReference::Comparer); }
 
 bool DistanceReferenceCache::TryGetNearest(EntityReference& reference) const {
     for (const DistancedEntityReference& entry : List)

@@ -4,6 +4,7 @@
 
 #include "foundation/database/DatabaseErrors.hpp"
 #include "foundation/extensions/ArgumentOutOfRangeException.hpp"
+#include "platform/core/Errors.hpp"
 
 namespace Ecs::Game {
 
@@ -62,6 +63,33 @@ std::int32_t Spawner::Count(const Game::AgentId& agentId) const {
     for (const SpawnRecord& entry : Entries)
         if (entry.AgentId == agentId) count += entry.Quantity;
     return count;
+}
+
+bool ManufactureRecipe::TryGetForLevel(std::int32_t manufactureLevel, const ManufactureRecipeLevel*& result) const {
+    if (Levels.empty()) throw Platform::IndexOutOfRangeException("Index was outside the bounds of the array.");
+    result = &Levels.front();
+    bool found = false;
+    for (const ManufactureRecipeLevel& level : Levels) {
+        if (level.RequiredLevel == manufactureLevel) {
+            result = &level;
+            return true;
+        }
+        if (level.RequiredLevel < manufactureLevel) {
+            result = &level;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::int32_t ManufactureRecipe::TryGetLevelForRecipe(const ManufactureRecipeLevel& recipe) const {
+    for (std::size_t i = 0; i < Levels.size(); ++i) {
+        const std::vector<Price>& result = Levels[i].Result;
+        if (result.size() != recipe.Result.size()) continue;
+        // Two recipes without results match by their count alone.
+        if (result.empty() || result.front().Id == recipe.Result.front().Id) return static_cast<std::int32_t>(i);
+    }
+    return -1;
 }
 
 }  // namespace Ecs::Game

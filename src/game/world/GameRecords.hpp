@@ -157,6 +157,13 @@ struct ManufactureRecipe {
     // The product.
     ItemId Id{};
     std::vector<ManufactureRecipeLevel> Levels;
+
+    // The entry of exactly manufactureLevel, else the last entry below it in list order (not the one of
+    // the highest level); false when every entry is above it, the result then being the first entry.
+    // IndexOutOfRangeException for a recipe without levels.
+    bool TryGetForLevel(std::int32_t manufactureLevel, const ManufactureRecipeLevel*& result) const;
+    // The index of the first entry whose results have the recipe's count and first item; -1 when none.
+    std::int32_t TryGetLevelForRecipe(const ManufactureRecipeLevel& recipe) const;
 };
 
 struct Manufacture {

@@ -18,6 +18,8 @@ HandleTable<AnimationEventsSlot> GameResources::AnimationEvents{8};
 HandleTable<ContainerSlot> GameResources::Containers{8};
 HandleTable<AnimationCurveSlot> GameResources::AnimationCurves{8};
 HandleTable<RecipeTimestampsSlot> GameResources::RecipeTimestamps{8};
+DistanceReferenceCache GameResources::EnemiesCache;
+DistanceReferenceCache GameResources::ResourcesCache;
 std::unordered_map<std::int32_t, Agent> GameResources::_agents;
 std::shared_ptr<InventoryContainer> GameResources::BaseContainer;
 Platform::Weak<Platform::GameObject> GameResources::CameraInstance;
@@ -90,6 +92,7 @@ void GameResources::Reset() {
     VirtualCamera = {};
     Camera = {};
     EnemiesCache.Clear();
+    ResourcesCache.Clear();
 }
 
 }  // namespace Ecs::Game

@@ -108,8 +108,10 @@ public:
     static Platform::Weak<Platform::GameObject> CameraInstance;
     static Platform::Weak<Platform::Render::VirtualCamera> VirtualCamera;
     static Platform::Weak<Platform::Render::Camera> Camera;
-    // The live enemies within the player's attack range, nearest first (the enemy cache fills it).
+    // The live enemies within the player's attack range and the static resources near the player,
+    // nearest first as of their fillers' last refresh.
     static DistanceReferenceCache EnemiesCache;
+    static DistanceReferenceCache ResourcesCache;
 
     // The Get lookups need the entity's handle component (MissingComponentException without it); one
     // whose entry is gone throws MissingReferenceError, or reads as null where a pointer is returned.

@@ -21,6 +21,7 @@ struct PrefabCreation {};
 // Replace the entity's template by NewId.
 struct PrefabUpgrade {
     std::string NewId;
+    std::string ToString() const { return "PrefabUpgrade[" + NewId + "]"; }
 };
 
 struct Countdown {
@@ -37,17 +38,23 @@ struct StopState {
 
 struct Level {
     std::int32_t Value = 0;
+    std::string ToString() const { return "Level[" + std::to_string(Value) + "]"; }
 };
 struct ManufactureLevel {
     std::int32_t Value = 0;
+    std::string ToString() const { return "ManufactureLevel[" + std::to_string(Value) + "]"; }
 };
 struct StructurePoint {
     StructureId Id{};
+    std::string ToString() const { return "StructurePoint[" + Id.ToString() + "]"; }
 };
 // A named point where a structure shows.
 struct StructureCoordinate {
     bool IsVisible = false;
     std::string Point;
+    std::string ToString() const {
+        return "StructureCoordinate[" + Point + ":" + (IsVisible ? "Visible" : "Hidden") + "]";
+    }
 };
 // The instance entity and the button entity of a structure.
 struct ViewReference {

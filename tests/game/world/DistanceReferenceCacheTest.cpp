@@ -55,7 +55,7 @@ TEST_F(DistanceCacheTest, LooseEqualityComparesDistancesOnly) {
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a.Equals(b));
     EXPECT_TRUE(a.Equals(a));
-    EXPECT_EQ(DistancedEntityReference::Compare(a, b), -1);
+    EXPECT_EQ(DistancedEntityReference::Comparer.Compare(a, b), -1);
     EXPECT_TRUE(a < b);
 }
 
