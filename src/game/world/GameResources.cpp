@@ -25,7 +25,6 @@ std::shared_ptr<InventoryContainer> GameResources::BaseContainer;
 Platform::Weak<Platform::GameObject> GameResources::CameraInstance;
 Platform::Weak<Platform::Render::VirtualCamera> GameResources::VirtualCamera;
 Platform::Weak<Platform::Render::Camera> GameResources::Camera;
-DistanceReferenceCache GameResources::EnemiesCache;
 
 AArchBehaviour& GameResources::GetArchBehaviour(World& world, Entity entity) {
     const ArchBehaviourSlot* slot = ArchBehaviours.TryGet(world.Get<ArchBehaviourHandle>(entity));
