@@ -61,7 +61,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
          {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "ControlPlayerEntityFeature",
-          "MoveEntityFeature", "SignalObjectFeature", "InstanceFactoryFeature", "VoxelFeature",
+          "MoveEntityFeature", "SpawnerFeature", "SignalObjectFeature", "InstanceFactoryFeature", "VoxelFeature",
           "AddStaticResourceToMapCacheFeature", "CreateInventorySystem", "SaveFeature"}},
         {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {}},
         {"scene-load handlers",
