@@ -51,8 +51,8 @@ Platform::Vector3 RandomPointOf(World& world, Entity spawner, EShape type) {
             const Platform::Rect& rect = world.Get<Platform::Rect>(spawner);
             const float a = random.Value();
             const float b = random.Value();
-            return position + Platform::Vector3{rect.x + rect.width * (a - 0.5f), 0.0f,
-                                                rect.y + rect.height * (b - 0.5f)};
+            return position +
+                   Platform::Vector3{rect.x + rect.width * (a - 0.5f), 0.0f, rect.y + rect.height * (b - 0.5f)};
         }
         case EShape::Points: {
             const std::vector<Platform::Vector3>& points = world.Get<ShapePoints>(spawner).Value;
@@ -115,8 +115,7 @@ bool SpawnQueue::HasInstanst() const {
 }
 
 SpawnerPoint::SpawnerPoint(Platform::Vector3 position, Platform::Vector3 size, SpawnerId id, SceneUid uid)
-    : Id(id), Uid(uid),
-      _envelope{position.x - size.x, position.z - size.z, position.x + size.x, position.z + size.z} {}
+    : Id(id), Uid(uid), _envelope{position.x - size.x, position.z - size.z, position.x + size.x, position.z + size.z} {}
 
 void SpawnerIndex::Insert(SpawnerPoint point) {
     _tree.Insert(ToRect(point.Envelope()), static_cast<Platform::Spatial::RectIndex::Item>(_points.size()));

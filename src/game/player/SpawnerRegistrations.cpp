@@ -9,9 +9,8 @@ namespace Ecs::Game {
 
 void RegisterSpawners(Platform::Di::ContainerBuilder& scope) {
     scope
-        .Register<SpawnerFeature>([](Platform::Di::Resolver& r) {
-            return std::make_shared<SpawnerFeature>(r.Resolve<Tolvar::ITime>());
-        })
+        .Register<SpawnerFeature>(
+            [](Platform::Di::Resolver& r) { return std::make_shared<SpawnerFeature>(r.Resolve<Tolvar::ITime>()); })
         .As<IGameExecuteFeature>();
 }
 

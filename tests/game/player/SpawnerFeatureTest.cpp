@@ -1,5 +1,3 @@
-#include "game/player/SpawnerFeature.hpp"
-
 #include <cmath>
 #include <memory>
 #include <set>
@@ -9,6 +7,7 @@
 
 #include "app/camera/CameraConversion.hpp"
 #include "game/player/MoveEntityFeature.hpp"
+#include "game/player/SpawnerFeature.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameRecords.hpp"
 #include "game/world/GameResources.hpp"
@@ -57,9 +56,9 @@ protected:
     Ecs::Entity Circle(Vector3 position, float radius, std::vector<SpawnEntry> entries) {
         SpawnQueue queue;
         *queue.Reference = std::move(entries);
-        const Ecs::Entity e = game.Create(Position(position), SpawnerId{}, SceneUid{120, 0}, Spawner{},
-                                          Shape(EShape::Circle, true), Radius(radius), queue, Countdown{},
-                                          CountdownComplete{});
+        const Ecs::Entity e =
+            game.Create(Position(position), SpawnerId{}, SceneUid{120, 0}, Spawner{}, Shape(EShape::Circle, true),
+                        Radius(radius), queue, Countdown{}, CountdownComplete{});
         SpawnerFeature::BuildSpawners(game);
         return e;
     }
@@ -80,8 +79,9 @@ protected:
         query.WithAll<Prefab, Ecs::EntityReference>();
         std::vector<Ecs::Entity> found;
         game.GetEntities(query, found);
-        std::sort(found.begin(), found.end(),
-                  [&](Ecs::Entity a, Ecs::Entity b) { return game.Get<SceneUid>(a)._index < game.Get<SceneUid>(b)._index; });
+        std::sort(found.begin(), found.end(), [&](Ecs::Entity a, Ecs::Entity b) {
+            return game.Get<SceneUid>(a)._index < game.Get<SceneUid>(b)._index;
+        });
         return found;
     }
 
@@ -104,9 +104,9 @@ TEST_F(SpawnerTest, BuildSpawnersIndexesFootprintsAndGivesShapedSpawnersTheirBox
 
     const Ecs::Entity rect = game.Create(Position({0, 0, 0}), SpawnerId{}, SceneUid{121, 0}, Spawner{},
                                          Shape(EShape::Rect, true), Platform::Rect(-8, -6, 16, 12));
-    const Ecs::Entity points = game.Create(Position({2, 0, 2}), SpawnerId{}, SceneUid{123, 0}, Spawner{},
-                                           Shape(EShape::Points, false),
-                                           ShapePoints{{Vector3{6, 0, 2}, Vector3{2, 4, -2}}});
+    const Ecs::Entity points =
+        game.Create(Position({2, 0, 2}), SpawnerId{}, SceneUid{123, 0}, Spawner{}, Shape(EShape::Points, false),
+                    ShapePoints{{Vector3{6, 0, 2}, Vector3{2, 4, -2}}});
     const Ecs::Entity bare = game.Create(Position({5, 0, 5}), SpawnerId{}, SceneUid{124, 0}, Spawner{});
     SpawnerFeature::BuildSpawners(game);
 
@@ -140,10 +140,16 @@ TEST_F(SpawnerTest, NextCheckFollowsWhatIsLeftInTheQueue) {
         {"all spawned: exactly 1 s", {Entry("Oak", 1, 0), Entry("Oak", 2, 0.1f)}, 2, 1, 1},
         {"only never-entries: 3 s", {Entry("Oak", 1, never), Entry("Oak", 2, never)}, 0, 3, 3},
         {"two due, one pending: its remaining time",
-         {Entry("Oak", 1, 50), Entry("Oak", 2, 99), Entry("Oak", 3, 104.5f)}, 2, 4.5f, 4.5f},
+         {Entry("Oak", 1, 50), Entry("Oak", 2, 99), Entry("Oak", 3, 104.5f)},
+         2,
+         4.5f,
+         4.5f},
         {"due exactly now", {Entry("Oak", 1, 100)}, 1, 1, 1},
         {"never first, then due: 3 s although one is pending",
-         {Entry("Oak", 1, never), Entry("Oak", 2, 60), Entry("Oak", 3, 101)}, 1, 3, 3},
+         {Entry("Oak", 1, never), Entry("Oak", 2, 60), Entry("Oak", 3, 101)},
+         1,
+         3,
+         3},
         {"empty queue: a random 1-2 s", {}, 0, 1, 2},
     };
     for (const Case& c : cases) {
@@ -206,9 +212,8 @@ TEST_F(SpawnerTest, TheSeededRandomGivesTheSamePlaces) {
 }
 
 TEST_F(SpawnerTest, FixedPointsGoByChildIndexAndOtherShapesNeedRandom) {
-    const Ecs::Entity camp =
-        Points({86, 0, 14}, {Vector3{86, 0, 14}, Vector3{90, 0, 14}, Vector3{80, 1, 10}}, false,
-               {Entry("Agent.Shaman", 3, 0, 123), Entry("Agent.Shaman", 1, 0, 123)});
+    const Ecs::Entity camp = Points({86, 0, 14}, {Vector3{86, 0, 14}, Vector3{90, 0, 14}, Vector3{80, 1, 10}}, false,
+                                    {Entry("Agent.Shaman", 3, 0, 123), Entry("Agent.Shaman", 1, 0, 123)});
     feature.Execute(game);
     const std::vector<Ecs::Entity> spawned = Spawned();
     ASSERT_EQ(spawned.size(), 2u);
