@@ -9,6 +9,7 @@
 #include "audio/SoundGeneration.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
+#include "game/world/InstanceFactory.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
 #include "persistence/SaveContracts.hpp"
@@ -77,6 +78,9 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"load participants",
          Own<Ecs::Game::Save::ILoadHandler>(game),
          {"StatisticsSave", "InventorySave", "SpawnerSave"}},
+        {"spawner post-steps",
+         Own<Ecs::Game::ISpawnerPostFactory>(game),
+         {"AgentSpawnerPostFactory", "ResourceSpawnerPostFactory"}},
         {"fresh-start participants", Own<Ecs::Game::Save::IFreshHandler>(game), {"InventorySave", "SpawnerSave"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
