@@ -76,9 +76,11 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     TempFolder home;
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    // The same table the village's scene objects make when read on their own, and the player with its bag.
+    // The same table the village's scene objects make when read on their own, the player with its bag,
+    // and the quarry's seven children (the one spawner in view), whose templates are not shipped yet.
     for (const char* line :
-         {"entities: 30 entities in 17 archetypes\n",
+         {"entities: 37 entities in 18 archetypes\n",
+          "entities: 7 Angle+EntityReference+Position+Prefab+PrefabCreationFailed+SceneUid\n",
           "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
           "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
           "Velocity\n",
