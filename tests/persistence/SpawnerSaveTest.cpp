@@ -138,7 +138,9 @@ TEST_F(SpawnerSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
             record.Deserialize(reader);
             ADD_FAILURE() << "read a bad record";
         } catch (const std::exception& e) {
-            if (c.message) EXPECT_STREQ(e.what(), c.message);
+            if (c.message) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
         }
         EXPECT_EQ(record.Entries, good.Entries);
         EXPECT_EQ(record.Spawners, good.Spawners);
