@@ -20,6 +20,7 @@
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmInstaller.hpp"
 #include "game/player/PlayerRegistrations.hpp"
+#include "game/player/SpawnerRegistrations.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
 #include "game/world/GameWorldRegistrations.hpp"
@@ -450,6 +451,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Ecs::Game::RegisterGameLocalization(builder);
         Ecs::Game::RegisterPlayerControl(builder);
         Ecs::Game::RegisterEntityMovement(builder);
+        Ecs::Game::RegisterSpawners(builder);
     }
     Ecs::Game::RegisterGizmoFeature(builder);
     if (sound)

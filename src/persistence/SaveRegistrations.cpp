@@ -9,6 +9,7 @@
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "persistence/SaveHandler.hpp"
+#include "persistence/SpawnerSave.hpp"
 #include "persistence/StatisticsSave.hpp"
 #include "platform/services/DeviceFacts.hpp"
 
@@ -76,6 +77,19 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             };
             auto holder = std::make_shared<Holder>(Holder{save, game, database});
             return std::shared_ptr<InventorySave>(holder, holder->Save.get());
+        })
+        .As<ISaveHandler, ILoadHandler, IFreshHandler>();
+    game.Register<SpawnerSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            auto database = r.Resolve<IGameDatabase>();
+            auto save = std::make_shared<SpawnerSave>(*game, *database, r.Resolve<Tolvar::ITime>());
+            struct Holder {
+                std::shared_ptr<SpawnerSave> Save;
+                std::shared_ptr<GameContext> Game;
+                std::shared_ptr<IGameDatabase> Database;
+            };
+            auto holder = std::make_shared<Holder>(Holder{save, game, database});
+            return std::shared_ptr<SpawnerSave>(holder, holder->Save.get());
         })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
     game.Register<LoadGameHandler>([](Resolver& r) {

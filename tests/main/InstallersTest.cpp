@@ -9,6 +9,7 @@
 #include "audio/SoundGeneration.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
+#include "game/world/InstanceFactory.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
 #include "persistence/SaveContracts.hpp"
@@ -62,7 +63,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
          {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "ControlPlayerEntityFeature",
-          "MoveEntityFeature", "SignalObjectFeature", "InstanceFactoryFeature", "UpgradePlayerFeature",
+          "MoveEntityFeature", "SpawnerFeature", "SignalObjectFeature", "InstanceFactoryFeature", "UpgradePlayerFeature",
           "PlayerLevelUpModel", "CreateInventorySystem", "StructureCoordinateReactive", "StructurePointReactive",
           "RefreshEnemyCacheFeature", "VoxelFeature", "AddStaticResourceToMapCacheFeature", "PositionForEnemyFeature",
           "PlayerHealthRegenerationFeature", "DamageFeature", "BangFeature", "SaveFeature", "PremiumBuffProcessor",
@@ -77,11 +78,16 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
           "SaveGameWhenWindowsIsChangedFeature"}},
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
-         {"OfferSave", "StatisticsSave", "InventorySave", "PremiumBuffProcessorSave"}},
+         {"OfferSave", "StatisticsSave", "InventorySave", "SpawnerSave", "PremiumBuffProcessorSave"}},
         {"load participants",
          Own<Ecs::Game::Save::ILoadHandler>(game),
-         {"OfferSave", "StatisticsSave", "InventorySave", "PremiumBuffProcessorSave"}},
-        {"fresh-start participants", Own<Ecs::Game::Save::IFreshHandler>(game), {"OfferSave", "InventorySave"}},
+         {"OfferSave", "StatisticsSave", "InventorySave", "SpawnerSave", "PremiumBuffProcessorSave"}},
+        {"spawner post-steps",
+         Own<Ecs::Game::ISpawnerPostFactory>(game),
+         {"AgentSpawnerPostFactory", "ResourceSpawnerPostFactory"}},
+        {"fresh-start participants",
+         Own<Ecs::Game::Save::IFreshHandler>(game),
+         {"OfferSave", "InventorySave", "SpawnerSave"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),

@@ -1,0 +1,44 @@
+#include "game/player/SpawnerRegistrations.hpp"
+
+#include <memory>
+#include <tuple>
+
+#include "game/player/SpawnerFeature.hpp"
+#include "game/player/SpawnerPostFactories.hpp"
+#include "platform/di/Scope.hpp"
+
+namespace Ecs::Game {
+
+namespace {
+
+// `made` with the database it refers to kept alive as long as it is.
+template <class T>
+std::shared_ptr<T> KeepingDatabase(std::shared_ptr<T> made, std::shared_ptr<IGameDatabase> database) {
+    auto holder = std::make_shared<std::tuple<std::shared_ptr<T>, std::shared_ptr<IGameDatabase>>>(made, database);
+    return std::shared_ptr<T>(holder, made.get());
+}
+
+}  // namespace
+
+void RegisterSpawners(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<SpawnerFeature>(
+            [](Platform::Di::Resolver& r) { return std::make_shared<SpawnerFeature>(r.Resolve<Tolvar::ITime>()); })
+        .As<IGameExecuteFeature>();
+    // The instance factory runs its post-steps in this order.
+    scope
+        .Register<AgentSpawnerPostFactory>([](Platform::Di::Resolver& r) {
+            auto database = r.Resolve<IGameDatabase>();
+            return KeepingDatabase(std::make_shared<AgentSpawnerPostFactory>(*database), database);
+        })
+        .As<ISpawnerPostFactory>();
+    scope
+        .Register<ResourceSpawnerPostFactory>([](Platform::Di::Resolver& r) {
+            auto database = r.Resolve<IGameDatabase>();
+            return KeepingDatabase(std::make_shared<ResourceSpawnerPostFactory>(r.Resolve<Tolvar::ITime>(), *database),
+                                   database);
+        })
+        .As<ISpawnerPostFactory>();
+}
+
+}  // namespace Ecs::Game
