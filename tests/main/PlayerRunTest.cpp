@@ -38,18 +38,23 @@ protected:
     void RunTo(int frame) {
         while (frames < frame) Frame();
     }
-    // The walkable area is built on worker threads, which a headless run's frames can outpace: wait
-    // (without frames, so the script keeps its timing) until the ground under the player is walkable.
+    // The walkable area is built on worker threads from chunks that also stream in on workers, which a
+    // headless run's frames can outpace: run frames until the ground under the player is walkable.
     void WaitForGroundUnderPlayer() {
         Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
         ASSERT_NE(mesh, nullptr);
         Platform::Nav::NavMeshHit hit;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!mesh->SamplePosition(PlayerPosition(), hit, 1.0f) && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            mesh->Update(0.0f);
+            Frame();
         }
         ASSERT_TRUE(mesh->SamplePosition(PlayerPosition(), hit, 1.0f)) << "no walkable ground under the player";
+    }
+    // Holds the stick (the keyboard's way in) for `frames` frames; a zero vector releases it.
+    void Push(Platform::Vector2 stick, int frames) {
+        app->Input()->SetLiveStick([stick] { return stick; });
+        RunTo(this->frames + frames);
     }
     Ecs::World& Game() { return app->GameScope()->Resolve<Ecs::Game::GameContext>()->World; }
     Platform::Vector3 PlayerPosition() {
@@ -84,12 +89,12 @@ TEST_F(PlayerRun, ThePlayerStandsAtTheVillageStartWithFullHealthAndTheCameraOnIt
 }
 
 TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {
-    Start("100-160 joystick 0 1\n");
+    Start("");
     RunTo(99);
     WaitForGroundUnderPlayer();
     const Platform::Vector3 start = PlayerPosition();
     const Platform::Vector3 view = CameraPosition();
-    RunTo(161);
+    Push({0.0f, 1.0f}, 61);
     const Platform::Vector3 walked = PlayerPosition() - start;
     const Platform::Vector3 followed = CameraPosition() - view;
     // Forward on the stick is away from the camera, which looks along yaw 45: north-east, at the
@@ -102,9 +107,9 @@ TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {
     EXPECT_NEAR(followed.z, walked.z, 0.05f);
 
     // Released, the player slows to a stop where it is.
-    RunTo(200);
+    Push({}, 40);
     const Platform::Vector3 stopped = PlayerPosition();
-    RunTo(220);
+    RunTo(frames + 20);
     EXPECT_LT((PlayerPosition() - stopped).Magnitude(), 0.01f);
 }
 
