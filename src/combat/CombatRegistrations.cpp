@@ -18,12 +18,7 @@ namespace {
 
 using Platform::Di::Resolver;
 
-// `made` with its dependencies kept alive as long as it is.
-template <class T, class... D>
-std::shared_ptr<T> Keeping(std::shared_ptr<T> made, std::shared_ptr<D>... dependencies) {
-    auto holder = std::make_shared<std::tuple<std::shared_ptr<T>, std::shared_ptr<D>...>>(made, dependencies...);
-    return std::shared_ptr<T>(holder, made.get());
-}
+using Platform::Di::Keeping;
 
 }  // namespace
 

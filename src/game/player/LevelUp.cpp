@@ -58,21 +58,7 @@ bool PlayerLevelUpModel::TryLevelUp() {
         const CharacterLevel& r = LevelAt(_character, _player.Level());
         PlayerCharacteristics& c = _player;
         c.AddOrReplaceBuff(Buff(EBuffSource::Character, ECharacteristic::HealthMaximum, r.Health));
-        c.Set(ECharacteristic::Lifesteal, 0.0);
-        c.Set(ECharacteristic::Speed, r.Speed);
-        c.Set(ECharacteristic::SpeedMultiplier, r.SpeedMultiplier);
-        c.Set(ECharacteristic::HealthRegeneration, r.HealthRegeneration);
-        c.Set(ECharacteristic::CriticalChance, r.CriticalHitChance);
-        c.Set(ECharacteristic::CriticalMultiplier, r.CriticalHitMultiplier);
-        c.Set(ECharacteristic::Damage, 0.0);
-        c.Set(ECharacteristic::DamageMultiplier, 1.0);
-        c.Set(ECharacteristic::Production, 0.0);
-        c.Set(ECharacteristic::ProductionMultiplier, r.ProductionMultiplier);
-        c.Set(ECharacteristic::ResourceLostMultiplier, r.ResourceLostMultiplier);
-        c.Set(ECharacteristic::Resistance, r.Resistance);
-        c.Set(ECharacteristic::ResistanceMultiplier, r.ResistanceMultiplier);
-        c.Set(ECharacteristic::Weight, r.CarryWeight);
-        c.Set(ECharacteristic::WeightMultiplier, r.CarryWeightMultiplier);
+        PlayerCharacteristicsInitializer::SetLevelValues(c, r);
         c.Reset();
         if (static_cast<std::size_t>(_player.Level()) + 1 == _character.Levels.size()) {
             _isMaximumLevel = true;

@@ -113,11 +113,7 @@ const CharacterLevel& PlayerCharacteristicsInitializer::FirstLevel(const IGameDa
     return asset->Characters.front().Levels.front();
 }
 
-void PlayerCharacteristicsInitializer::Initialize() {
-    const CharacterLevel& r = FirstLevel(_database);
-    PlayerCharacteristics& c = _characteristics;
-    c.Buffs.emplace_back(EBuffSource::Character, ECharacteristic::HealthMaximum, r.Health);
-    c.Set(ECharacteristic::HealthMaximum, 0.0);
+void PlayerCharacteristicsInitializer::SetLevelValues(PlayerCharacteristics& c, const CharacterLevel& r) {
     c.Set(ECharacteristic::Lifesteal, 0.0);
     c.Set(ECharacteristic::Speed, r.Speed);
     c.Set(ECharacteristic::SpeedMultiplier, r.SpeedMultiplier);
@@ -133,6 +129,14 @@ void PlayerCharacteristicsInitializer::Initialize() {
     c.Set(ECharacteristic::ResistanceMultiplier, r.ResistanceMultiplier);
     c.Set(ECharacteristic::Weight, r.CarryWeight);
     c.Set(ECharacteristic::WeightMultiplier, r.CarryWeightMultiplier);
+}
+
+void PlayerCharacteristicsInitializer::Initialize() {
+    const CharacterLevel& r = FirstLevel(_database);
+    PlayerCharacteristics& c = _characteristics;
+    c.Buffs.emplace_back(EBuffSource::Character, ECharacteristic::HealthMaximum, r.Health);
+    c.Set(ECharacteristic::HealthMaximum, 0.0);
+    SetLevelValues(c, r);
     c.Set(ECharacteristic::Range, 0.0);
     AddTool(_database.GetTool(ItemId::Create("Tool", "Axe", "0")));
     AddTool(_database.GetTool(ItemId::Create("Tool", "Pickaxe", "0")));

@@ -77,6 +77,11 @@ public:
     void AddTool(const Tool& tool);
     static ToolCharacteristics ToTool(const Tool& tool);
 
+    // A level's base values (speed, regeneration, critical hits, production, resistance, carry weight)
+    // and the fixed ones (no lifesteal or damage, damage multiplier 1), as a new level sets them too.
+    // No recompute.
+    static void SetLevelValues(PlayerCharacteristics& characteristics, const CharacterLevel& level);
+
     // The first level of the first character; InvalidCastException when the database is not the
     // GameDatabase asset, IndexOutOfRangeException when it holds no character or level.
     static const CharacterLevel& FirstLevel(const IGameDatabase& database);

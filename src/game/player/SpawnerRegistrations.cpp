@@ -9,16 +9,7 @@
 
 namespace Ecs::Game {
 
-namespace {
-
-// `made` with the database it refers to kept alive as long as it is.
-template <class T>
-std::shared_ptr<T> KeepingDatabase(std::shared_ptr<T> made, std::shared_ptr<IGameDatabase> database) {
-    auto holder = std::make_shared<std::tuple<std::shared_ptr<T>, std::shared_ptr<IGameDatabase>>>(made, database);
-    return std::shared_ptr<T>(holder, made.get());
-}
-
-}  // namespace
+using Platform::Di::Keeping;
 
 void RegisterSpawners(Platform::Di::ContainerBuilder& scope) {
     scope
@@ -29,14 +20,14 @@ void RegisterSpawners(Platform::Di::ContainerBuilder& scope) {
     scope
         .Register<AgentSpawnerPostFactory>([](Platform::Di::Resolver& r) {
             auto database = r.Resolve<IGameDatabase>();
-            return KeepingDatabase(std::make_shared<AgentSpawnerPostFactory>(*database), database);
+            return Keeping(std::make_shared<AgentSpawnerPostFactory>(*database), database);
         })
         .As<ISpawnerPostFactory>();
     scope
         .Register<ResourceSpawnerPostFactory>([](Platform::Di::Resolver& r) {
             auto database = r.Resolve<IGameDatabase>();
-            return KeepingDatabase(std::make_shared<ResourceSpawnerPostFactory>(r.Resolve<Tolvar::ITime>(), *database),
-                                   database);
+            return Keeping(std::make_shared<ResourceSpawnerPostFactory>(r.Resolve<Tolvar::ITime>(), *database),
+                           database);
         })
         .As<ISpawnerPostFactory>();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +17,14 @@
 #include "platform/di/TypeName.hpp"
 
 namespace Platform::Di {
+
+// `made` with the services it refers to by reference kept alive as long as it is: a singleton built
+// over another's object must not outlive it when scopes are torn down in any order.
+template <class T, class... D>
+std::shared_ptr<T> Keeping(std::shared_ptr<T> made, std::shared_ptr<D>... dependencies) {
+    auto holder = std::make_shared<std::tuple<std::shared_ptr<T>, std::shared_ptr<D>...>>(made, dependencies...);
+    return std::shared_ptr<T>(holder, made.get());
+}
 
 class Resolver;
 

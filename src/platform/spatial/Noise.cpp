@@ -35,10 +35,18 @@ float NoiseGenerator::GetNoise(float x, float y) const {
     const double sz = static_cast<double>(y) * _frequency;
     double value = 0.0;
     switch (_type) {
-        case NoiseType::Perlin: value = _modules->perlin.GetValue(sx, 0.0, sz); break;
-        case NoiseType::Billow: value = _modules->billow.GetValue(sx, 0.0, sz); break;
-        case NoiseType::RidgedMulti: value = _modules->ridged.GetValue(sx, 0.0, sz); break;
-        case NoiseType::Voronoi: value = _modules->voronoi.GetValue(sx, 0.0, sz); break;
+        case NoiseType::Perlin:
+            value = _modules->perlin.GetValue(sx, 0.0, sz);
+            break;
+        case NoiseType::Billow:
+            value = _modules->billow.GetValue(sx, 0.0, sz);
+            break;
+        case NoiseType::RidgedMulti:
+            value = _modules->ridged.GetValue(sx, 0.0, sz);
+            break;
+        case NoiseType::Voronoi:
+            value = _modules->voronoi.GetValue(sx, 0.0, sz);
+            break;
         case NoiseType::Value:
             value = noise::ValueCoherentNoise3D(sx, 0.0, sz, _seed, noise::QUALITY_STD);
             break;
@@ -50,7 +58,7 @@ float NoiseGenerator::GetNoise(float x, float y) const {
 namespace {
 
 // Ken Perlin's reference permutation, doubled to skip the wrap.
-constexpr int Permutation[256] = {
+constexpr std::array<std::uint8_t, 256> Permutation = {
     151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
     8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
     117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
@@ -64,23 +72,33 @@ constexpr int Permutation[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int P(int i) { return Permutation[i & 255]; }
+int P(int i) { return Permutation[static_cast<std::size_t>(i & 255)]; }
 float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 float Grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 
 }  // namespace
+
+const std::array<std::uint8_t, 256>& ReferencePermutation() { return Permutation; }
 
 float PerlinNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;

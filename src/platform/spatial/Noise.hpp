@@ -5,6 +5,7 @@
 // noise in 0..1 on a fixed permutation (no seed), repeating every 256 units.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -33,5 +34,7 @@ private:
 };
 
 float PerlinNoise(float x, float y);
+// The reference permutation of improved gradient noise that `PerlinNoise` hashes with (0..255, each once).
+const std::array<std::uint8_t, 256>& ReferencePermutation();
 
 }  // namespace Platform::Spatial
