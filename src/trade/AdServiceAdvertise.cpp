@@ -46,6 +46,18 @@ bool Waits(EShowResult result, bool inProgress) {
     if (result == EShowResult::Skipped || result == EShowResult::Finished) return inProgress;
     return false;
 }
+
+// The finished show's result to its caller. The wrapper is idle again before the caller hears it, so
+// the caller may start the next show from the callback.
+void Finish(EShowResult& result, ShowCallback& onComplete, bool& inProgress, IAdAudio& audio) {
+    const EShowResult finished = result;
+    ShowCallback callback = std::move(onComplete);
+    onComplete = nullptr;
+    result = EShowResult::None;
+    audio.Resume();
+    inProgress = false;
+    if (callback) callback(finished);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- settings and timer
@@ -141,14 +153,7 @@ void AdServiceInterstitial::Tick() {
     _pause.Refresh(FrameTime());
     _refused.Deliver();
     if (Waits(_result, _inProgress)) return;
-    // The wrapper is idle again before the caller hears the result, so the caller may show the next one.
-    const EShowResult result = _result;
-    ShowCallback callback = std::move(_onComplete);
-    _onComplete = nullptr;
-    _result = EShowResult::None;
-    _audio->Resume();
-    _inProgress = false;
-    if (callback) callback(result);
+    Finish(_result, _onComplete, _inProgress, *_audio);
 }
 
 void AdServiceInterstitial::Dispose() {
@@ -225,13 +230,7 @@ void AdServiceRewarded::Tick() {
     }
     _refused.Deliver();
     if (Waits(_result, _inProgress)) return;
-    const EShowResult result = _result;
-    ShowCallback callback = std::move(_onComplete);
-    _onComplete = nullptr;
-    _result = EShowResult::None;
-    _audio->Resume();
-    _inProgress = false;
-    if (callback) callback(result);
+    Finish(_result, _onComplete, _inProgress, *_audio);
 }
 
 void AdServiceRewarded::Dispose() {

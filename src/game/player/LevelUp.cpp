@@ -37,7 +37,7 @@ PlayerLevelUpModel::PlayerLevelUpModel(PlayerCharacteristics& player, const IGam
     : _player(player),
       _stackManipulator(stackManipulator),
       _character(database.GetCharacter(CharacterId::Create("Character", "Player"))) {
-    _player.OnRefreshed.emplace_back([this] { OnCharacteristicsRefreshed(); });
+    _refreshed = _player.OnRefreshed.Add([this] { OnCharacteristicsRefreshed(); });
 }
 
 bool PlayerLevelUpModel::CanLevelUp() const {

@@ -64,6 +64,7 @@ private:
     Platform::Weak<CircleGeneratorBehaviour> _radius;
     Platform::Weak<SemiCircleGeneratorBehaviour> _cooldown;
     bool _behaviourWasFound = false;
+    Platform::Subscription _refreshed;
 };
 
 class UpgradePlayerFeature final : public IGameExecuteFeature {

@@ -64,7 +64,41 @@ void PlayerCharacteristics::Reset() {
     Health& health = _game.Get<Health>(player);
     health.Maximum = Get(ECharacteristic::HealthMaximum);
     health.Amount = std::min(health.Amount, health.Maximum);
-    for (const auto& refreshed : OnRefreshed) refreshed();
+    OnRefreshed.Invoke();
+}
+
+Platform::Subscription RefreshedCallbacks::Add(std::function<void()> callback) {
+    const std::uint64_t id = _nextId++;
+    _entries.push_back({id, std::move(callback)});
+    return _source.Make(id);
+}
+
+void RefreshedCallbacks::Invoke() {
+    _invoking = true;
+    // By index: a callback may add another, which then runs in this pass too.
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].Callback) {
+            auto callback = _entries[i].Callback;
+            callback();
+        }
+    _invoking = false;
+    std::erase_if(_entries, [](const Entry& e) { return !e.Callback; });
+}
+
+std::size_t RefreshedCallbacks::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return static_cast<bool>(e.Callback); }));
+}
+
+void RefreshedCallbacks::Remove(std::uint64_t id) noexcept {
+    for (auto it = _entries.begin(); it != _entries.end(); ++it)
+        if (it->Id == id) {
+            if (_invoking)
+                it->Callback = nullptr;
+            else
+                _entries.erase(it);
+            return;
+        }
 }
 
 int PlayerCharacteristics::GetUpgradeLevel(const UpgradeId& upgrade) const {

@@ -8,6 +8,7 @@
 // player is placed. PlayerCharacteristicsInitializer fills the sheet when the player is placed.
 // Main thread only; Reset allocates nothing once the tool tables exist.
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -17,8 +18,36 @@
 #include "game/player/IPlayerLevelProvider.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameIds.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace Ecs::Game {
+
+// Callbacks run in the order added after every Reset. Each comes with a token that takes it out
+// again, so a listener that goes before the sheet is never called.
+class RefreshedCallbacks {
+public:
+    RefreshedCallbacks() = default;
+    RefreshedCallbacks(const RefreshedCallbacks&) = delete;
+    RefreshedCallbacks& operator=(const RefreshedCallbacks&) = delete;
+
+    Platform::Subscription Add(std::function<void()> callback);
+    // A callback may drop its own or another's token while the list runs.
+    void Invoke();
+    std::size_t Count() const;
+
+private:
+    struct Entry {
+        std::uint64_t Id;
+        std::function<void()> Callback;  // empty once removed during Invoke
+    };
+    void Remove(std::uint64_t id) noexcept;
+
+    std::vector<Entry> _entries;
+    std::uint64_t _nextId = 1;
+    bool _invoking = false;
+    Platform::SubscriptionSource _source{
+        this, [](void* self, std::uint64_t id) noexcept { static_cast<RefreshedCallbacks*>(self)->Remove(id); }};
+};
 
 class PlayerCharacteristics final : public Tolvar::Trade::IPlayerLevelProvider {
 public:
@@ -53,7 +82,7 @@ public:
     // The tool record's values into the base tool of its instrument type (which must exist).
     void SetTool(const ItemId& tool);
 
-    std::vector<std::function<void()>> OnRefreshed;
+    RefreshedCallbacks OnRefreshed;
     Game::Characteristics Source{false};
     Game::Characteristics Characteristics{true};
     std::vector<Buff> Buffs;

@@ -94,7 +94,7 @@ TEST_F(LevelUpTest, TheStoredExperienceReachingTheThresholdGainsALevel) {
 
 TEST_F(LevelUpTest, EnoughForSeveralLevelsGainsThemAllInOneFrameWithOneAnnouncement) {
     int resets = 0;
-    sheet.OnRefreshed.emplace_back([&resets] { ++resets; });
+    const Platform::Subscription counting = sheet.OnRefreshed.Add([&resets] { ++resets; });
     Store(30);
     feature.Execute(game);
     EXPECT_EQ(sheet.Level(), 2);

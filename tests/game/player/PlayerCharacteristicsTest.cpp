@@ -78,8 +78,8 @@ TEST_F(SheetTest, BuffsOfOneSourceReplaceEachOtherAndBuffsOfTwoSourcesStack) {
 TEST_F(SheetTest, ResetClipsTheHealthToALowerMaximumAndKeepsItUnderAHigherOne) {
     const Ecs::Entity player = AddPlayer(80, 100);
     int refreshed = 0;
-    sheet.OnRefreshed.push_back([&] { ++refreshed; });
-    sheet.OnRefreshed.push_back([&] { refreshed *= 10; });
+    const Platform::Subscription first = sheet.OnRefreshed.Add([&] { ++refreshed; });
+    const Platform::Subscription second = sheet.OnRefreshed.Add([&] { refreshed *= 10; });
     sheet.AddOrReplaceBuff(Buff(EBuffSource::Character, ECharacteristic::HealthMaximum, 50.0));
     sheet.Reset();
     EXPECT_EQ(game.Get<Health>(player).Maximum, 50.0);
@@ -89,6 +89,23 @@ TEST_F(SheetTest, ResetClipsTheHealthToALowerMaximumAndKeepsItUnderAHigherOne) {
     sheet.Reset();
     EXPECT_EQ(game.Get<Health>(player).Maximum, 120.0);
     EXPECT_EQ(game.Get<Health>(player).Amount, 50.0);
+}
+
+TEST_F(SheetTest, ARefreshListenerWhoseTokenWentIsNotCalledEvenWhenItDropsItselfWhileCalled) {
+    AddPlayer(100, 100);
+    int calls = 0;
+    {
+        const Platform::Subscription gone = sheet.OnRefreshed.Add([&] { calls += 100; });
+    }
+    Platform::Subscription once;
+    once = sheet.OnRefreshed.Add([&] {
+        ++calls;
+        once.Reset();
+    });
+    sheet.Reset();
+    sheet.Reset();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sheet.OnRefreshed.Count(), 0u);
 }
 
 TEST_F(SheetTest, TheInitializerStartsTheSheetFromTheFirstLevelAndTheFourStartingTools) {
