@@ -1,0 +1,25 @@
+#include "game/quests/QuestRegistrations.hpp"
+
+#include "game/quests/QuestInfoEntry.hpp"
+#include "game/quests/QuestNodes.hpp"
+
+namespace Ecs::Game {
+
+void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
+    r.Register<EndQuestNode>("EndQuestNode");
+    r.Register<CompleteCondition>("CompleteCondition");
+    r.Register<CompleteQuestAction>("CompleteQuestAction");
+    r.Register<RewardQuestAction>("RewardQuestAction");
+    r.Register<StartQuest>("StartQuest");
+    r.Register<CheckQuestStateCondition>("CheckQuestStateCondition");
+    r.Register<CheckThisQuestStateCondition>("CheckThisQuestStateCondition");
+    r.Register<UpgradeStructure>("UpgradeStructure");
+    r.Register<SendStartQuestAnalyticsBlackboardValue>("SendStartQuestAnalyticsBlackboardValue");
+    r.Register<SendEndQuestAnalyticsBlackboardValue>("SendEndQuestAnalyticsBlackboardValue");
+
+    r.Register<QuestInfoCreateAction>("QuestInfoCreateAction");
+    r.Register<QuestInfoUpdateAction>("QuestInfoUpdateAction");
+    r.Register<QuestInfoRemoveAction>("QuestInfoRemoveAction");
+}
+
+}  // namespace Ecs::Game
