@@ -56,6 +56,15 @@ public:
     void QuestStart(const Quest& quest) override { Journal().push_back("start " + quest.Id.ToString()); }
 };
 
+// An entity variable that names whatever entity the test put there.
+class FixedEntityValue : public ABlackboardVariableValue<Entity> {
+public:
+    static inline Entity Value = Entity::Null;
+    Entity Get(Entity, const std::string&) override { return Value; }
+    void Set(Entity, const std::string&, const Entity& value) override { Value = value; }
+    std::string ToString(Entity, const std::string&) override { return Value.ToString(); }
+};
+
 class AnalyticsEvents final : public Tolvar::Analytics::IAnalyticsProvider {
 public:
     std::vector<std::string> Sent;
@@ -157,6 +166,8 @@ protected:
 inline QuestFixture::QuestFixture() {
     Journal().clear();
     Ecs::Game::RegisterQuestNodes(Registry);
+    Registry.Register<FixedEntityValue>("FixedEntity");
+    FixedEntityValue::Value = Entity::Null;
     Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
     for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(Cells.Create());
     Hub = std::make_shared<QuestHub>(
