@@ -18,7 +18,7 @@ using namespace Ecs::Game;
 class QuestNodesTest : public QuestFixture {
 protected:
     QuestNodesTest() {
-        Structure house;
+        Ecs::Game::Structure house;
         house.Id = StructureId::Create("Manufacture", "House");
         for (const char* prefab : {"House.0", "House.1", "House.2", "House.2"}) house.Levels.push_back({prefab, 0, {}});
         Database->Structures.push_back(house);
@@ -33,7 +33,7 @@ protected:
         Context->Brains().Add(brain, QuestId::Parse("Quest.Tutorial.Walk"));
         return brain;
     }
-    Entity Structure(int level, const std::string& viewPrefab) {
+    Entity MakeStructure(int level, const std::string& viewPrefab) {
         const Entity view = Game.Create(Prefab(viewPrefab));
         const Entity structure =
             Game.Create(StructureId::Create("Manufacture", "House"), Level{level}, ManufactureLevel{level},
@@ -69,7 +69,7 @@ TEST_F(QuestNodesTest, UpgradeStructureBuildsOrUpgrades) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Events->Sent.clear();
-        const Entity structure = Structure(c.level, c.view);
+        const Entity structure = MakeStructure(c.level, c.view);
         const Entity view = Game.Get<ViewReference>(structure).View.Entity;
         const Entity brain = BrainWith(Action("UpgradeStructure", {{"target", "Target"}}));
         Factory->Run(brain);
@@ -93,7 +93,7 @@ TEST_F(QuestNodesTest, UpgradeStructureBuildsOrUpgrades) {
 }
 
 TEST_F(QuestNodesTest, UpgradeStructureAtTheLastLevelChangesNothing) {
-    const Entity structure = Structure(3, "House.2");
+    const Entity structure = MakeStructure(3, "House.2");
     const Entity brain = BrainWith(Action("UpgradeStructure", {{"target", "Target"}}));
     Ecs::Game::UpgradeStructure action;
     action.Target.Variable = "Target";
