@@ -2,6 +2,7 @@
 
 #include "game/quests/QuestInfoEntry.hpp"
 #include "game/quests/QuestNodes.hpp"
+#include "game/quests/QuestValues.hpp"
 
 namespace Ecs::Game {
 
@@ -20,6 +21,20 @@ void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
     r.Register<QuestInfoCreateAction>("QuestInfoCreateAction");
     r.Register<QuestInfoUpdateAction>("QuestInfoUpdateAction");
     r.Register<QuestInfoRemoveAction>("QuestInfoRemoveAction");
+
+    r.Register<FindEntityByPrefabNameVariableBlackboardVariableValue>(
+        "FindEntityByPrefabNameVariableBlackboardVariableValue");
+    r.Register<FindEntityByVariableBlackboardVariableValue>("FindEntityByVariableBlackboardVariableValue");
+    r.Register<FindGameEntityByTagBlackboardVariableValue>("FindGameEntityByTagBlackboardVariableValue");
+    r.Register<FindStructureBlackboardVariableValue>("FindStructureBlackboardVariableValue");
+    r.Register<GetStructureBlackboardVariableValue>("GetStructureBlackboardVariableValue");
+    r.Register<ThisQuestStructureBlackboardVariableValue>("ThisQuestStructureBlackboardVariableValue");
+    r.Register<NearestEnemyBlackboardVariableValue>("NearestEnemyBlackboardVariableValue");
+    r.Register<NearestStaticResourceBlackboardVariableValue>("NearestStaticResourceBlackboardVariableValue");
+    r.Register<GetQuestConditionBlackboardVariableValue>("GetQuestConditionBlackboardVariableValue");
+    r.Register<GetQuestConditionKeyBlackboardVariableValue>("GetQuestConditionKeyBlackboardVariableValue");
+    r.Register<QuestStatisticsBlackboardVariableValue>("QuestStatisticsBlackboardVariableValue");
+    r.Register<QuestGatherBlackboardVariableValue>("QuestGatherBlackboardVariableValue");
 }
 
 }  // namespace Ecs::Game
