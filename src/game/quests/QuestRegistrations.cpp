@@ -3,6 +3,7 @@
 #include "game/quests/QuestInfoEntry.hpp"
 #include "game/quests/QuestNodes.hpp"
 #include "game/quests/QuestValues.hpp"
+#include "game/quests/Tutorial.hpp"
 
 namespace Ecs::Game {
 
@@ -35,6 +36,18 @@ void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
     r.Register<GetQuestConditionKeyBlackboardVariableValue>("GetQuestConditionKeyBlackboardVariableValue");
     r.Register<QuestStatisticsBlackboardVariableValue>("QuestStatisticsBlackboardVariableValue");
     r.Register<QuestGatherBlackboardVariableValue>("QuestGatherBlackboardVariableValue");
+
+    r.Register<PointAt>("PointAt");
+    r.Register<PointAts>("PointAts");
+    r.Register<PointAtType>("PointAtType");
+    r.Register<PointAtTypes>("PointAtTypes");
+    r.Register<RemoveArrow>("RemoveArrow");
+    r.Register<RemoveArrows>("RemoveArrows");
+    r.Register<PointAtUi>("PointAtUi");
+    r.Register<StopPointAtUi>("StopPointAtUi");
+    r.Register<SetUiButtonVisibility>("SetUiButtonVisibility");
+    r.Register<ShowMovementTutorial>("ShowMovementTutorial");
+    r.Register<SetStructureBlock>("SetStructureBlock");
 }
 
 }  // namespace Ecs::Game
