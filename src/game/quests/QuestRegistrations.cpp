@@ -7,6 +7,8 @@
 
 namespace Ecs::Game {
 
+using Platform::Di::Resolver;
+
 void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
     r.Register<EndQuestNode>("EndQuestNode");
     r.Register<CompleteCondition>("CompleteCondition");
@@ -48,6 +50,30 @@ void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
     r.Register<SetUiButtonVisibility>("SetUiButtonVisibility");
     r.Register<ShowMovementTutorial>("ShowMovementTutorial");
     r.Register<SetStructureBlock>("SetStructureBlock");
+}
+
+void RegisterQuestHub(Platform::Di::ContainerBuilder& builder, SaveRequestOf save) {
+    RegisterQuestNodes(Fsm::NodeTypeRegistry::Global());
+    builder
+        .RegisterEntryPoint<QuestHub>([save = std::move(save)](Resolver& r) {
+            return std::make_shared<QuestHub>(r.Resolve<Fsm::IFsmFactory>(), r.Resolve<IScriptableObjectProvider>(),
+                                              r.Resolve<IGameDatabase>(), r.ResolveAll<IOnQuestChangeStateListener>(),
+                                              save ? save(r) : QuestHub::SaveRequest(),
+                                              r.Owner().TryResolve<GameConstants>());
+        })
+        .AsSelf();
+}
+
+void RegisterQuestStart(Platform::Di::ContainerBuilder& builder) {
+    builder
+        .Register<CreateQuestFeature>([](Resolver& r) {
+            return std::make_shared<CreateQuestFeature>(r.Resolve<QuestHub>(), r.Resolve<GameContext>());
+        })
+        .As<IOnGameSceneInitialized>();
+}
+
+void RegisterEndQuestState(Platform::Di::ContainerBuilder& builder) {
+    builder.Register<EndQuestState>([](Resolver&) { return std::make_shared<EndQuestState>(); }).As<Fsm::IFsmState>();
 }
 
 }  // namespace Ecs::Game
