@@ -179,7 +179,9 @@ TEST_F(QuestSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
             record.Deserialize(reader);
             ADD_FAILURE() << "read a bad record";
         } catch (const std::exception& e) {
-            if (c.message) EXPECT_STREQ(e.what(), c.message);
+            if (c.message) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
         }
         EXPECT_EQ(record.Complete, good.Complete);
         EXPECT_EQ(record.Variables, good.Variables);
