@@ -156,5 +156,32 @@ TEST_F(QuestValuesTest, EntitySearchesAndTheirStore) {
     EXPECT_EQ(read("Mine"), well);
 }
 
+TEST_F(QuestValuesTest, NearestValuesReadTheCachesWithinTheRadius) {
+    Ecs::World& game = Game->World;
+    const Entity near = game.Create(Position());
+    const Entity far = game.Create(Position());
+    GameResources::EnemiesCache.Clear();
+    GameResources::EnemiesCache.Add(4.0f, near);
+    GameResources::EnemiesCache.Add(100.0f, far);
+    GameResources::ResourcesCache.Clear();
+    GameResources::ResourcesCache.Add(9.0f, far);
+    const Entity brain = Brain(Json::array({
+        Variable("Radius", "FloatBlackboardVariableValue", {{"startValue", 2.5}}),
+        Variable("Enemy", "NearestEnemyBlackboardVariableValue", {{"radius", "Radius"}}),
+        Variable("Resource", "NearestStaticResourceBlackboardVariableValue", {{"radius", "Radius"}}),
+    }));
+    const auto read = [&](const char* name) { return FsmExtensions::GetVariable<Ecs::EntityReference>(brain, name); };
+    EXPECT_EQ(read("Enemy").Entity, near);
+    EXPECT_EQ(read("Resource"), Ecs::EntityReference::Null) << "3 away, the radius is 2.5";
+    FsmExtensions::SetVariable<float>(brain, "Radius", 3.0f);
+    EXPECT_EQ(read("Resource").Entity, far);
+    EXPECT_EQ(DebugFsmBehaviour::Reference.Entity, far);
+    game.Add(near, Dead{});
+    EXPECT_EQ(read("Enemy"), Ecs::EntityReference::Null) << "a dead enemy is passed over";
+    GameResources::EnemiesCache.Clear();
+    GameResources::ResourcesCache.Clear();
+    DebugFsmBehaviour::Reference = Ecs::EntityReference::Null;
+}
+
 }  // namespace
 }  // namespace QuestTest

@@ -190,5 +190,19 @@ TEST_F(TutorialTest, ButtonBitsAndLockedStructures) {
                  GraphDocumentException);
 }
 
+TEST_F(TutorialTest, TheJoystickHintFollowsTheAction) {
+    Tolvar::Identifier::PathFactory paths;
+    Ecs::Quendle::QuendleContext ui;
+    const Entity hint = ui.World().Create(Tolvar::Identifier::Path::Create("Tutorial.Movement"));
+    Json show = Action("ShowMovementTutorial", {{"enabled", true}});
+    Json hide = Action("ShowMovementTutorial", {{"enabled", false}});
+    const Entity on = Brain(Json::array({show}), Json::array());
+    Go(on);
+    EXPECT_TRUE(ui.World().Get<Alive>(hint).IsYes);
+    const Entity off = Brain(Json::array({hide}), Json::array());
+    Go(off);
+    EXPECT_FALSE(ui.World().Get<Alive>(hint).IsYes);
+}
+
 }  // namespace
 }  // namespace QuestTest
