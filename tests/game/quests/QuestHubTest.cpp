@@ -144,6 +144,14 @@ TEST_F(QuestHubTest, RewardsCountTwiceAndAnEmptyRewardStillMovesTheQuest) {
     EXPECT_EQ(Hub->GetQuestState(Forge), EQuestState::Rewarded);
 }
 
+TEST_F(QuestHubTest, ARewardThatFindsNoRoomIsLoggedAndTheQuestStillMoves) {
+    for (const auto& cell : Ecs::Game::GameResources::BaseContainer->Cells) cell->Set(InstanceFactory.Create(Stone, 1));
+    EXPECT_NO_THROW(Hub->RewardQuest(Forge));
+    EXPECT_EQ(BaseCount(Wood), 0);
+    EXPECT_EQ(Hub->GetQuestState(Forge), EQuestState::Rewarded);
+    EXPECT_EQ(Saves, 1);
+}
+
 TEST_F(QuestHubTest, AnEndNodeWithRewardPaysAndReleasesTheBrainInOneFrame) {
     const Entity brain = StartNow("Quest.Elder.Forge");
     Tick();
