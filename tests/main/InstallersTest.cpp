@@ -151,9 +151,11 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
     ASSERT_NE(Ecs::Game::GameContext::Static, nullptr);
     ASSERT_NE(Ecs::Game::GameDependencies::Time, nullptr);
+    ASSERT_NE(Ecs::Game::GameDependencies::QuestHub, nullptr);
     app.reset();
     EXPECT_EQ(Ecs::Game::GameContext::Static, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::Time, nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::QuestHub, nullptr);
 }
 
 struct Words : Tolvar::Identifier::IIdDatabase {
