@@ -8,9 +8,9 @@
 #include "app/input/UiInputSystem.hpp"
 #include "audio/SoundContext.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "combat/CombatRegistrations.hpp"
 #include "debug/cheats/CheatsInstaller.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
-#include "combat/CombatRegistrations.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -21,6 +21,7 @@
 #include "fsm/FsmInstaller.hpp"
 #include "game/player/PlayerRegistrations.hpp"
 #include "game/player/SpawnerRegistrations.hpp"
+#include "game/quests/QuestRegistrations.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameDataRegistrations.hpp"
 #include "game/world/GameWorldRegistrations.hpp"
@@ -28,6 +29,7 @@
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "inventory/InventoryRegistrations.hpp"
+#include "persistence/SaveContracts.hpp"
 #include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/WorkerPool.hpp"
@@ -406,6 +408,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .Register<TimeImplementation>(
             [](Resolver& r) { return std::make_shared<TimeImplementation>(r.Resolve<GameConstants>()); })
         .As<ITime, IOnGameSceneInitialized>();
+    if (data && data->Game) Ecs::Game::RegisterQuestStart(builder);
     const Ecs::Game::GameWorldOf gameWorld = [](Resolver& r) -> Ecs::World& { return r.Resolve<GameContext>()->World; };
     Ecs::Game::RegisterGameSceneHandler(builder, gameWorld);
     if (data && data->Game) {
@@ -494,6 +497,13 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             .As<INotEnoughCurrencyPresenter>();
         Ecs::Game::RegisterInventoryShop(builder);
         Tolvar::Hoardwell::RegisterInventory(builder);
+        // Quest rewards ask for a save through the scope's save service, found when first asked.
+        Ecs::Game::RegisterQuestHub(builder, [](Resolver& r) -> Ecs::Game::QuestHub::SaveRequest {
+            Platform::Di::Scope& scope = r.Owner();
+            return [&scope](bool force) {
+                if (auto save = scope.TryResolve<Ecs::Game::Save::ISave>()) save->Save(force);
+            };
+        });
         // At the save feature's place in the feature loop; its load step follows every earlier one.
         Ecs::Game::Save::RegisterSave(builder);
         // The last two game features; the potion's record is the last save participant.
@@ -504,6 +514,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (sound) Ecs::Sounds::RegisterSound(builder, *sound);
     if (data) Ecs::Quendle::InstallQuendleFeatures(builder);
 
+    Ecs::Game::RegisterEndQuestState(builder);
     Ecs::Fsm::FsmInstaller::DoInstall(builder);
     builder
         .Register<FsmFeatureStep>(

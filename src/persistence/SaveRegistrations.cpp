@@ -8,6 +8,7 @@
 #include "persistence/OfferSave.hpp"
 #include "persistence/PlayerSave.hpp"
 #include "persistence/PremiumBuffSave.hpp"
+#include "persistence/QuestSave.hpp"
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "persistence/SaveHandler.hpp"
@@ -81,6 +82,8 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             auto holder = std::make_shared<Holder>(Holder{save, game, database});
             return std::shared_ptr<InventorySave>(holder, holder->Save.get());
         })
+        .As<ISaveHandler, ILoadHandler, IFreshHandler>();
+    game.Register<QuestSave>([](Resolver& r) { return std::make_shared<QuestSave>(r.Resolve<QuestHub>()); })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
     game.Register<SpawnerSave>([](Resolver& r) {
             auto game = r.Resolve<GameContext>();

@@ -62,11 +62,28 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
     const Row rows[] = {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
-         {"UiInputSystem", "InitializeTriggersSystem", "GameLocalizationFeature", "ControlPlayerEntityFeature",
-          "MoveEntityFeature", "SpawnerFeature", "SignalObjectFeature", "InstanceFactoryFeature", "UpgradePlayerFeature",
-          "PlayerLevelUpModel", "CreateInventorySystem", "StructureCoordinateReactive", "StructurePointReactive",
-          "RefreshEnemyCacheFeature", "VoxelFeature", "AddStaticResourceToMapCacheFeature", "PositionForEnemyFeature",
-          "PlayerHealthRegenerationFeature", "DamageFeature", "BangFeature", "SaveFeature", "PremiumBuffProcessor",
+         {"UiInputSystem",
+          "InitializeTriggersSystem",
+          "GameLocalizationFeature",
+          "ControlPlayerEntityFeature",
+          "MoveEntityFeature",
+          "SpawnerFeature",
+          "SignalObjectFeature",
+          "InstanceFactoryFeature",
+          "UpgradePlayerFeature",
+          "PlayerLevelUpModel",
+          "CreateInventorySystem",
+          "StructureCoordinateReactive",
+          "StructurePointReactive",
+          "RefreshEnemyCacheFeature",
+          "VoxelFeature",
+          "AddStaticResourceToMapCacheFeature",
+          "PositionForEnemyFeature",
+          "PlayerHealthRegenerationFeature",
+          "DamageFeature",
+          "BangFeature",
+          "SaveFeature",
+          "PremiumBuffProcessor",
           "RuntimeBuffs"}},
         {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {"DamageFeature", "BangFeature"}},
         {"scene-load handlers",
@@ -74,26 +91,26 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
          {"GameSceneHandler", "InitializeGameHandler", "LoadGameHandler"}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
+         {"TimeImplementation", "CreateQuestFeature", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
           "SaveGameWhenWindowsIsChangedFeature"}},
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
-         {"OfferSave", "StatisticsSave", "InventorySave", "SpawnerSave", "StructuresSave", "PlayerSave", "CharacterSave", "PremiumBuffProcessorSave"}},
+         {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
         {"load participants",
          Own<Ecs::Game::Save::ILoadHandler>(game),
-         {"OfferSave", "StatisticsSave", "InventorySave", "SpawnerSave", "StructuresSave", "PlayerSave", "CharacterSave", "PremiumBuffProcessorSave"}},
+         {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
         {"spawner post-steps",
          Own<Ecs::Game::ISpawnerPostFactory>(game),
          {"AgentSpawnerPostFactory", "ResourceSpawnerPostFactory"}},
         {"fresh-start participants",
          Own<Ecs::Game::Save::IFreshHandler>(game),
-         {"OfferSave", "InventorySave", "SpawnerSave"}},
+         {"OfferSave", "InventorySave", "QuestSave", "SpawnerSave"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
          {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
           "VirtualCameraUpdateHandler", "GizmoFeature", "AdServiceInitializer", "VoxelTerrainBinding",
-          "VoxelNavigation", "SoundsPool", "MusicPool", "AdAudioMixerController", "PlaySoundFeature",
+          "VoxelNavigation", "QuestHub", "SoundsPool", "MusicPool", "AdAudioMixerController", "PlaySoundFeature",
           "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
@@ -134,9 +151,11 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
     ASSERT_NE(Ecs::Game::GameContext::Static, nullptr);
     ASSERT_NE(Ecs::Game::GameDependencies::Time, nullptr);
+    ASSERT_NE(Ecs::Game::GameDependencies::QuestHub, nullptr);
     app.reset();
     EXPECT_EQ(Ecs::Game::GameContext::Static, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::Time, nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::QuestHub, nullptr);
 }
 
 struct Words : Tolvar::Identifier::IIdDatabase {

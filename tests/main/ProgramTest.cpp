@@ -78,9 +78,11 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     // The village's scene objects, the player with its bag, the structure points made structures with one
     // view entity each, and the quarry's seven children (the one spawner in view); the views' and the
-    // children's templates are not shipped yet, so their instances fail.
+    // children's templates are not shipped yet, so their instances fail. The first tutorial quest runs
+    // and points its compass arrow at the forest.
     for (const char* line :
-         {"entities: 43 entities in 20 archetypes\n",
+         {"entities: 44 entities in 21 archetypes\n",
+          "entities: 1 Compass+EntityReference+Position+Prefab+PrefabCreationFailed\n",
           "entities: 7 Angle+EntityReference+Position+Prefab+PrefabCreationFailed+SceneUid\n",
           "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
           "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
