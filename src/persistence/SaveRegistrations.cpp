@@ -6,6 +6,7 @@
 #include "persistence/InventorySave.hpp"
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/OfferSave.hpp"
+#include "persistence/OtherStateSave.hpp"
 #include "persistence/PlayerSave.hpp"
 #include "persistence/PremiumBuffSave.hpp"
 #include "persistence/QuestSave.hpp"
@@ -114,6 +115,7 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
                                          characteristics);
         })
         .As<ISaveHandler, ILoadHandler>();
+    game.Register<OtherStateSave>().As<ISaveHandler, ILoadHandler>();
     game.Register<CharacterSave>([](Resolver& r) {
             auto characteristics = r.Resolve<PlayerCharacteristics>();
             return Platform::Di::Keeping(std::make_shared<CharacterSave>(*characteristics), characteristics);

@@ -273,15 +273,17 @@ TEST_F(StructuresRecordTest, EntriesThatDoNotFitTheGameDataOrTheSceneAreLeftAlon
     EXPECT_FALSE(game.Has<EStructureType>(forge)) << "without a record the points wait for the next frame";
 
     StructuresSave::Data record;
-    StructuresSave::ManufactureSave tooHigh;
-    tooHigh.Uid = {3, 0};
-    tooHigh.Id = ManufactureId::Create("Tool", "Axe");
-    tooHigh.Level = 7;
-    tooHigh.State = EStructureState::Built;
-    StructuresSave::ManufactureSave elsewhere = tooHigh;
-    elsewhere.Uid = {9, 0};
-    elsewhere.Level = 1;
-    record.Manufactures = {elsewhere, tooHigh};
+    auto entry = [](std::int16_t uid, std::int16_t level) {
+        StructuresSave::ManufactureSave m;
+        m.Uid = {uid, 0};
+        m.Id = ManufactureId::Create("Tool", "Axe");
+        m.Level = level;
+        m.State = EStructureState::Built;
+        return m;
+    };
+    // Another structure's entry, then one at a level the structure does not have.
+    record.Manufactures.push_back(entry(9, 1));
+    record.Manufactures.push_back(entry(3, 7));
     data.Set(StructuresSave::Key, record);
     Platform::TestLogSink log;
     Platform::ScopedLogSink scoped(log);
