@@ -374,6 +374,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._constrolsPanel = "Hud.Controls";
         ui._topPanel = "Hud.Top";
         ui._messagePanel = "Hud.Message";
+        ui._questInfoPanel = "Hud.QuestInfo";
         ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
     }
     ui.Install(builder);

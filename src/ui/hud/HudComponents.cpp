@@ -7,6 +7,7 @@
 #include "ui/hud/CommonUiExtensions.hpp"
 #include "ui/hud/HudWindow.hpp"
 #include "ui/hud/PriceDrawers.hpp"
+#include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/TopPanel.hpp"
 
 namespace Ui::HudWindow {
@@ -171,6 +172,32 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
         "BuffLineBehaviour", [](BuffLineBehaviour& line, const Json& fields, DocumentContext& ctx) {
             ReadReferences(fields, "drawers", line._drawers, ctx);
             line._iconsAddress = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+        });
+    registry.Register<QuestHeaderBehaviour>(
+        "QuestHeaderBehaviour", [](QuestHeaderBehaviour& header, const Json& fields, DocumentContext& ctx) {
+            const std::string arrow = Fields::GetString(fields, "arrow", "", ctx);
+            if (!arrow.empty())
+                ctx.Defer([&header, arrow, &ctx] {
+                    header._arrow = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(arrow).GetTransform());
+                });
+            ReadObject(fields, "group", header._group, ctx);
+            header._open.End = Fields::GetVector3(fields, "openRotation", header._open.End, ctx);
+            header._closed.Start = header._open.End;
+            header._open.Duration = header._closed.Duration = Fields::GetFloat(fields, "duration", 0.25f, ctx);
+            header._openCanvas.Duration = header._closedCanvas.Duration = header._open.Duration;
+            auto it = fields.find("transforms");
+            if (it == fields.end()) return;
+            if (!it->is_array()) ctx.Fail("field 'transforms' is not a list");
+            std::vector<std::string> ids;
+            for (const Json& id : *it) {
+                if (!id.is_string()) ctx.Fail("an entry of 'transforms' is not an object id");
+                ids.push_back(id.get<std::string>());
+            }
+            ctx.Defer([&header, ids, &ctx] {
+                for (const std::string& id : ids)
+                    header._transforms.push_back(
+                        Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
+            });
         });
     Ecs::Quendle::RegisterWidgetPart("Message", &ReadMessagePart);
 }

@@ -3,6 +3,7 @@
 #include "app/game/GameContext.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "ui/hud/PriceDrawers.hpp"
+#include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/TopPanel.hpp"
 
 namespace Ui::HudWindow {
@@ -29,6 +30,7 @@ private:
 
 HudInstaller::HudInstaller() {
     Panels.Set(EHudPanel::Controls, PanelType::Of<ControlsPanel>());
+    Panels.Set(EHudPanel::QuestInfo, PanelType::Of<QuestInfoPanel>());
     Panels.Set(EHudPanel::Message, PanelType::Of<MessagePanel>());
     Panels.Set(EHudPanel::Top, PanelType::Of<TopPanel>());
 }
@@ -58,6 +60,18 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
         .AsSelf();
     builder.Register<TopPanelPresenter>([](Resolver&) { return std::make_shared<TopPanelPresenter>(); }).AsSelf();
     if (Overlays) Overlays(builder, ui, panels);
+    builder.Register<QuestInfoPresenter>([](Resolver&) { return std::make_shared<QuestInfoPresenter>(); }).AsSelf();
+    ContainerUiExtensions::RegisterPanel<QuestInfoPanel, QuestInfoModel>(
+        builder, ui._questInfoPanel,
+        [](std::shared_ptr<ViewLoader<QuestInfoPanel>> loader, Resolver& r) {
+            return std::make_shared<QuestInfoPanel>(std::move(loader), r.Resolve<QuestInfoModel>(),
+                                                    r.Resolve<QuestInfoPresenter>());
+        },
+        [](Resolver& r) {
+            return std::make_shared<QuestInfoModel>(r.Resolve<QuestInfoPresenter>(),
+                                                    r.Resolve<Tolvar::Localization::ILocalization>(),
+                                                    r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        });
     if (StructureButtonDrawers) StructureButtonDrawers(builder, ui, panels);
     ContainerUiExtensions::RegisterStartWindow<HudWindow>(
         builder, "Hud", [panels](Resolver&) { return std::make_shared<HudWindow>(panels); });

@@ -247,9 +247,10 @@ TopPanel::TopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::sh
 }
 
 TopPanel::~TopPanel() {
-    if (_timersSubscribed)
-        _presenter->Timers.Unsubscribe(
-            Tolvar::Quendle::Callback<void(const BuffTimes&)>::Bind<&TopPanel::OnTimer>(this));
+    if (_timersSubscribed) try {
+            _presenter->Timers.Unsubscribe(
+                Tolvar::Quendle::Callback<void(const BuffTimes&)>::Bind<&TopPanel::OnTimer>(this));
+        } catch (const std::exception&) {}
     // The bus may have been disposed (its listeners gone) or freed with its window already.
     if (auto bus = _bus.lock()) try {
             bus->Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,

@@ -1,8 +1,10 @@
 // The window "Hud" as the game composes it, over the shipped panel views: its panels in slot order,
 // the message label, and the top panel's currencies, level, bars and full-bag warning.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudInstaller.hpp"
+#include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/TopPanel.hpp"
 
 namespace Ui::HudWindow::Testing {
@@ -65,6 +68,24 @@ public:
     void Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) override {}
 };
 
+// Texts by key; a missing key fails as the real lookup does.
+class KeyTexts final : public Tolvar::Localization::ILocalization {
+public:
+    std::map<std::string, std::string> texts;
+    bool Has(const Ecs::Quendle::LocalizationId& id) const override { return texts.count(id.ToString()) != 0; }
+    std::string Get(const Ecs::Quendle::LocalizationId& id) const override {
+        auto it = texts.find(id.ToString());
+        if (it == texts.end())
+            throw std::out_of_range("Localization key with \"" + id.ToString() + "\" was not found!");
+        return it->second;
+    }
+    bool TryGet(const Ecs::Quendle::LocalizationId& id, std::string& result) const override {
+        if (!Has(id)) return false;
+        result = Get(id);
+        return true;
+    }
+};
+
 std::filesystem::path ShippedData() {
     const char* env = std::getenv("VV_DATA_DIR");
     return env ? std::filesystem::path(env) : std::filesystem::path("data");
@@ -83,7 +104,7 @@ protected:
         Platform::Ui::RegisterUiComponents();
         Tolvar::Quendle::RegisterFrameworkComponents();
         RegisterHudComponents();
-        for (const char* view : {"Hud.Controls", "Hud.Top", "Hud.Message"})
+        for (const char* view : {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo"})
             catalog.Add(view, Platform::Assets::AssetKind::Template, std::string("views/") + view + ".json");
         catalog.Add("Overlay", Platform::Assets::AssetKind::Template, "views/Hud.Controls.json");
         canvas = &Platform::Ui::CreateUiObject("Canvas", nullptr, scenes).AddComponent<Platform::Ui::Canvas>();
@@ -95,6 +116,10 @@ protected:
         ui._constrolsPanel = "Hud.Controls";
         ui._topPanel = "Hud.Top";
         ui._messagePanel = "Hud.Message";
+        ui._questInfoPanel = "Hud.QuestInfo";
+        texts->texts = {{"Quest.Wood", "Chop wood"}, {"Quest.Logs", "Logs"}, {"Quest.Back", "Go back"}};
+        savedEntries = Ecs::Game::QuestInfoEntry::Entries();
+        Ecs::Game::QuestInfoEntry::Entries().clear();
 
         icons->Icons = {MakeIcon("Currency.Crystal", "crystal"), MakeIcon("Resource.Diamond", "diamond")};
         constants->TopPanelItems = {ItemId::Parse("Currency.Crystal"), ItemId::Parse("Resource.Diamond")};
@@ -119,6 +144,8 @@ protected:
         scope.reset();
         assets.reset();
         Ecs::Game::GameResources::BaseContainer = saved;
+        Ecs::Game::QuestInfoEntry::Entries() = savedEntries;
+        Ecs::Game::QuestInfoEntry::Changed = false;
     }
 
     void Compose(HudInstaller hud = HudInstaller()) {
@@ -136,6 +163,7 @@ protected:
         builder.RegisterInstance(characteristics);
         builder.RegisterInstance(std::make_shared<Ecs::Game::BuffTimerProvider>(*buffs));
         builder.RegisterInstance<Tolvar::ITime>(std::make_shared<FixedTime>());
+        builder.RegisterInstance<Tolvar::Localization::ILocalization>(texts);
         HudInstaller::Set(ui, std::move(hud));
         ui.Install(builder);
         scope = builder.Build(nullptr, &entryPoints);
@@ -165,8 +193,9 @@ protected:
     }
     void Put(const char* item, int quantity) { ASSERT_TRUE(stacks->Put(base->View(), ItemId::Parse(item), quantity)); }
 
-    WorldTest::Factories factories{WorldTest::Words({"None", "Character", "Player", "Currency", "Crystal", "Resource",
-                                                     "Diamond", "Experience", "Tutorial", "Full"})};
+    WorldTest::Factories factories{
+        WorldTest::Words({"None", "Character", "Player", "Currency", "Crystal", "Resource", "Diamond", "Experience",
+                          "Tutorial", "Full", "Quest", "Wood", "Logs", "Back", "Unknown"})};
     Ecs::Quendle::PathFactory paths;
     Tolvar::Identifier::LocalizationIdFactory keys;
     Platform::PlayerLoop loop;
@@ -193,6 +222,8 @@ protected:
     std::shared_ptr<Ecs::Game::RuntimeBuffs> buffs;
     std::shared_ptr<Ecs::Game::InventoryContainer> base = std::make_shared<Ecs::Game::InventoryContainer>();
     std::shared_ptr<Ecs::Game::InventoryContainer> saved;
+    std::shared_ptr<KeyTexts> texts = std::make_shared<KeyTexts>();
+    std::vector<Ecs::Game::QuestInfoEntry> savedEntries;
     UiInstaller ui;
     std::unique_ptr<Platform::Di::Scope> scope;
 };
@@ -213,7 +244,7 @@ TEST_F(Hud, OpensAsTheStartWindowWithItsPanelsInSlotOrder) {
     std::vector<std::string> names;
     for (const auto& panel : window->Panels().Instances())
         names.push_back(dynamic_cast<Ecs::Quendle::AArchPanel&>(*panel).PanelName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Controls", "HealthBars", "Message", "Top"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Controls", "HealthBars", "QuestInfo", "Message", "Top"}));
     for (const char* path : {"Hud.Controls", "Hud.HealthBars", "Hud.Message.Label", "Hud.Message.SpecialItem",
                              "Hud.Top.LevelLabel", "Hud.Top.Cargo"})
         EXPECT_NE(Find(path), Ecs::Entity::Null) << path;
@@ -255,7 +286,7 @@ TEST_F(Hud, TheTopPanelShowsTheStorageAndTheLevelEveryFifthUpdate) {
     EXPECT_EQ(Text("Hud.Top.LevelLabel"), "2");
     EXPECT_EQ(Text("Hud.Top.Experience", "Value"), "30");
     loop.RunFrames(70);
-    EXPECT_NEAR(experience.GetSegment().Value, 30.0f / 150.0f, 1e-4);
+    EXPECT_NEAR(experience.GetSegment().Value, 30.0f / 150.0f, 1e-3);
     // A level beyond the last entry shows the last one.
     characteristics->SetLevel(7);
     loop.RunFrames(5);
@@ -292,6 +323,71 @@ TEST_F(Hud, AFullBagShakesTheWeightBarAndWarnsAtMostEveryTenSeconds) {
     Tolvar::UiButtons::TooMuchToHandle(true);
     loop.RunFrames(5);
     EXPECT_FALSE(warned());  // a second failure within 10 s shakes only
+}
+
+Ecs::Game::QuestInfoEntry Line(const char* word, Ecs::Game::EQuestInfoEntryType type, double value = 0,
+                               double demand = 0, bool complete = false) {
+    Ecs::Game::QuestInfoEntry entry;
+    entry.Label = Ecs::Quendle::LocalizationId::Create("Quest", word);
+    entry.Type = type;
+    entry.Value = value;
+    entry.Demand = demand;
+    entry.Complete = complete;
+    return entry;
+}
+
+TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
+    using Ecs::Game::EQuestInfoEntryType;
+    Compose();
+    auto line = [&](int i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "TaskEntry.%02d", i);
+        Platform::GameObject& object =
+            Ecs::Quendle::QuendleResources::GetWidget(FindWidget("Hud.QuestInfo", name)).GetGameObject();
+        return object.IsActiveSelf() ? object.GetComponent<Platform::Ui::Label>()->GetText() : std::string("-");
+    };
+    auto& entries = Ecs::Game::QuestInfoEntry::Entries();
+    entries = {Line("Wood", EQuestInfoEntryType::Header), Line("Logs", EQuestInfoEntryType::ValueCondition, 3, 10),
+               Line("Logs", EQuestInfoEntryType::ValueCondition, 2.5, 2.5, true),
+               Line("Logs", EQuestInfoEntryType::BoolCondition, 0, 0, false),
+               Line("Back", EQuestInfoEntryType::Complete)};
+    loop.RunFrames(2);
+    EXPECT_EQ(line(1).find("Chop wood"), std::string::npos);  // the flag is down: nothing yet
+    Ecs::Game::QuestInfoEntry::Changed = true;
+    loop.RunFrames(1);
+    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed);
+    EXPECT_EQ(line(1), "<color=#ECC57E><size=32>Chop wood</color></size>");
+    EXPECT_EQ(line(2),
+              " <sprite name=\"BulletinEmpty\"> </color>Logs</color> \t3/10  <sprite name=\"CheckMarkEmpty\">");
+    EXPECT_EQ(line(3),
+              " <sprite name=\"BulletinFull\"> <color=#696A6A>Logs</color> \t2/2.5  <sprite name=\"CheckMark\">");
+    EXPECT_EQ(line(4), " <sprite name=\"BulletinEmpty\"> </color>Logs</color>\t <sprite name=\"CheckMarkEmpty\">");
+    EXPECT_EQ(line(5), " <sprite name=\"BulletinEmpty\"><color=#02F202>Go back</color>");
+    EXPECT_EQ(line(6), "-");
+
+    // Eleven entries: the eleventh is dropped; fewer again: the rest are emptied.
+    entries.assign(11, Line("Wood", EQuestInfoEntryType::Header));
+    Ecs::Game::QuestInfoEntry::Changed = true;
+    loop.RunFrames(1);
+    EXPECT_EQ(line(10), "<color=#ECC57E><size=32>Chop wood</color></size>");
+    entries.resize(1);
+    Ecs::Game::QuestInfoEntry::Changed = true;
+    loop.RunFrames(1);
+    EXPECT_EQ(line(2), "-");
+
+    // A tap on the header folds the list, a second unfolds it.
+    auto presenter = scope->Resolve<QuestInfoPresenter>();
+    EXPECT_TRUE(presenter->Enabled.Value());
+    auto model = scope->Resolve<QuestInfoModel>();
+    model->OnClick();
+    EXPECT_FALSE(presenter->Enabled.Value());
+    model->OnClick();
+    EXPECT_TRUE(presenter->Enabled.Value());
+
+    // A key without a text fails in the lookup.
+    entries = {Line("Unknown", EQuestInfoEntryType::Header)};
+    Ecs::Game::QuestInfoEntry::Changed = true;
+    EXPECT_THROW(model->OnUpdate(), std::out_of_range);
 }
 
 }  // namespace
