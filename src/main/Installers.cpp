@@ -375,6 +375,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._topPanel = "Hud.Top";
         ui._messagePanel = "Hud.Message";
         ui._questInfoPanel = "Hud.QuestInfo";
+        ui._hudButtonsPanel = "Hud.HudButtons";
         ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
     }
     ui.Install(builder);

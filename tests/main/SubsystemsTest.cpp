@@ -160,9 +160,18 @@ TEST_F(HeadlessRun, TheHudOpensWithItsLabelsAndShowsMessages) {
     const Ecs::Entity level = QuendleExtensions::FindSingleEntityWithPath(ui, Path::Parse("Hud.Top.LevelLabel"));
     ASSERT_NE(level, Ecs::Entity::Null);
     EXPECT_EQ(labelOf(level).GetText(), "1");
-    EXPECT_TRUE(labelOf(level).GetGameObject().IsActiveInHierarchy());
-    EXPECT_NE(QuendleExtensions::FindSingleEntityWithPath(ui, Path::Create(Path::Parse("Hud.Top"), "Price.01")),
-              Ecs::Entity::Null);
+    // A new game shows the level only once the tutorial turns its bit on; the currencies always show.
+    EXPECT_FALSE(labelOf(level).GetGameObject().IsActiveInHierarchy());
+    const Ecs::Entity crystals =
+        QuendleExtensions::FindSingleEntityWithPath(ui, Path::Create(Path::Parse("Hud.Top"), "Price.01"));
+    ASSERT_NE(crystals, Ecs::Entity::Null);
+    Platform::GameObject& count = Ecs::Quendle::QuendleResources::GetWidget(crystals)
+                                      .GetGameObject()
+                                      .GetTransform()
+                                      .Find("Count")
+                                      ->GetGameObject();
+    EXPECT_TRUE(count.IsActiveInHierarchy());
+    EXPECT_FALSE(count.GetComponent<Platform::Ui::Label>()->GetText().empty());
     QuendleExtensions::ShowMessage(ui, std::string("Welcome"));
     const Ecs::Entity message = QuendleExtensions::GetSingleEntityWithPath(ui, Path::Parse("Hud.Message.Label"));
     EXPECT_EQ(labelOf(message).GetText(), "Welcome");

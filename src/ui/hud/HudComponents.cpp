@@ -5,6 +5,7 @@
 #include "platform/scene/DocumentReader.hpp"
 #include "ui/framework/widgets/WidgetComponents.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
+#include "ui/hud/HudButtons.hpp"
 #include "ui/hud/HudWindow.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
@@ -198,6 +199,13 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
                     header._transforms.push_back(
                         Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
             });
+        });
+    registry.Register<PremiumBuffButtonBehaviour>(
+        "PremiumBuffButtonBehaviour", [](PremiumBuffButtonBehaviour& button, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "icon", button._icon, ctx);
+            ReadReference(fields, "timer", button._timer, ctx);
+            ReadReference(fields, "label", button._label, ctx);
+            ReadReference(fields, "button", button._button, ctx);
         });
     Ecs::Quendle::RegisterWidgetPart("Message", &ReadMessagePart);
 }

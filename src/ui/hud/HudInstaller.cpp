@@ -2,6 +2,7 @@
 
 #include "app/game/GameContext.hpp"
 #include "game/world/GameDatabase.hpp"
+#include "ui/hud/HudButtons.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/TopPanel.hpp"
@@ -31,6 +32,7 @@ private:
 HudInstaller::HudInstaller() {
     Panels.Set(EHudPanel::Controls, PanelType::Of<ControlsPanel>());
     Panels.Set(EHudPanel::QuestInfo, PanelType::Of<QuestInfoPanel>());
+    Panels.Set(EHudPanel::HudButtons, PanelType::Of<HudButtonsPanel>());
     Panels.Set(EHudPanel::Message, PanelType::Of<MessagePanel>());
     Panels.Set(EHudPanel::Top, PanelType::Of<TopPanel>());
 }
@@ -59,6 +61,20 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
         })
         .AsSelf();
     builder.Register<TopPanelPresenter>([](Resolver&) { return std::make_shared<TopPanelPresenter>(); }).AsSelf();
+    builder.Register<HudButtonsPresenter>([](Resolver&) { return std::make_shared<HudButtonsPresenter>(); }).AsSelf();
+    ContainerUiExtensions::RegisterPanel<HudButtonsPanel, HudButtonsModel>(
+        builder, ui._hudButtonsPanel,
+        [](std::shared_ptr<ViewLoader<HudButtonsPanel>> loader, Resolver& r) {
+            return std::make_shared<HudButtonsPanel>(std::move(loader), r.Resolve<HudButtonsModel>(),
+                                                     r.Resolve<HudButtonsPresenter>(),
+                                                     r.Owner().TryResolve<Tolvar::Localization::ILocalization>());
+        },
+        [](Resolver& r) {
+            return std::make_shared<HudButtonsModel>(r.Resolve<Ecs::Input::InputContext>(),
+                                                     r.Resolve<HudButtonsPresenter>(),
+                                                     r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
+                                                     r.Owner().TryResolve<Ecs::Game::PremiumBuffProcessor>());
+        });
     if (Overlays) Overlays(builder, ui, panels);
     builder.Register<QuestInfoPresenter>([](Resolver&) { return std::make_shared<QuestInfoPresenter>(); }).AsSelf();
     ContainerUiExtensions::RegisterPanel<QuestInfoPanel, QuestInfoModel>(
@@ -72,6 +88,13 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
                                                     r.Resolve<Tolvar::Localization::ILocalization>(),
                                                     r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
         });
+    // First of the game feature loop: the HUD's installer runs before the game's features register.
+    builder
+        .Register<ButtonVisibilitySystem>([](Resolver& r) {
+            return std::make_shared<ButtonVisibilitySystem>(*r.Resolve<Ecs::Game::GameConstants>(),
+                                                            r.Resolve<Ecs::Quendle::QuendleContext>()->World());
+        })
+        .AsSelfAnd<Ecs::Game::IGameExecuteFeature>();
     if (StructureButtonDrawers) StructureButtonDrawers(builder, ui, panels);
     ContainerUiExtensions::RegisterStartWindow<HudWindow>(
         builder, "Hud", [panels](Resolver&) { return std::make_shared<HudWindow>(panels); });

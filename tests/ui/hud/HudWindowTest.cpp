@@ -1,6 +1,7 @@
 // The window "Hud" as the game composes it, over the shipped panel views: its panels in slot order,
 // the message label, and the top panel's currencies, level, bars and full-bag warning.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "platform/ui/UiComponents.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/HudButtons.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudInstaller.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
@@ -104,7 +106,7 @@ protected:
         Platform::Ui::RegisterUiComponents();
         Tolvar::Quendle::RegisterFrameworkComponents();
         RegisterHudComponents();
-        for (const char* view : {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo"})
+        for (const char* view : {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo", "Hud.HudButtons"})
             catalog.Add(view, Platform::Assets::AssetKind::Template, std::string("views/") + view + ".json");
         catalog.Add("Overlay", Platform::Assets::AssetKind::Template, "views/Hud.Controls.json");
         canvas = &Platform::Ui::CreateUiObject("Canvas", nullptr, scenes).AddComponent<Platform::Ui::Canvas>();
@@ -117,6 +119,9 @@ protected:
         ui._topPanel = "Hud.Top";
         ui._messagePanel = "Hud.Message";
         ui._questInfoPanel = "Hud.QuestInfo";
+        ui._hudButtonsPanel = "Hud.HudButtons";
+        savedVisible = Tolvar::UiButtons::Visible;
+        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         texts->texts = {{"Quest.Wood", "Chop wood"}, {"Quest.Logs", "Logs"}, {"Quest.Back", "Go back"}};
         savedEntries = Ecs::Game::QuestInfoEntry::Entries();
         Ecs::Game::QuestInfoEntry::Entries().clear();
@@ -146,6 +151,7 @@ protected:
         Ecs::Game::GameResources::BaseContainer = saved;
         Ecs::Game::QuestInfoEntry::Entries() = savedEntries;
         Ecs::Game::QuestInfoEntry::Changed = false;
+        Tolvar::UiButtons::Visible = savedVisible;
     }
 
     void Compose(HudInstaller hud = HudInstaller()) {
@@ -224,6 +230,7 @@ protected:
     std::shared_ptr<Ecs::Game::InventoryContainer> saved;
     std::shared_ptr<KeyTexts> texts = std::make_shared<KeyTexts>();
     std::vector<Ecs::Game::QuestInfoEntry> savedEntries;
+    Tolvar::EHudButtons savedVisible = Tolvar::EHudButtons::None;
     UiInstaller ui;
     std::unique_ptr<Platform::Di::Scope> scope;
 };
@@ -244,7 +251,7 @@ TEST_F(Hud, OpensAsTheStartWindowWithItsPanelsInSlotOrder) {
     std::vector<std::string> names;
     for (const auto& panel : window->Panels().Instances())
         names.push_back(dynamic_cast<Ecs::Quendle::AArchPanel&>(*panel).PanelName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Controls", "HealthBars", "QuestInfo", "Message", "Top"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Controls", "HealthBars", "QuestInfo", "HudButtons", "Message", "Top"}));
     for (const char* path : {"Hud.Controls", "Hud.HealthBars", "Hud.Message.Label", "Hud.Message.SpecialItem",
                              "Hud.Top.LevelLabel", "Hud.Top.Cargo"})
         EXPECT_NE(Find(path), Ecs::Entity::Null) << path;
@@ -388,6 +395,58 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
     entries = {Line("Unknown", EQuestInfoEntryType::Header)};
     Ecs::Game::QuestInfoEntry::Changed = true;
     EXPECT_THROW(model->OnUpdate(), std::out_of_range);
+}
+
+TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
+    using Tolvar::EHudButtons;
+    constants->HudButtonSettings = {{"Hud.HudButtons.Shop", EHudButtons::Shop, false},
+                                    {"Hud.HudButtons.Settings", EHudButtons::Settings, true},
+                                    {"Hud.QuestInfo", EHudButtons::Quests, false},
+                                    {"Hud.HudButtons.Nowhere", EHudButtons::Inventory, false}};
+    Compose();
+    auto visibility = scope->Resolve<ButtonVisibilitySystem>();
+    EXPECT_EQ(Tolvar::UiButtons::Visible, EHudButtons::Settings);  // the defaults
+    Platform::GameObject& shop = ObjectOf("Hud.HudButtons.Shop");
+    Platform::GameObject& settings = ObjectOf("Hud.HudButtons.Settings");
+    Platform::GameObject& quests =
+        Ecs::Quendle::QuendleResources::GetBehaviour<Platform::Component>(Find("Hud.QuestInfo"))->GetGameObject();
+    visibility->Execute(game->World);
+    EXPECT_FALSE(shop.IsActiveSelf());
+    EXPECT_TRUE(settings.IsActiveSelf());
+    EXPECT_FALSE(quests.IsActiveSelf());  // a panel, through its view
+    // Later only the bits that changed are touched.
+    settings.SetActive(false);
+    Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | EHudButtons::Shop;
+    visibility->Execute(game->World);
+    EXPECT_TRUE(shop.IsActiveSelf());
+    EXPECT_FALSE(settings.IsActiveSelf());
+
+    // A tap asks for the window as a deferred request; the potion is drunk only when ready.
+    shop.GetComponent<Platform::Ui::Button>()->onClick.Invoke();
+    ObjectOf("Hud.HudButtons.Profile").GetComponent<Platform::Ui::Button>()->onClick.Invoke();
+    Ecs::QueryDescription requests;
+    requests.WithAll<Ecs::Input::DefferedWindow>();
+    std::vector<Ecs::Entity> found;
+    input->World.GetEntities(requests, found);
+    std::vector<std::string> windows;
+    for (Ecs::Entity request : found) windows.push_back(input->World.Get<Ecs::Input::DefferedWindow>(request).Name);
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, (std::vector<std::string>{"Shop", "Upgrade"}));
+
+    auto presenter = scope->Resolve<HudButtonsPresenter>();
+    Platform::GameObject& potion = ObjectOf("Hud.HudButtons.PremiumBuff");
+    presenter->PremiumBuff.SetValue(HudOfferData{true, 0.0f, 42.0f, {}, {}, {}});
+    EXPECT_TRUE(potion.IsActiveSelf());
+    EXPECT_FALSE(potion.GetComponent<Platform::Ui::Button>()->IsInteractable());
+    loop.RunFrames(1);
+    EXPECT_EQ(potion.GetTransform().Find("Timer")->GetGameObject().GetComponent<Platform::Ui::Label>()->GetText(),
+              "42s");
+    presenter->PremiumBuff.SetValue(HudOfferData{true, 0.0f, -1.0f, {}, {}, {}});
+    EXPECT_TRUE(potion.GetComponent<Platform::Ui::Button>()->IsInteractable());
+    presenter->PremiumBuff.SetValue(HudOfferData{});
+    EXPECT_FALSE(potion.IsActiveSelf());
+    presenter->PremiumOffer.SetValue(HudOfferData{true, 0.0f, 0.0f, {}, {}, {}});
+    EXPECT_TRUE(ObjectOf("Hud.HudButtons.PremiumOffer").IsActiveSelf());
 }
 
 }  // namespace
