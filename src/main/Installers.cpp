@@ -45,6 +45,7 @@
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/HudInstaller.hpp"
+#include "ui/hud/SmallWindows.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -377,6 +378,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._questInfoPanel = "Hud.QuestInfo";
         ui._hudButtonsPanel = "Hud.HudButtons";
         ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
+        ui._fadePanel = "Fade";
+        ui._wait = "Wait";
+        ui.Set(::Ui::EUiGroup::Fade, &::Ui::FadeWindow::RegisterFadeWindow);
+        ui.Set(::Ui::EUiGroup::Wait, &::Ui::WaitWindow::RegisterWaitWindow);
     }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button

@@ -9,6 +9,7 @@
 #include "ui/hud/HudWindow.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
+#include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/TopPanel.hpp"
 
 namespace Ui::HudWindow {
@@ -206,6 +207,20 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
             ReadReference(fields, "timer", button._timer, ctx);
             ReadReference(fields, "label", button._label, ctx);
             ReadReference(fields, "button", button._button, ctx);
+        });
+    registry.Register<Ui::FadeWindow::UIGradient>(
+        "UIGradient", [](Ui::FadeWindow::UIGradient& gradient, const Json& fields, DocumentContext& ctx) {
+            gradient.ColorA = Fields::GetColor(fields, "colorA", gradient.ColorA, ctx);
+            gradient.ColorB = Fields::GetColor(fields, "colorB", gradient.ColorB, ctx);
+            gradient.Angle = Fields::GetFloat(fields, "angle", gradient.Angle, ctx);
+        });
+    registry.Register<Ui::FadeWindow::FadeBehaviour>(
+        "FadeBehaviour", [](Ui::FadeWindow::FadeBehaviour& fade, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "gradient", fade._gradient, ctx);
+            ReadReference(fields, "image", fade._image, ctx);
+            fade._duration = Fields::GetFloat(fields, "duration", fade._duration, ctx);
+            fade._up = ReadGradient(fields, "up", ctx);
+            fade._down = ReadGradient(fields, "down", ctx);
         });
     Ecs::Quendle::RegisterWidgetPart("Message", &ReadMessagePart);
 }

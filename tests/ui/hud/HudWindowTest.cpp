@@ -11,6 +11,7 @@
 
 #include "app/game/GameContext.hpp"
 #include "app/game/UiButtons.hpp"
+#include "app/input/InputExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventorySupport.hpp"
 #include "game/world/WorldTestSupport.hpp"
@@ -30,6 +31,7 @@
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudInstaller.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
+#include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/TopPanel.hpp"
 
 namespace Ui::HudWindow::Testing {
@@ -106,7 +108,8 @@ protected:
         Platform::Ui::RegisterUiComponents();
         Tolvar::Quendle::RegisterFrameworkComponents();
         RegisterHudComponents();
-        for (const char* view : {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo", "Hud.HudButtons"})
+        for (const char* view :
+             {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo", "Hud.HudButtons", "Fade", "Wait"})
             catalog.Add(view, Platform::Assets::AssetKind::Template, std::string("views/") + view + ".json");
         catalog.Add("Overlay", Platform::Assets::AssetKind::Template, "views/Hud.Controls.json");
         canvas = &Platform::Ui::CreateUiObject("Canvas", nullptr, scenes).AddComponent<Platform::Ui::Canvas>();
@@ -120,6 +123,10 @@ protected:
         ui._messagePanel = "Hud.Message";
         ui._questInfoPanel = "Hud.QuestInfo";
         ui._hudButtonsPanel = "Hud.HudButtons";
+        ui._fadePanel = "Fade";
+        ui._wait = "Wait";
+        ui.Set(EUiGroup::Fade, &Ui::FadeWindow::RegisterFadeWindow);
+        ui.Set(EUiGroup::Wait, &Ui::WaitWindow::RegisterWaitWindow);
         savedVisible = Tolvar::UiButtons::Visible;
         Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         texts->texts = {{"Quest.Wood", "Chop wood"}, {"Quest.Logs", "Logs"}, {"Quest.Back", "Go back"}};
@@ -447,6 +454,42 @@ TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
     EXPECT_FALSE(potion.IsActiveSelf());
     presenter->PremiumOffer.SetValue(HudOfferData{true, 0.0f, 0.0f, {}, {}, {}});
     EXPECT_TRUE(ObjectOf("Hud.HudButtons.PremiumOffer").IsActiveSelf());
+}
+
+TEST_F(Hud, AFadeCallsBackOnceAtHalfTimeAndGoesBackAtItsEnd) {
+    Compose();
+    auto stack = scope->Resolve<Ecs::Quendle::ArchWindowsController>();
+    int calls = 0;
+    int calledAt = -1;
+    int frame = 0;
+    Ecs::Entity request =
+        Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Fade", [&] { ++calls, calledAt = frame; });
+    stack->Open(std::type_index(typeid(Ui::FadeWindow::FadeWindow)), request).Forget();
+    for (; frame < 40; ++frame) loop.RunFrame();
+    ASSERT_EQ(stack->Stack().size(), 2u);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GE(calledAt, 29);  // just after half of the one-second fade
+    for (; frame < 90; ++frame) loop.RunFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(stack->Stack().size(), 1u);
+    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
+}
+
+TEST_F(Hud, AWaitEndsWhenItsRequestIsCompleteOrGone) {
+    Compose();
+    auto stack = scope->Resolve<Ecs::Quendle::ArchWindowsController>();
+    for (bool destroy : {false, true}) {
+        Ecs::Entity request = Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Wait");
+        stack->Open(std::type_index(typeid(Ui::WaitWindow::WaitWindow)), request).Forget();
+        loop.RunFrames(30);
+        ASSERT_EQ(stack->Stack().size(), 2u) << destroy;
+        if (destroy)
+            input->World.Destroy(request);
+        else
+            Ecs::Input::InputExtensions::Close(request);
+        loop.RunFrames(30);
+        EXPECT_EQ(stack->Stack().size(), 1u) << destroy;
+    }
 }
 
 }  // namespace
