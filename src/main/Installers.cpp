@@ -382,6 +382,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._wait = "Wait";
         ui.Set(::Ui::EUiGroup::Fade, &::Ui::FadeWindow::RegisterFadeWindow);
         ui.Set(::Ui::EUiGroup::Wait, &::Ui::WaitWindow::RegisterWaitWindow);
+        ui._dialogPanel = "Dialog";
+        ui._cameraPanel = "Camera";
+        ui.Set(::Ui::EUiGroup::Dialog, &::Ui::DialogWindow::RegisterDialogWindow);
+        ui.Set(::Ui::EUiGroup::Camera, &::Ui::CameraWindow::RegisterCameraWindow);
     }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button

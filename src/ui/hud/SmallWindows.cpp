@@ -5,9 +5,41 @@
 
 #include "app/input/InputComponents.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "fsm/FsmResources.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/CommonUiExtensions.hpp"
+
+namespace Ui {
+namespace {
+// Fades the canvas group on a panel's view from `from` to `to`; the task ends with the fade (at once
+// without a group or a tween runner).
+Platform::Task<> FadeView(Tolvar::Quendle::IViewLoader& loader, float from, float to, float duration) {
+    auto* view = dynamic_cast<Platform::Component*>(loader.View());
+    Platform::Ui::CanvasGroup* group = view ? view->GetGameObject().GetComponent<Platform::Ui::CanvasGroup>() : nullptr;
+    auto* tweens = Platform::Tweening::TweenRunner::Current();
+    if (group == nullptr || tweens == nullptr) co_return;
+    group->alpha = from;
+    auto target = Platform::Weak<Platform::Ui::CanvasGroup>::From(group);
+    Platform::Tweening::TweenRef fade = tweens->To(from, to, duration, [target](float alpha) {
+        if (Platform::Ui::CanvasGroup* g = target.Get()) g->alpha = alpha;
+    });
+    const bool completed = co_await tweens->WaitForCompletion(fade.Handle());
+    (void)completed;
+}
+
+// Takes the listener off a bus that may have been disposed or freed with its window already.
+template <class F>
+void Detach(const std::weak_ptr<Tolvar::Quendle::WindowBus>& weak, F&& detach) {
+    if (auto bus = weak.lock()) try {
+            detach(*bus);
+        } catch (const std::exception&) {}
+}
+}  // namespace
+}  // namespace Ui
 
 namespace Ui::FadeWindow {
 
@@ -148,17 +180,8 @@ void WaitPanel::OnUpdate() {
 }
 
 Platform::Task<> WaitPanel::FadeTo(float from, float to) {
-    auto* view = dynamic_cast<Platform::Component*>(ViewLoader().View());
-    Platform::Ui::CanvasGroup* group = view ? view->GetGameObject().GetComponent<Platform::Ui::CanvasGroup>() : nullptr;
-    auto* tweens = Platform::Tweening::TweenRunner::Current();
-    if (group == nullptr || tweens == nullptr) co_return;
-    group->alpha = from;
-    auto target = Platform::Weak<Platform::Ui::CanvasGroup>::From(group);
-    Platform::Tweening::TweenRef fade = tweens->To(from, to, 0.2f, [target](float alpha) {
-        if (Platform::Ui::CanvasGroup* g = target.Get()) g->alpha = alpha;
-    });
-    const bool completed = co_await tweens->WaitForCompletion(fade.Handle());
-    (void)completed;
+    Platform::Task<> fade = FadeView(ViewLoader(), from, to, 0.2f);
+    co_await fade;
 }
 
 Platform::Task<> WaitPanel::OnShow() {
@@ -184,3 +207,165 @@ void RegisterWaitWindow(Platform::Di::ContainerBuilder& builder, const UiInstall
 }
 
 }  // namespace Ui::WaitWindow
+
+namespace Ui::DialogWindow {
+
+DialogModel::DialogModel(std::shared_ptr<DialogPresenter> presenter, std::shared_ptr<ArchWindowsController> windows,
+                         std::shared_ptr<Tolvar::Localization::ILocalization> localization,
+                         std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+    : _presenter(std::move(presenter)),
+      _windows(std::move(windows)),
+      _localization(std::move(localization)),
+      _sound(std::move(sound)) {}
+
+void DialogModel::OnOpen(Ecs::Entity message) {
+    Ecs::World* input = Ecs::World::Get(message.WorldId);
+    if (input == nullptr || !input->IsAlive(message)) return;
+    if (const auto* brain = input->TryGet<Ecs::EntityReference>(message)) _presenter->Fsm = *brain;
+    const auto* data = input->TryGet<Ecs::Game::DialogData>(message);
+    if (data == nullptr) return;
+    const Ecs::Game::DialogData texts = *data;
+    _presenter->HeaderLabel.SetValue(_localization->Get(texts.WindowHeader));
+    _presenter->DialogHeaderLabel.SetValue(_localization->Get(texts.Header));
+    _presenter->DialogTextLabel.SetValue(_localization->Get(texts.Text));
+    _presenter->AcceptLabel.SetValue(_localization->Get(texts.ButtonLabel));
+}
+
+void DialogModel::OnAccept() {
+    if (_presenter->Fsm.IsAlive()) Ecs::Fsm::FsmResources::DoTrigger(_presenter->Fsm.Entity, "OnDialogClosed");
+    if (_sound) _sound->PlayUiClick();
+    _windows->Back().Forget();
+}
+
+DialogPanel::~DialogPanel() {
+    Detach(_bus, [this](Tolvar::Quendle::WindowBus& bus) {
+        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnShow>(this));
+        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnHide>(this));
+    });
+}
+
+Ecs::Entity DialogPanel::Child(const char* name) const {
+    if (!Children) throw std::logic_error("The dialog panel has no widgets");
+    auto it = Children->find(name);
+    if (it == Children->end()) throw std::out_of_range(std::string("The dialog panel has no widget '") + name + "'");
+    return it->second;
+}
+
+void DialogPanel::Open(const Ecs::Entity& value) {
+    _entity = value;
+    _model->OnOpen(value);
+}
+
+void DialogPanel::Build(Ecs::World& world, Ecs::Entity window) {
+    AArchPanel::Build(world, window);
+    Ui::Common::CommonUiExtensions::SubscribeLabel(Child("WindowHeader"), _presenter->HeaderLabel);
+    Ui::Common::CommonUiExtensions::SubscribeLabel(Child("DialogHeader"), _presenter->DialogHeaderLabel);
+    Ui::Common::CommonUiExtensions::SubscribeLabel(Child("DialogText"), _presenter->DialogTextLabel);
+}
+
+void DialogPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    _bus = bus.weak_from_this();
+    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnShow>(this));
+    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnHide>(this));
+}
+
+void DialogPanel::Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
+    Ecs::Quendle::QuendleResources::Subscribe(Child("Accept"), [model = _model] { model->OnAccept(); });
+}
+
+void DialogPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
+    Ecs::Quendle::QuendleResources::Unsubscribe(Child("Accept"));
+}
+
+Platform::Task<> DialogPanel::OnShow() {
+    if (_sound) _sound->PlayUiOpen();
+    // The show does not wait for its fade.
+    FadeView(ViewLoader(), 0.0f, 1.0f, 0.2f).Forget();
+    co_return;
+}
+
+Platform::Task<> DialogPanel::OnHide() {
+    if (_sound) _sound->PlayUiClose();
+    Ecs::Input::InputExtensions::Close(_entity);
+    Platform::Task<> fade = FadeView(ViewLoader(), 1.0f, 0.0f, 0.2f);
+    co_await fade;
+}
+
+void RegisterDialogWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
+    using Platform::Di::Resolver;
+    builder.Register<DialogPresenter>([](Resolver&) { return std::make_shared<DialogPresenter>(); }).AsSelf();
+    Ecs::Quendle::ContainerUiExtensions::RegisterPanel<DialogPanel, DialogModel>(
+        builder, ui._dialogPanel,
+        [](std::shared_ptr<Tolvar::Quendle::ViewLoader<DialogPanel>> loader, Resolver& r) {
+            return std::make_shared<DialogPanel>(std::move(loader), r.Resolve<DialogModel>(),
+                                                 r.Resolve<DialogPresenter>(),
+                                                 r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        },
+        [](Resolver& r) {
+            return std::make_shared<DialogModel>(r.Resolve<DialogPresenter>(), r.Resolve<ArchWindowsController>(),
+                                                 r.Resolve<Tolvar::Localization::ILocalization>(),
+                                                 r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        });
+    Ecs::Quendle::ContainerUiExtensions::RegisterWindow<DialogWindow>(builder, "Dialog");
+}
+
+}  // namespace Ui::DialogWindow
+
+namespace Ui::CameraWindow {
+
+CameraPanel::~CameraPanel() {
+    Detach(_bus, [this](Tolvar::Quendle::WindowBus& bus) {
+        bus.Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                        Tolvar::Quendle::WindowBus::Listener::Bind<&CameraPanel::OnUpdate>(this));
+        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnShow>(this));
+        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnHide>(this));
+    });
+}
+
+void CameraPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    _bus = bus.weak_from_this();
+    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                  Tolvar::Quendle::WindowBus::Listener::Bind<&CameraPanel::OnUpdate>(this));
+    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnShow>(this));
+    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnHide>(this));
+}
+
+void CameraPanel::OnUpdate() {
+    if (_message == Ecs::Entity::Null) return;
+    Ecs::World* input = Ecs::World::Get(_message.WorldId);
+    if (input == nullptr || !input->IsAlive(_message)) return;
+    const auto* shown = input->TryGet<Ecs::Input::RequestBool>(_message);
+    if (shown == nullptr || shown->Value) return;
+    Ecs::Input::InputExtensions::Close(_message);
+    _windows->Back().Forget();
+}
+
+Platform::Task<> CameraPanel::OnShow() {
+    Platform::Task<> fade = FadeView(ViewLoader(), 0.0f, 1.0f, 0.5f);
+    co_await fade;
+}
+
+Platform::Task<> CameraPanel::OnHide() {
+    Ecs::Input::InputExtensions::Close(_message);
+    Platform::Task<> fade = FadeView(ViewLoader(), 1.0f, 0.0f, 0.5f);
+    co_await fade;
+}
+
+void RegisterCameraWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
+    using Platform::Di::Resolver;
+    Ecs::Quendle::ContainerUiExtensions::RegisterPanel<CameraPanel>(
+        builder, ui._cameraPanel, [](std::shared_ptr<Tolvar::Quendle::ViewLoader<CameraPanel>> loader, Resolver& r) {
+            return std::make_shared<CameraPanel>(std::move(loader), r.Resolve<ArchWindowsController>());
+        });
+    Ecs::Quendle::ContainerUiExtensions::RegisterWindow<CameraWindow>(builder, "Camera");
+}
+
+}  // namespace Ui::CameraWindow

@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "audio/SoundContext.hpp"
+#include "foundation/localization/LocalizationProvider.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Rect.hpp"
 #include "platform/tween/Gradient.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
+#include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/HudWindow.hpp"
@@ -130,3 +133,114 @@ public:
 void RegisterWaitWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 
 }  // namespace Ui::WaitWindow
+
+namespace Ui::DialogWindow {
+
+using Ecs::Quendle::AArchPanel;
+using Ecs::Quendle::ArchWindowsController;
+using Ecs::Quendle::UiContext;
+
+class DialogPresenter final : public Platform::Di::IDisposable {
+public:
+    // The brain to tell when the dialog is accepted.
+    Ecs::EntityReference Fsm = Ecs::EntityReference::Null;
+    Tolvar::Quendle::MutableProperty<std::string> AcceptLabel;
+    Tolvar::Quendle::MutableProperty<std::string> HeaderLabel;
+    Tolvar::Quendle::MutableProperty<std::string> DialogHeaderLabel;
+    Tolvar::Quendle::MutableProperty<std::string> DialogTextLabel;
+    void Dispose() override {
+        AcceptLabel.Dispose();
+        HeaderLabel.Dispose();
+        DialogHeaderLabel.Dispose();
+        DialogTextLabel.Dispose();
+    }
+};
+
+class DialogModel {
+public:
+    DialogModel(std::shared_ptr<DialogPresenter> presenter, std::shared_ptr<ArchWindowsController> windows,
+                std::shared_ptr<Tolvar::Localization::ILocalization> localization,
+                std::shared_ptr<Ecs::Sounds::SoundContext> sound);
+    // Fills the texts from the request's DialogData and remembers the brain.
+    void OnOpen(Ecs::Entity message);
+    // Fires "OnDialogClosed" on the brain, clicks, and goes back.
+    void OnAccept();
+
+private:
+    std::shared_ptr<DialogPresenter> _presenter;
+    std::shared_ptr<ArchWindowsController> _windows;
+    std::shared_ptr<Tolvar::Localization::ILocalization> _localization;
+    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+};
+
+class DialogPanel final : public AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    DialogPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DialogModel> model,
+                std::shared_ptr<DialogPresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+        : AArchPanel("Panel", std::move(loader)),
+          _model(std::move(model)),
+          _presenter(std::move(presenter)),
+          _sound(std::move(sound)) {}
+    ~DialogPanel() override;
+    void Open(const Ecs::Entity& value) override;
+    void Build(Ecs::World& world, Ecs::Entity window) override;
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) override;
+    void Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) override;
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+
+private:
+    Ecs::Entity Child(const char* name) const;
+    Ecs::Entity _entity = Ecs::Entity::Null;
+    std::shared_ptr<DialogModel> _model;
+    std::shared_ptr<DialogPresenter> _presenter;
+    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
+};
+
+class DialogWindow final : public Ecs::Quendle::ArchWindow {
+public:
+    DialogWindow() : ArchWindow(Bag::Create<DialogPanel>("Dialog")) {}
+};
+
+// The window "Dialog", its panel over the view `ui._dialogPanel`, its presenter and model.
+void RegisterDialogWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
+
+}  // namespace Ui::DialogWindow
+
+namespace Ui::CameraWindow {
+
+using Ecs::Quendle::AArchPanel;
+using Ecs::Quendle::ArchWindowsController;
+using Ecs::Quendle::UiContext;
+
+// Stays while its request's boolean component is absent or true.
+class CameraPanel final : public AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    CameraPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ArchWindowsController> windows)
+        : AArchPanel("Camera", std::move(loader)), _windows(std::move(windows)) {}
+    ~CameraPanel() override;
+    void Open(const Ecs::Entity& value) override { _message = value; }
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) override {}
+    void Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) override {}
+    void OnUpdate();
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+
+private:
+    std::shared_ptr<ArchWindowsController> _windows;
+    Ecs::Entity _message = Ecs::Entity::Null;
+    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
+};
+
+class CameraWindow final : public Ecs::Quendle::ArchWindow {
+public:
+    CameraWindow() : ArchWindow(Bag::Create<CameraPanel>("Camera")) {}
+};
+
+// The window "Camera" and its panel over the view `ui._cameraPanel`.
+void RegisterCameraWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
+
+}  // namespace Ui::CameraWindow

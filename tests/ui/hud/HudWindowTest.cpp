@@ -14,6 +14,7 @@
 #include "app/input/InputExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventorySupport.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "game/world/WorldTestSupport.hpp"
 #include "inventory/CellModel.hpp"
 #include "inventory/ItemInstanceDatabase.hpp"
@@ -108,8 +109,8 @@ protected:
         Platform::Ui::RegisterUiComponents();
         Tolvar::Quendle::RegisterFrameworkComponents();
         RegisterHudComponents();
-        for (const char* view :
-             {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo", "Hud.HudButtons", "Fade", "Wait"})
+        for (const char* view : {"Hud.Controls", "Hud.Top", "Hud.Message", "Hud.QuestInfo", "Hud.HudButtons", "Fade",
+                                 "Wait", "Dialog", "Camera"})
             catalog.Add(view, Platform::Assets::AssetKind::Template, std::string("views/") + view + ".json");
         catalog.Add("Overlay", Platform::Assets::AssetKind::Template, "views/Hud.Controls.json");
         canvas = &Platform::Ui::CreateUiObject("Canvas", nullptr, scenes).AddComponent<Platform::Ui::Canvas>();
@@ -127,6 +128,10 @@ protected:
         ui._wait = "Wait";
         ui.Set(EUiGroup::Fade, &Ui::FadeWindow::RegisterFadeWindow);
         ui.Set(EUiGroup::Wait, &Ui::WaitWindow::RegisterWaitWindow);
+        ui._dialogPanel = "Dialog";
+        ui._cameraPanel = "Camera";
+        ui.Set(EUiGroup::Dialog, &Ui::DialogWindow::RegisterDialogWindow);
+        ui.Set(EUiGroup::Camera, &Ui::CameraWindow::RegisterCameraWindow);
         savedVisible = Tolvar::UiButtons::Visible;
         Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         texts->texts = {{"Quest.Wood", "Chop wood"}, {"Quest.Logs", "Logs"}, {"Quest.Back", "Go back"}};
@@ -208,7 +213,7 @@ protected:
 
     WorldTest::Factories factories{
         WorldTest::Words({"None", "Character", "Player", "Currency", "Crystal", "Resource", "Diamond", "Experience",
-                          "Tutorial", "Full", "Quest", "Wood", "Logs", "Back", "Unknown"})};
+                          "Tutorial", "Full", "Quest", "Wood", "Logs", "Back", "Unknown", "Title", "Hello", "Ok"})};
     Ecs::Quendle::PathFactory paths;
     Tolvar::Identifier::LocalizationIdFactory keys;
     Platform::PlayerLoop loop;
@@ -490,6 +495,39 @@ TEST_F(Hud, AWaitEndsWhenItsRequestIsCompleteOrGone) {
         loop.RunFrames(30);
         EXPECT_EQ(stack->Stack().size(), 1u) << destroy;
     }
+}
+
+TEST_F(Hud, ACameraWindowStaysWhileItsRequestSaysTheCameraIsShown) {
+    Compose();
+    auto stack = scope->Resolve<Ecs::Quendle::ArchWindowsController>();
+    Ecs::Entity request = Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Camera");
+    input->World.Add(request, Ecs::Input::RequestBool(true));
+    stack->Open(std::type_index(typeid(Ui::CameraWindow::CameraWindow)), request).Forget();
+    loop.RunFrames(60);
+    ASSERT_EQ(stack->Stack().size(), 2u);
+    input->World.Get<Ecs::Input::RequestBool>(request).Value = false;
+    loop.RunFrames(60);
+    EXPECT_EQ(stack->Stack().size(), 1u);
+    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
+}
+
+TEST_F(Hud, ADialogShowsItsTextsAndClosesItsRequestWhenAccepted) {
+    texts->texts.insert({{"Quest.Title", "Elder"}, {"Quest.Hello", "Welcome"}, {"Quest.Ok", "Fine"}});
+    Compose();
+    auto stack = scope->Resolve<Ecs::Quendle::ArchWindowsController>();
+    Ecs::Entity request = Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Dialog");
+    const auto key = [](const char* word) { return Ecs::Quendle::LocalizationId::Create("Quest", word); };
+    input->World.Add(request, Ecs::Game::DialogData{key("Title"), key("Hello"), key("Wood"), key("Ok")});
+    stack->Open(std::type_index(typeid(Ui::DialogWindow::DialogWindow)), request).Forget();
+    loop.RunFrames(30);
+    ASSERT_EQ(stack->Stack().size(), 2u);
+    EXPECT_EQ(Text("Dialog.Panel.WindowHeader"), "Elder");
+    EXPECT_EQ(Text("Dialog.Panel.DialogHeader"), "Welcome");
+    EXPECT_EQ(Text("Dialog.Panel.DialogText"), "Chop wood");
+    ObjectOf("Dialog.Panel.Accept").GetComponent<Platform::Ui::Button>()->onClick.Invoke();
+    loop.RunFrames(30);
+    EXPECT_EQ(stack->Stack().size(), 1u);
+    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
 }
 
 }  // namespace
