@@ -27,11 +27,6 @@ float RealTime() {
     const Platform::PlayerLoop* loop = Platform::PlayerLoop::Current();
     return loop ? static_cast<float>(loop->Time().RealtimeSinceStartup) : 0.0f;
 }
-
-const ItemId& ExperienceItem() {
-    static const ItemId id = ItemId::Create("Resource", "Experience");
-    return id;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- presenter and model
@@ -211,7 +206,16 @@ void BuffLineBehaviour::Set(const std::vector<BuffTime>& buffs) {
         const Ecs::Game::IIconsDatabase* icons =
             _icons != nullptr ? _icons : Ui::Common::AuthoredIcons::Find(_iconsAddress);
         if (icons == nullptr) throw std::logic_error("BuffLineBehaviour has no icons database '" + _iconsAddress + "'");
-        drawer->Set(icons->GetIcon(GetIconId(buffs[i].Characteristic)).Image, buffs[i].Duration);
+        // The line is set every frame: the three ids are made once per line.
+        if (!_ids)
+            _ids = {GetIconId(ECharacteristic::Speed), GetIconId(ECharacteristic::ProductionMultiplier),
+                    GetIconId(ECharacteristic::WeightMultiplier)};
+        const ECharacteristic type = buffs[i].Characteristic;
+        const Ecs::Game::IconId& id = type == ECharacteristic::Speed                  ? (*_ids)[0]
+                                      : type == ECharacteristic::ProductionMultiplier ? (*_ids)[1]
+                                      : type == ECharacteristic::WeightMultiplier     ? (*_ids)[2]
+                                                                                      : GetIconId(type);
+        drawer->Set(icons->GetIcon(id).Image, buffs[i].Duration);
     }
 }
 
@@ -244,6 +248,7 @@ TopPanel::TopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::sh
       _presenter(std::move(presenter)),
       _time(std::move(time)) {
     _character = &database->GetCharacter(Ecs::Game::CharacterId::Create("Character", "Player"));
+    _experience = ItemId::Create("Resource", "Experience");
 }
 
 TopPanel::~TopPanel() {
@@ -361,7 +366,7 @@ void TopPanel::RedrawCoins() {
 }
 
 void TopPanel::RedrawExperienceBar(int level) {
-    const double count = _stackManipulator->Count(Ecs::Game::GameResources::BaseContainer->View(), ExperienceItem());
+    const double count = _stackManipulator->Count(Ecs::Game::GameResources::BaseContainer->View(), _experience);
     double floor = 0.0;
     if (_characteristics->Level() >= 1) floor = static_cast<double>(LevelEntry(level - 1).NextLevelExperience);
     ChildBehaviour<BarBehaviour>("Experience")

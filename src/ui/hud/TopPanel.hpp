@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -147,6 +148,9 @@ public:
     std::vector<Platform::Weak<BuffElementBehaviour>> _drawers;
     const Ecs::Game::IIconsDatabase* _icons = nullptr;
     std::string _iconsAddress = "IconsDatabase";
+
+private:
+    std::optional<std::array<Ecs::Game::IconId, 3>> _ids;
 };
 
 class TopPanel final : public AArchPanel {
@@ -195,6 +199,7 @@ private:
     std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> _stackManipulator;
     std::shared_ptr<Ecs::Game::PlayerCharacteristics> _characteristics;
     const Ecs::Game::Character* _character = nullptr;
+    ItemId _experience{};
     std::shared_ptr<TopPanelModel> _model;
     std::shared_ptr<TopPanelPresenter> _presenter;
     std::shared_ptr<Tolvar::ITime> _time;

@@ -2,6 +2,7 @@
 // the message label, and the top panel's currencies, level, bars and full-bag warning.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,7 +139,8 @@ protected:
         savedEntries = Ecs::Game::QuestInfoEntry::Entries();
         Ecs::Game::QuestInfoEntry::Entries().clear();
 
-        icons->Icons = {MakeIcon("Currency.Crystal", "crystal"), MakeIcon("Resource.Diamond", "diamond")};
+        icons->Icons = {MakeIcon("Currency.Crystal", "crystal"), MakeIcon("Resource.Diamond", "diamond"),
+                        MakeIcon("Boost.Speed", "boost-speed"), MakeIcon("Boost.Weight", "boost-weight")};
         constants->TopPanelItems = {ItemId::Parse("Currency.Crystal"), ItemId::Parse("Resource.Diamond")};
         Ecs::Game::Character player;
         player.Id = Ecs::Game::CharacterId::Create("Character", "Player");
@@ -212,8 +214,9 @@ protected:
     void Put(const char* item, int quantity) { ASSERT_TRUE(stacks->Put(base->View(), ItemId::Parse(item), quantity)); }
 
     WorldTest::Factories factories{
-        WorldTest::Words({"None", "Character", "Player", "Currency", "Crystal", "Resource", "Diamond", "Experience",
-                          "Tutorial", "Full", "Quest", "Wood", "Logs", "Back", "Unknown", "Title", "Hello", "Ok"})};
+        WorldTest::Words({"None",       "Character", "Player", "Currency", "Crystal", "Resource", "Diamond",
+                          "Experience", "Tutorial",  "Full",   "Quest",    "Wood",    "Logs",     "Back",
+                          "Unknown",    "Title",     "Hello",  "Ok",       "Boost",   "Speed",    "Weight"})};
     Ecs::Quendle::PathFactory paths;
     Tolvar::Identifier::LocalizationIdFactory keys;
     Platform::PlayerLoop loop;
@@ -321,6 +324,28 @@ TEST_F(Hud, TheTopPanelShowsTheStorageAndTheLevelEveryFifthUpdate) {
     EXPECT_EQ(Text("Hud.Top.Price.01", "Count"), "1501");
     loop.RunFrames(1);
     EXPECT_EQ(Text("Hud.Top.Price.01", "Count"), "1502");
+}
+
+TEST_F(Hud, TheBuffLineShowsBonusAndPremiumBuffsUpToItsDrawers) {
+    using Ecs::Game::Buff;
+    characteristics->Buffs = {Buff(EBuffSource::Tool, ECharacteristic::Speed, 1.0),
+                              Buff(EBuffSource::Bonus, ECharacteristic::Speed, 1.0),
+                              Buff(EBuffSource::Bonus, ECharacteristic::WeightMultiplier, 2.0)};
+    Compose();
+    auto& line = *ObjectOf("Hud.Top.BuffContainer").GetComponent<BuffLineBehaviour>();
+    ASSERT_EQ(line._drawers.size(), 3u);
+    std::vector<std::string> shown;
+    for (const auto& drawer : line._drawers)
+        shown.push_back(drawer.Get()->GetGameObject().IsActiveSelf() ? drawer.Get()->_icon.Get()->GetSprite() : "-");
+    EXPECT_EQ(shown, (std::vector<std::string>{"boost-speed", "boost-weight", "-"}));
+    // A bonus lasts for ever: no countdown.
+    EXPECT_EQ(line._drawers[0].Get()->_timer.Get()->GetText(), "");
+    auto presenter = scope->Resolve<TopPanelPresenter>();
+    EXPECT_TRUE(std::isinf(presenter->Timers.Value()->at(0).Duration));
+
+    characteristics->Buffs.push_back(Buff(EBuffSource::Bonus, ECharacteristic::Damage, 1.0));
+    EXPECT_THROW(scope->Resolve<TopPanelModel>()->RefreshBuffList(), std::invalid_argument);
+    characteristics->Buffs.pop_back();
 }
 
 TEST_F(Hud, AFullBagShakesTheWeightBarAndWarnsAtMostEveryTenSeconds) {
