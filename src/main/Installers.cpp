@@ -46,6 +46,8 @@
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/HudInstaller.hpp"
+#include "ui/hud/SmallWindows.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -370,6 +372,23 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });
+    // The HUD reads the game data (its character, icons and constants), so it comes with them.
+    if (data && data->Game) {
+        ui._constrolsPanel = "Hud.Controls";
+        ui._topPanel = "Hud.Top";
+        ui._messagePanel = "Hud.Message";
+        ui._questInfoPanel = "Hud.QuestInfo";
+        ui._hudButtonsPanel = "Hud.HudButtons";
+        ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
+        ui._fadePanel = "Fade";
+        ui._wait = "Wait";
+        ui.Set(::Ui::EUiGroup::Fade, &::Ui::FadeWindow::RegisterFadeWindow);
+        ui.Set(::Ui::EUiGroup::Wait, &::Ui::WaitWindow::RegisterWaitWindow);
+        ui._dialogPanel = "Dialog";
+        ui._cameraPanel = "Camera";
+        ui.Set(::Ui::EUiGroup::Dialog, &::Ui::DialogWindow::RegisterDialogWindow);
+        ui.Set(::Ui::EUiGroup::Camera, &::Ui::CameraWindow::RegisterCameraWindow);
+    }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
     // factory and the cheats.

@@ -62,7 +62,8 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
     const Row rows[] = {
         {"per-frame features",
          Own<Ecs::Game::IGameExecuteFeature>(game),
-         {"UiInputSystem",
+         {"ButtonVisibilitySystem",
+          "UiInputSystem",
           "InitializeTriggersSystem",
           "GameLocalizationFeature",
           "ControlPlayerEntityFeature",
@@ -108,14 +109,15 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
-         {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
-          "VirtualCameraUpdateHandler", "GizmoFeature", "AdServiceInitializer", "VoxelTerrainBinding",
-          "VoxelNavigation", "QuestHub", "SoundsPool", "MusicPool", "AdAudioMixerController", "PlaySoundFeature",
-          "FsmDependencies"}},
+         {"AuthoredIconsBinding", "TopPanelModel", "Entity>", "GameNotificationsFacade", "AbsenceNotificationSystem",
+          "LocalSceneStateChangedContainer", "GameDependencies", "VirtualCameraUpdateHandler", "GizmoFeature",
+          "AdServiceInitializer", "VoxelTerrainBinding", "VoxelNavigation", "QuestHub", "SoundsPool", "MusicPool",
+          "AdAudioMixerController", "PlaySoundFeature", "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
-         {"GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
+         {"TopPanelModel", "GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature",
+          "QuendleExecuteFeatureHandler"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
         {"sound generators",
          Own<Ecs::Sounds::ISoundGenerator>(game),
@@ -135,8 +137,9 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
 
 TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTicksTheLoader) {
     Platform::Di::Scope& project = app->ProjectScope();
+    // The game scope stands on the interface scope of its scene's canvas, which stands on the project's.
     ASSERT_NE(app->GameScope()->Parent(), nullptr);
-    EXPECT_EQ(app->GameScope()->Parent(), &project);
+    EXPECT_EQ(app->GameScope()->Parent()->Parent(), &project);
     Platform::Di::Scope* splash = app->SplashScope();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(Own<Platform::Di::IInitializable>(*splash),

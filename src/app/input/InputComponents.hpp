@@ -59,6 +59,9 @@ struct DefferedWindow {
 struct Current {};
 struct Back {};
 struct Complete {};
+// The boolean component of a window request: for the "Camera" window, whether the scene camera is
+// still shown; a structure window's request may carry one set true.
+using RequestBool = Boxed<bool, struct RequestBoolTag>;
 
 // The handle of a deferred request's callback in InputExtensions' callback table (stale once the
 // callback was removed, so a reused slot never answers for it).
