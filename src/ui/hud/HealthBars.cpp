@@ -48,6 +48,7 @@ void HealthBarBehaviour::RemapClonedReferences(const CloneMap& map) {
     Platform::RemapReference(_additionalHealth, map);
     Platform::RemapReference(_additionalHealthImage, map);
     Platform::RemapReference(_label, map);
+    Platform::RemapReference(_currency, map);
     Platform::RemapReference(_punchContainer, map);
 }
 
@@ -101,6 +102,7 @@ void HealthBarBehaviour::SetBag(std::span<const Price> bag) {
         if (_bagLength == _bag.size() || price.Id == ItemId::None()) break;
         _bag[_bagLength++] = price;
     }
+    if (auto* currency = _currency.Get()) currency->Initialize(Bag());
 }
 
 void HealthBarBehaviour::Critical() {

@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/OverlayCommon.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 
 namespace Ui::HudWindow {
 
@@ -89,6 +90,7 @@ public:
     Platform::Tweening::Gradient _additionalColor;
     Platform::Tweening::AnimationCurve _additionalCurve;
     Platform::Weak<Platform::Ui::Label> _label;
+    Platform::Weak<Ui::Common::CurrencyDrawerBehaviour> _currency;
     Platform::Weak<Platform::Transform> _punchContainer;
     float _duration = 0.25f;
     float _additionalDuration = 0.25f;

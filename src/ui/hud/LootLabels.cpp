@@ -6,6 +6,7 @@
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameIds.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 
 namespace Ui::HudWindow {
 
@@ -36,8 +37,8 @@ void LootDrawerBehaviour::Draw(Tolvar::Cameras::ICameraConverter& converter, con
     Bag = value;
     _converter = &converter;
     if (_transform == nullptr) _transform = GetComponent<Platform::Ui::RectTransform>();
-    if (_icons)
-        if (auto* icon = _icon.Get()) icon->SetSprite(_icons->GetIcon(Convert<IconId>(value.Id)).Image);
+    const IIconsDatabase* icons = _icons ? _icons.get() : Ui::Common::AuthoredIcons::Find(_iconsAddress);
+    if (auto* icon = _icon.Get(); icon && icons) icon->SetSprite(icons->GetIcon(Convert<IconId>(value.Id)).Image);
     Platform::Ui::Label& label = _label.Require();
     ShowAmount(label, value.Quantity);
     label.SetColor(_animation->GetColor());

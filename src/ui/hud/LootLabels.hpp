@@ -45,6 +45,8 @@ public:
     Vector3 Source() const { return _source; }
     Vector3 Destination() const { return _destination; }
 
+    // The icons by address (see Ui::Common::AuthoredIcons), unless given directly.
+    std::string _iconsAddress = "IconsDatabase";
     std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;
     std::shared_ptr<const DamageDrawerAnimation> _animation;
     Platform::Weak<Platform::Ui::Label> _label;

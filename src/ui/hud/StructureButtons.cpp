@@ -200,6 +200,7 @@ void StructureButtonBehaviour::RemapClonedReferences(const CloneMap& map) {
     Platform::RemapReference(_progressBarLabel, map);
     Platform::RemapReference(_progressBar, map);
     Platform::RemapReference(_layoutGroup, map);
+    Platform::RemapReference(_price, map);
     _target = nullptr;
     _clickToken = -1;
 }
@@ -236,6 +237,7 @@ void StructureButtonBehaviour::ShowCondition(const char* characters, int length,
 void StructureButtonBehaviour::ShowPrice(std::span<const Price> prices) {
     if (auto* container = _priceContainer.Get()) container->SetActive(true);
     _prices.assign(prices.begin(), prices.end());
+    if (auto* price = _price.Get()) price->Initialize(prices);
 }
 
 void StructureButtonBehaviour::ShowProgressBar(const char* characters, int length, float progress) {

@@ -31,6 +31,7 @@
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 
 namespace Ui::HudWindow {
 
@@ -143,6 +144,7 @@ public:
     Platform::Weak<Platform::Ui::Label> _progressBarLabel;
     Platform::Weak<Platform::Ui::Image> _progressBar;
     Platform::Weak<Platform::Ui::LayoutGroup> _layoutGroup;
+    Platform::Weak<Ui::Common::CurrencyDrawerBehaviour> _price;
 
 private:
     ButtonState* _target = nullptr;
