@@ -124,25 +124,24 @@ void RegisterHudWorldComponents(Platform::ComponentRegistry& registry) {
             d._iconsAddress = Fields::GetString(fields, "icons", d._iconsAddress, ctx);
             d._animation = ReadAnimation(fields, "animation", ctx);
         });
-    registry.Register<HealthBarBehaviour>(
-        "HealthBarBehaviour", [](HealthBarBehaviour& b, const Json& fields, DocumentContext& ctx) {
-            ReadReference(fields, "group", b._group, ctx);
-            ReadReference(fields, "health", b._health, ctx);
-            ReadReference(fields, "healthImage", b._healthImage, ctx);
-            ReadReference(fields, "additionalHealth", b._additionalHealth, ctx);
-            ReadReference(fields, "additionalHealthImage", b._additionalHealthImage, ctx);
-            b._healthColor = ReadGradient(fields, "healthColor", ctx);
-            b._additionalColor = ReadGradient(fields, "additionalColor", ctx);
-            b._additionalCurve =
-                ReadCurve(fields, "additionalCurve", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), ctx);
-            ReadReference(fields, "label", b._label, ctx);
-            ReadReference(fields, "currency", b._currency, ctx);
-            ReadTransform(fields, "punchContainer", b._punchContainer, ctx);
-            b._duration = Fields::GetFloat(fields, "duration", b._duration, ctx);
-            b._additionalDuration = Fields::GetFloat(fields, "additionalDuration", b._additionalDuration, ctx);
-            b._inset = Fields::GetFloat(fields, "inset", b._inset, ctx);
-            b._width = Fields::GetFloat(fields, "width", b._width, ctx);
-        });
+    registry.Register<HealthBarBehaviour>("HealthBarBehaviour", [](HealthBarBehaviour& b, const Json& fields,
+                                                                   DocumentContext& ctx) {
+        ReadReference(fields, "group", b._group, ctx);
+        ReadReference(fields, "health", b._health, ctx);
+        ReadReference(fields, "healthImage", b._healthImage, ctx);
+        ReadReference(fields, "additionalHealth", b._additionalHealth, ctx);
+        ReadReference(fields, "additionalHealthImage", b._additionalHealthImage, ctx);
+        b._healthColor = ReadGradient(fields, "healthColor", ctx);
+        b._additionalColor = ReadGradient(fields, "additionalColor", ctx);
+        b._additionalCurve = ReadCurve(fields, "additionalCurve", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), ctx);
+        ReadReference(fields, "label", b._label, ctx);
+        ReadReference(fields, "currency", b._currency, ctx);
+        ReadTransform(fields, "punchContainer", b._punchContainer, ctx);
+        b._duration = Fields::GetFloat(fields, "duration", b._duration, ctx);
+        b._additionalDuration = Fields::GetFloat(fields, "additionalDuration", b._additionalDuration, ctx);
+        b._inset = Fields::GetFloat(fields, "inset", b._inset, ctx);
+        b._width = Fields::GetFloat(fields, "width", b._width, ctx);
+    });
     registry.Register<StructureButtonBehaviour>(
         "StructureButtonBehaviour", [](StructureButtonBehaviour& b, const Json& fields, DocumentContext& ctx) {
             ReadReference(fields, "button", b._button, ctx);

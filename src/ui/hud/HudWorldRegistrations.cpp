@@ -39,8 +39,7 @@ std::shared_ptr<IRuntimeCameraUpdateHandler> CameraHandler(Resolver& r) {
 void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui, HudPanels& panels) {
     ContainerUiExtensions::RegisterPanel<HealthBarsPanel>(
         builder, ui._healthBarsPanel, [](std::shared_ptr<ViewLoader<HealthBarsPanel>> loader, Resolver& r) {
-            return std::make_shared<HealthBarsPanel>(std::move(loader), r.Resolve<HealthBarsModel>(),
-                                                     CameraHandler(r));
+            return std::make_shared<HealthBarsPanel>(std::move(loader), r.Resolve<HealthBarsModel>(), CameraHandler(r));
         });
     builder
         .Register<HealthBarsModel>([](Resolver& r) {
@@ -53,8 +52,7 @@ void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller&
     panels.Set(EHudPanel::HealthBars, PanelType::Of<HealthBarsPanel>());
 
     ContainerUiExtensions::RegisterPanel<DamageIndicatorPanel>(
-        builder, ui._damageIndicatorPanel,
-        [](std::shared_ptr<ViewLoader<DamageIndicatorPanel>> loader, Resolver& r) {
+        builder, ui._damageIndicatorPanel, [](std::shared_ptr<ViewLoader<DamageIndicatorPanel>> loader, Resolver& r) {
             return std::make_shared<DamageIndicatorPanel>(std::move(loader), r.Resolve<DamageIndicatorModel>(),
                                                           CameraHandler(r));
         });
@@ -75,8 +73,7 @@ void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller&
     panels.Set(EHudPanel::LootLabel, PanelType::Of<LootLabelPanel>());
 
     ContainerUiExtensions::RegisterPanel<StructureButtonPanel>(
-        builder, ui._structureButtonPanel,
-        [](std::shared_ptr<ViewLoader<StructureButtonPanel>> loader, Resolver& r) {
+        builder, ui._structureButtonPanel, [](std::shared_ptr<ViewLoader<StructureButtonPanel>> loader, Resolver& r) {
             return std::make_shared<StructureButtonPanel>(std::move(loader), r.Resolve<StructureButtonModel>(),
                                                           CameraHandler(r));
         });
@@ -102,8 +99,7 @@ void InstallStructureButtonDrawers(Platform::Di::ContainerBuilder& builder, cons
                            game);
         };
     };
-    builder.Register<CustomButtonDrawer>(quest(std::type_identity<CustomButtonDrawer>{}))
-        .As<IStructureButtonDrawer>();
+    builder.Register<CustomButtonDrawer>(quest(std::type_identity<CustomButtonDrawer>{})).As<IStructureButtonDrawer>();
     builder.Register<QuestButtonDrawer>(quest(std::type_identity<QuestButtonDrawer>{})).As<IStructureButtonDrawer>();
     builder
         .Register<StructureButtonDrawer>([](Resolver& r) {
@@ -111,12 +107,12 @@ void InstallStructureButtonDrawers(Platform::Di::ContainerBuilder& builder, cons
             auto input = r.Resolve<Ecs::Input::InputContext>();
             std::shared_ptr<const IStructureButtonQuests> quests = r.Owner().TryResolve<IStructureButtonQuests>();
             if (!quests) quests = std::make_shared<NoQuests>();
-            return Keeping(std::make_shared<StructureButtonDrawer>(
-                               r.Resolve<Ecs::Game::IGameDatabase>(),
-                               r.Owner().TryResolve<Tolvar::Localization::ILocalization>(),
-                               r.Owner().TryResolve<Tolvar::Statistics::IStatistics>(),
-                               r.Owner().TryResolve<Ecs::Sounds::SoundContext>(), input->World, game->World, quests),
-                           game, input);
+            return Keeping(
+                std::make_shared<StructureButtonDrawer>(
+                    r.Resolve<Ecs::Game::IGameDatabase>(), r.Owner().TryResolve<Tolvar::Localization::ILocalization>(),
+                    r.Owner().TryResolve<Tolvar::Statistics::IStatistics>(),
+                    r.Owner().TryResolve<Ecs::Sounds::SoundContext>(), input->World, game->World, quests),
+                game, input);
         })
         .As<IStructureButtonDrawer>();
 }

@@ -19,7 +19,6 @@
 namespace Ui::HudWindow {
 
 void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui, HudPanels& panels);
-void InstallStructureButtonDrawers(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui,
-                                   HudPanels& panels);
+void InstallStructureButtonDrawers(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui, HudPanels& panels);
 
 }  // namespace Ui::HudWindow

@@ -36,7 +36,7 @@ public:
     const std::vector<std::string>& IdParts() const override { return _words; }
 
 private:
-    std::vector<std::string> _words{"None",  "Agent", "Wolf", "Resource", "Wood",  "Stone", "Gold", "Iron",
+    std::vector<std::string> _words{"None",  "Agent", "Wolf", "Resource", "Wood",  "Stone", "Gold",  "Iron",
                                     "Coal",  "Gem",   "Oak",  "Block",    "Forge", "Hut",   "Elder", "Statue",
                                     "Quest", "Intro", "Open", "Button",   "Build", "Talk"};
 };
