@@ -15,6 +15,10 @@
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 
+namespace Platform::Assets {
+struct DataAsset;
+}
+
 namespace Ecs::Fsm {
 
 class FieldReader;
@@ -174,6 +178,11 @@ public:
     std::vector<BlackboardReference> RememberVariables;
 
     const std::vector<NodeParameters>& Parameters() const { return Nodes; }
+
+    // The graph document of a data asset, named by its address and read with the global node
+    // registry (the scriptable-object provider loads graphs this way); GraphDocumentException when
+    // it cannot be read.
+    static std::shared_ptr<ScriptableGraph> FromAsset(const Platform::Assets::DataAsset& asset);
 };
 
 // The text identifier of a graph. A null text is an id too. (The script graph a scene entity runs

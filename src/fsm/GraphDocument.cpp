@@ -11,6 +11,7 @@
 #include "fsm/nodes/CoreNodes.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
+#include "platform/assets/AssetSystem.hpp"
 #include "platform/files/ResourceStore.hpp"
 
 namespace Ecs::Fsm {
@@ -580,6 +581,11 @@ std::shared_ptr<ScriptableGraph> GraphDocument::Load(const Platform::Files::Reso
     }
     if (!bytes) throw GraphDocumentException(fmt::format("Graph '{}': no document \"Fsm/{}\"", key, key));
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key, registry);
+}
+
+std::shared_ptr<ScriptableGraph> ScriptableGraph::FromAsset(const Platform::Assets::DataAsset& asset) {
+    return GraphDocument::Parse(std::string_view(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size()),
+                                asset.address);
 }
 
 }  // namespace Ecs::Fsm

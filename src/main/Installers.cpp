@@ -8,9 +8,9 @@
 #include "app/input/UiInputSystem.hpp"
 #include "audio/SoundContext.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "combat/CombatRegistrations.hpp"
 #include "debug/cheats/CheatsInstaller.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
-#include "combat/CombatRegistrations.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -44,6 +44,7 @@
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/HudInstaller.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -368,6 +369,13 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });
+    // The HUD reads the game data (its character, icons and constants), so it comes with them.
+    if (data && data->Game) {
+        ui._constrolsPanel = "Hud.Controls";
+        ui._topPanel = "Hud.Top";
+        ui._messagePanel = "Hud.Message";
+        ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
+    }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
     // factory and the cheats.

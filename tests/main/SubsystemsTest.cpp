@@ -20,11 +20,14 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/AdService.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "support/TempFolder.hpp"
 #include "trade/Ads.hpp"
 #include "trade/BundleOffers.hpp"
 #include "trade/Products.hpp"
 #include "trade/Store.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
 
 namespace {
 
@@ -142,6 +145,29 @@ public:
     void OnTriggerEnter(Platform::Physics::Collider&) override { ++Entered; }
     int Entered = 0;
 };
+
+// The game scope opens the window "Hud" over the shipped views: its labels exist, the top panel shows
+// the player's level, and a message shown from anywhere reaches the message label.
+TEST_F(HeadlessRun, TheHudOpensWithItsLabelsAndShowsMessages) {
+    Start();
+    for (int i = 0; i < 10; ++i) Frame();
+    Ecs::World& ui = *Ecs::Quendle::QuendleContext::Static();
+    using Ecs::Quendle::Path;
+    using Ecs::Quendle::QuendleExtensions;
+    auto labelOf = [&](Ecs::Entity widget) -> Platform::Ui::Label& {
+        return *Ecs::Quendle::QuendleResources::GetWidget(widget).GetGameObject().GetComponent<Platform::Ui::Label>();
+    };
+    const Ecs::Entity level = QuendleExtensions::FindSingleEntityWithPath(ui, Path::Parse("Hud.Top.LevelLabel"));
+    ASSERT_NE(level, Ecs::Entity::Null);
+    EXPECT_EQ(labelOf(level).GetText(), "1");
+    EXPECT_TRUE(labelOf(level).GetGameObject().IsActiveInHierarchy());
+    EXPECT_NE(QuendleExtensions::FindSingleEntityWithPath(ui, Path::Create(Path::Parse("Hud.Top"), "Price.01")),
+              Ecs::Entity::Null);
+    QuendleExtensions::ShowMessage(ui, std::string("Welcome"));
+    const Ecs::Entity message = QuendleExtensions::GetSingleEntityWithPath(ui, Path::Parse("Hud.Message.Label"));
+    EXPECT_EQ(labelOf(message).GetText(), "Welcome");
+    EXPECT_TRUE(labelOf(message).GetGameObject().IsActiveInHierarchy());
+}
 
 TEST_F(HeadlessRun, ThePhysicsWorldStepsEveryFrameOverTheCollidersOfTheGameScene) {
     // A copy of the shipped data whose game scene holds a trigger box and, inside it, a ball.

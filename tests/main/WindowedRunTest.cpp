@@ -82,8 +82,19 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
         const stbi_uc r = pixels[i * 4], g = pixels[i * 4 + 1], b = pixels[i * 4 + 2];
         grass += g > r + 20 && g > b + 20;
     }
+    // The HUD's top strip runs along the top edge, dark, with the second currency's count in white
+    // left of its icon at the right end (the top-right 100 x 32 pixels; the PNG's first row is the top).
+    long strip = 0, text = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = w - 100; x < w; ++x) {
+            const stbi_uc* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            strip += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            text += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
     stbi_image_free(pixels);
     EXPECT_GT(grass, static_cast<long>(w) * h / 2);
+    EXPECT_GT(strip, 100L * 32 / 2) << "the HUD's top strip";
+    EXPECT_GT(text, 12) << "the currency label's text";
 }
 
 // A window run of `frames` frames at 320 x 200 with `script` as its input; its last frame's pixels.

@@ -21,6 +21,8 @@ class ILocalization;
 
 namespace Ecs::Game {
 
+class QuestHub;
+
 class GameContext {
 public:
     using Listener = IContextSubscribeFeature<GameContext>;
@@ -46,6 +48,8 @@ public:
     static inline std::shared_ptr<Tolvar::Localization::ILocalization> Localization;
     static inline std::shared_ptr<Tolvar::ITime> Time;
     static inline std::shared_ptr<const Tolvar::GameConstants> GameConstants;
+    // Published by the quest hub of the running game scope, which takes it back when it goes.
+    static inline class QuestHub* QuestHub = nullptr;
 
 private:
     bool _published = true;

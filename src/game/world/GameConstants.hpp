@@ -100,6 +100,12 @@ struct HealthRegeneration {
 // The quests that form the tutorial.
 struct TutorialQuestsList {
     std::vector<QuestId> Quests;
+
+    bool Has(const QuestId& quest) const {
+        for (const QuestId& id : Quests)
+            if (id == quest) return true;
+        return false;
+    }
 };
 
 // Extends the shell's constants (CameraOffset, Curvature, Time) with the game's groups.

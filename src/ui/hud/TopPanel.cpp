@@ -250,9 +250,11 @@ TopPanel::~TopPanel() {
     if (_timersSubscribed)
         _presenter->Timers.Unsubscribe(
             Tolvar::Quendle::Callback<void(const BuffTimes&)>::Bind<&TopPanel::OnTimer>(this));
-    if (_bus != nullptr)
-        _bus->Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                          Tolvar::Quendle::WindowBus::Listener::Bind<&TopPanel::OnUpdate>(this));
+    // The bus may have been disposed (its listeners gone) or freed with its window already.
+    if (auto bus = _bus.lock()) try {
+            bus->Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                             Tolvar::Quendle::WindowBus::Listener::Bind<&TopPanel::OnUpdate>(this));
+        } catch (const std::exception&) {}
 }
 
 Ecs::Entity TopPanel::Child(const char* name) const {
@@ -317,7 +319,7 @@ void TopPanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void TopPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    _bus = &bus;
+    _bus = bus.weak_from_this();
     bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
                   Tolvar::Quendle::WindowBus::Listener::Bind<&TopPanel::OnUpdate>(this));
 }

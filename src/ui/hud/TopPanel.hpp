@@ -198,7 +198,7 @@ private:
     std::shared_ptr<TopPanelModel> _model;
     std::shared_ptr<TopPanelPresenter> _presenter;
     std::shared_ptr<Tolvar::ITime> _time;
-    Tolvar::Quendle::WindowBus* _bus = nullptr;
+    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     Ecs::World* _ui = nullptr;
     bool _timersSubscribed = false;
     std::vector<std::function<void()>> _shopClicks;
