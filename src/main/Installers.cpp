@@ -45,6 +45,7 @@
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/HudInstaller.hpp"
+#include "ui/hud/HudWorldRegistrations.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -374,7 +375,14 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._constrolsPanel = "Hud.Controls";
         ui._topPanel = "Hud.Top";
         ui._messagePanel = "Hud.Message";
-        ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
+        ui._structureButtonPanel = "Hud.StructureButton";
+        ui._healthBarsPanel = "Hud.HealthBars";
+        ui._damageIndicatorPanel = "Hud.DamageIndicator";
+        ui._lootLabelPanel = "Hud.LootLabel";
+        ::Ui::HudWindow::HudInstaller hud;
+        hud.Overlays = &::Ui::HudWindow::InstallOverlays;
+        hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
+        ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button

@@ -4,6 +4,7 @@
 #include "app/input/InputComponents.hpp"
 #include "fsm/FsmContext.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/quests/QuestHub.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "ui/hud/DamageNumbers.hpp"
 #include "ui/hud/HealthBars.hpp"
@@ -28,6 +29,20 @@ class NoQuests final : public IStructureButtonQuests {
 public:
     bool IsBlocked(const Ecs::Game::StructureId&) const override { return false; }
     bool HasQuestFor(const Tolvar::Identifier::QuestQueueId&) const override { return false; }
+};
+
+// The quest hub's answers: a queue has a quest to give when it has an active one or a next to start.
+// Nothing is withheld: the game keeps no list of structures the tutorial holds back.
+class HubQuests final : public IStructureButtonQuests {
+public:
+    explicit HubQuests(std::shared_ptr<const Ecs::Game::QuestHub> hub) : _hub(std::move(hub)) {}
+    bool IsBlocked(const Ecs::Game::StructureId&) const override { return false; }
+    bool HasQuestFor(const Tolvar::Identifier::QuestQueueId& queue) const override {
+        return _hub->GetQuestFor(queue) != nullptr;
+    }
+
+private:
+    std::shared_ptr<const Ecs::Game::QuestHub> _hub;
 };
 
 std::shared_ptr<IRuntimeCameraUpdateHandler> CameraHandler(Resolver& r) {
@@ -92,7 +107,7 @@ void InstallStructureButtonDrawers(Platform::Di::ContainerBuilder& builder, cons
     auto quest = []<class D>(std::type_identity<D>) {
         return [](Resolver& r) {
             auto game = r.Resolve<GameContext>();
-            return Keeping(std::make_shared<D>(r.Owner().TryResolve<Tolvar::Localization::ILocalization>(),
+            return Keeping(std::make_shared<D>(r.Resolve<Tolvar::Localization::ILocalization>(),
                                                r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
                                                r.Owner().TryResolve<Ecs::Fsm::FsmContext>(),
                                                r.Owner().TryResolve<Ecs::Game::InventoryShop>(), game->World),
@@ -106,6 +121,8 @@ void InstallStructureButtonDrawers(Platform::Di::ContainerBuilder& builder, cons
             auto game = r.Resolve<GameContext>();
             auto input = r.Resolve<Ecs::Input::InputContext>();
             std::shared_ptr<const IStructureButtonQuests> quests = r.Owner().TryResolve<IStructureButtonQuests>();
+            if (!quests)
+                if (auto hub = r.Owner().TryResolve<Ecs::Game::QuestHub>()) quests = std::make_shared<HubQuests>(hub);
             if (!quests) quests = std::make_shared<NoQuests>();
             return Keeping(
                 std::make_shared<StructureButtonDrawer>(

@@ -9,8 +9,8 @@
 //                                   StructureButtonDrawer, in this order (the order the model asks
 //                                   them in).
 //
-// The structure drawer asks the quests through an IStructureButtonQuests of the scope when there is
-// one; without one nothing is withheld and no agent has a quest to give.
+// The structure drawer asks the quests through an IStructureButtonQuests of the scope, else through the
+// scope's QuestHub; without either nothing is withheld and no agent has a quest to give.
 #pragma once
 
 #include "ui/framework/UiInstaller.hpp"
