@@ -74,8 +74,8 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
          {"GameSceneHandler", "InitializeGameHandler", "LoadGameHandler"}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
-          "SaveGameWhenWindowsIsChangedFeature"}},
+         {"StructureButtonModel", "TimeImplementation", "GameExecuteFeatureHandler",
+          "PlayMusicOnGameSceneInitialized", "SaveGameWhenWindowsIsChangedFeature"}},
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
          {"OfferSave", "StatisticsSave", "InventorySave", "SpawnerSave", "PremiumBuffProcessorSave"}},
@@ -91,14 +91,16 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
-         {"GameNotificationsFacade", "AbsenceNotificationSystem", "LocalSceneStateChangedContainer", "GameDependencies",
+         {"AuthoredIconsBinding", "TopPanelModel", "Entity>", "GameNotificationsFacade", "AbsenceNotificationSystem",
+          "LocalSceneStateChangedContainer", "GameDependencies",
           "VirtualCameraUpdateHandler", "GizmoFeature", "AdServiceInitializer", "VoxelTerrainBinding",
           "VoxelNavigation", "SoundsPool", "MusicPool", "AdAudioMixerController", "PlaySoundFeature",
           "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
-         {"GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
+         {"TopPanelModel", "GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature",
+          "QuendleExecuteFeatureHandler"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
         {"sound generators",
          Own<Ecs::Sounds::ISoundGenerator>(game),
@@ -119,7 +121,9 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
 TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTicksTheLoader) {
     Platform::Di::Scope& project = app->ProjectScope();
     ASSERT_NE(app->GameScope()->Parent(), nullptr);
-    EXPECT_EQ(app->GameScope()->Parent(), &project);
+    // The game scope sits in its scene's interface scope, which sits in the project scope.
+    ASSERT_NE(app->GameScope()->Parent()->Parent(), nullptr);
+    EXPECT_EQ(app->GameScope()->Parent()->Parent(), &project);
     Platform::Di::Scope* splash = app->SplashScope();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(Own<Platform::Di::IInitializable>(*splash),
