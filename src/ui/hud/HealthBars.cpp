@@ -161,6 +161,8 @@ void HealthBarsModel::CameraUpdate(Tolvar::Cameras::ICameraConverter& cameraConv
     const Ecs::Entity player = GameExtensions::GetPlayer(*_game);
     if (player == Ecs::Entity::Null) return;
     const Platform::Vector3 playerPosition = Ground(_game->Get<Position>(player).Vector);
+    const double range = _player->GetAttackRange();
+    _sqrRange = range * range;
     _game->ForEach<Health, Position>(_query, [&](Ecs::Entity e, Health& health, Position& position) {
         AssignHealthBar(e, playerPosition, health, position);
     });
@@ -169,11 +171,11 @@ void HealthBarsModel::CameraUpdate(Tolvar::Cameras::ICameraConverter& cameraConv
 
 void HealthBarsModel::AssignHealthBar(Ecs::Entity entity, Platform::Vector3 playerPosition, const Health& health,
                                       const Position& position) {
+    // The range test first: it is the cheap one and turns most entities away (both only stop).
+    if (_sqrRange < (Ground(position.Vector) - playerPosition).SqrMagnitude()) return;
     const Ecs::EntityReference reference = _game->Reference(entity);
     for (const Entry& entry : _states)
         if (entry.Reference == reference) return;
-    const double range = _player->GetAttackRange();
-    if (range * range < (Ground(position.Vector) - playerPosition).SqrMagnitude()) return;
     const std::span<const Price> bag = GetReward(entity);
     HealthBarState& state = GetHealthState(reference);
     if (auto* view = state.Behaviour.Get()) view->Clear(health.Amount, health.Maximum, bag);

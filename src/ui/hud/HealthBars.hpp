@@ -169,6 +169,8 @@ private:
     std::shared_ptr<const Ecs::Game::IGameDatabase> _database;
     std::array<Price, RewardSize> _cache{};
     Ecs::QueryDescription _query;
+    // The attack range squared, taken once per pass.
+    double _sqrRange = 0.0;
 };
 
 class HealthBarsPanel final : public Ecs::Quendle::AArchPanel {
