@@ -45,6 +45,8 @@
 #include "trade/TradeDatabaseReader.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
 #include "ui/hud/HudComponents.hpp"
+#include "ui/hud/HudWorldComponents.hpp"
+#include "ui/hud/QuestButtons.hpp"
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
@@ -70,6 +72,8 @@ void RegisterEngineComponents() {
     RegisterShellComponents();
     Tolvar::Quendle::RegisterFrameworkComponents(Platform::ComponentRegistry::Global());
     Ui::HudWindow::RegisterHudComponents(Platform::ComponentRegistry::Global());
+    Ui::HudWindow::RegisterHudWorldComponents(Platform::ComponentRegistry::Global());
+    Ui::HudWindow::RegisterQuestButtonNodes(Ecs::Fsm::NodeTypeRegistry::Global());
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
 

@@ -48,6 +48,7 @@
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/HudInstaller.hpp"
 #include "ui/hud/SmallWindows.hpp"
+#include "ui/hud/HudWorldRegistrations.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -379,7 +380,6 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._messagePanel = "Hud.Message";
         ui._questInfoPanel = "Hud.QuestInfo";
         ui._hudButtonsPanel = "Hud.HudButtons";
-        ::Ui::HudWindow::HudInstaller::Set(ui, ::Ui::HudWindow::HudInstaller());
         ui._fadePanel = "Fade";
         ui._wait = "Wait";
         ui.Set(::Ui::EUiGroup::Fade, &::Ui::FadeWindow::RegisterFadeWindow);
@@ -388,6 +388,14 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._cameraPanel = "Camera";
         ui.Set(::Ui::EUiGroup::Dialog, &::Ui::DialogWindow::RegisterDialogWindow);
         ui.Set(::Ui::EUiGroup::Camera, &::Ui::CameraWindow::RegisterCameraWindow);
+        ui._structureButtonPanel = "Hud.StructureButton";
+        ui._healthBarsPanel = "Hud.HealthBars";
+        ui._damageIndicatorPanel = "Hud.DamageIndicator";
+        ui._lootLabelPanel = "Hud.LootLabel";
+        ::Ui::HudWindow::HudInstaller hud;
+        hud.Overlays = &::Ui::HudWindow::InstallOverlays;
+        hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
+        ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button

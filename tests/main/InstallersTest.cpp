@@ -92,8 +92,8 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
          {"GameSceneHandler", "InitializeGameHandler", "LoadGameHandler"}},
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"TimeImplementation", "CreateQuestFeature", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
-          "SaveGameWhenWindowsIsChangedFeature"}},
+         {"StructureButtonModel", "TimeImplementation", "CreateQuestFeature", "GameExecuteFeatureHandler",
+          "PlayMusicOnGameSceneInitialized", "SaveGameWhenWindowsIsChangedFeature"}},
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
          {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
@@ -137,8 +137,9 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
 
 TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTicksTheLoader) {
     Platform::Di::Scope& project = app->ProjectScope();
-    // The game scope stands on the interface scope of its scene's canvas, which stands on the project's.
     ASSERT_NE(app->GameScope()->Parent(), nullptr);
+    // The game scope sits in its scene's interface scope, which sits in the project scope.
+    ASSERT_NE(app->GameScope()->Parent()->Parent(), nullptr);
     EXPECT_EQ(app->GameScope()->Parent()->Parent(), &project);
     Platform::Di::Scope* splash = app->SplashScope();
     ASSERT_NE(splash, nullptr);

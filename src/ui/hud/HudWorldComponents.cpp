@@ -1,0 +1,158 @@
+#include "ui/hud/HudWorldComponents.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/DocumentReader.hpp"
+#include "ui/hud/DamageNumbers.hpp"
+#include "ui/hud/HealthBars.hpp"
+#include "ui/hud/LootLabels.hpp"
+#include "ui/hud/StructureButtons.hpp"
+
+namespace Ui::HudWindow {
+
+namespace {
+
+using Platform::DocumentContext;
+using Platform::Json;
+namespace Fields = Platform::Fields;
+using Platform::Tweening::AnimationCurve;
+using Platform::Tweening::Gradient;
+
+template <class T>
+void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
+    const std::string id = Fields::GetString(fields, name, "", ctx);
+    if (id.empty()) return;
+    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
+        T* component = ctx.RequireById(id).template GetComponent<T>();
+        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
+        target = Platform::Weak<T>::From(component);
+    });
+}
+
+void ReadObject(const Json& fields, const char* name, Platform::Weak<Platform::GameObject>& target,
+                DocumentContext& ctx) {
+    const std::string id = Fields::GetString(fields, name, "", ctx);
+    if (id.empty()) return;
+    ctx.Defer([&target, id, &ctx] { target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
+}
+
+void ReadTransform(const Json& fields, const char* name, Platform::Weak<Platform::Transform>& target,
+                   DocumentContext& ctx) {
+    const std::string id = Fields::GetString(fields, name, "", ctx);
+    if (id.empty()) return;
+    ctx.Defer([&target, id, &ctx] {
+        target = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform());
+    });
+}
+
+// [[time, value], ...] with straight segments between the keys; absent: the fallback.
+AnimationCurve ReadCurve(const Json& fields, const char* name, AnimationCurve fallback, const DocumentContext& ctx) {
+    auto it = fields.find(name);
+    if (it == fields.end()) return fallback;
+    if (!it->is_array() || it->empty()) ctx.Fail(std::string("field '") + name + "' is not a list of [time, value]");
+    std::vector<Platform::Tweening::Keyframe> keys;
+    for (const Json& key : *it) {
+        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
+            ctx.Fail(std::string("a key of '") + name + "' is not [time, value]");
+        keys.push_back({key[0].get<float>(), key[1].get<float>(), 0.0f, 0.0f});
+    }
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float dt = keys[i + 1].time - keys[i].time;
+        const float slope = dt > 0.0f ? (keys[i + 1].value - keys[i].value) / dt : 0.0f;
+        keys[i].outTangent = slope;
+        keys[i + 1].inTangent = slope;
+    }
+    return AnimationCurve(std::move(keys));
+}
+
+// [{"time": t, "color": [r, g, b, a]}, ...]; absent: white.
+Gradient ReadGradient(const Json& fields, const char* name, const DocumentContext& ctx) {
+    auto it = fields.find(name);
+    if (it == fields.end()) return {};
+    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list of keys");
+    std::vector<Platform::Tweening::GradientColorKey> colors;
+    std::vector<Platform::Tweening::GradientAlphaKey> alphas;
+    for (const Json& key : *it) {
+        if (!key.is_object()) ctx.Fail(std::string("a key of '") + name + "' is not an object");
+        const float time = Fields::GetFloat(key, "time", 0.0f, ctx);
+        const Platform::Color color = Fields::GetColor(key, "color", Platform::Color::White(), ctx);
+        colors.push_back({color, time});
+        alphas.push_back({color.a, time});
+    }
+    return Gradient(std::move(colors), std::move(alphas));
+}
+
+std::shared_ptr<const DamageDrawerAnimation> ReadAnimation(const Json& fields, const char* name,
+                                                           const DocumentContext& ctx) {
+    auto it = fields.find(name);
+    if (it == fields.end()) return nullptr;
+    if (!it->is_object()) ctx.Fail(std::string("field '") + name + "' is not an animation");
+    const Json& f = *it;
+    auto a = std::make_shared<DamageDrawerAnimation>();
+    a->_duration = Fields::GetFloat(f, "duration", a->_duration, ctx);
+    const AnimationCurve one = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    a->_alphaCurve = ReadCurve(f, "alphaCurve", one, ctx);
+    a->_scaleCurve = ReadCurve(f, "scaleCurve", one, ctx);
+    a->_positionCurve = ReadCurve(f, "positionCurve", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), ctx);
+    a->_parabollaCurve = ReadCurve(f, "parabollaCurve", AnimationCurve::Constant(0.0f, 1.0f, 0.0f), ctx);
+    a->_upRange = Fields::GetVector2(f, "upRange", {}, ctx);
+    a->_sideRange = Fields::GetVector2(f, "sideRange", {}, ctx);
+    a->_offset = Fields::GetVector3(f, "offset", {}, ctx);
+    a->_offsetDestination = Fields::GetVector3(f, "offsetDestination", {}, ctx);
+    a->_normalMultiply = Fields::GetVector3(f, "normalMultiply", {}, ctx);
+    a->_radius = Fields::GetFloat(f, "radius", 0.0f, ctx);
+    a->_useSphere = Fields::GetBool(f, "useSphere", false, ctx);
+    a->_color = ReadGradient(f, "color", ctx);
+    return a;
+}
+
+}  // namespace
+
+void RegisterHudWorldComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<DamageDrawerBehaviour>(
+        "DamageDrawerBehaviour", [](DamageDrawerBehaviour& d, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "label", d._label, ctx);
+            d._animationPlayer = ReadAnimation(fields, "animationPlayer", ctx);
+            d._animationPlayerCritical = ReadAnimation(fields, "animationPlayerCritical", ctx);
+            d._animationEnemy = ReadAnimation(fields, "animationEnemy", ctx);
+            d._animationEnemyCritical = ReadAnimation(fields, "animationEnemyCritical", ctx);
+        });
+    registry.Register<LootDrawerBehaviour>(
+        "LootDrawerBehaviour", [](LootDrawerBehaviour& d, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "label", d._label, ctx);
+            ReadReference(fields, "icon", d._icon, ctx);
+            d._iconsAddress = Fields::GetString(fields, "icons", d._iconsAddress, ctx);
+            d._animation = ReadAnimation(fields, "animation", ctx);
+        });
+    registry.Register<HealthBarBehaviour>("HealthBarBehaviour", [](HealthBarBehaviour& b, const Json& fields,
+                                                                   DocumentContext& ctx) {
+        ReadReference(fields, "group", b._group, ctx);
+        ReadReference(fields, "health", b._health, ctx);
+        ReadReference(fields, "healthImage", b._healthImage, ctx);
+        ReadReference(fields, "additionalHealth", b._additionalHealth, ctx);
+        ReadReference(fields, "additionalHealthImage", b._additionalHealthImage, ctx);
+        b._healthColor = ReadGradient(fields, "healthColor", ctx);
+        b._additionalColor = ReadGradient(fields, "additionalColor", ctx);
+        b._additionalCurve = ReadCurve(fields, "additionalCurve", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), ctx);
+        ReadReference(fields, "label", b._label, ctx);
+        ReadReference(fields, "currency", b._currency, ctx);
+        ReadTransform(fields, "punchContainer", b._punchContainer, ctx);
+        b._duration = Fields::GetFloat(fields, "duration", b._duration, ctx);
+        b._additionalDuration = Fields::GetFloat(fields, "additionalDuration", b._additionalDuration, ctx);
+        b._inset = Fields::GetFloat(fields, "inset", b._inset, ctx);
+        b._width = Fields::GetFloat(fields, "width", b._width, ctx);
+    });
+    registry.Register<StructureButtonBehaviour>(
+        "StructureButtonBehaviour", [](StructureButtonBehaviour& b, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "button", b._button, ctx);
+            ReadReference(fields, "buttonLabel", b._buttonLabel, ctx);
+            ReadReference(fields, "condition", b._condition, ctx);
+            ReadObject(fields, "priceContainer", b._priceContainer, ctx);
+            ReadReference(fields, "progressBarLabel", b._progressBarLabel, ctx);
+            ReadReference(fields, "progressBar", b._progressBar, ctx);
+            ReadReference(fields, "layoutGroup", b._layoutGroup, ctx);
+            ReadReference(fields, "price", b._price, ctx);
+        });
+}
+
+}  // namespace Ui::HudWindow
