@@ -8,9 +8,9 @@
 #include "app/input/UiInputSystem.hpp"
 #include "audio/SoundContext.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "combat/CombatRegistrations.hpp"
 #include "debug/cheats/CheatsInstaller.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
-#include "combat/CombatRegistrations.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -19,6 +19,7 @@
 #include "foundation/statistics/StatisticsInstaller.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmInstaller.hpp"
+#include "game/player/GatheringRegistrations.hpp"
 #include "game/player/PlayerRegistrations.hpp"
 #include "game/player/SpawnerRegistrations.hpp"
 #include "game/world/GameData.hpp"
@@ -28,6 +29,7 @@
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "inventory/InventoryRegistrations.hpp"
+#include "persistence/SaveContracts.hpp"
 #include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/WorkerPool.hpp"
@@ -468,8 +470,13 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
         Ecs::Game::RegisterInstanceFactory(builder);
+        Ecs::Game::RegisterPickUpMovement(builder);
         Ecs::Game::RegisterLevelUp(builder);
         Ecs::Game::RegisterInventoryCreation(builder);
+        Ecs::Game::RegisterDisposalPoints(builder, [](Resolver& r) -> std::function<void(bool)> {
+            auto save = r.Resolve<Ecs::Game::Save::ISave>();
+            return [save](bool force) { save->Save(force); };
+        });
         Ecs::Game::RegisterStructures(builder);
         Ecs::Game::RegisterEnemyCache(builder);
         builder
@@ -486,6 +493,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         });
         Ecs::Game::RegisterHealthRegeneration(builder);
         Ecs::Game::RegisterDamage(builder);
+        Ecs::Game::RegisterMining(builder);
         Ecs::Game::RegisterBangs(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {

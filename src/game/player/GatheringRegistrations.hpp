@@ -1,0 +1,32 @@
+#pragma once
+// What the game scope registers of gathering, and where in the feature loop:
+//   RegisterPickUpMovement      right after the instance factory, before the player upgrade (needs the
+//                               pools, the stack manipulator and the sheet; the HUD's loot labels and
+//                               trade's currency analytics when registered)
+//   RegisterDisposalPoints      after the inventory creation, before the structure coordinates; `save`
+//                               gives the save request of the scope
+//   RegisterMining              right after the damage feature (needs the particles context; the sound
+//                               context and the mining analytics when registered); MiningHelper is also
+//                               there for other drops
+// RegisterGatheringComponents adds the chest to the scene documents' component types.
+
+#include <functional>
+
+namespace Platform {
+class ComponentRegistry;
+}
+namespace Platform::Di {
+class ContainerBuilder;
+class Resolver;
+}  // namespace Platform::Di
+
+namespace Ecs::Game {
+
+using SaveRequestOf = std::function<std::function<void(bool)>(Platform::Di::Resolver&)>;
+
+void RegisterPickUpMovement(Platform::Di::ContainerBuilder& scope);
+void RegisterDisposalPoints(Platform::Di::ContainerBuilder& scope, SaveRequestOf save);
+void RegisterMining(Platform::Di::ContainerBuilder& scope);
+void RegisterGatheringComponents(Platform::ComponentRegistry& registry);
+
+}  // namespace Ecs::Game
