@@ -24,6 +24,25 @@ namespace {
 
 constexpr float NeverRefusedWeight = 0.1f;
 constexpr std::size_t ReservedCapacity = 16;
+constexpr float Gravity = PickUpMoveFeature::Gravity;
+
+// The free flight of one pickup.
+inline void Fall(float deltaTime, Platform::Vector2 friction, PickUpPhysics& physics, Velocity& velocity,
+                 Position& position) {
+    position.Vector += velocity.Vector * deltaTime;
+    if (!physics.OnFloor) {
+        const float floor = physics.MinimumHeight + 0.1f;
+        if (position.Vector.y > floor) {
+            velocity.Vector.y -= Gravity * deltaTime;
+            return;
+        }
+        position.Vector.y = std::max(position.Vector.y, floor);
+        physics.OnFloor = true;
+    }
+    velocity.Vector.x *= friction.x;
+    velocity.Vector.z *= friction.x;
+    velocity.Vector.y = std::abs(velocity.Vector.y * friction.y);
+}
 
 }  // namespace
 
@@ -71,9 +90,10 @@ void PickUpMoveFeature::Execute(World& game) {
     }
     CallMovePickUpItemsToPlayerQuery(game, player);
     const float deltaTime = _time->Delta();
+    const Platform::Vector2 friction = _constants->PickUpBlockPhysics.Friction;
     game.ForEach<PickUpPhysics, Velocity, Position>(
-        _free, [&](PickUpPhysics& physics, Velocity& velocity, Position& position) {
-            ApplyVelocityAndGravity(deltaTime, physics, velocity, position);
+        _free, [deltaTime, friction](PickUpPhysics& physics, Velocity& velocity, Position& position) {
+            Fall(deltaTime, friction, physics, velocity, position);
         });
     ProcessPickedUpItemsToPlayer();
 }
@@ -88,15 +108,22 @@ void PickUpMoveFeature::CallMovePickUpItemsToPlayerQuery(World& game, Entity pla
     // What is already on its way to the bag counts too.
     for (const BoxedEntity* boxed : _flying) availableWeight -= boxed->Weight;
     const double now = _time->Timestamp();
-    game.ForEach<PickUpPhysics>(
-        _waiting, [&](Entity entity, PickUpPhysics&) { MovePickUpItemsToPlayer(game, entity, now, availableWeight); });
+    const double delay = _constants->PickUpDelay;
+    const Platform::Vector3 player = _playerPosition;
+    game.ForEach<PickUpPhysics, Position, Bag, PickUpSpawnTime>(
+        _waiting, [&](Entity entity, PickUpPhysics& physics, Position& position, Bag& bag, PickUpSpawnTime& spawned) {
+            // Most pickups wait: the cheap tests come first.
+            if (now - spawned.Value < delay || (position.Vector - player).SqrMagnitude() > DistanceSquared) return;
+            MovePickUpItemsToPlayer(game, entity, physics, position, bag, spawned, now, availableWeight);
+        });
 }
 
-void PickUpMoveFeature::MovePickUpItemsToPlayer(World& game, Entity entity, double now, double& availableWeight) {
-    if (now - game.Get<PickUpSpawnTime>(entity).Value < _constants->PickUpDelay) return;
-    const Platform::Vector3 position = game.Get<Position>(entity).Vector;
+void PickUpMoveFeature::MovePickUpItemsToPlayer(World& game, Entity entity, const PickUpPhysics& physics,
+                                                const Position& at, const Bag& bag, const PickUpSpawnTime& spawned,
+                                                double now, double& availableWeight) {
+    if (now - spawned.Value < _constants->PickUpDelay) return;
+    const Platform::Vector3 position = at.Vector;
     if ((position - _playerPosition).SqrMagnitude() > DistanceSquared) return;
-    const Bag& bag = game.Get<Bag>(entity);
     if (bag.Weight > NeverRefusedWeight && availableWeight - bag.Weight < 0.0) {
         Tolvar::UiButtons::TooMuchToHandle(true);
         return;
@@ -104,7 +131,7 @@ void PickUpMoveFeature::MovePickUpItemsToPlayer(World& game, Entity entity, doub
     availableWeight -= bag.Weight;
     BoxedEntity* boxed = Rent(game.Reference(entity), position);
     boxed->Weight = bag.Weight;
-    const float duration = _constants->PickUpSpeed + game.Get<PickUpPhysics>(entity).Weight * 0.2f;
+    const float duration = _constants->PickUpSpeed + physics.Weight * 0.2f;
     game.Remove<PickUpPhysics, Icon3D, Velocity, PickUpSpawnTime>(entity);
     Platform::Tweening::TweenRunner* runner = Platform::Tweening::TweenRunner::Current();
     if (runner == nullptr) {
@@ -180,20 +207,7 @@ void PickUpMoveFeature::Store(const BagItem& entry) {
 
 void PickUpMoveFeature::ApplyVelocityAndGravity(float deltaTime, PickUpPhysics& physics, Velocity& velocity,
                                                 Position& position) const {
-    position.Vector += velocity.Vector * deltaTime;
-    if (!physics.OnFloor) {
-        const float floor = physics.MinimumHeight + 0.1f;
-        if (position.Vector.y > floor) {
-            velocity.Vector.y -= Gravity * deltaTime;
-            return;
-        }
-        position.Vector.y = std::max(position.Vector.y, floor);
-        physics.OnFloor = true;
-    }
-    const Platform::Vector2 friction = _constants->PickUpBlockPhysics.Friction;
-    velocity.Vector.x *= friction.x;
-    velocity.Vector.z *= friction.x;
-    velocity.Vector.y = std::abs(velocity.Vector.y * friction.y);
+    Fall(deltaTime, _constants->PickUpBlockPhysics.Friction, physics, velocity, position);
 }
 
 BoxedEntity* PickUpMoveFeature::Rent(EntityReference reference, Platform::Vector3 position) {

@@ -17,6 +17,7 @@
 #include "app/game/GameContracts.hpp"
 #include "app/game/ITime.hpp"
 #include "game/player/ILootDrawer.hpp"
+#include "game/player/Mining.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
@@ -78,7 +79,8 @@ public:
     int Flying() const { return static_cast<int>(_flying.size()); }
 
 private:
-    void MovePickUpItemsToPlayer(World& game, Entity entity, double now, double& availableWeight);
+    void MovePickUpItemsToPlayer(World& game, Entity entity, const PickUpPhysics& physics, const Position& at,
+                                 const Bag& bag, const PickUpSpawnTime& spawned, double now, double& availableWeight);
     BoxedEntity* Rent(EntityReference reference, Platform::Vector3 position);
     void Return(BoxedEntity* boxed);
     void Store(const BagItem& entry);
