@@ -131,3 +131,25 @@ TEST_F(DisposalTest, OnlyTheRememberedChestIsClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace GatherTest;
+
+TEST_F(DisposalTest, TheChestTurnsItsLidOpenAndShutFromWhereItIs) {
+    Platform::GameObject& lid = scenes.CreateGameObject("Lid");
+    chest->_lid = Platform::Weak<Platform::Transform>::From(&lid.GetTransform());
+    chest->_open.To = {-100, 0, 0};
+    chest->_open.Duration = 0.3f;
+    chest->_closed.Duration = 0.3f;
+    chest->OnChanged(SignalData{true, 0.0f});
+    loop.RunFrames(30);
+    const Platform::Quaternion open = lid.GetTransform().GetLocalRotation();
+    EXPECT_NEAR(Platform::Quaternion::Angle(open, Platform::Quaternion::Euler(-100, 0, 0)), 0.0f, 0.5f);
+    chest->OnChanged(SignalData{false, 0.0f});
+    loop.RunFrames(30);
+    EXPECT_NEAR(Platform::Quaternion::Angle(lid.GetTransform().GetLocalRotation(), Platform::Quaternion::Identity()),
+                0.0f, 0.5f);
+}
+
+}  // namespace
