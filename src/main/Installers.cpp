@@ -479,12 +479,15 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         });
         Ecs::Game::RegisterStructures(builder);
         Ecs::Game::RegisterEnemyCache(builder);
+        Ecs::Game::RegisterCatchableVisibility(builder);
         builder
             .Register<Ecs::Game::VoxelFeature>(
                 [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
             .AsSelfAnd<IGameExecuteFeature>();
         Ecs::Game::RegisterStaticResourceMap(builder);
+        Ecs::Game::RegisterStaticResourceCache(builder);
         Ecs::Game::RegisterEnemyPositions(builder);
+        Ecs::Game::RegisterStaticResourceHealth(builder);
         builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
             return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
         });

@@ -12,6 +12,7 @@
 #include "game/player/Mining.hpp"
 #include "game/player/PickUpMoveFeature.hpp"
 #include "game/player/ResourceDisposalPointFeature.hpp"
+#include "game/player/StaticResourceFeatures.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/ResourceParticles.hpp"
 #include "platform/di/Scope.hpp"
@@ -180,6 +181,32 @@ void RegisterMining(Platform::Di::ContainerBuilder& scope) {
                 r.Owner().TryResolve<Ecs::Sounds::SoundContext>(), r.Owner().TryResolve<IMiningAnalytics>());
         })
         .AsSelfAnd<IGameExecuteFeature>();
+}
+
+void RegisterCatchableVisibility(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<VisibilityForCatchableEntityFeature>([](Resolver& r) {
+            return std::make_shared<VisibilityForCatchableEntityFeature>(r.Resolve<Tolvar::Cameras::CameraGeometry>(),
+                                                                         r.Resolve<Tolvar::ITime>());
+        })
+        .As<IGameExecuteFeature>();
+}
+
+void RegisterStaticResourceCache(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<RefreshStaticResourcesCacheFeature>([](Resolver& r) {
+            return std::make_shared<RefreshStaticResourcesCacheFeature>(r.Resolve<PlayerCharacteristics>(),
+                                                                        r.Resolve<Tolvar::ITime>());
+        })
+        .As<IGameExecuteFeature>();
+}
+
+void RegisterStaticResourceHealth(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<SetHealthForStaticResourcesFeature>([](Resolver& r) {
+            return std::make_shared<SetHealthForStaticResourcesFeature>(r.Resolve<IGameDatabase>());
+        })
+        .As<IGameExecuteFeature, IContextSubscribeFeature<GameContext>>();
 }
 
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry) {

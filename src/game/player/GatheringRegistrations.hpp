@@ -8,6 +8,10 @@
 //   RegisterMining              right after the damage feature (needs the particles context; the sound
 //                               context and the mining analytics when registered); MiningHelper is also
 //                               there for other drops
+//   RegisterCatchableVisibility right after the enemy cache (needs the camera geometry)
+//   RegisterStaticResourceCache right after the static-resource map (needs the sheet)
+//   RegisterStaticResourceHealth after the enemy positions and signal objects, before the health
+//                               regeneration; it also listens to the game world
 // RegisterGatheringComponents adds the chest to the scene documents' component types.
 
 #include <functional>
@@ -27,6 +31,9 @@ using SaveRequestOf = std::function<std::function<void(bool)>(Platform::Di::Reso
 void RegisterPickUpMovement(Platform::Di::ContainerBuilder& scope);
 void RegisterDisposalPoints(Platform::Di::ContainerBuilder& scope, SaveRequestOf save);
 void RegisterMining(Platform::Di::ContainerBuilder& scope);
+void RegisterCatchableVisibility(Platform::Di::ContainerBuilder& scope);
+void RegisterStaticResourceCache(Platform::Di::ContainerBuilder& scope);
+void RegisterStaticResourceHealth(Platform::Di::ContainerBuilder& scope);
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Ecs::Game
