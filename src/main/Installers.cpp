@@ -498,6 +498,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Ecs::Game::RegisterDamage(builder);
         Ecs::Game::RegisterMining(builder);
         Ecs::Game::RegisterBangs(builder);
+        Ecs::Game::RegisterCompass(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
                 return std::make_shared<NotEnoughCurrencyPopUp>(r.Resolve<Ecs::Input::InputContext>());

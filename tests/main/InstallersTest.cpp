@@ -88,6 +88,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
           "DamageFeature",
           "MineResourceFeature",
           "BangFeature",
+          "CompassFeature",
           "SaveFeature",
           "PremiumBuffProcessor",
           "RuntimeBuffs"}},

@@ -9,6 +9,7 @@
 #include "app/game/GameContext.hpp"
 #include "audio/SoundContext.hpp"
 #include "foundation/statistics/IStatistics.hpp"
+#include "game/player/CompassFeature.hpp"
 #include "game/player/Mining.hpp"
 #include "game/player/PickUpMoveFeature.hpp"
 #include "game/player/PlayerDependencies.hpp"
@@ -35,6 +36,18 @@ namespace F = Platform::Fields;
 void DeferTransform(const std::string& id, DocumentContext& ctx, Platform::Weak<Platform::Transform>& out) {
     ctx.Defer(
         [&ctx, &out, id] { out = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()); });
+}
+
+// The first T on the object with document id `fields[name]`, once the tree exists.
+template <class T>
+void DeferComponent(const Json& fields, const char* name, DocumentContext& ctx, Platform::Weak<T>& out) {
+    if (!fields.contains(name)) return;
+    const std::string id = F::GetString(fields, name, "", ctx);
+    ctx.Defer([&ctx, &out, id, name] {
+        T* found = ctx.RequireById(id).GetComponent<T>();
+        if (found == nullptr) ctx.Fail(std::string("field '") + name + "': object '" + id + "' has no such component");
+        out = Platform::Weak<T>::From(found);
+    });
 }
 
 Vector3TweenSettings ReadTurn(const Json& fields, const char* name, DocumentContext& ctx) {
@@ -214,7 +227,25 @@ void RegisterStaticResourceHealth(Platform::Di::ContainerBuilder& scope) {
         .As<IGameExecuteFeature, IContextSubscribeFeature<GameContext>>();
 }
 
+void RegisterCompass(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<CompassFeature>([](Resolver& r) {
+            return std::make_shared<CompassFeature>(r.Resolve<IGameDatabase>(), r.Owner().TryResolve<IIconsDatabase>());
+        })
+        .AsSelfAnd<IGameExecuteFeature>();
+}
+
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<CompassArrowBehaviour>(
+        "CompassArrowBehaviour", [](CompassArrowBehaviour& b, const Json& f, DocumentContext& ctx) {
+            b._offset = F::GetFloat(f, "offset", b._offset, ctx);
+            b._minimumDistance = F::GetFloat(f, "minimumDistance", b._minimumDistance, ctx);
+            DeferComponent(f, "arrow", ctx, b._arrow);
+            DeferComponent(f, "icon", ctx, b._icon);
+            DeferComponent(f, "text", ctx, b._text);
+            if (f.contains("arrowTransform"))
+                DeferTransform(F::GetString(f, "arrowTransform", "", ctx), ctx, b._arrowTransform);
+        });
     registry.Register<BlockAnimationBehaviour>("BlockAnimationBehaviour", ReadBlockAnimations);
     registry.Register<ChestBehaviour>("ChestBehaviour", [](ChestBehaviour& c, const Json& f, DocumentContext& ctx) {
         if (f.contains("lid")) DeferTransform(F::GetString(f, "lid", "", ctx), ctx, c._lid);

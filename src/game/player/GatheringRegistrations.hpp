@@ -12,6 +12,8 @@
 //   RegisterStaticResourceCache right after the static-resource map (needs the sheet)
 //   RegisterStaticResourceHealth after the enemy positions and signal objects, before the health
 //                               regeneration; it also listens to the game world
+//   RegisterCompass             right after the bangs, before the save feature (the icons database
+//                               when registered)
 // RegisterGatheringComponents adds the chest to the scene documents' component types.
 
 #include <functional>
@@ -34,6 +36,7 @@ void RegisterMining(Platform::Di::ContainerBuilder& scope);
 void RegisterCatchableVisibility(Platform::Di::ContainerBuilder& scope);
 void RegisterStaticResourceCache(Platform::Di::ContainerBuilder& scope);
 void RegisterStaticResourceHealth(Platform::Di::ContainerBuilder& scope);
+void RegisterCompass(Platform::Di::ContainerBuilder& scope);
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Ecs::Game
