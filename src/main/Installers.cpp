@@ -453,6 +453,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Ecs::Game::RegisterGameLocalization(builder);
         Ecs::Game::RegisterPlayerControl(builder);
         Ecs::Game::RegisterEntityMovement(builder);
+        Ecs::Game::RegisterStepSounds(builder);
         Ecs::Game::RegisterSpawners(builder);
     }
     Ecs::Game::RegisterGizmoFeature(builder);

@@ -67,6 +67,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
           "GameLocalizationFeature",
           "ControlPlayerEntityFeature",
           "MoveEntityFeature",
+          "PlayerStepSoundFeature",
           "SpawnerFeature",
           "SignalObjectFeature",
           "InstanceFactoryFeature",

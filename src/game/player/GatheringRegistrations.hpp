@@ -14,7 +14,9 @@
 //                               regeneration; it also listens to the game world
 //   RegisterCompass             right after the bangs, before the save feature (the icons database
 //                               when registered)
-// RegisterGatheringComponents adds the chest to the scene documents' component types.
+//   RegisterStepSounds          right after the entity movement, before the spawners (the sound
+//                               context when registered); also the characters' strike animation
+// RegisterGatheringComponents adds the compass arrow and the weapons in hand to the document component types.
 
 #include <functional>
 
@@ -37,6 +39,7 @@ void RegisterCatchableVisibility(Platform::Di::ContainerBuilder& scope);
 void RegisterStaticResourceCache(Platform::Di::ContainerBuilder& scope);
 void RegisterStaticResourceHealth(Platform::Di::ContainerBuilder& scope);
 void RegisterCompass(Platform::Di::ContainerBuilder& scope);
+void RegisterStepSounds(Platform::Di::ContainerBuilder& scope);
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Ecs::Game

@@ -4,7 +4,7 @@
 // every filled cell of the bag moves into the base storage, each moved quantity counted in the item's
 // "Delivered" statistic; a burst of at most four delivery sounds plays and a save is requested.
 // Leaving the radius closes the chest. Only what the storage takes leaves the bag: the rest stays in
-// its cell and is logged. ChestBehaviour is the chest: a lid turned by tweens, heard only near it.
+// its cell and is logged.
 // Main thread only; a pass allocates nothing.
 
 #include <functional>
@@ -13,36 +13,13 @@
 #include "app/game/GameContracts.hpp"
 #include "app/game/ITime.hpp"
 #include "foundation/statistics/IStatistics.hpp"
+#include "game/world/Chest.hpp"
 #include "game/world/GameComponents.hpp"
-#include "game/world/SignalObjects.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "platform/tween/TweenRunner.hpp"
 
 namespace Ecs::Game {
-
-class ChestBehaviour final : public SignalObjectBehaviour {
-public:
-    // Sounds of a chest farther than this (horizontally) from the player are not played.
-    static constexpr float HearingDistance = 10.0f;
-
-    std::string TypeName() const override { return "ChestBehaviour"; }
-    void OnChanged(const SignalData& signal) override;
-    void OnDestroy() override;
-
-    void Open();
-    void Close();
-    void PlaySound(const char* name);
-
-    Platform::Weak<Platform::Transform> _lid;
-    Platform::Weak<Platform::Transform> _root;
-    Vector3TweenSettings _open{};
-    Vector3TweenSettings _closed{};
-    Platform::Tweening::TweenHandle _tween{};
-
-private:
-    void Turn(const Vector3TweenSettings& settings);
-};
 
 class ResourceDisposalPointFeature final : public IGameExecuteFeature {
 public:

@@ -162,6 +162,18 @@ TEST_F(PickUpMoveTest, ASteadyFrameOfWaitingAndFallingPickupsAllocatesNothing) {
     for (int i = 0; i < 10; ++i) feature.Execute(game);
     EXPECT_EQ(TestSupport::Allocations.load(), before);
 }
+
+TEST_F(PickUpMoveTest, ASteadyFrameOfMiningAllocatesNothing) {
+    auto helper = std::make_shared<MiningHelper>(constants, game, clock, database);
+    MineResourceFeature mining(database, {}, clock, helper, nullptr, nullptr);
+    for (int i = 0; i < 20; ++i) AddOak({static_cast<float>(i), 0, 10});
+    for (int i = 0; i < 20; ++i) game.Create(Position(), Alive{true});
+    Drop(wood, 1, 1, {10, 0, 0});
+    mining.Execute(game);  // names the pickup's template
+    const long before = TestSupport::Allocations.load();
+    for (int i = 0; i < 10; ++i) mining.Execute(game);
+    EXPECT_EQ(TestSupport::Allocations.load(), before);
+}
 #endif
 
 }  // namespace
