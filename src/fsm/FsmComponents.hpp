@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/ecs/Destroyed.hpp"
 #include "app/ecs/EcsTypes.hpp"
 #include "app/ecs/InstanceId.hpp"
 #include "fsm/Graph.hpp"
@@ -46,7 +47,7 @@ struct StartTimestamp {
     std::string ToString() const;
 };
 // Release this brain at the end of the next tick.
-struct Destroyed {};
+using Ecs::Destroyed;
 struct Active {
     bool IsTrue = true;
     bool Not() const { return !IsTrue; }

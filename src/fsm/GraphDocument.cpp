@@ -10,6 +10,7 @@
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/nodes/CoreNodes.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
+#include "fsm/nodes/ToolNodes.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/files/ResourceStore.hpp"
@@ -82,6 +83,7 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<CountdownCompleteCondition>("CountdownCompleteCondition");
     r.Register<HasCountdownCondition>("HasCountdownCondition");
     r.Register<CheckTriggerCondition>("CheckTriggerCondition");
+    RegisterToolNodes(r);
 }
 }  // namespace
 

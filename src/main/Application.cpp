@@ -15,6 +15,7 @@
 #include "debug/DebugComponents.hpp"
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
+#include "game/player/GatheringRegistrations.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
@@ -66,6 +67,7 @@ void RegisterEngineComponents() {
     Platform::Nav::RegisterNavComponents(Platform::ComponentRegistry::Global());
     Ecs::Sounds::RegisterSoundComponents(Platform::ComponentRegistry::Global());
     Ecs::Game::RegisterSceneObjectComponents(Platform::ComponentRegistry::Global());
+    Ecs::Game::RegisterGatheringComponents(Platform::ComponentRegistry::Global());
     Voxels::RegisterVoxelComponents();
     Ecs::Game::RegisterWorldEffectComponents(Platform::ComponentRegistry::Global());
     Tolvar::Cheats::RegisterDebugComponents(Platform::ComponentRegistry::Global());

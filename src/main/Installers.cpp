@@ -19,6 +19,7 @@
 #include "foundation/statistics/StatisticsInstaller.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmInstaller.hpp"
+#include "game/player/GatheringRegistrations.hpp"
 #include "game/player/PlayerRegistrations.hpp"
 #include "game/player/SpawnerRegistrations.hpp"
 #include "game/quests/QuestRegistrations.hpp"
@@ -481,6 +482,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Ecs::Game::RegisterGameLocalization(builder);
         Ecs::Game::RegisterPlayerControl(builder);
         Ecs::Game::RegisterEntityMovement(builder);
+        Ecs::Game::RegisterStepSounds(builder);
         Ecs::Game::RegisterSpawners(builder);
     }
     Ecs::Game::RegisterGizmoFeature(builder);
@@ -498,16 +500,24 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (world) {
         Ecs::Game::RegisterSignalObjects(builder);
         Ecs::Game::RegisterInstanceFactory(builder);
+        Ecs::Game::RegisterPickUpMovement(builder);
         Ecs::Game::RegisterLevelUp(builder);
         Ecs::Game::RegisterInventoryCreation(builder);
+        Ecs::Game::RegisterDisposalPoints(builder, [](Resolver& r) -> std::function<void(bool)> {
+            auto save = r.Resolve<Ecs::Game::Save::ISave>();
+            return [save](bool force) { save->Save(force); };
+        });
         Ecs::Game::RegisterStructures(builder);
         Ecs::Game::RegisterEnemyCache(builder);
+        Ecs::Game::RegisterCatchableVisibility(builder);
         builder
             .Register<Ecs::Game::VoxelFeature>(
                 [](Resolver& r) { return std::make_shared<Ecs::Game::VoxelFeature>(r.Resolve<CameraGeometry>()); })
             .AsSelfAnd<IGameExecuteFeature>();
         Ecs::Game::RegisterStaticResourceMap(builder);
+        Ecs::Game::RegisterStaticResourceCache(builder);
         Ecs::Game::RegisterEnemyPositions(builder);
+        Ecs::Game::RegisterStaticResourceHealth(builder);
         builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
             return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
         });
@@ -516,7 +526,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         });
         Ecs::Game::RegisterHealthRegeneration(builder);
         Ecs::Game::RegisterDamage(builder);
+        Ecs::Game::RegisterMining(builder);
         Ecs::Game::RegisterBangs(builder);
+        Ecs::Game::RegisterCompass(builder);
         builder
             .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
                 return std::make_shared<NotEnoughCurrencyPopUp>(r.Resolve<Ecs::Input::InputContext>());

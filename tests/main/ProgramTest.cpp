@@ -77,13 +77,13 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
     // The village's scene objects, the player with its bag, the structure points made structures with one
-    // view entity each, and the quarry's seven children (the one spawner in view); the views' and the
-    // children's templates are not shipped yet, so their instances fail. The first tutorial quest runs
-    // and points its compass arrow at the forest.
+    // view entity each, and the quarry's seven children (the one spawner in view): rocks and iron with
+    // their stages, blocks and items. The views' templates are not shipped yet, so their instances fail.
     for (const char* line :
-         {"entities: 44 entities in 21 archetypes\n",
-          "entities: 1 Compass+EntityReference+Position+Prefab+PrefabCreationFailed\n",
-          "entities: 7 Angle+EntityReference+Position+Prefab+PrefabCreationFailed+SceneUid\n",
+         {"entities: 43 entities in 20 archetypes\n",
+          "entities: 7 Alive+Angle+ArchBehaviourHandle+BlockAnimationHandle+BlockId+Catchable+DamageApplied+"
+          "EntityReference+Health+ItemId+LifestealApplied+NavMeshObstacleHandle+Position+Prefab+SceneUid+"
+          "StaticResource\n",
           "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
           "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
           "Velocity\n",

@@ -22,6 +22,7 @@ using Platform::Tweening::TweenRef;
 class NotImplementedException : public std::logic_error {
 public:
     NotImplementedException() : std::logic_error("The method or operation is not implemented.") {}
+    explicit NotImplementedException(const std::string& message) : std::logic_error(message) {}
 };
 
 // A link whose target cannot give the kind of object its request asks for.

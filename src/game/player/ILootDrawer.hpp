@@ -1,5 +1,5 @@
 #pragma once
-// The HUD's sink for picked-up items: pick-up movement reports every item that reaches the player.
+// The HUD's loot labels, as the pickups that reach the player see them.
 
 #include "game/world/Bag.hpp"
 
@@ -8,8 +8,14 @@ namespace Ecs::Game {
 class ILootDrawer {
 public:
     virtual ~ILootDrawer() = default;
-    // Once per picked-up item; may be called at any point of the frame.
-    virtual void Draw(const BagItem& value) = 0;
+    // Queues one label (item and quantity) for display.
+    virtual void Draw(const BagItem& item) = 0;
+};
+
+// Draws nothing: stands in while no HUD registers its loot labels.
+class NoLootLabels final : public ILootDrawer {
+public:
+    void Draw(const BagItem&) override {}
 };
 
 }  // namespace Ecs::Game

@@ -11,6 +11,7 @@
 #include "game/world/GameLocalization.hpp"
 #include "game/world/SceneSubs.hpp"
 #include "game/world/SignalObjects.hpp"
+#include "game/world/StageDocuments.hpp"
 #include "game/world/TriggerSub.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "platform/render/EngineComponents.hpp"
@@ -287,6 +288,7 @@ void RegisterSceneObjectComponents(Platform::ComponentRegistry& registry) {
             b._emisionDelay = F::GetFloat(f, "emissionDelay", 0, ctx);
             DeferReference(f, "system", ctx, b._system);
         });
+    RegisterStageComponents(registry);
 }
 
 }  // namespace Ecs::Game

@@ -124,7 +124,7 @@ TEST_F(ShippedSceneTest, TheVillageSceneBecomesItsEntities) {
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(GameResources::ArchBehaviours.Count(), 29);
     EXPECT_EQ(GameResources::NavMeshObstacles.Count(), 6);
-    EXPECT_EQ(GameResources::Components.Count(), 3);  // two signal objects and the camera
+    EXPECT_EQ(GameResources::Components.Count(), 5);  // two signal objects, the camera and the two chests
 
     // The barricade's and the lever's defaults reach their objects at the first tick.
     Platform::Tweening::TweenRunner tweens(loop);
@@ -191,6 +191,7 @@ TEST_F(ShippedSceneTest, TheRegisteredHandlerMakesTheListedEntitiesCountedPerArc
         {"ArchBehaviourHandle+ComponentHandle+CustomButton+NavMeshObstacleHandle+Position+SceneUid+SignalData+Tag+"
          "TransformHandle+WorldButton",
          1},
+        {"ArchBehaviourHandle+ComponentHandle+Position+ResourceDisposalPoint+SceneUid+Tag", 2},
         {"ArchBehaviourHandle+ComponentHandle+SceneUid+ScriptId+SignalData+Tag", 1},
         {"ArchBehaviourHandle+ComponentHandle+SceneUid+Tag", 1},
         {"ArchBehaviourHandle+EPosition+Position+SceneUid", 3},
@@ -198,7 +199,6 @@ TEST_F(ShippedSceneTest, TheRegisteredHandlerMakesTheListedEntitiesCountedPerArc
         {"ArchBehaviourHandle+LocalizationId+SceneUid", 1},
         {"ArchBehaviourHandle+Position+Radius+SceneUid+Shape+SpawnerId", 2},
         {"ArchBehaviourHandle+Position+Rect+SceneUid+Shape+SpawnerId", 1},
-        {"ArchBehaviourHandle+Position+ResourceDisposalPoint+SceneUid+Tag", 2},
         {"ArchBehaviourHandle+Position+SceneUid+Shape+ShapePoints+SpawnerId", 1},
         {"ArchBehaviourHandle+Position+SceneUid+Tag+TransformHandle+TriggerIndex", 1},
         {"ArchBehaviourHandle+QuestId+SceneUid", 1},

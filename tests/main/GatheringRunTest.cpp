@@ -1,0 +1,84 @@
+// Gathering in a headless run on the shipped data: the player strikes a rock beside it with the
+// starting pickaxe until it is spent, its drops fly into the bag (experience straight into the
+// storage), and standing at the village chest delivers the stones into the base storage.
+#include <gtest/gtest.h>
+
+#include "app/game/GameContext.hpp"
+#include "combat/DamageContracts.hpp"
+#include "foundation/statistics/IStatistics.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/InventoryContainer.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "inventory/IStackManipulator.hpp"
+#include "main/Application.hpp"
+#include "platform/di/Scope.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+using namespace Ecs::Game;
+
+TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    for (int i = 0; i < 240; ++i) app.RunFrame();  // the quarry fills itself
+
+    Platform::Di::Scope& scope = *app.GameScope();
+    Ecs::World& game = scope.Resolve<GameContext>()->World;
+    auto stacks = scope.Resolve<Tolvar::Hoardwell::IStackManipulator>();
+    auto damage = scope.Resolve<IDamageFactory>();
+    const Ecs::Entity player = GameExtensions::GetPlayer(game);
+    ASSERT_NE(player, Ecs::Entity::Null);
+
+    // A rock made as data beside the player: the instance factory gives it its template and stages.
+    const Platform::Vector3 start = game.Get<Position>(player).Vector;
+    const Ecs::Entity rock =
+        game.Create(Prefab("Resource.Rock"), Position(start + Platform::Vector3{2.0f, 0.0f, 0.0f}), Angle(0.0f));
+    const Ecs::EntityReference target = game.Reference(rock);
+    for (int i = 0; i < 30 && !game.Has<BlockId>(rock); ++i) app.RunFrame();
+    ASSERT_TRUE(game.Has<StaticResource>(rock) && game.Has<BlockId>(rock)) << "the rock's instance is made";
+
+    const ItemId stone = ItemId::Create("Resource", "Stone", "Block");
+    const ItemId experience = ItemId::Create("Resource", "Experience");
+    InventoryContainer& bag = GameResources::GetContainer(game, player);
+    const int experienceBefore = stacks->Count(GameResources::BaseContainer->View(), experience);
+    int strikes = 0;
+    for (; strikes < 40 && game.IsAlive(target) && !game.Has<Dead>(rock); ++strikes) {
+        damage->Deal(player, rock, EInstrumentType::Pickaxe);
+        app.RunFrame();
+    }
+    ASSERT_TRUE(!game.IsAlive(target) || game.Has<Dead>(rock)) << "a rock is spent by " << strikes << " strikes";
+    // The delay, then a flight of PickUpSpeed seconds; the items are stored at the run after arrival.
+    Ecs::QueryDescription pickups;
+    pickups.WithAll<Bag>();
+    std::vector<Ecs::Entity> flying;
+    for (int i = 0; i < 60 * 8; ++i) {
+        flying.clear();
+        game.GetEntities(pickups, flying);
+        if (flying.empty()) break;
+        app.RunFrame();
+    }
+    ASSERT_TRUE(flying.empty()) << flying.size() << " pickups never arrived";
+    app.RunFrame();
+    const int carried = stacks->Count(bag.View(), stone);
+    EXPECT_GE(carried, 3) << "two stages of 1-2 and 2-3 stones";
+    EXPECT_GT(stacks->Count(GameResources::BaseContainer->View(), experience), experienceBefore);
+
+    const int stoneBefore = stacks->Count(GameResources::BaseContainer->View(), stone);
+    GameExtensions::TeleportPlayer(game, player, Platform::Vector3{58.0f, 4.0f, 52.0f});  // the village chest
+    for (int i = 0; i < 30; ++i) app.RunFrame();
+    EXPECT_EQ(stacks->Count(bag.View(), stone), 0);
+    EXPECT_EQ(stacks->Count(GameResources::BaseContainer->View(), stone), stoneBefore + carried);
+    auto statistics = scope.Resolve<Tolvar::Statistics::IStatistics>();
+    const auto delivered =
+        Tolvar::Identifier::StatisticsId::Create(Convert<Tolvar::Identifier::StatisticsId>(stone), "Delivered");
+    EXPECT_DOUBLE_EQ(statistics->Get(delivered).Total, carried);
+}
+
+}  // namespace
