@@ -15,6 +15,10 @@
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 
+namespace Platform::Assets {
+struct DataAsset;
+}
+
 namespace Ecs::Fsm {
 
 class FieldReader;
@@ -174,6 +178,9 @@ public:
     std::vector<BlackboardReference> RememberVariables;
 
     const std::vector<NodeParameters>& Parameters() const { return Nodes; }
+
+    // A graph document loaded as an asset, named by its address (the scriptable cache reads graphs so).
+    static std::shared_ptr<ScriptableGraph> FromAsset(const Platform::Assets::DataAsset& asset);
 };
 
 // The text identifier of a graph. A null text is an id too. (The script graph a scene entity runs

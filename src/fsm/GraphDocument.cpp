@@ -11,6 +11,13 @@
 #include "fsm/nodes/CoreNodes.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
+#include "fsm/nodes/AgentNodes.hpp"
+#include "fsm/nodes/AnimatorNodes.hpp"
+#include "fsm/nodes/EntityNodes.hpp"
+#include "fsm/nodes/MinionNodes.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
+#include "fsm/nodes/NavigationNodes.hpp"
+#include "platform/assets/AssetSystem.hpp"
 #include "platform/files/ResourceStore.hpp"
 
 namespace Ecs::Fsm {
@@ -81,6 +88,62 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<CountdownCompleteCondition>("CountdownCompleteCondition");
     r.Register<HasCountdownCondition>("HasCountdownCondition");
     r.Register<CheckTriggerCondition>("CheckTriggerCondition");
+    r.Register<CheckTriggersCondition>("CheckTriggersCondition");
+    r.Register<PlayeMoveInputValueCondition>("PlayeMoveInputValueCondition");
+
+    // Agents: paths, destinations and movement.
+    r.Register<NavigationBlackboardVariableValue>("NavigationBlackboardVariableValue");
+    r.Register<CalculatePathToDestination>("CalculatePathToDestination");
+    r.Register<FollowPath>("FollowPath");
+    r.Register<MoveAgentByStraightLineAction>("MoveAgentByStraightLineAction");
+    r.Register<MoveOtherAgentByStraightLineAction>("MoveOtherAgentByStraightLineAction");
+    r.Register<SelectPointAroundParentAction>("SelectPointAroundParentAction");
+    r.Register<SelectPointInSpawnAreaAction>("SelectPointInSpawnAreaAction");
+    r.Register<SelectPointOrPauseAction>("SelectPointOrPauseAction");
+    r.Register<GetEntityPosition>("GetEntityPosition");
+    r.Register<GetPlayerPosition>("GetPlayerPosition");
+    r.Register<GetPlayerAttackPosition>("GetPlayerAttackPosition");
+    r.Register<LookAtTarget>("LookAtTarget");
+    r.Register<ManageNavMeshObstacle>("ManageNavMeshObstacle");
+    r.Register<SetStopStateAction>("SetStopStateAction");
+    // Agents: fighting, senses and their record.
+    r.Register<DealDamage>("DealDamage");
+    r.Register<MarkAsVigilantAction>("MarkAsVigilantAction");
+    r.Register<SetBang>("SetBang");
+    r.Register<CanSeePlayerCondition>("CanSeePlayerCondition");
+    r.Register<HasEnemyInARadiusCondition>("HasEnemyInARadiusCondition");
+    r.Register<CheckLastHitTimestampCondition>("CheckLastHitTimestampCondition");
+    r.Register<CheckHealthPercentageCondition>("CheckHealthPercentageCondition");
+    r.Register<EntityIsDeadCondition>("EntityIsDeadCondition");
+    r.Register<ParentIsDeadCondition>("ParentIsDeadCondition");
+    r.Register<CheckDistanceBetweenCondition>("CheckDistanceBetweenCondition");
+    r.Register<CheckDistanceBetweenPointsCondition>("CheckDistanceBetweenPointsCondition");
+    r.Register<CheckDistanceCondition>("CheckDistanceCondition");
+    r.Register<CheckDistancePlayerToTargetCondition>("CheckDistancePlayerToTargetCondition");
+    r.Register<CheckDistanceToTargetCondition>("CheckDistanceToTargetCondition");
+    r.Register<SpeedCondition>("SpeedCondition");
+    r.Register<AgentParameterBlackboardVariableValue>("AgentParameterBlackboardVariableValue");
+    r.Register<GetAgentFloatVariableValue>("GetAgentFloatVariableValue");
+    r.Register<RandomVector3InARadiusVariableValue>("RandomVector3InARadiusVariableValue");
+    // Agents: animator and minions.
+    r.Register<SetAnimatorValueAction>("SetAnimatorValueAction");
+    r.Register<SetAnimatorBoolValueAction>("SetAnimatorBoolValueAction");
+    r.Register<SetAnimatorIntValueAction>("SetAnimatorIntValueAction");
+    r.Register<SetAnimatorTriggerAction>("SetAnimatorTriggerAction");
+    r.Register<ClearTrigger>("ClearTrigger");
+    r.Register<SpawnAgentAt>("SpawnAgentAt");
+    r.Register<SendTriggerToMinionsTarget>("SendTriggerToMinionsTarget");
+    r.Register<CountMinionsBlackboardVariableValue>("CountMinionsBlackboardVariableValue");
+    // Entity references and the player's characteristics.
+    r.Register<SetEntityReferenceToAction>("SetEntityReferenceToAction");
+    r.Register<EntityReferenceBlackboardVariableValue>("EntityReferenceBlackboardVariableValue");
+    r.Register<EntityReferenceByPrefabBlackboardVariableValue>("EntityReferenceByPrefabBlackboardVariableValue");
+    r.Register<EntityIsNullCondition>("EntityIsNullCondition");
+    r.Register<EntityReferenceIsNullCondition>("EntityReferenceIsNullCondition");
+    r.Register<PlayerEntityVariableValue>("PlayerEntityVariableValue");
+    r.Register<PlayerEntityReferenceVariableValue>("PlayerEntityReferenceVariableValue");
+    r.Register<GetCharacterFloatVariableValue>("GetCharacterFloatVariableValue");
+    r.Register<GetCharacterToolFloatVariableValue>("GetCharacterToolFloatVariableValue");
 }
 }  // namespace
 
@@ -580,6 +643,11 @@ std::shared_ptr<ScriptableGraph> GraphDocument::Load(const Platform::Files::Reso
     }
     if (!bytes) throw GraphDocumentException(fmt::format("Graph '{}': no document \"Fsm/{}\"", key, key));
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), key, registry);
+}
+
+std::shared_ptr<ScriptableGraph> ScriptableGraph::FromAsset(const Platform::Assets::DataAsset& asset) {
+    const std::string_view text(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size());
+    return GraphDocument::Parse(text, asset.address);
 }
 
 }  // namespace Ecs::Fsm

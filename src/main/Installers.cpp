@@ -17,6 +17,7 @@
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/StatisticsInstaller.hpp"
+#include "fsm/AgentBrains.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmInstaller.hpp"
 #include "game/player/PlayerRegistrations.hpp"
@@ -470,6 +471,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         Ecs::Game::RegisterInstanceFactory(builder);
         Ecs::Game::RegisterLevelUp(builder);
         Ecs::Game::RegisterInventoryCreation(builder);
+        Ecs::Fsm::RegisterAgentBrains(builder);
         Ecs::Game::RegisterStructures(builder);
         Ecs::Game::RegisterEnemyCache(builder);
         builder
@@ -485,6 +487,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
         });
         Ecs::Game::RegisterHealthRegeneration(builder);
+        Ecs::Fsm::RegisterAnimationEvents(builder);
         Ecs::Game::RegisterDamage(builder);
         Ecs::Game::RegisterBangs(builder);
         builder
