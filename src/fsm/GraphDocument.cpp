@@ -17,6 +17,9 @@
 #include "fsm/nodes/MinionNodes.hpp"
 #include "fsm/nodes/MovementNodes.hpp"
 #include "fsm/nodes/NavigationNodes.hpp"
+#include "fsm/nodes/InterfaceNodes.hpp"
+#include "fsm/nodes/RatePromptNodes.hpp"
+#include "fsm/nodes/WorldActionNodes.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/files/ResourceStore.hpp"
 
@@ -144,6 +147,23 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<PlayerEntityReferenceVariableValue>("PlayerEntityReferenceVariableValue");
     r.Register<GetCharacterFloatVariableValue>("GetCharacterFloatVariableValue");
     r.Register<GetCharacterToolFloatVariableValue>("GetCharacterToolFloatVariableValue");
+    // The world and the user interface.
+    r.Register<PlaySoundAction>("PlaySoundAction");
+    r.Register<GiveResourceAction>("GiveResourceAction");
+    r.Register<SendBoolSignal>("SendBoolSignal");
+    r.Register<SendFloatSignal>("SendFloatSignal");
+    r.Register<SetImmortalityForPlayer>("SetImmortalityForPlayer");
+    r.Register<SetRevivePointState>("SetRevivePointState");
+    r.Register<SetStructureCoordinate>("SetStructureCoordinate");
+    r.Register<TeleportPlayer>("TeleportPlayer");
+    r.Register<ShowCamera>("ShowCamera");
+    r.Register<ShowDialogueWindow>("ShowDialogueWindow");
+    r.Register<ShowFade>("ShowFade");
+    r.Register<ShowMessage>("ShowMessage");
+    r.Register<ShowStructureWindow>("ShowStructureWindow");
+    r.Register<SetInGameText>("SetInGameText");
+    r.Register<CheckCurrentWindowCondition>("CheckCurrentWindowCondition");
+    r.Register<ShowRateGamePopUp>("ShowRateGamePopUp");
 }
 }  // namespace
 
