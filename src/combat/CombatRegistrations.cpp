@@ -9,8 +9,8 @@
 #include "combat/DamageFeature.hpp"
 #include "combat/PlayerHealthRegenerationFeature.hpp"
 #include "combat/PositionForEnemyFeature.hpp"
-#include "fsm/nodes/MovementNodes.hpp"
 #include "combat/RefreshEnemyCacheFeature.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
 #include "platform/di/Scope.hpp"
 
 namespace Ecs::Game {

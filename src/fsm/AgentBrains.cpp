@@ -41,7 +41,8 @@ void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
     game.GetEntities(_execute, _scratch);
     for (const Entity entity : _scratch) {
         if (!game.IsAlive(entity)) continue;
-        const AnimationEventsSlot* slot = GameResources::AnimationEvents.TryGet(game.Get<AnimationEventsHandle>(entity));
+        const AnimationEventsSlot* slot =
+            GameResources::AnimationEvents.TryGet(game.Get<AnimationEventsHandle>(entity));
         if (!slot || !slot->Value || slot->Value->empty()) continue;
         std::vector<std::string>& events = *slot->Value;
         for (const auto& processor : _processors)
@@ -59,7 +60,7 @@ bool PassAnimationEventToFsmTriggersExecuteEventProcessor::Apply(Entity agent) {
 }
 
 void PassAnimationEventToFsmTriggersExecuteEventProcessor::Process(Entity agent,
-                                                                  const std::vector<std::string>& eventsList) {
+                                                                   const std::vector<std::string>& eventsList) {
     const EntityReference brain = ArchExtensions::GetWorld(agent).Get<FsmReference>(agent).Value;
     // A brain released before its entity hears nothing more.
     if (!brain.IsAlive()) return;
@@ -97,8 +98,9 @@ void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope) {
 
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope) {
     scope
-        .Register<Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>(
-            [](Resolver&) { return std::make_shared<Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>(); })
+        .Register<Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>([](Resolver&) {
+            return std::make_shared<Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>();
+        })
         .As<Game::IAnimationExecuteEventProcessor>();
     scope
         .Register<Game::AgentPassAnimationExecuteEventToStateSystem>([](Resolver& r) {

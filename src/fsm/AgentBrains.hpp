@@ -25,8 +25,8 @@ namespace Ecs::Game {
 
 class FsmGameFeature final : public GameReactive<AgentId> {
 public:
-    FsmGameFeature(std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory, std::shared_ptr<IScriptableObjectProvider> provider,
-                   std::shared_ptr<const IGameDatabase> database)
+    FsmGameFeature(std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory,
+                   std::shared_ptr<IScriptableObjectProvider> provider, std::shared_ptr<const IGameDatabase> database)
         : _factory(std::move(factory)), _provider(std::move(provider)), _database(std::move(database)) {}
 
     using GameReactive::Execute;

@@ -1,10 +1,10 @@
 #include "fsm/FsmContext.hpp"
 
 #include "app/ecs/Parent.hpp"
-#include "fsm/nodes/MovementNodes.hpp"
 #include "foundation/database/DatabaseErrors.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/FsmResources.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
 
 namespace Ecs::Fsm {
 

@@ -22,8 +22,7 @@ class FsmDependencies : public Platform::Di::IInitializable, public Platform::Di
 public:
     FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics> statistics,
                     std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
-                    std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics,
-                    std::shared_ptr<const Tolvar::ITime> time,
+                    std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics, std::shared_ptr<const Tolvar::ITime> time,
                     std::shared_ptr<const Game::IGameDatabase> database = nullptr,
                     std::shared_ptr<Game::PlayerCharacteristics> characteristics = nullptr);
     ~FsmDependencies() override;

@@ -28,8 +28,7 @@ void FsmInstaller::Install(Platform::Di::ContainerBuilder& builder) {
         return std::make_shared<FsmDependencies>(scope.TryResolve<Tolvar::Statistics::IStatistics>(),
                                                  scope.TryResolve<Tolvar::Hoardwell::IStackManipulator>(),
                                                  scope.TryResolve<Tolvar::Analytics::IAnalytics>(),
-                                                 r.Resolve<Tolvar::ITime>(),
-                                                 scope.TryResolve<Game::IGameDatabase>(),
+                                                 r.Resolve<Tolvar::ITime>(), scope.TryResolve<Game::IGameDatabase>(),
                                                  scope.TryResolve<Game::PlayerCharacteristics>());
     });
     builder

@@ -8,18 +8,18 @@
 #include <nlohmann/json.hpp>
 
 #include "fsm/FsmExtensions.hpp"
-#include "fsm/nodes/CoreNodes.hpp"
-#include "fsm/nodes/LogicNodes.hpp"
-#include "fsm/nodes/WorldNodes.hpp"
 #include "fsm/nodes/AgentNodes.hpp"
 #include "fsm/nodes/AnimatorNodes.hpp"
+#include "fsm/nodes/CoreNodes.hpp"
 #include "fsm/nodes/EntityNodes.hpp"
+#include "fsm/nodes/InterfaceNodes.hpp"
+#include "fsm/nodes/LogicNodes.hpp"
 #include "fsm/nodes/MinionNodes.hpp"
 #include "fsm/nodes/MovementNodes.hpp"
 #include "fsm/nodes/NavigationNodes.hpp"
-#include "fsm/nodes/InterfaceNodes.hpp"
 #include "fsm/nodes/RatePromptNodes.hpp"
 #include "fsm/nodes/WorldActionNodes.hpp"
+#include "fsm/nodes/WorldNodes.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/files/ResourceStore.hpp"
 

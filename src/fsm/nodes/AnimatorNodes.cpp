@@ -5,8 +5,8 @@
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
-#include "platform/scene/Object.hpp"
 #include "platform/render/EngineComponents.hpp"
+#include "platform/scene/Object.hpp"
 
 namespace Ecs::Fsm {
 
@@ -79,9 +79,7 @@ void SetAnimatorTriggerAction::Execute(Entity brain) {
     const std::string name = FsmExtensions::GetVariable<std::string>(brain, TriggerName);
     AnimatorOf(brain).SetTrigger(name);
 }
-void SetAnimatorTriggerAction::Read(FieldReader& fields) {
-    TriggerName = fields.Reference<std::string>("triggerName");
-}
+void SetAnimatorTriggerAction::Read(FieldReader& fields) { TriggerName = fields.Reference<std::string>("triggerName"); }
 void SetAnimatorTriggerAction::Write(FieldWriter& fields) const { fields.Reference("triggerName", TriggerName); }
 
 void ClearTrigger::Execute(Entity brain) {

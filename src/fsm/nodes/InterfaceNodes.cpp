@@ -3,8 +3,8 @@
 #include "app/game/GameContext.hpp"
 #include "app/input/InputComponents.hpp"
 #include "app/input/InputExtensions.hpp"
-#include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/localization/LocalizationId.hpp"
+#include "foundation/localization/LocalizationProvider.hpp"
 #include "fsm/FsmResources.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/world/ArchBehaviour.hpp"
@@ -42,7 +42,8 @@ void ShowCamera::Execute(Entity brain) {
     World& game = GameWorld();
     const Entity holder = InputExtensions::FindSingleEntityWithTag(game, tag);
     if (holder == Entity::Null) throw Tolvar::Extensions::NullReferenceException("No entity is tagged '" + tag + "'");
-    Platform::Render::VirtualCamera* camera = Game::GameResources::GetComponent<Platform::Render::VirtualCamera>(game, holder);
+    Platform::Render::VirtualCamera* camera =
+        Game::GameResources::GetComponent<Platform::Render::VirtualCamera>(game, holder);
     if (!camera) throw Tolvar::Extensions::NullReferenceException("The entity tagged '" + tag + "' has no camera");
     World& input = InputWorld();
     if (enabled) {
@@ -54,7 +55,8 @@ void ShowCamera::Execute(Entity brain) {
         camera->priority = -100;
         camera->SetEnabled(false);
         const Entity request = InputExtensions::FindSingleEntityWithDefferedWindow(input, "Camera");
-        if (request != Entity::Null) ArchExtensions::Replace<Game::WindowRequestFlag>(request, Game::WindowRequestFlag(false));
+        if (request != Entity::Null)
+            ArchExtensions::Replace<Game::WindowRequestFlag>(request, Game::WindowRequestFlag(false));
     }
 }
 void ShowCamera::Read(FieldReader& fields) {
@@ -141,7 +143,9 @@ void SetInGameText::Execute(Entity brain) {
     const Entity target = FsmExtensions::GetVariable<Entity>(brain, _target);
     Game::AArchBehaviour& behaviour = Game::GameResources::GetArchBehaviour(WorldOf(target), target);
     auto* mesh = behaviour.GetGameObject().GetComponent<Platform::Render::TextMesh>();
-    if (!mesh) throw Tolvar::Extensions::NullReferenceException("The scene object of " + target.ToString() + " has no 3D text");
+    if (!mesh)
+        throw Tolvar::Extensions::NullReferenceException("The scene object of " + target.ToString() +
+                                                         " has no 3D text");
     mesh->text = text;
 }
 void SetInGameText::Read(FieldReader& fields) {

@@ -99,8 +99,8 @@ public:
     // The route point the agent walks to or waits at (pause: seconds to wait there, 0 while walking);
     // false, an infinite point and pause -1 for a spawner without a route.
     static bool TryGetWaypoint(World& world, Entity agent, Entity spawner, Platform::Vector3& point, float& pause);
-    static void NextPoint(WaypointState& state, const std::vector<Game::Waypoint>& waypoints,
-                          Platform::Vector3& point, float& pause);
+    static void NextPoint(WaypointState& state, const std::vector<Game::Waypoint>& waypoints, Platform::Vector3& point,
+                          float& pause);
     // A point of the spawner's area; restricted: sampled onto the navigation mesh within 3, up to 5 draws.
     static Platform::Vector3 MoveRandom(World& world, Entity spawner, bool restrictByNavmesh);
 

@@ -58,9 +58,7 @@ Vector3 Navigation::GetVelocity(Vector3 position, float speed, float delta) {
     return Vector3::Zero();
 }
 
-std::string Navigation::ToString() const {
-    return fmt::format("Navigation[{}/{}]", Current, Path.corners.size());
-}
+std::string Navigation::ToString() const { return fmt::format("Navigation[{}/{}]", Current, Path.corners.size()); }
 
 NavigationPointer NavigationBlackboardVariableValue::Get(Entity brain, const std::string& variableName) {
     Blackboard& blackboard = BlackboardOf(brain);

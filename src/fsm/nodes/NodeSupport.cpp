@@ -3,8 +3,8 @@
 namespace Ecs::Fsm::Nodes {
 
 namespace {
-constexpr std::initializer_list<const char*> Conditions = {"Equal",          "NotEqual",   "Greater", "Less",
-                                                           "GreaterOrEqual", "LessOrEqual"};
+constexpr std::initializer_list<const char*> Conditions = {"Equal", "NotEqual",       "Greater",
+                                                           "Less",  "GreaterOrEqual", "LessOrEqual"};
 const Tolvar::ITime& Clock() {
     const Tolvar::ITime* time = FsmDependencies::Time();
     if (!time) throw Tolvar::Extensions::NullReferenceException("No clock is published for the state machines");
@@ -24,7 +24,8 @@ float Now() { return Clock().RealtimeSinceStartup(); }
 
 const Game::IGameDatabase& Database() {
     const Game::IGameDatabase* database = FsmDependencies::Database();
-    if (!database) throw Tolvar::Extensions::NullReferenceException("No game database is published for the state machines");
+    if (!database)
+        throw Tolvar::Extensions::NullReferenceException("No game database is published for the state machines");
     return *database;
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/ecs/Parent.hpp"
 #include "foundation/extensions/EnumNames.hpp"
 #include "foundation/tweeneditor/TweenAnimation.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/GraphDocument.hpp"
-#include "app/ecs/Parent.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
 #include "game/world/GameDatabase.hpp"
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "app/ecs/ArchExtensions.hpp"
-#include "app/ecs/Parent.hpp"
-#include "fsm/GraphDocument.hpp"
 #include "app/ecs/EntityPooledList.hpp"
+#include "app/ecs/Parent.hpp"
 #include "app/game/GameContext.hpp"
 #include "app/input/InputComponents.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "fsm/GraphDocument.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/world/WorldComponents.hpp"
 

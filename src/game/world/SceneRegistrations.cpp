@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/world/AnimationEvents.hpp"
 #include "game/world/GameLocalization.hpp"
 #include "game/world/SceneSubs.hpp"
 #include "game/world/SignalObjects.hpp"
-#include "game/world/AnimationEvents.hpp"
 #include "game/world/TriggerSub.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "platform/render/EngineComponents.hpp"
