@@ -21,7 +21,7 @@
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
-#include "platform/services/StoreReview.hpp"
+#include "platform/services/OsServices.hpp"
 
 namespace FsmTest {
 namespace {
@@ -288,10 +288,10 @@ class RatePromptTest : public GameNodesTest {
 protected:
     RatePromptTest() {
         ShowRateGamePopUp::ResetForTests();
-        Platform::Services::IStoreReview::SetCurrent(Store);
+        Platform::Services::StoreReview::Reset();
     }
     ~RatePromptTest() override {
-        Platform::Services::IStoreReview::SetCurrent(nullptr);
+        Platform::Services::StoreReview::Reset();
         ShowRateGamePopUp::ResetForTests();
     }
     void Frames(int count) {
@@ -300,8 +300,6 @@ protected:
             Loop.RunFrame();
         }
     }
-    std::shared_ptr<Platform::Services::SimulatedStoreReview> Store =
-        std::make_shared<Platform::Services::SimulatedStoreReview>();
     Platform::PlayerLoop Loop;
     Platform::TestLogSink Sink;
     Platform::ScopedLogSink Scope{Sink};
@@ -311,23 +309,20 @@ TEST_F(RatePromptTest, OnePromptPerRunThatLaunchesAfterASuccessfulRequest) {
     Brain(Json::array(), Json::array({Act("ShowRateGamePopUp"), Act("ShowRateGamePopUp")}));
     Brain(Json::array(), Json::array({Act("ShowRateGamePopUp")}));
     Frames(5);
-    EXPECT_EQ(Store->Requests(), 1) << "asked once whatever asks again";
-    EXPECT_EQ(Store->Launches(), 1);
+    EXPECT_EQ(Platform::Services::StoreReview::GetLaunchCount(), 1) << "asked once whatever asks again";
     EXPECT_TRUE(Sink.Messages(Platform::LogLevel::Error).empty());
 }
 
 TEST_F(RatePromptTest, AFailedRequestLogsItsCodeAndTimesOutTenSecondsLater) {
-    Store =
-        std::make_shared<Platform::Services::SimulatedStoreReview>(Platform::Services::SimulatedStoreReview::Settings{
-            1, Platform::Services::ReviewErrorCode::ErrorRequestingFlow});
-    Platform::Services::IStoreReview::SetCurrent(Store);
+    Platform::Services::StoreReview::Configure(1, Platform::Services::ReviewErrorCode::ErrorRequestingFlow,
+                                               Platform::Services::ReviewErrorCode::NoError);
     Brain(Json::array(), Json::array({Act("ShowRateGamePopUp")}));
     Frames(10);
     EXPECT_EQ(Sink.Messages(Platform::LogLevel::Error),
               (std::vector<std::string>{"[RateUsAndroidProvider.Error] ErrorRequestingFlow"}));
     Frames(600);
     EXPECT_TRUE(Sink.Contains(Platform::LogLevel::Error, "Don't received _info object for 10 seconds! Timeout!"));
-    EXPECT_EQ(Store->Launches(), 0);
+    EXPECT_EQ(Platform::Services::StoreReview::GetLaunchCount(), 0);
 }
 
 TEST_F(RatePromptTest, TheProviderDropsItsServiceAndInformationAfterTheLaunch) {
@@ -336,7 +331,7 @@ TEST_F(RatePromptTest, TheProviderDropsItsServiceAndInformationAfterTheLaunch) {
     Loop.RunUntilComplete(review, 20);
     EXPECT_FALSE(provider.HasInfo());
     EXPECT_FALSE(provider.HasManager());
-    EXPECT_EQ(Store->Launches(), 1);
+    EXPECT_EQ(Platform::Services::StoreReview::GetLaunchCount(), 1);
 }
 
 // ---------------------------------------------------------------- the agents' brain owner

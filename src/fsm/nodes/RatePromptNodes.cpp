@@ -16,9 +16,22 @@ float RealTime() {
     const Tolvar::ITime* time = FsmDependencies::Time();
     return time ? time->RealtimeSinceStartup() : 0.0f;
 }
-void LogError(ReviewErrorCode code) {
-    Platform::Log::Error("[RateUsAndroidProvider.Error] " + Platform::Services::ToString(code));
+const char* NameOf(ReviewErrorCode code) {
+    switch (code) {
+        case ReviewErrorCode::NoError:
+            return "NoError";
+        case ReviewErrorCode::Unknown:
+            return "Unknown";
+        case ReviewErrorCode::PlayStoreNotFound:
+            return "PlayStoreNotFound";
+        case ReviewErrorCode::ErrorRequestingFlow:
+            return "ErrorRequestingFlow";
+        case ReviewErrorCode::ErrorLaunchingFlow:
+            return "ErrorLaunchingFlow";
+    }
+    return "Unknown";
 }
+void LogError(ReviewErrorCode code) { Platform::Log::Error(std::string("[RateUsAndroidProvider.Error] ") + NameOf(code)); }
 }  // namespace
 
 Platform::Task<> RateUsAndroidProvider::RequestReview() {
@@ -29,15 +42,15 @@ Platform::Task<> RateUsAndroidProvider::RequestReview() {
 }
 
 Platform::Task<> RateUsAndroidProvider::Prepare() {
-    std::shared_ptr<Platform::Services::ReviewOperation> request = _manager->RequestReviewFlow();
+    std::shared_ptr<Platform::Services::ReviewOperation> request = Platform::Services::StoreReview::RequestReviewFlow();
     while (!request->IsDone()) {
         auto frame = Platform::NextFrame();
         co_await frame;
     }
-    if (request->Error() != ReviewErrorCode::NoError)
-        LogError(request->Error());
+    if (request->GetError() != ReviewErrorCode::NoError)
+        LogError(request->GetError());
     else
-        _info = request->Result();
+        _info = request->GetResult();
 }
 
 Platform::Task<> RateUsAndroidProvider::RequestReviewCoroutine() {
@@ -50,14 +63,14 @@ Platform::Task<> RateUsAndroidProvider::RequestReviewCoroutine() {
             co_return;
         }
     }
-    std::shared_ptr<Platform::Services::ReviewOperation> launch = _manager->LaunchReviewFlow(*_info);
+    std::shared_ptr<Platform::Services::ReviewOperation> launch = Platform::Services::StoreReview::LaunchReviewFlow(*_info);
     while (!launch->IsDone()) {
         auto frame = Platform::NextFrame();
         co_await frame;
     }
     _info.reset();
-    _manager.reset();
-    if (launch->Error() != ReviewErrorCode::NoError) LogError(launch->Error());
+    _manager = false;
+    if (launch->GetError() != ReviewErrorCode::NoError) LogError(launch->GetError());
 }
 
 void ShowRateGamePopUp::Execute(Entity) {

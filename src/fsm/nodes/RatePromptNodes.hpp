@@ -7,24 +7,25 @@
 
 #include "fsm/Graph.hpp"
 #include "platform/core/Task.hpp"
-#include "platform/services/StoreReview.hpp"
+#include "platform/services/OsServices.hpp"
 
 namespace Ecs::Fsm {
 
 // The two steps of the store's review flow, for one flow.
 class RateUsAndroidProvider {
 public:
-    RateUsAndroidProvider() : _manager(Platform::Services::IStoreReview::Current()) {}
+    RateUsAndroidProvider() = default;
 
     Platform::Task<> RequestReview();
     Platform::Task<> Prepare();
     Platform::Task<> RequestReviewCoroutine();
 
-    bool HasManager() const { return _manager != nullptr; }
+    bool HasManager() const { return _manager; }
     bool HasInfo() const { return _info.has_value(); }
 
 private:
-    std::shared_ptr<Platform::Services::IStoreReview> _manager;
+    // Holding the platform's review client; the service itself is process-wide.
+    bool _manager = true;
     std::optional<Platform::Services::ReviewInfo> _info;
 };
 
