@@ -19,6 +19,8 @@ Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) 
     World& world = ArchExtensions::GetWorld(entity);
     const EntityReference reference = world.Reference(entity);
     const std::string key = record.Fsm.Id;
+    // The feature may be gone when the load completes: the flow keeps what it needs.
+    const std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory = _factory;
     auto load = _provider->Spawn<Ecs::Fsm::ScriptableGraph>(key);
     std::shared_ptr<Ecs::Fsm::ScriptableGraph> graph = co_await load;
     if (!reference.IsAlive()) co_return;
@@ -26,7 +28,7 @@ Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) 
     // An id set again on an agent that already runs its brain makes no second one.
     if (const FsmReference* running = world.TryGet<FsmReference>(entity); running && running->Value.IsAlive())
         co_return;
-    const Entity brain = _factory->CreateAndRun(graph, reference);
+    const Entity brain = factory->CreateAndRun(graph, reference);
     if (!reference.IsAlive()) co_return;
     ArchExtensions::Replace<FsmReference>(entity, FsmReference{ArchExtensions::GetWorld(brain).Reference(brain)});
 }

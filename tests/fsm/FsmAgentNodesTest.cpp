@@ -289,6 +289,30 @@ TEST_F(AgentNodesTest, PlayerPositionLeadsOnlyWhenThePlayerFacesAway) {
     EXPECT_NEAR(goal(180.0f).z, -1.0f, 1e-5f) << "facing away: 1 ahead";
 }
 
+TEST_F(AgentNodesTest, LookingAtATargetGivesAHeadingFrom0To360) {
+    const Json vars = Json::array({Ref("Target")});
+    struct Case {
+        Vector3 Target;
+        float Heading;
+    };
+    for (const Case& c : {Case{{1, 0, 5}, 90.0f}, Case{{-1, 0, 5}, 270.0f}, Case{{0, 0, 0}, 180.0f}}) {
+        const Entity target = Game.Create(Position(c.Target));
+        const Entity brain = Brain(vars, Json::array({Act("LookAtTarget", {{"gameEntity", "Target"}})}));
+        FsmExtensions::SetVariable(brain, "Target", Game.Reference(target));
+        Factory->Run(brain);
+        EXPECT_NEAR(Game.Get<Angle>(Me).Value, c.Heading, 1e-3f) << c.Target.x;
+    }
+    // A target gone leaves the heading alone.
+    const Entity gone = Game.Create(Position(Vector3{}));
+    const Ecs::EntityReference stale = Game.Reference(gone);
+    Game.Destroy(gone);
+    Game.Get<Angle>(Me).Value = 12.0f;
+    const Entity brain = Brain(vars, Json::array({Act("LookAtTarget", {{"gameEntity", "Target"}})}));
+    FsmExtensions::SetVariable(brain, "Target", stale);
+    Factory->Run(brain);
+    EXPECT_EQ(Game.Get<Angle>(Me).Value, 12.0f);
+}
+
 TEST_F(AgentNodesTest, StopFlagsAreSetAndClearedOneByOne) {
     Game.Add(Me, StopState{});
     const Entity brain =

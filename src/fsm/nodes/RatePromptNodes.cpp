@@ -31,7 +31,9 @@ const char* NameOf(ReviewErrorCode code) {
     }
     return "Unknown";
 }
-void LogError(ReviewErrorCode code) { Platform::Log::Error(std::string("[RateUsAndroidProvider.Error] ") + NameOf(code)); }
+void LogError(ReviewErrorCode code) {
+    Platform::Log::Error(std::string("[RateUsAndroidProvider.Error] ") + NameOf(code));
+}
 }  // namespace
 
 Platform::Task<> RateUsAndroidProvider::RequestReview() {
@@ -63,7 +65,8 @@ Platform::Task<> RateUsAndroidProvider::RequestReviewCoroutine() {
             co_return;
         }
     }
-    std::shared_ptr<Platform::Services::ReviewOperation> launch = Platform::Services::StoreReview::LaunchReviewFlow(*_info);
+    std::shared_ptr<Platform::Services::ReviewOperation> launch =
+        Platform::Services::StoreReview::LaunchReviewFlow(*_info);
     while (!launch->IsDone()) {
         auto frame = Platform::NextFrame();
         co_await frame;
