@@ -10,6 +10,7 @@
 #include "combat/PlayerHealthRegenerationFeature.hpp"
 #include "combat/PositionForEnemyFeature.hpp"
 #include "combat/RefreshEnemyCacheFeature.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
 #include "platform/di/Scope.hpp"
 
 namespace Ecs::Game {
@@ -34,6 +35,8 @@ void RegisterEnemyCache(Platform::Di::ContainerBuilder& scope) {
 void RegisterEnemyPositions(Platform::Di::ContainerBuilder& scope) {
     scope
         .Register<PositionForEnemyFeature>([](Resolver& r) {
+            // The agents' attack walk reads the slots this feature hands out.
+            Ecs::Fsm::AttackSlots::Offsets = &PositionForEnemyFeature::Offsets;
             return std::make_shared<PositionForEnemyFeature>(r.Resolve<GameConstants>(), r.Resolve<Tolvar::ITime>());
         })
         .As<IGameExecuteFeature>();

@@ -4,6 +4,7 @@
 #include "foundation/database/DatabaseErrors.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/FsmResources.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
 
 namespace Ecs::Fsm {
 
@@ -144,6 +145,8 @@ void FsmContext::Dispose() {
     // Records of brains made outside these worlds (none in the game) must not outlive the scope.
     FsmResources::Clear();
     BlackboardStorage<>::Entities().ClearAll();
+    // The rings name the entities of this scope's world.
+    SelectPointAroundParentAction::Reset();
     if (g_static == this) g_static = nullptr;
 }
 

@@ -11,14 +11,20 @@
 #include "inventory/IStackManipulator.hpp"
 #include "platform/di/EntryPoints.hpp"
 
+namespace Ecs::Game {
+class IGameDatabase;
+class PlayerCharacteristics;
+}  // namespace Ecs::Game
+
 namespace Ecs::Fsm {
 
 class FsmDependencies : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
 public:
     FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics> statistics,
                     std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
-                    std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics,
-                    std::shared_ptr<const Tolvar::ITime> time);
+                    std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics, std::shared_ptr<const Tolvar::ITime> time,
+                    std::shared_ptr<const Game::IGameDatabase> database = nullptr,
+                    std::shared_ptr<Game::PlayerCharacteristics> characteristics = nullptr);
     ~FsmDependencies() override;
     FsmDependencies(const FsmDependencies&) = delete;
     FsmDependencies& operator=(const FsmDependencies&) = delete;
@@ -33,12 +39,17 @@ public:
     static Tolvar::Analytics::IAnalytics* Analytics() { return _analytics.get(); }
     // The clock state timers read (real time since start-up); null while no game scope is running.
     static const Tolvar::ITime* Time() { return _time.get(); }
+    // The game data and the player's characteristic sheet; null while no game scope with them runs.
+    static const Game::IGameDatabase* Database() { return _database.get(); }
+    static Game::PlayerCharacteristics* Characteristics() { return _characteristics.get(); }
 
 private:
     static inline std::shared_ptr<Tolvar::Statistics::IStatistics> _statistics;
     static inline std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> _stackManipulator;
     static inline std::shared_ptr<Tolvar::Analytics::IAnalytics> _analytics;
     static inline std::shared_ptr<const Tolvar::ITime> _time;
+    static inline std::shared_ptr<const Game::IGameDatabase> _database;
+    static inline std::shared_ptr<Game::PlayerCharacteristics> _characteristics;
     static inline const FsmDependencies* _owner = nullptr;
 };
 

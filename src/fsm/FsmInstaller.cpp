@@ -1,9 +1,12 @@
 #include "fsm/FsmInstaller.hpp"
 
+#include "fsm/AgentBrains.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "fsm/FsmFeature.hpp"
+#include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/GameDatabase.hpp"
 
 namespace Ecs::Fsm {
 
@@ -25,7 +28,8 @@ void FsmInstaller::Install(Platform::Di::ContainerBuilder& builder) {
         return std::make_shared<FsmDependencies>(scope.TryResolve<Tolvar::Statistics::IStatistics>(),
                                                  scope.TryResolve<Tolvar::Hoardwell::IStackManipulator>(),
                                                  scope.TryResolve<Tolvar::Analytics::IAnalytics>(),
-                                                 r.Resolve<Tolvar::ITime>());
+                                                 r.Resolve<Tolvar::ITime>(), scope.TryResolve<Game::IGameDatabase>(),
+                                                 scope.TryResolve<Game::PlayerCharacteristics>());
     });
     builder
         .RegisterEntryPoint<FsmBuilder>(
@@ -49,6 +53,10 @@ void FsmInstaller::Install(Platform::Di::ContainerBuilder& builder) {
                                                 r.Resolve<IFsmStateStrategy>());
         })
         .As<IFsmFactory>();
+    builder.Register<GraphPreloader>([](Resolver&) { return std::make_shared<GraphPreloader>(); })
+        .As<Game::IGraphPreloader>();
+    builder.Register<BrainRelease>([](Resolver&) { return std::make_shared<BrainRelease>(); })
+        .As<Game::IBrainRelease>();
     builder
         .Register<FsmFeature>([](Resolver& r) {
             return std::make_shared<FsmFeature>(r.Resolve<FsmContext>(), r.Resolve<IFsmStateStrategy>());

@@ -8,9 +8,18 @@
 #include <nlohmann/json.hpp>
 
 #include "fsm/FsmExtensions.hpp"
+#include "fsm/nodes/AgentNodes.hpp"
+#include "fsm/nodes/AnimatorNodes.hpp"
 #include "fsm/nodes/CoreNodes.hpp"
+#include "fsm/nodes/EntityNodes.hpp"
+#include "fsm/nodes/InterfaceNodes.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
 #include "fsm/nodes/ToolNodes.hpp"
+#include "fsm/nodes/MinionNodes.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
+#include "fsm/nodes/NavigationNodes.hpp"
+#include "fsm/nodes/RatePromptNodes.hpp"
+#include "fsm/nodes/WorldActionNodes.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
 #include "platform/assets/AssetSystem.hpp"
 #include "platform/files/ResourceStore.hpp"
@@ -84,6 +93,79 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<HasCountdownCondition>("HasCountdownCondition");
     r.Register<CheckTriggerCondition>("CheckTriggerCondition");
     RegisterToolNodes(r);
+    r.Register<CheckTriggersCondition>("CheckTriggersCondition");
+    r.Register<PlayeMoveInputValueCondition>("PlayeMoveInputValueCondition");
+
+    // Agents: paths, destinations and movement.
+    r.Register<NavigationBlackboardVariableValue>("NavigationBlackboardVariableValue");
+    r.Register<CalculatePathToDestination>("CalculatePathToDestination");
+    r.Register<FollowPath>("FollowPath");
+    r.Register<MoveAgentByStraightLineAction>("MoveAgentByStraightLineAction");
+    r.Register<MoveOtherAgentByStraightLineAction>("MoveOtherAgentByStraightLineAction");
+    r.Register<SelectPointAroundParentAction>("SelectPointAroundParentAction");
+    r.Register<SelectPointInSpawnAreaAction>("SelectPointInSpawnAreaAction");
+    r.Register<SelectPointOrPauseAction>("SelectPointOrPauseAction");
+    r.Register<GetEntityPosition>("GetEntityPosition");
+    r.Register<GetPlayerPosition>("GetPlayerPosition");
+    r.Register<GetPlayerAttackPosition>("GetPlayerAttackPosition");
+    r.Register<LookAtTarget>("LookAtTarget");
+    r.Register<ManageNavMeshObstacle>("ManageNavMeshObstacle");
+    r.Register<SetStopStateAction>("SetStopStateAction");
+    // Agents: fighting, senses and their record.
+    r.Register<DealDamage>("DealDamage");
+    r.Register<MarkAsVigilantAction>("MarkAsVigilantAction");
+    r.Register<SetBang>("SetBang");
+    r.Register<CanSeePlayerCondition>("CanSeePlayerCondition");
+    r.Register<HasEnemyInARadiusCondition>("HasEnemyInARadiusCondition");
+    r.Register<CheckLastHitTimestampCondition>("CheckLastHitTimestampCondition");
+    r.Register<CheckHealthPercentageCondition>("CheckHealthPercentageCondition");
+    r.Register<EntityIsDeadCondition>("EntityIsDeadCondition");
+    r.Register<ParentIsDeadCondition>("ParentIsDeadCondition");
+    r.Register<CheckDistanceBetweenCondition>("CheckDistanceBetweenCondition");
+    r.Register<CheckDistanceBetweenPointsCondition>("CheckDistanceBetweenPointsCondition");
+    r.Register<CheckDistanceCondition>("CheckDistanceCondition");
+    r.Register<CheckDistancePlayerToTargetCondition>("CheckDistancePlayerToTargetCondition");
+    r.Register<CheckDistanceToTargetCondition>("CheckDistanceToTargetCondition");
+    r.Register<SpeedCondition>("SpeedCondition");
+    r.Register<AgentParameterBlackboardVariableValue>("AgentParameterBlackboardVariableValue");
+    r.Register<GetAgentFloatVariableValue>("GetAgentFloatVariableValue");
+    r.Register<RandomVector3InARadiusVariableValue>("RandomVector3InARadiusVariableValue");
+    // Agents: animator and minions.
+    r.Register<SetAnimatorValueAction>("SetAnimatorValueAction");
+    r.Register<SetAnimatorBoolValueAction>("SetAnimatorBoolValueAction");
+    r.Register<SetAnimatorIntValueAction>("SetAnimatorIntValueAction");
+    r.Register<SetAnimatorTriggerAction>("SetAnimatorTriggerAction");
+    r.Register<ClearTrigger>("ClearTrigger");
+    r.Register<SpawnAgentAt>("SpawnAgentAt");
+    r.Register<SendTriggerToMinionsTarget>("SendTriggerToMinionsTarget");
+    r.Register<CountMinionsBlackboardVariableValue>("CountMinionsBlackboardVariableValue");
+    // Entity references and the player's characteristics.
+    r.Register<SetEntityReferenceToAction>("SetEntityReferenceToAction");
+    r.Register<EntityReferenceBlackboardVariableValue>("EntityReferenceBlackboardVariableValue");
+    r.Register<EntityReferenceByPrefabBlackboardVariableValue>("EntityReferenceByPrefabBlackboardVariableValue");
+    r.Register<EntityIsNullCondition>("EntityIsNullCondition");
+    r.Register<EntityReferenceIsNullCondition>("EntityReferenceIsNullCondition");
+    r.Register<PlayerEntityVariableValue>("PlayerEntityVariableValue");
+    r.Register<PlayerEntityReferenceVariableValue>("PlayerEntityReferenceVariableValue");
+    r.Register<GetCharacterFloatVariableValue>("GetCharacterFloatVariableValue");
+    r.Register<GetCharacterToolFloatVariableValue>("GetCharacterToolFloatVariableValue");
+    // The world and the user interface.
+    r.Register<PlaySoundAction>("PlaySoundAction");
+    r.Register<GiveResourceAction>("GiveResourceAction");
+    r.Register<SendBoolSignal>("SendBoolSignal");
+    r.Register<SendFloatSignal>("SendFloatSignal");
+    r.Register<SetImmortalityForPlayer>("SetImmortalityForPlayer");
+    r.Register<SetRevivePointState>("SetRevivePointState");
+    r.Register<SetStructureCoordinate>("SetStructureCoordinate");
+    r.Register<TeleportPlayer>("TeleportPlayer");
+    r.Register<ShowCamera>("ShowCamera");
+    r.Register<ShowDialogueWindow>("ShowDialogueWindow");
+    r.Register<ShowFade>("ShowFade");
+    r.Register<ShowMessage>("ShowMessage");
+    r.Register<ShowStructureWindow>("ShowStructureWindow");
+    r.Register<SetInGameText>("SetInGameText");
+    r.Register<CheckCurrentWindowCondition>("CheckCurrentWindowCondition");
+    r.Register<ShowRateGamePopUp>("ShowRateGamePopUp");
 }
 }  // namespace
 

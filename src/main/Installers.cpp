@@ -17,6 +17,7 @@
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/StatisticsInstaller.hpp"
+#include "fsm/AgentBrains.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmInstaller.hpp"
 #include "game/player/GatheringRegistrations.hpp"
@@ -507,6 +508,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             auto save = r.Resolve<Ecs::Game::Save::ISave>();
             return [save](bool force) { save->Save(force); };
         });
+        Ecs::Fsm::RegisterAgentBrains(builder);
         Ecs::Game::RegisterStructures(builder);
         Ecs::Game::RegisterEnemyCache(builder);
         Ecs::Game::RegisterCatchableVisibility(builder);
@@ -525,6 +527,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
         });
         Ecs::Game::RegisterHealthRegeneration(builder);
+        Ecs::Fsm::RegisterAnimationEvents(builder);
         Ecs::Game::RegisterDamage(builder);
         Ecs::Game::RegisterMining(builder);
         Ecs::Game::RegisterBangs(builder);

@@ -1,8 +1,15 @@
 #include "fsm/nodes/WorldNodes.hpp"
 
+#include <cmath>
+
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/ecs/EntityPooledList.hpp"
 #include "app/ecs/Parent.hpp"
+#include "app/game/GameContext.hpp"
+#include "app/input/InputComponents.hpp"
+#include "app/input/InputExtensions.hpp"
 #include "fsm/GraphDocument.hpp"
+#include "fsm/nodes/NodeSupport.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace Ecs::Fsm {
@@ -50,6 +57,47 @@ void CheckTriggerCondition::Read(FieldReader& fields) {
 void CheckTriggerCondition::Write(FieldWriter& fields) const {
     fields.Reference("structure", _structure);
     fields.Text("triggerId", TriggerId);
+}
+
+bool CheckTriggersCondition::CheckCondition(Entity brain, Entity, Entity) {
+    const std::string name = FsmExtensions::GetVariable<std::string>(brain, _triggerId);
+    World* game = Game::GameContext::Static;
+    if (!game) return false;
+    EntityPooledList& found = Input::InputExtensions::FindEntitiesWithTrigger(*game, name);
+    PooledListGuard guard(found);
+    if (found.List().empty()) return false;
+    for (const Entity entity : found.List()) game->Remove<Game::TriggerId>(entity);
+    return true;
+}
+void CheckTriggersCondition::Read(FieldReader& fields) { _triggerId = fields.Reference<std::string>("triggerId"); }
+void CheckTriggersCondition::Write(FieldWriter& fields) const { fields.Reference("triggerId", _triggerId); }
+
+bool PlayeMoveInputValueCondition::CheckCondition(Entity brain, Entity, Entity) {
+    const float value = FsmExtensions::GetVariable<float>(brain, _value);
+    double magnitude = 0.0;
+    if (World* input = Input::InputContext::Static) {
+        if (!_moveJoystick.IsAlive() || _moveJoystick.Entity.WorldId != input->Id()) {
+            const Entity joystick = Input::InputExtensions::FindSingleEntityWithTag(*input, "Move");
+            _moveJoystick = joystick == Entity::Null ? EntityReference::Null : input->Reference(joystick);
+        }
+        if (_moveJoystick.IsAlive()) {
+            const Entity joystick = _moveJoystick.Entity;
+            const Input::Pressed* pressed = input->TryGet<Input::Pressed>(joystick);
+            const Input::AxisVector* axis = input->TryGet<Input::AxisVector>(joystick);
+            if (pressed && axis && pressed->Timestamp > 0.0f)
+                magnitude = std::sqrt(static_cast<double>(axis->Value.x) * axis->Value.x +
+                                      static_cast<double>(axis->Value.y) * axis->Value.y);
+        }
+    }
+    return FsmExtensions::Test(_condition, magnitude, static_cast<double>(value));
+}
+void PlayeMoveInputValueCondition::Read(FieldReader& fields) {
+    _condition = Nodes::ReadCondition(fields);
+    _value = fields.Reference<float>("value");
+}
+void PlayeMoveInputValueCondition::Write(FieldWriter& fields) const {
+    Nodes::WriteCondition(fields, _condition);
+    fields.Reference("value", _value);
 }
 
 }  // namespace Ecs::Fsm

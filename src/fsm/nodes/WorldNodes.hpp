@@ -55,3 +55,31 @@ private:
 };
 
 }  // namespace Ecs::Fsm
+
+namespace Ecs::Fsm {
+
+// True when some game entity carries a trigger of that name; every such trigger is consumed.
+class CheckTriggersCondition : public AFsmTransitionCondition {
+public:
+    bool CheckCondition(Entity brain, Entity, Entity) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+private:
+    BlackboardReference _triggerId;
+};
+
+// The movement joystick's magnitude (0 while it was never pressed) compared with a value.
+class PlayeMoveInputValueCondition : public AFsmTransitionCondition {
+public:
+    bool CheckCondition(Entity brain, Entity, Entity) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+private:
+    ECondition _condition = ECondition::Equal;
+    BlackboardReference _value;
+    static inline EntityReference _moveJoystick = EntityReference::Null;
+};
+
+}  // namespace Ecs::Fsm

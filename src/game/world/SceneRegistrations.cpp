@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/world/AnimationEvents.hpp"
 #include "game/world/GameLocalization.hpp"
 #include "game/world/SceneSubs.hpp"
 #include "game/world/SignalObjects.hpp"
@@ -150,6 +151,11 @@ const std::map<std::string, SubReader>& SubReaders() {
         Sub<CreateSpawnerSub>("CreateSpawnerSub",
                               [](auto& s, const Json& f, auto& c) { s._spawner = ReadId<SpawnerId>(f, "spawner", c); }),
         Sub<DamageableSub>("DamageableSub", [](auto&, const Json&, auto&) {}),
+        Sub<AnimationEventsReceiverSub>(
+            "AnimationEventsReceiverSub",
+            [](auto& s, const Json& f, auto& c) { DeferReference(f, "behaviour", c, s._behavior); }),
+        Sub<WaypointSub>("WaypointSub",
+                         [](auto& s, const Json& f, auto& c) { DeferReference(f, "waypoint", c, s._waypoint); }),
         Sub<PositionSub>("PositionSub",
                          [](auto& s, const Json& f, auto& c) {
                              static const std::map<std::string, EPosition> kinds = {{"Start", EPosition::Start},

@@ -193,6 +193,11 @@ struct FsmReference {
 // was raised in: the input shell's own components, so tag and trigger lookups of both see one type.
 using Tag = Ecs::Input::Tag;
 using TriggerId = Ecs::Input::TriggerId;
+// The revive flag of a disposal point: true where the player reappears after death.
+using RevivePoint = Platform::Ecs::Boxed<bool, struct RevivePointTag>;
+// The flag a graph puts on a window request: the camera window is still wanted while true; a quest
+// prompt with it closes only by its claim button.
+using WindowRequestFlag = Platform::Ecs::Boxed<bool, struct WindowRequestFlagTag>;
 struct TriggerIndex {
     std::int32_t Value = 0;
 };

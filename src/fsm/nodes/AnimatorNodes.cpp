@@ -1,0 +1,93 @@
+#include "fsm/nodes/AnimatorNodes.hpp"
+
+#include <string>
+
+#include "fsm/nodes/NodeSupport.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace Ecs::Fsm {
+
+using namespace Nodes;
+using Platform::Render::Animator;
+
+namespace {
+// The agent's animator; a handle whose animator is gone fails.
+Animator& AnimatorOf(Entity brain) {
+    const Entity agent = OwnerOf(brain);
+    const Game::AnimatorSlot* slot =
+        Game::GameResources::Animators.TryGet(WorldOf(agent).Get<Game::AnimatorHandle>(agent));
+    Animator* animator = slot ? slot->Value.Get() : nullptr;
+    if (!animator) throw Platform::MissingReferenceError("The animator of " + agent.ToString() + " is missing");
+    return *animator;
+}
+}  // namespace
+
+void SetAnimatorValueAction::Execute(Entity brain) {
+    const std::string name = FsmExtensions::GetVariable<std::string>(brain, Name);
+    Animator& animator = AnimatorOf(brain);
+    if (!animator.IsActiveAndEnabled()) return;
+    if (IsBoolOrInt)
+        animator.SetBool(name, FsmExtensions::GetVariable<bool>(brain, Value));
+    else
+        animator.SetInteger(name, FsmExtensions::GetVariable<int>(brain, Value));
+}
+void SetAnimatorValueAction::Read(FieldReader& fields) {
+    Name = fields.Reference<std::string>("name");
+    Value = fields.Reference("value");
+    IsBoolOrInt = fields.Bool("isBoolOrInt", true);
+}
+void SetAnimatorValueAction::Write(FieldWriter& fields) const {
+    fields.Reference("name", Name);
+    fields.Reference("value", Value);
+    fields.Bool("isBoolOrInt", IsBoolOrInt);
+}
+
+void SetAnimatorBoolValueAction::Execute(Entity brain) {
+    Animator& animator = AnimatorOf(brain);
+    if (!animator.IsActiveAndEnabled()) return;
+    animator.SetBool(FsmExtensions::GetVariable<std::string>(brain, Name),
+                     FsmExtensions::GetVariable<bool>(brain, Value));
+}
+void SetAnimatorBoolValueAction::Read(FieldReader& fields) {
+    Name = fields.Reference<std::string>("name");
+    Value = fields.Reference<bool>("value");
+}
+void SetAnimatorBoolValueAction::Write(FieldWriter& fields) const {
+    fields.Reference("name", Name);
+    fields.Reference("value", Value);
+}
+
+void SetAnimatorIntValueAction::Execute(Entity brain) {
+    Animator& animator = AnimatorOf(brain);
+    if (!animator.IsActiveAndEnabled()) return;
+    animator.SetInteger(FsmExtensions::GetVariable<std::string>(brain, Name),
+                        FsmExtensions::GetVariable<int>(brain, Value));
+}
+void SetAnimatorIntValueAction::Read(FieldReader& fields) {
+    Name = fields.Reference<std::string>("name");
+    Value = fields.Reference<int>("value");
+}
+void SetAnimatorIntValueAction::Write(FieldWriter& fields) const {
+    fields.Reference("name", Name);
+    fields.Reference("value", Value);
+}
+
+void SetAnimatorTriggerAction::Execute(Entity brain) {
+    const std::string name = FsmExtensions::GetVariable<std::string>(brain, TriggerName);
+    AnimatorOf(brain).SetTrigger(name);
+}
+void SetAnimatorTriggerAction::Read(FieldReader& fields) { TriggerName = fields.Reference<std::string>("triggerName"); }
+void SetAnimatorTriggerAction::Write(FieldWriter& fields) const { fields.Reference("triggerName", TriggerName); }
+
+void ClearTrigger::Execute(Entity brain) {
+    const Entity entity = FsmExtensions::GetVariable<Entity>(brain, _structure);
+    World& world = WorldOf(entity);
+    if (world.Has<Game::TriggerId>(entity)) world.Remove<Game::TriggerId>(entity);
+}
+void ClearTrigger::Read(FieldReader& fields) { _structure = fields.Reference<Entity>("structure"); }
+void ClearTrigger::Write(FieldWriter& fields) const { fields.Reference("structure", _structure); }
+
+}  // namespace Ecs::Fsm

@@ -1,0 +1,135 @@
+#include "fsm/nodes/EntityNodes.hpp"
+
+#include <fmt/format.h>
+
+#include "app/ecs/EntityPooledList.hpp"
+#include "app/game/GameContext.hpp"
+#include "fsm/nodes/NodeSupport.hpp"
+#include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+
+namespace Ecs::Fsm {
+
+using namespace Nodes;
+
+namespace {
+World& GameWorld() {
+    if (!Game::GameContext::Static) throw Tolvar::Extensions::NullReferenceException("No game world is running");
+    return *Game::GameContext::Static;
+}
+Game::PlayerCharacteristics& Sheet() {
+    Game::PlayerCharacteristics* sheet = FsmDependencies::Characteristics();
+    if (!sheet) throw Tolvar::Extensions::NullReferenceException("No characteristic sheet is published");
+    return *sheet;
+}
+}  // namespace
+
+void SetEntityReferenceToAction::Execute(Entity brain) {
+    FsmExtensions::SetVariable<EntityReference>(brain, _to, FsmExtensions::GetVariable<EntityReference>(brain, _from));
+}
+void SetEntityReferenceToAction::Read(FieldReader& fields) {
+    _from = fields.Reference<EntityReference>("from");
+    _to = fields.Reference<EntityReference>("to");
+}
+void SetEntityReferenceToAction::Write(FieldWriter& fields) const {
+    fields.Reference("from", _from);
+    fields.Reference("to", _to);
+}
+
+EntityReference EntityReferenceBlackboardVariableValue::Get(Entity brain, const std::string& variableName) {
+    EntityReference value;
+    return BlackboardOf(brain).TryGetObject(variableName, value) ? value : EntityReference::Null;
+}
+void EntityReferenceBlackboardVariableValue::Set(Entity brain, const std::string& variableName,
+                                                 const EntityReference& value) {
+    BlackboardOf(brain).Set(variableName, value);
+}
+std::string EntityReferenceBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
+    return Get(brain, variableName).ToString();
+}
+
+EntityReference EntityReferenceByPrefabBlackboardVariableValue::Get(Entity brain, const std::string& variableName) {
+    World& game = GameWorld();
+    EntityPooledList& list = Game::GameExtensions::GetEntitiesWith<Game::Prefab>(game);
+    PooledListGuard guard(list);
+    for (const Entity entity : list.List()) {
+        if (game.Get<Game::Prefab>(entity).Id != _target) continue;
+        const EntityReference reference = game.Reference(entity);
+        BlackboardStorage<>::Entities().Set(brain, variableName, reference);
+        return reference;
+    }
+    return EntityReference::Null;
+}
+void EntityReferenceByPrefabBlackboardVariableValue::Set(Entity brain, const std::string& variableName,
+                                                         const EntityReference& value) {
+    BlackboardOf(brain).Set(variableName, value);
+}
+std::string EntityReferenceByPrefabBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
+    return Get(brain, variableName).ToString();
+}
+void EntityReferenceByPrefabBlackboardVariableValue::Read(FieldReader& fields) { _target = fields.Text("target"); }
+void EntityReferenceByPrefabBlackboardVariableValue::Write(FieldWriter& fields) const {
+    fields.Text("target", _target);
+}
+
+bool EntityIsNullCondition::CheckCondition(Entity brain, Entity, Entity) {
+    return FsmExtensions::GetVariable<Entity>(brain, _target) == Entity::Null;
+}
+void EntityIsNullCondition::Read(FieldReader& fields) { _target = fields.Reference<Entity>("target"); }
+void EntityIsNullCondition::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
+
+bool EntityReferenceIsNullCondition::CheckCondition(Entity brain, Entity, Entity) {
+    return !FsmExtensions::GetVariable<EntityReference>(brain, _target).IsAlive();
+}
+void EntityReferenceIsNullCondition::Read(FieldReader& fields) {
+    _target = fields.Reference<EntityReference>("target");
+}
+void EntityReferenceIsNullCondition::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
+
+Entity PlayerEntityVariableValue::Get(Entity, const std::string&) {
+    return Game::GameExtensions::GetPlayer(GameWorld());
+}
+void PlayerEntityVariableValue::Set(Entity, const std::string&, const Entity&) { ThrowNotImplemented(); }
+
+EntityReference PlayerEntityReferenceVariableValue::Get(Entity, const std::string&) {
+    World& game = GameWorld();
+    const Entity player = Game::GameExtensions::GetPlayer(game);
+    return player == Entity::Null ? EntityReference::Null : game.Reference(player);
+}
+void PlayerEntityReferenceVariableValue::Set(Entity, const std::string&, const EntityReference&) {
+    ThrowNotImplemented();
+}
+
+float GetCharacterFloatVariableValue::Get(Entity, const std::string&) {
+    return static_cast<float>(Sheet().Get(Characteristic).Amount);
+}
+void GetCharacterFloatVariableValue::Set(Entity, const std::string&, const float&) { ThrowNotImplemented(); }
+std::string GetCharacterFloatVariableValue::ToString(Entity brain, const std::string& name) {
+    return fmt::format("{} = {:.2f}", Tolvar::Extensions::EnumToString(Characteristic), Get(brain, name));
+}
+void GetCharacterFloatVariableValue::Read(FieldReader& fields) {
+    Characteristic = ReadEnum(fields, "characteristic", Game::ECharacteristic::HealthMaximum);
+}
+void GetCharacterFloatVariableValue::Write(FieldWriter& fields) const {
+    WriteEnum(fields, "characteristic", Characteristic);
+}
+
+float GetCharacterToolFloatVariableValue::Get(Entity, const std::string&) {
+    return Sheet().GetToolFloat(Type, Characteristic);
+}
+void GetCharacterToolFloatVariableValue::Set(Entity, const std::string&, const float&) { ThrowNotImplemented(); }
+std::string GetCharacterToolFloatVariableValue::ToString(Entity brain, const std::string& name) {
+    return fmt::format("{}:{} = {:.2f}", Tolvar::Extensions::EnumToString(Type),
+                       Tolvar::Extensions::EnumToString(Characteristic), Get(brain, name));
+}
+void GetCharacterToolFloatVariableValue::Read(FieldReader& fields) {
+    Type = ReadEnum(fields, "type", Game::EInstrumentType::None);
+    Characteristic = ReadEnum(fields, "characteristic", Game::ECharacteristic::Cooldown);
+}
+void GetCharacterToolFloatVariableValue::Write(FieldWriter& fields) const {
+    WriteEnum(fields, "type", Type);
+    WriteEnum(fields, "characteristic", Characteristic);
+}
+
+}  // namespace Ecs::Fsm

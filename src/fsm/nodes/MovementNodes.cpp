@@ -1,0 +1,396 @@
+#include "fsm/nodes/MovementNodes.hpp"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "app/game/GameContext.hpp"
+#include "fsm/FsmResources.hpp"
+#include "fsm/nodes/NavigationNodes.hpp"
+#include "fsm/nodes/NodeSupport.hpp"
+#include "game/player/SpawnerFeature.hpp"
+#include "game/world/AnimationEvents.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "platform/core/Quaternion.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/render/EngineComponents.hpp"
+
+namespace Ecs::Fsm {
+
+using Platform::Vector3;
+using namespace Nodes;
+
+namespace {
+constexpr float RadiansToDegrees = 57.29578f;
+
+Vector3 Direction(Vector3 d) {
+    const float length = d.Magnitude();
+    return length <= 0.00001f ? Vector3::Zero() : d / length;
+}
+float Yaw(Vector3 d) { return std::atan2(d.x, d.z) * RadiansToDegrees; }
+
+Vector3& PositionOf(Entity entity) { return WorldOf(entity).Get<Game::Position>(entity).Vector; }
+}  // namespace
+
+// ---------------------------------------------------------------- straight lines
+
+void MoveAgentByStraightLineAction::Execute(Entity brain) {
+    const float speed = FsmExtensions::GetVariable<float>(brain, Speed);
+    const Vector3 destination = FsmExtensions::GetVariable<Vector3>(brain, Destination);
+    const Entity agent = OwnerOf(brain);
+    World& world = WorldOf(agent);
+    Vector3& p = world.Get<Game::Position>(agent).Vector;
+    const Vector3 d = destination - p;
+    p = p + Direction(d) * (speed * Delta());
+    world.Get<Game::Angle>(agent).Value = Yaw(d);
+}
+void MoveAgentByStraightLineAction::Read(FieldReader& fields) {
+    Speed = fields.Reference<float>("speed");
+    Destination = fields.Reference<Vector3>("destination");
+}
+void MoveAgentByStraightLineAction::Write(FieldWriter& fields) const {
+    fields.Reference("speed", Speed);
+    fields.Reference("destination", Destination);
+}
+
+void MoveOtherAgentByStraightLineAction::Execute(Entity brain) {
+    const float speed = FsmExtensions::GetVariable<float>(brain, Speed);
+    const Vector3 destination = FsmExtensions::GetVariable<Vector3>(brain, Destination);
+    const Entity target = FsmExtensions::GetVariable<Entity>(brain, TargetEntity);
+    const float radius = Radius.HasValue() ? FsmExtensions::GetVariable<float>(brain, Radius) : 0.1f;
+    World& world = WorldOf(target);
+    Vector3& p = world.Get<Game::Position>(target).Vector;
+    const Vector3 d = destination - p;
+    const float angle = Yaw(d);
+    world.Get<Game::Angle>(target).Value = angle;
+    if (d.Magnitude() >= radius) p = p + Direction(d) * (speed * Delta());
+    if (const Game::ViewReference* view = world.TryGet<Game::ViewReference>(target); view && view->View.IsAlive()) {
+        World& views = WorldOf(view->View.Entity);
+        views.Get<Game::Position>(view->View.Entity).Vector = p;
+        views.Get<Game::Angle>(view->View.Entity).Value = angle;
+    }
+}
+void MoveOtherAgentByStraightLineAction::Read(FieldReader& fields) {
+    TargetEntity = fields.Reference<Entity>("targetEntity");
+    Speed = fields.Reference<float>("speed");
+    Destination = fields.Reference<Vector3>("destination");
+    Radius = fields.Reference<float>("radius");
+}
+void MoveOtherAgentByStraightLineAction::Write(FieldWriter& fields) const {
+    fields.Reference("targetEntity", TargetEntity);
+    fields.Reference("speed", Speed);
+    fields.Reference("destination", Destination);
+    fields.Reference("radius", Radius);
+}
+
+// ---------------------------------------------------------------- around the parent
+
+EntityReference SelectPointAroundParentAction::GetSpawner(World& world, Entity agent) {
+    if (const Game::Minion* minion = world.TryGet<Game::Minion>(agent)) {
+        // The summoner: the entity the summoning brain serves.
+        World& brains = WorldOf(minion->Parent.Entity);
+        return brains.Get<Parent>(minion->Parent.Entity).Reference;
+    }
+    return world.Get<EntityReference>(agent);
+}
+
+void SelectPointAroundParentAction::MakeRing(std::vector<RingSlot>& slots, float parentRadius, float postRadius,
+                                             float& ringRadius) {
+    ringRadius = parentRadius + 3.0f * postRadius;
+    const double fit = std::floor(2.0 * std::numbers::pi / (2.0 * std::asin(postRadius / ringRadius)));
+    const int count = std::isfinite(fit) && fit > 0.0 ? static_cast<int>(std::min(fit, 4096.0)) : 0;
+    for (int k = 0; k < count; ++k) {
+        const double theta = (k + 0.5) * 2.0 * std::numbers::pi / count;
+        RingSlot slot;
+        slot.OffsetNormalized = {static_cast<float>(std::sin(theta)), 0.0f, static_cast<float>(std::cos(theta))};
+        slot.Offset = slot.OffsetNormalized * ringRadius;
+        slot.Distance = ringRadius;
+        slots.push_back(slot);
+    }
+}
+
+const RingSlot* SelectPointAroundParentAction::GetPosition(const std::vector<RingSlot>& slots,
+                                                           std::vector<RingSlot>& occupied, Vector3 parent,
+                                                           Vector3 agent, float ringRadius) {
+    const Vector3 v = agent - parent;
+    const float a = v.Magnitude();
+    const Vector3 u = v / a;
+    const float f = a / ringRadius;
+    const RingSlot* best = nullptr;
+    float bestScore = -1000.0f;
+    for (const RingSlot& slot : slots) {
+        bool taken = false;
+        for (const RingSlot& o : occupied) taken = taken || o == slot;
+        if (taken) continue;
+        float dot = Vector3::Dot(u, slot.OffsetNormalized);
+        if (std::isnan(dot) || dot < 0.0f) dot = 0.0f;
+        const float score = (1.0f - std::abs(slot.Distance) / ringRadius + f * dot * 0.5f) / 1.5f;
+        if (score >= bestScore) {
+            bestScore = score;
+            best = &slot;
+        }
+    }
+    if (best) occupied.push_back(*best);
+    return best;
+}
+
+void SelectPointAroundParentAction::InitializeFor(Entity brain, const EntityReference& parent) {
+    if (_positions.contains(parent)) return;
+    std::vector<RingSlot>& slots = _positions[parent];
+    _occupied[parent];
+    float radius = 0.0f;
+    MakeRing(slots, FsmExtensions::GetVariable<float>(brain, ParentRadius),
+             FsmExtensions::GetVariable<float>(brain, PostRadius), radius);
+    _totalRadius[parent] = radius;
+}
+
+void SelectPointAroundParentAction::Execute(Entity brain) {
+    const Entity agent = OwnerOf(brain);
+    World& world = WorldOf(agent);
+    const EntityReference parent = GetSpawner(world, agent);
+    InitializeFor(brain, parent);
+    const Vector3 p = PositionOf(parent.Entity);
+    const Vector3 a = world.Get<Game::Position>(agent).Vector;
+    std::vector<RingSlot>& occupied = _occupied[parent];
+    const std::vector<RingSlot>& slots = _positions[parent];
+    const float radius = _totalRadius[parent];
+    const RingSlot* slot = GetPosition(slots, occupied, p, a, radius);
+    if (!slot) {
+        occupied.clear();
+        slot = GetPosition(slots, occupied, p, a, radius);
+    }
+    // A ring without slots (radii that fit none) leaves the agent at its parent.
+    FsmExtensions::SetVariable<Vector3>(brain, Destination, slot ? p + slot->Offset : p);
+}
+void SelectPointAroundParentAction::Reset() {
+    _positions.clear();
+    _occupied.clear();
+    _totalRadius.clear();
+}
+void SelectPointAroundParentAction::Read(FieldReader& fields) {
+    Destination = fields.Reference<Vector3>("destination");
+    ParentRadius = fields.Reference<float>("parentRadius");
+    PostRadius = fields.Reference<float>("postRadius");
+}
+void SelectPointAroundParentAction::Write(FieldWriter& fields) const {
+    fields.Reference("destination", Destination);
+    fields.Reference("parentRadius", ParentRadius);
+    fields.Reference("postRadius", PostRadius);
+}
+
+// ---------------------------------------------------------------- the spawner's route and area
+
+void SelectPointInSpawnAreaAction::NextPoint(WaypointState& state, const std::vector<Game::Waypoint>& waypoints,
+                                             Vector3& point, float& pause) {
+    const int count = static_cast<int>(waypoints.size());
+    state.Index = state.Forward ? (state.Index + 1) % count : (state.Index + count - 1) % count;
+    point = waypoints[static_cast<std::size_t>(state.Index)].Position;
+    pause = 0.0f;
+}
+
+bool SelectPointInSpawnAreaAction::TryGetWaypoint(World& world, Entity agent, Entity spawner, Vector3& point,
+                                                  float& pause) {
+    const Game::Waypoints* route = WorldOf(spawner).TryGet<Game::Waypoints>(spawner);
+    // An empty route cannot be walked: treated as none.
+    if (!route || !route->Value || route->Value->empty()) {
+        const float infinity = std::numeric_limits<float>::infinity();
+        point = {infinity, infinity, infinity};
+        pause = -1.0f;
+        return false;
+    }
+    const std::vector<Game::Waypoint>& waypoints = *route->Value;
+    WaypointState* state = world.TryGet<WaypointState>(agent);
+    if (!state) {
+        Platform::Random& random = Platform::Random::Shared();
+        const int index = random.Range(0, static_cast<int>(waypoints.size()));
+        const bool forward = random.Value() > 0.5f;
+        world.Add<WaypointState>(agent, WaypointState{index, forward, 0.0f, false});
+        point = waypoints[static_cast<std::size_t>(index)].Position;
+        pause = 0.0f;
+        return true;
+    }
+    const Game::Waypoint& w = waypoints[static_cast<std::size_t>(state->Index)];
+    if ((world.Get<Game::Position>(agent).Vector - w.Position).SqrMagnitude() > 1.0f) {
+        point = w.Position;
+        pause = 0.0f;
+        return true;
+    }
+    if (!(w.PauseTime > 0.0f)) {
+        NextPoint(*state, waypoints, point, pause);
+        return true;
+    }
+    if (state->Paused && Now() - state->Timestamp > w.PauseTime) {
+        state->Paused = false;
+        NextPoint(*state, waypoints, point, pause);
+        return true;
+    }
+    if (!state->Paused) {
+        state->Paused = true;
+        state->Timestamp = Now();
+    }
+    point = w.Position;
+    pause = w.PauseTime;
+    return true;
+}
+
+Vector3 SelectPointInSpawnAreaAction::MoveRandom(World& world, Entity spawner, bool restrictByNavmesh) {
+    Vector3 p = Game::SpawnerFeature::GetRandomPoint(world, spawner);
+    if (!restrictByNavmesh) return p;
+    const Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Platform::Nav::NavMeshHit hit;
+        if (mesh && mesh->SamplePosition(p, hit, 3.0f)) return hit.position;
+        p = Game::SpawnerFeature::GetRandomPoint(world, spawner);
+    }
+    return p;
+}
+
+void SelectPointInSpawnAreaAction::Execute(Entity brain) {
+    const Entity agent = OwnerOf(brain);
+    World& world = WorldOf(agent);
+    const Entity spawner = world.Get<EntityReference>(agent).Entity;
+    Vector3 destination;
+    float pause = 0.0f;
+    if (!TryGetWaypoint(world, agent, spawner, destination, pause))
+        destination = MoveRandom(world, spawner, RestrictByNavmesh);
+    FsmExtensions::SetVariable<Vector3>(brain, Destination, destination);
+}
+void SelectPointInSpawnAreaAction::Read(FieldReader& fields) {
+    Destination = fields.Reference<Vector3>("destination");
+    RestrictByNavmesh = fields.Bool("restrictByNavmesh");
+}
+void SelectPointInSpawnAreaAction::Write(FieldWriter& fields) const {
+    fields.Reference("destination", Destination);
+    fields.Bool("restrictByNavmesh", RestrictByNavmesh);
+}
+
+void SelectPointOrPauseAction::Execute(Entity brain) {
+    const EntityReference agent = OwnerReferenceOf(brain);
+    Vector3 destination = Vector3::Zero();
+    if (agent.IsAlive() && !WorldOf(agent.Entity).Has<Game::Dead>(agent.Entity)) {
+        World& world = WorldOf(agent.Entity);
+        const Entity spawner = world.Get<EntityReference>(agent.Entity).Entity;
+        float pause = 0.0f;
+        if (SelectPointInSpawnAreaAction::TryGetWaypoint(world, agent.Entity, spawner, destination, pause)) {
+            FsmExtensions::SetVariable<bool>(brain, IsPaused, pause > 0.0f);
+            FsmExtensions::SetVariable<float>(brain, PauseDuration, pause);
+        } else {
+            FsmExtensions::SetVariable<bool>(brain, IsPaused, false);
+            destination = SelectPointInSpawnAreaAction::MoveRandom(world, spawner, true);
+        }
+    }
+    FsmExtensions::SetVariable<Vector3>(brain, Destination, destination);
+}
+void SelectPointOrPauseAction::Read(FieldReader& fields) {
+    Destination = fields.Reference<Vector3>("destination");
+    IsPaused = fields.Reference<bool>("isPaused");
+    PauseDuration = fields.Reference<float>("pauseDuration");
+}
+void SelectPointOrPauseAction::Write(FieldWriter& fields) const {
+    fields.Reference("destination", Destination);
+    fields.Reference("isPaused", IsPaused);
+    fields.Reference("pauseDuration", PauseDuration);
+}
+
+// ---------------------------------------------------------------- positions of others
+
+void GetEntityPosition::Execute(Entity brain) {
+    const Entity entity = Self ? OwnerOf(brain) : FsmExtensions::GetVariable<Entity>(brain, Target);
+    FsmExtensions::SetVariable<Vector3>(brain, Destination, PositionOf(entity));
+}
+void GetEntityPosition::Read(FieldReader& fields) {
+    Target = fields.Reference<Entity>("target");
+    Self = fields.Bool("self");
+    Destination = fields.Reference<Vector3>("destination");
+}
+void GetEntityPosition::Write(FieldWriter& fields) const {
+    fields.Reference("target", Target);
+    fields.Bool("self", Self);
+    fields.Reference("destination", Destination);
+}
+
+void GetPlayerPosition::Execute(Entity brain) {
+    const Entity agent = OwnerOf(brain);
+    World& world = WorldOf(agent);
+    const Entity player = Game::GameExtensions::GetPlayer(world);
+    Vector3 q = world.Get<Game::Position>(player).Vector;
+    if (PredictionDistance.HasValue()) {
+        const Vector3 facing = world.Get<Game::Angle>(player).ToQuaternion() * Vector3::Forward();
+        Vector3 lead = facing * FsmExtensions::GetVariable<float>(brain, PredictionDistance);
+        const Vector3 a = world.Get<Game::Position>(agent).Vector;
+        if ((a - q).SqrMagnitude() > (a - (q + lead)).SqrMagnitude()) lead = Vector3::Zero();
+        q = q + lead;
+    }
+    FsmExtensions::SetVariable<Vector3>(brain, Destination, q);
+}
+void GetPlayerPosition::Read(FieldReader& fields) {
+    Destination = fields.Reference<Vector3>("destination");
+    PredictionDistance = fields.Reference<float>("predictionDistance");
+}
+void GetPlayerPosition::Write(FieldWriter& fields) const {
+    fields.Reference("destination", Destination);
+    fields.Reference("predictionDistance", PredictionDistance);
+}
+
+void GetPlayerAttackPosition::Execute(Entity brain) {
+    World& game = Game::GameContext::Static ? *Game::GameContext::Static : WorldOf(OwnerOf(brain));
+    const Entity player = Game::GameExtensions::GetPlayer(game);
+    Vector3 q = game.Get<Game::Position>(player).Vector;
+    if (AttackSlots::Offsets) {
+        const auto slot = AttackSlots::Offsets->find(OwnerReferenceOf(brain));
+        if (slot != AttackSlots::Offsets->end()) q = q + slot->second;
+    }
+    FsmExtensions::SetVariable<Vector3>(brain, Destination, q);
+}
+void GetPlayerAttackPosition::Read(FieldReader& fields) { Destination = fields.Reference<Vector3>("destination"); }
+void GetPlayerAttackPosition::Write(FieldWriter& fields) const { fields.Reference("destination", Destination); }
+
+void LookAtTarget::Execute(Entity brain) {
+    const EntityReference target = FsmExtensions::GetVariable<EntityReference>(brain, _gameEntity);
+    if (!target.IsAlive()) return;
+    const Entity agent = OwnerOf(brain);
+    const Vector3 d = PositionOf(target.Entity) - PositionOf(agent);
+    float yaw = Platform::Quaternion::LookRotation(d).EulerAngles().y;
+    yaw = std::fmod(yaw, 360.0f);
+    if (yaw < 0.0f) yaw += 360.0f;
+    WorldOf(agent).Get<Game::Angle>(agent).Value = yaw;
+}
+void LookAtTarget::Read(FieldReader& fields) { _gameEntity = fields.Reference<EntityReference>("gameEntity"); }
+void LookAtTarget::Write(FieldWriter& fields) const { fields.Reference("gameEntity", _gameEntity); }
+
+// ---------------------------------------------------------------- switches
+
+void ManageNavMeshObstacle::Execute(Entity brain) {
+    const Entity target = FsmExtensions::GetVariable<Entity>(brain, Target);
+    if (Platform::Render::NavMeshObstacle* obstacle = Game::GameResources::GetNavMeshObstacle(WorldOf(target), target))
+        obstacle->SetEnabled(IsEnabled);
+}
+void ManageNavMeshObstacle::Read(FieldReader& fields) {
+    Target = fields.Reference<Entity>("target");
+    IsEnabled = fields.Bool("isEnabled");
+}
+void ManageNavMeshObstacle::Write(FieldWriter& fields) const {
+    fields.Reference("target", Target);
+    fields.Bool("isEnabled", IsEnabled);
+}
+
+void SetStopStateAction::Execute(Entity brain) {
+    const Entity agent = OwnerOf(brain);
+    Game::StopState& stop = WorldOf(agent).Get<Game::StopState>(agent);
+    const auto flags = static_cast<std::int32_t>(stop.Value);
+    const auto flag = static_cast<std::int32_t>(State);
+    stop.Value = static_cast<Game::EStopState>(SetTo ? (flags | flag) : (flags & ~flag));
+}
+void SetStopStateAction::Read(FieldReader& fields) {
+    State = static_cast<Game::EStopState>(fields.Choice("state", {"None", "ByAnimation", "ByAbility"}));
+    SetTo = fields.Bool("setTo");
+}
+void SetStopStateAction::Write(FieldWriter& fields) const {
+    fields.Choice("state", {"None", "ByAnimation", "ByAbility"}, static_cast<int>(State));
+    fields.Bool("setTo", SetTo);
+}
+
+}  // namespace Ecs::Fsm
