@@ -10,6 +10,7 @@
 #include "combat/CombatWorldFixture.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "game/player/PlayerWeapons.hpp"
+#include "game/world/ArchBehaviour.hpp"
 #include "game/world/DistanceReferenceCache.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/files/ResourceStore.hpp"
@@ -194,6 +195,60 @@ TEST_F(Children, TrailFadesToHalfAlphaHalfwayAndThenStops) {
     time->Now = 2.5f;
     b.Refresh(shown);
     EXPECT_FLOAT_EQ(line.startColor.a, 0.75f) << "no longer updated";
+}
+
+// A game entity whose scene object carries a pincushion with one chest box.
+class Bodies : public CombatWorldFixture {
+protected:
+    Bodies() { Start(); }
+    Entity Body(Vector3 at) {
+        Platform::GameObject& object = Platform::GameObject::Create("Wolf");
+        object.GetTransform().SetPosition(at);
+        auto& arch = object.AddComponent<Ecs::Game::ArchBehaviour>();
+        auto& pincushion = object.AddComponent<PincushionBehaviour>();
+        chest = &PincushionBehaviour::CreateCollider(object.GetTransform(), "Chest", {1, 1, 1}, {0, 1, 0});
+        pincushion.Colliders.push_back(Platform::Weak<BboxColliderBehaviour>::From(chest));
+        const Entity e = AddTarget(at);
+        game.Add(
+            e, Ecs::Game::GameResources::ArchBehaviours.Add({Platform::Weak<Ecs::Game::AArchBehaviour>::From(&arch)}));
+        return e;
+    }
+    BboxColliderBehaviour* chest = nullptr;
+};
+
+TEST_F(Bodies, ArrowStartingInsideABodyBoxSticksToIt) {
+    const Entity wolf = Body({0, 0, 0});
+    const Entity request = Request("Shot", AddTarget({}), wolf);  // starts at (0, 1, 0): in the chest
+    auto show = std::make_shared<CreatePrefabStatement>();
+    show->Prefab = "Arrow";
+    show->Builders.push_back(std::make_shared<AttachToBodyProjectileBuilder>());
+    CombatContextExtensions::ProcessProtype(Combat(), request, StatementList{show}, true);
+    std::vector<Entity> shown;
+    Combat().GetEntities(Ecs::ArchExtensions::AllOf<Prefab>(), shown);
+    ASSERT_EQ(shown.size(), 1u);
+    BboxColliderBehaviour* box = nullptr;
+    ASSERT_TRUE(CombatResources::TryGetBboxCollider(shown[0], box));
+    EXPECT_EQ(box, chest);
+
+    Platform::GameObject& arrow = Platform::GameObject::Create("Arrow");
+    arrow.GetTransform().SetPosition({0, 1, 0.2f});
+    auto& behaviour = arrow.AddComponent<CombatBehaviour>();
+    behaviour._children.push_back(std::make_unique<AttachToBbox>());
+    behaviour.Spawn(shown[0]);
+    EXPECT_EQ(arrow.GetTransform().GetParent(), &chest->GetGameObject().GetTransform());
+    EXPECT_EQ(arrow.GetTransform().GetPosition(), (Vector3{0, 1, 0.2f})) << "kept where it was";
+
+    const Entity missed = Request("Shot", AddTarget({}), Body({5, 0, 5}));
+    CombatContextExtensions::ProcessProtype(Combat(), missed, StatementList{show}, true);
+    EXPECT_EQ(CombatResources::BboxColliders.Count(), 1) << "a point outside every box sticks to none";
+}
+
+TEST_F(Bodies, WeaponActionLeavesAnOwnerWithoutAHolderAlone) {
+    const Entity owner = Body({0, 0, 0});
+    const Entity brain = game.Create(Parent(game.Reference(owner)));
+    SetWeaponInHand action;
+    action._type = EInstrumentType::Sword;
+    EXPECT_NO_THROW(action.Execute(brain));
 }
 
 // ---------------------------------------------------------------- actions
