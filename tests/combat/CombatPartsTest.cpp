@@ -9,6 +9,7 @@
 #include "combat/CombatDatabaseReader.hpp"
 #include "combat/CombatWorldFixture.hpp"
 #include "fsm/FsmComponents.hpp"
+#include "fsm/GraphDocument.hpp"
 #include "game/player/PlayerWeapons.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/DistanceReferenceCache.hpp"
@@ -317,6 +318,17 @@ TEST_F(Actions, WeaponInHandShowsTheIndexOrTheToolsGrade) {
     weapons.Set(EInstrumentType::None, 0);
     EXPECT_FALSE(sword.IsActiveSelf());
     EXPECT_THROW(weapons.Set(static_cast<EInstrumentType>(9), 0), Platform::ArgumentOutOfRangeException);
+}
+
+TEST(CombatNodes, GraphsNameTheThreeActions) {
+    Ecs::Fsm::NodeTypeRegistry registry = Ecs::Fsm::NodeTypeRegistry::WithBuiltIns();
+    RegisterCombatNodes(registry);
+    for (const char* name : {"CreateArrow", "CreateProjectile", "SetWeaponInHand"}) {
+        Ecs::Fsm::NodeKind kind = Ecs::Fsm::NodeKind::Node;
+        EXPECT_NE(registry.Create(name, kind), nullptr) << name;
+        EXPECT_EQ(kind, Ecs::Fsm::NodeKind::Action) << name;
+    }
+    EXPECT_EQ(SetWeaponInHand()._itemIndex, 1);
 }
 
 // ---------------------------------------------------------------- the database document
