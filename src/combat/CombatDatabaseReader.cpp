@@ -11,6 +11,7 @@
 
 #include "combat/DamagePowers.hpp"
 #include "combat/ProjectileStatements.hpp"
+#include "game/world/GameData.hpp"
 #include "platform/assets/AssetCatalog.hpp"
 #include "platform/files/ResourceStore.hpp"
 
@@ -317,6 +318,43 @@ std::shared_ptr<CombatDatabase> LoadCombatDatabase(const Platform::Files::Resour
     if (!bytes)
         throw CombatDataError(fmt::format("{}: the file '{}' is missing", CombatDataNames::Address, entry->path));
     return ReadCombatDatabase(std::string(bytes->begin(), bytes->end()), CombatDataNames::Address);
+}
+
+std::vector<std::string> CheckShippedCombatData(const Platform::Files::ResourceStore& store,
+                                                const Platform::Assets::AssetCatalog& catalog) {
+    std::vector<std::string> problems;
+    const auto documents = Game::LoadGameDataDocuments(store, catalog, problems);
+    // The game data's own check lists its problems; without it the sound words cannot be read.
+    if (!problems.empty()) return {};
+    try {
+        const Game::GameData game = Game::ReadGameData(documents);
+        const auto database = LoadCombatDatabase(store, catalog);
+        for (const ProjectilePrototype& prototype : database->Projectiles)
+            for (const auto& statement : prototype.CreateEvent)
+                if (const auto* show = dynamic_cast<const CreatePrefabStatement*>(statement.get())) {
+                    bool known = false;
+                    for (const Game::PrefabRecord& record : game.Prefabs->Prefabs)
+                        known = known || record.Name == show->Prefab;
+                    if (!known)
+                        problems.push_back(
+                            fmt::format("{}: prototype '{}' shows the template '{}', which GamePrefabs lacks",
+                                        CombatDataNames::Address, prototype.Id.ToString(), show->Prefab));
+                }
+    } catch (const Game::GameDataError&) {
+        return {};
+    } catch (const std::exception& error) {
+        problems.push_back(error.what());
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckShippedCombatData() {
+    const auto store = Platform::Files::ResourceStore::Default();
+    try {
+        return CheckShippedCombatData(store, Platform::Assets::AssetCatalog::Load(store));
+    } catch (const std::exception& error) {
+        return {fmt::format("catalog: {}", error.what())};
+    }
 }
 
 }  // namespace Ecs::Combat

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "combat/CombatTypes.hpp"
 
@@ -35,5 +36,11 @@ std::shared_ptr<CombatDatabase> ReadCombatDatabase(const std::string& text,
 // The shipped document by its catalogue address.
 std::shared_ptr<CombatDatabase> LoadCombatDatabase(const Platform::Files::ResourceStore& store,
                                                    const Platform::Assets::AssetCatalog& catalog);
+
+// The data check's problems of the shipped document, one line each: what cannot be read, and every
+// object template a prototype shows that the game's template names lack.
+std::vector<std::string> CheckShippedCombatData(const Platform::Files::ResourceStore& store,
+                                                const Platform::Assets::AssetCatalog& catalog);
+std::vector<std::string> CheckShippedCombatData();
 
 }  // namespace Ecs::Combat

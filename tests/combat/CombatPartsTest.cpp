@@ -388,3 +388,14 @@ TEST_F(Document, BrokenDocumentsFailWithTheirPlace) {
 
 }  // namespace
 }  // namespace CombatWorldTest
+
+namespace CombatWorldTest {
+namespace {
+
+// Outside the fixture: the check reads the game data with its own word list.
+TEST(CombatDataCheck, ShippedCombatDataHasNoProblems) {
+    EXPECT_EQ(CheckShippedCombatData(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace CombatWorldTest
