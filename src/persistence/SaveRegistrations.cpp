@@ -1,16 +1,19 @@
 #include "persistence/SaveRegistrations.hpp"
 
+#include "persistence/CharacterSave.hpp"
 #include "persistence/DataHelper.hpp"
 #include "persistence/FileDataService.hpp"
 #include "persistence/InventorySave.hpp"
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/OfferSave.hpp"
+#include "persistence/PlayerSave.hpp"
 #include "persistence/PremiumBuffSave.hpp"
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "persistence/SaveHandler.hpp"
 #include "persistence/SpawnerSave.hpp"
 #include "persistence/StatisticsSave.hpp"
+#include "persistence/StructuresSave.hpp"
 #include "platform/services/DeviceFacts.hpp"
 
 namespace Ecs::Game::Save {
@@ -92,6 +95,27 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             return std::shared_ptr<SpawnerSave>(holder, holder->Save.get());
         })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
+    game.Register<StructuresSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            auto database = r.Resolve<IGameDatabase>();
+            auto structures = r.Resolve<StructurePointReactive>();
+            return Platform::Di::Keeping(
+                std::make_shared<StructuresSave>(game->World, *database, r.Resolve<Tolvar::ITime>(), *structures), game,
+                database, structures);
+        })
+        .As<ISaveHandler, ILoadHandler>();
+    game.Register<PlayerSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            auto characteristics = r.Resolve<PlayerCharacteristics>();
+            return Platform::Di::Keeping(std::make_shared<PlayerSave>(game->World, *characteristics), game,
+                                         characteristics);
+        })
+        .As<ISaveHandler, ILoadHandler>();
+    game.Register<CharacterSave>([](Resolver& r) {
+            auto characteristics = r.Resolve<PlayerCharacteristics>();
+            return Platform::Di::Keeping(std::make_shared<CharacterSave>(*characteristics), characteristics);
+        })
+        .As<ISaveHandler, ILoadHandler>();
     game.Register<LoadGameHandler>([](Resolver& r) {
             return std::make_shared<LoadGameHandler>(r.ResolveAll<ILoadHandler>(), r.ResolveAll<IFreshHandler>(),
                                                      r.Resolve<DataHelper>(), r.Resolve<FileDataService>(),

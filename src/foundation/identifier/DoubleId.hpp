@@ -87,6 +87,8 @@ struct DoubleId {
     }
 
     friend bool operator==(const DoubleId&, const DoubleId&) = default;
+    // By the words' numbers, so ids can key ordered maps (a manufacture's recipe start times).
+    friend bool operator<(const DoubleId& x, const DoubleId& y) noexcept { return x.A != y.A ? x.A < y.A : x.B < y.B; }
 
     template <class OtherKind>
     requires(Kind::template ConvertsTo<OtherKind>) operator DoubleId<OtherKind>() const noexcept {

@@ -104,7 +104,7 @@ void RegisterStructures(Platform::Di::ContainerBuilder& scope) {
             auto quendle = r.Resolve<Ecs::Quendle::QuendleContext>();
             return Keeping(std::make_shared<StructurePointReactive>(*database, *quendle), database, quendle);
         })
-        .As<IGameExecuteFeature, SubscribeFeature>();
+        .AsSelfAnd<IGameExecuteFeature, SubscribeFeature>();
 }
 
 void RegisterBuffs(Platform::Di::ContainerBuilder& scope) {
