@@ -1,6 +1,7 @@
 // The per-frame combat passes beside plain-array references doing the same arithmetic:
-// 500 damages a frame on 500 resistant targets (lifesteal to one dealer), and one enemy-cache refresh
-// period (ten executes, one refresh) over 2,000 catchable enemies of which about two in five are in range.
+// 500 damages a frame on 500 resistant targets (lifesteal to one dealer), one enemy-cache refresh
+// period (ten executes, one refresh) over 2,000 catchable enemies of which about two in five are in range,
+// and one combat tick over 1,000 flying projectiles (each behaviour moves its object and the entity).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -10,11 +11,17 @@
 #include "app/ecs/Parent.hpp"
 #include "app/game/ITime.hpp"
 #include "app/input/InputComponents.hpp"
+#include "combat/CombatBehaviours.hpp"
+#include "combat/CombatContext.hpp"
+#include "combat/CombatSystems.hpp"
 #include "combat/DamageFeature.hpp"
 #include "combat/RefreshEnemyCacheFeature.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
 
 namespace {
 
@@ -141,5 +148,63 @@ void BM_EnemyCacheFlatArrays(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnemyCacheFlatArrays);
+
+constexpr int Projectiles = 1000;
+
+class NoPool final : public IPrefabPool, public IInstancePoolContainer {
+public:
+    InstanceRequest Spawn(std::string_view, Platform::Vector3, Platform::Quaternion, bool) override {
+        return InstanceRequest(Instance{});
+    }
+    void Despawn(std::string_view, Platform::GameObject&) override {}
+};
+
+void BM_CombatTick(benchmark::State& state) {
+    using namespace Ecs::Combat;
+    Platform::SceneManager scenes;
+    Ecs::Combat::CombatDependencies::Time = std::make_shared<Clock>();
+    auto pool = std::make_shared<NoPool>();
+    auto dealer = std::make_shared<CombatDamageDealer>(std::vector<std::shared_ptr<IAreaDamageFilter>>{}, nullptr);
+    auto onComplete = std::make_shared<OnCompleteCombatSystem>();
+    auto effect = std::make_shared<ProjectileEffectTypeFactoryCombatSystem>(dealer);
+    auto prefab = std::make_shared<PrefabFactoryCombatSystem>(pool);
+    auto refresh = std::make_shared<ExecuteRefresheableCombatSystem>();
+    auto cleanup = std::make_shared<CleanupCombatSystem>(pool);
+    CombatDatabase database;
+    CombatContext context({onComplete, effect, prefab}, database);
+    CombatExecuteSystem tick({onComplete, effect, prefab, refresh, cleanup}, context.World);
+    for (int i = 0; i < Projectiles; ++i) {
+        Platform::GameObject& object = Platform::GameObject::Create("Shot");
+        object.GetTransform().SetPosition({static_cast<float>(i), 1, 0});
+        auto& behaviour = object.AddComponent<CombatBehaviour>();
+        auto move = std::make_unique<MoveForward>();
+        move->_speed = 12.0f;
+        behaviour._children.push_back(std::move(move));
+        const Ecs::Entity e = context.World.Create(ProjectileId("Shot"), Position(Platform::Vector3{}),
+                                                   Normal(Platform::Vector3{0, 0, 1}));
+        behaviour.Spawn(e);
+        context.World.Add(e, CombatResources::Behaviours.Add({Platform::Weak<ACombatBehaviour>::From(&behaviour)}));
+    }
+    for (auto _ : state) tick.Tick();
+    CombatResources::Behaviours.Clear();
+    Ecs::Combat::CombatDependencies::Time.reset();
+}
+BENCHMARK(BM_CombatTick);
+
+// Reference: the same step over flat arrays of positions and headings.
+void BM_CombatTickFlatArrays(benchmark::State& state) {
+    std::vector<Platform::Vector3> objects(Projectiles), entities(Projectiles);
+    std::vector<Platform::Vector3> forward(Projectiles, Platform::Vector3{0, 0, 1});
+    for (int i = 0; i < Projectiles; ++i) objects[static_cast<std::size_t>(i)] = {static_cast<float>(i), 1, 0};
+    const float step = 12.0f / 60.0f;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            objects[i] += forward[i] * step;
+            entities[i] = objects[i];
+        }
+        benchmark::DoNotOptimize(entities.data());
+    }
+}
+BENCHMARK(BM_CombatTickFlatArrays);
 
 }  // namespace

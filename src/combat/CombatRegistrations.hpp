@@ -11,6 +11,8 @@
 //                                taken when registered, none otherwise
 //   RegisterBangs                the bang markers, after the damage feature; they subscribe after it
 //                                (needs the object-template pool)
+// The combat world and its tick are a scope of their own below the game scope: CombatInstaller, the
+// game scene's "CombatInstaller" object (a child of "GameSceneInstaller").
 
 namespace Platform::Di {
 class ContainerBuilder;

@@ -12,10 +12,16 @@
 #include "audio/SoundContext.hpp"
 #include "audio/SoundData.hpp"
 #include "audio/SoundRegistrations.hpp"
+#include "combat/CombatActions.hpp"
+#include "combat/CombatBehaviours.hpp"
+#include "combat/CombatDatabaseReader.hpp"
+#include "combat/CombatInstaller.hpp"
 #include "debug/DebugComponents.hpp"
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "game/player/GatheringRegistrations.hpp"
+#include "fsm/GraphDocument.hpp"
+#include "game/player/PlayerWeapons.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
@@ -77,6 +83,9 @@ void RegisterEngineComponents() {
     Ui::HudWindow::RegisterHudWorldComponents(Platform::ComponentRegistry::Global());
     Ui::HudWindow::RegisterQuestButtonNodes(Ecs::Fsm::NodeTypeRegistry::Global());
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
+    Ecs::Combat::RegisterCombatComponents(Platform::ComponentRegistry::Global());
+    Ecs::Game::RegisterPlayerWeaponsComponent(Platform::ComponentRegistry::Global());
+    Ecs::Combat::RegisterCombatNodes(Ecs::Fsm::NodeTypeRegistry::Global());
 }
 
 std::string Where(const Platform::Files::ResourceStore& store, const std::string& path) {
@@ -236,6 +245,11 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
         throw StartError(e.what());
     }
     data.Sound = LoadSound(store, data.Catalog, catalogName);
+    try {
+        data.Combat = Ecs::Combat::LoadCombatDatabase(store, data.Catalog);
+    } catch (const std::exception& e) {
+        throw StartError(e.what());
+    }
     problems.clear();
     data.Trade = Tolvar::Trade::LoadTradeDocument(store, data.Catalog, problems);
     if (problems.empty())
@@ -369,6 +383,7 @@ void Application::Start(InputScript script) {
     services.Audio = _audio;
     services.Ads = _ads;
     services.TradeCatalogue = _data.Trade;
+    services.Combat = _data.Combat;
     services.NotificationEnvironment = {_notificationService.get(), &_loop->Clock(), _dataDir};
     Platform::Di::ContainerBuilder project;
     ProjectInstaller::Configure(project, services);

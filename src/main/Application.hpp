@@ -56,6 +56,9 @@ struct GameData;
 namespace Ecs::Sounds {
 struct SoundData;
 }
+namespace Ecs::Combat {
+class CombatDatabase;
+}
 
 namespace Tolvar::Composition {
 
@@ -78,6 +81,8 @@ struct StartData {
     // The trade catalogue's document ("TradeDatabase"), checked against the game data; the project
     // scope reads it once the localization words stand in their list.
     std::string Trade;
+    // The combat database ("CombatDatabase"): the projectile prototypes the combat scope runs.
+    std::shared_ptr<Ecs::Combat::CombatDatabase> Combat;
 
     // Reads and checks the shipped data under the resource store's roots.
     static StartData Load(const Platform::Files::ResourceStore& store);

@@ -9,6 +9,7 @@
 #include "audio/SoundContext.hpp"
 #include "audio/SoundRegistrations.hpp"
 #include "combat/CombatRegistrations.hpp"
+#include "combat/CombatTypes.hpp"
 #include "debug/cheats/CheatsInstaller.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
@@ -136,6 +137,7 @@ void ProjectInstaller::Configure(Platform::Di::ContainerBuilder& builder, const 
             })
         .As<Tolvar::Trade::ITradeDatabase>();
     services.AdSettings.Validate();
+    if (services.Combat) builder.RegisterInstance(services.Combat).AsSelf();
     builder.RegisterValue(services.AdSettings).AsSelf();
     builder.RegisterInstance(services.Ads ? services.Ads : std::make_shared<Platform::Services::SimulatedAdService>())
         .As<Platform::Services::IAdService>();

@@ -35,6 +35,9 @@ struct GameData;
 namespace Ecs::Sounds {
 struct SoundData;
 }
+namespace Ecs::Combat {
+class CombatDatabase;
+}
 
 namespace Tolvar::Composition {
 
@@ -62,6 +65,8 @@ struct ProjectServices {
     Ecs::Notifications::NotificationEnvironment NotificationEnvironment;
     // The trade catalogue's document text, read with the game data's ids (empty: an empty catalogue).
     std::string TradeCatalogue;
+    // The combat database the combat scopes run on (none: an empty one).
+    std::shared_ptr<Ecs::Combat::CombatDatabase> Combat;
     // The advertising service and its two ad-unit ids (none given: a timed service nobody updates).
     std::shared_ptr<Platform::Services::IAdService> Ads;
     Tolvar::Advertising::AdService::AdServiceSettings AdSettings;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/game/GameContext.hpp"
+#include "combat/CombatDatabaseReader.hpp"
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
@@ -322,6 +323,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (options.CheckData) {
             std::vector<std::string> problems = Ecs::Game::CheckShippedData();
             for (std::string& problem : Tolvar::Trade::CheckShippedTradeData()) problems.push_back(std::move(problem));
+            for (std::string& problem : Ecs::Combat::CheckShippedCombatData()) problems.push_back(std::move(problem));
             for (const std::string& problem : problems) out << problem << "\n";
             if (problems.empty()) {
                 out << "village: the shipped data is sound\n";

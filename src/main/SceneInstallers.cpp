@@ -1,5 +1,6 @@
 #include "main/SceneInstallers.hpp"
 
+#include "combat/CombatInstaller.hpp"
 #include "main/Installers.hpp"
 
 namespace Tolvar::Composition {
@@ -24,8 +25,10 @@ void RegisterSceneInstallers(Platform::ComponentRegistry& registry, bool inert) 
     if (inert) {
         registry.Register<InertScope>("SplashInstaller");
         registry.Register<InertScope>("GameSceneInstaller");
+        Ecs::Combat::RegisterCombatInstaller(registry, true);
         return;
     }
+    Ecs::Combat::RegisterCombatInstaller(registry);
     registry.Register<SplashSceneScope>(
         "SplashInstaller", [](SplashSceneScope& s, const Platform::Json& f, Platform::DocumentContext& ctx) {
             Platform::SceneScope::ReadFields(s, f, ctx);

@@ -69,6 +69,7 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
     EXPECT_NE(r.Out.find("profile: Ecs::Input::UiInputSystem "), std::string::npos) << r.Out;
     // The state-machine system steps after the features, in every frame of the feature loop.
     EXPECT_NE(r.Out.find("profile: Tolvar::Composition::FsmFeatureStep "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("profile: Ecs::Combat::CombatExecuteSystem "), std::string::npos) << r.Out;
     EXPECT_TRUE(fs::is_directory(dataDir));
 }
 

@@ -109,47 +109,4 @@ EResourceParticle PlayerStepSoundFeature::GetParticleType(Platform::Vector3 posi
     return EResourceParticle::Dust;
 }
 
-// ---------------------------------------------------------------- PlayerWeaponsBehaviour
-
-void PlayerWeaponsBehaviour::Set(EInstrumentType type, int index) {
-    Platform::Weak<Platform::GameObject>* tool = nullptr;
-    switch (type) {
-        case EInstrumentType::None:
-            DisablePrevious();
-            return;
-        case EInstrumentType::Axe:
-            tool = &Axe;
-            break;
-        case EInstrumentType::Pickaxe:
-            tool = &Pickaxe;
-            break;
-        case EInstrumentType::Shovel:
-            tool = &Shovel;
-            break;
-        case EInstrumentType::Sword:
-            tool = &Sword;
-            break;
-        case EInstrumentType::Bow:
-            tool = &Bow;
-            break;
-    }
-    if (tool == nullptr) throw Platform::ArgumentOutOfRangeException("type", std::to_string(static_cast<int>(type)));
-    Platform::GameObject* object = tool->Get();
-    if (object == nullptr) throw Platform::MissingReferenceError("The instrument's model is not set");
-    Enable(*object, index);
-}
-
-void PlayerWeaponsBehaviour::DisablePrevious() {
-    if (Platform::GameObject* current = Current.Get()) current->SetActive(false);
-    Current = {};
-}
-
-void PlayerWeaponsBehaviour::Enable(Platform::GameObject& tool, int index) {
-    DisablePrevious();
-    Current = Platform::Weak<Platform::GameObject>::From(&tool);
-    tool.SetActive(true);
-    Platform::Transform& transform = tool.GetTransform();
-    for (int i = 0; i < transform.GetChildCount(); ++i) transform.GetChild(i).GetGameObject().SetActive(i == index);
-}
-
 }  // namespace Ecs::Game

@@ -13,6 +13,7 @@
 
 #include "app/game/GameContracts.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/player/PlayerWeapons.hpp"
 #include "game/world/GameConstants.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/ResourceParticles.hpp"
@@ -65,17 +66,6 @@ private:
     int _sign = 0;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::shared_ptr<const GameConstants> _constants;
-};
-
-class PlayerWeaponsBehaviour final : public Platform::Behaviour {
-public:
-    std::string TypeName() const override { return "PlayerWeaponsBehaviour"; }
-
-    void Set(EInstrumentType type, int index);
-    void DisablePrevious();
-    void Enable(Platform::GameObject& tool, int index);
-
-    Platform::Weak<Platform::GameObject> Axe, Pickaxe, Shovel, Sword, Bow, Current;
 };
 
 }  // namespace Ecs::Game

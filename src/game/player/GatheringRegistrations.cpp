@@ -151,17 +151,6 @@ void RegisterStepSounds(Platform::Di::ContainerBuilder& scope) {
 }
 
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<PlayerWeaponsBehaviour>(
-        "PlayerWeaponsBehaviour", [](PlayerWeaponsBehaviour& b, const Json& f, DocumentContext& ctx) {
-            const std::pair<const char*, Platform::Weak<Platform::GameObject>*> tools[] = {
-                {"axe", &b.Axe}, {"pickaxe", &b.Pickaxe}, {"shovel", &b.Shovel}, {"sword", &b.Sword}, {"bow", &b.Bow}};
-            for (const auto& [name, tool] : tools) {
-                if (!f.contains(name)) continue;
-                const std::string id = F::GetString(f, name, "", ctx);
-                auto* out = tool;
-                ctx.Defer([&ctx, out, id] { *out = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
-            }
-        });
     registry.Register<CompassArrowBehaviour>(
         "CompassArrowBehaviour", [](CompassArrowBehaviour& b, const Json& f, DocumentContext& ctx) {
             b._offset = F::GetFloat(f, "offset", b._offset, ctx);

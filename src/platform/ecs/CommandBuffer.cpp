@@ -88,6 +88,14 @@ void CommandBuffer::DestroyValues() noexcept {
     _arena.Reset();
 }
 
+void CommandBuffer::Rollback(Mark mark) noexcept {
+    if (mark.Records > _records.size() || mark.Created > _created) return;
+    for (std::size_t i = mark.Records; i < _records.size(); ++i)
+        if (_records[i].Data) _records[i].Info->Destroy(_records[i].Data);
+    _records.resize(mark.Records);
+    _created = mark.Created;
+}
+
 void CommandBuffer::Clear() {
     DestroyValues();
     _created = 0;

@@ -10,6 +10,7 @@
 //   naming an entity that is no longer alive are skipped. The buffer is then empty and reusable.
 // - After playback, Resolve(buffered) gives the real entity until the next record is made.
 // - If an event handler throws during playback the buffer is still emptied, then the error goes on.
+// - Rollback(GetMark()) undoes what was recorded since the mark (a failed step's records).
 // Costs: recorded values are moved into one arena of blocks that the buffer keeps across playbacks,
 // so recording into a warm buffer (one that held as much before) allocates nothing; playback
 // allocates its bookkeeping. Component types aligned beyond 64 bytes are refused.
@@ -59,6 +60,15 @@ public:
     std::size_t Size() const { return _records.size(); }
     bool Empty() const { return _records.empty() && _created == 0; }
     void Clear();
+
+    // A point in the recording to go back to: Rollback drops every record and buffered entity made
+    // after it (their values are destroyed; arena space is reused after the next playback or Clear).
+    struct Mark {
+        std::size_t Records = 0;
+        std::int32_t Created = 0;
+    };
+    Mark GetMark() const { return {_records.size(), _created}; }
+    void Rollback(Mark mark) noexcept;
 
 private:
     enum class Kind : std::uint8_t { Add, Set, Remove, Destroy };

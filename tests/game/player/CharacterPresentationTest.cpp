@@ -81,7 +81,7 @@ TEST_F(PresentationTest, TheInstrumentInHandShowsOnlyItsGradeVariant) {
         grades.push_back(&scenes.CreateGameObject(name, &bow.GetTransform()));
     Platform::GameObject& holder = scenes.CreateGameObject("Weapons");
     auto& weapons = holder.AddComponent<PlayerWeaponsBehaviour>();
-    weapons.Bow = Platform::Weak<Platform::GameObject>::From(&bow);
+    weapons.Objects[static_cast<std::size_t>(EInstrumentType::Bow)] = Platform::Weak<Platform::GameObject>::From(&bow);
     weapons.Set(EInstrumentType::Bow, 2);
     EXPECT_TRUE(bow.IsActiveSelf());
     EXPECT_FALSE(grades[0]->IsActiveSelf());
@@ -91,7 +91,7 @@ TEST_F(PresentationTest, TheInstrumentInHandShowsOnlyItsGradeVariant) {
     EXPECT_FALSE(grades[2]->IsActiveSelf()) << "an index beyond the children shows none";
     weapons.Set(EInstrumentType::None, 0);
     EXPECT_FALSE(bow.IsActiveSelf());
-    EXPECT_EQ(weapons.Current.Get(), nullptr);
+    EXPECT_EQ(weapons.Shown(), EInstrumentType::None);
     EXPECT_THROW(weapons.Set(static_cast<EInstrumentType>(9), 0), Platform::ArgumentOutOfRangeException);
 }
 
