@@ -22,7 +22,8 @@
 
 namespace Ui::DeathWindow {
 
-using Ecs::Game::Price;
+// On a delivery point: the one the player revives at when true (else the first point is used).
+using MainDisposalPoint = Ecs::Boxed<bool, struct MainDisposalPointTag>;
 
 // One description line of the window.
 struct DescriptionLine {
@@ -42,7 +43,7 @@ public:
 class DeathPresenter final : public Platform::Di::IDisposable {
 public:
     DeathPresenter();
-    Tolvar::Quendle::MutableProperty<Price> Price;
+    Tolvar::Quendle::MutableProperty<Ecs::Game::Price> Price;
     Tolvar::Quendle::MutableProperty<std::vector<Ecs::Game::Price>> Lost;
     Tolvar::Quendle::EventProperty<> Redraw;
     Tolvar::Quendle::MutableProperty<std::vector<DescriptionLine>> Data;
@@ -73,7 +74,7 @@ public:
     // The lost list and the revive price.
     void Redraw();
     void OnPurchase();
-    void OnCompletePurchase(const Price& price, Ecs::Game::EPurchaseState state, Ecs::Game::Bag bag);
+    void OnCompletePurchase(const Ecs::Game::Price& price, Ecs::Game::EPurchaseState state, Ecs::Game::Bag bag);
     // Goes back, counts the death once and asks the fade window to run AcceptDeath at half time.
     void OnClose();
     void AcceptDeath();

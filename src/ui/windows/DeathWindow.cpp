@@ -1,0 +1,222 @@
+#include "ui/windows/DeathWindow.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "app/ecs/EntityPooledList.hpp"
+#include "app/game/UiButtons.hpp"
+#include "app/input/InputExtensions.hpp"
+#include "foundation/statistics/StatisticsIdConstants.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/EngineComponents.hpp"
+
+namespace Ui::DeathWindow {
+
+using namespace Ecs::Game;
+using Ecs::Entity;
+using Ecs::EntityPooledList;
+
+namespace {
+std::vector<Ecs::Game::Price> WithCapacity(std::size_t capacity) {
+    std::vector<Ecs::Game::Price> list;
+    list.reserve(capacity);
+    return list;
+}
+}  // namespace
+
+DeathPresenter::DeathPresenter() : Lost(WithCapacity(5)) {}
+
+void DeathPresenter::Dispose() {
+    Price.Dispose();
+    Lost.Dispose();
+    Redraw.Dispose();
+    Data.Dispose();
+}
+
+DeathModel::DeathModel(Services services) : _currency(ItemId::Create("Currency", "Crystal")), _s(std::move(services)) {}
+
+int DeathModel::RevivePrice(int level) {
+    // Single precision in this order: the prices players have seen (level 48 costs 981, not 980).
+    const float levels = static_cast<float>(std::max(level + 1, 1));
+    const float price = std::ceil(levels / 1.5f * 30.0f);
+    return static_cast<int>(std::min(price, 2147483520.0f));
+}
+
+void DeathModel::OnOpen() {
+    _deathCounted = false;
+    SetAnimationIsDead(GameExtensions::GetPlayer(*_s.Game), true);
+    RefreshWindow();
+    Play("Ui", "Death");
+}
+
+std::string DeathModel::Text(std::span<const std::string> words) const {
+    if (!_s.Localization) return {};
+    return _s.Localization->Get(Tolvar::Localization::LocalizationId::Create(words));
+}
+
+void DeathModel::RefreshWindow() {
+    std::vector<DescriptionLine> lines = _s.Presenter->Data.Value();
+    lines.clear();
+    static const std::string heal[] = {"Death", "Offer", "Description", "Heal"};
+    static const std::string items[] = {"Death", "Offer", "Description", "Items"};
+    const double maximum = _s.Characteristics->Get(ECharacteristic::HealthMaximum);
+    lines.push_back({true, Text(heal), fmt::format("<color=#FF0000>0</color>/{:.0f}", maximum)});
+    lines.push_back({true, Text(items), ""});
+    _s.Presenter->Data.SetValue(std::move(lines));
+}
+
+void DeathModel::Redraw() {
+    const Entity player = GameExtensions::GetPlayer(*_s.Game);
+    _itemsToRemove.clear();
+    const InventoryContainer& bag = GameResources::GetContainer(*_s.Game, player);
+    // The price is set even when nothing is lost, so a first death below the multiplier never offers
+    // a revive for nothing.
+    _s.Presenter->Price.SetValue(
+        Ecs::Game::Price{_currency, static_cast<double>(RevivePrice(_s.Characteristics->Level()))});
+    const double m = _s.Characteristics->Get(ECharacteristic::ResourceLostMultiplier);
+    if (m < 0.01) return;
+    std::vector<Ecs::Game::Price> lost = _s.Presenter->Lost.Value();
+    lost.clear();
+    for (const auto& cell : bag.Cells) {
+        if (!cell || cell->IsEmpty()) continue;
+        const double count = std::ceil(m * cell->Quantity());
+        if (count < 1.0) continue;
+        lost.push_back({cell->Item()->ItemId, static_cast<double>(static_cast<std::int32_t>(count))});
+    }
+    std::stable_sort(lost.begin(), lost.end(), [](const auto& x, const auto& y) { return y.Quantity < x.Quantity; });
+    _s.Presenter->Lost.SetValue(std::move(lost));
+}
+
+void DeathModel::OnPurchase() {
+    Play("Ui", "Click");
+    const Ecs::Game::Price price = _s.Presenter->Price.Value();
+    _s.Shop->Purchase<Ecs::Game::Price>(std::span<const Ecs::Game::Price>(&price, 1), price,
+                                        [this](const Ecs::Game::Price& p, EPurchaseState state, Bag bag) {
+                                            OnCompletePurchase(p, state, std::move(bag));
+                                        });
+}
+
+void DeathModel::OnCompletePurchase(const Ecs::Game::Price&, EPurchaseState state, Bag bag) {
+    switch (state) {
+        case EPurchaseState::NotEnoughCurrency:
+            NotEnoughCurrency(std::move(bag));
+            return;
+        case EPurchaseState::Success: {
+            const Entity player = GameExtensions::GetPlayer(*_s.Game);
+            Health& health = _s.Game->Get<Health>(player);
+            health.Amount = health.Maximum;
+            SetAnimationIsDead(player, false);
+            Revive(player);
+            Back();
+            Play("Ui", "Death", "Decline");
+            return;
+        }
+    }
+    throw Platform::ArgumentOutOfRangeException("state", std::to_string(static_cast<int>(state)));
+}
+
+void DeathModel::NotEnoughCurrency(Bag bag) {
+    if (_s.Input == nullptr) return;
+    const Entity request = Ecs::Input::InputExtensions::OpenPopUpWindow(*_s.Input, "NotEnoughResources");
+    _s.Input->Add(request, std::move(bag));
+}
+
+void DeathModel::OnClose() {
+    Back();
+    Play("Ui", "Click");
+    // The button can be pressed again while the stack hides the window: one death, one count.
+    if (_deathCounted) return;
+    _deathCounted = true;
+    _s.Statistics->Increment(Tolvar::Statistics::StatisticsIdConstants::PlayerDeath(), 1.0);
+    if (_s.Input != nullptr)
+        Ecs::Input::InputExtensions::OpenDefferedWindow(*_s.Input, "Fade", [this] { AcceptDeath(); });
+}
+
+void DeathModel::AcceptDeath() {
+    const Entity player = GameExtensions::GetPlayer(*_s.Game);
+    SetAnimationIsDead(player, false);
+    Health& health = _s.Game->Get<Health>(player);
+    health.Amount = health.Maximum * 0.5;
+    const Platform::Vector3 previous = _s.Game->Get<Position>(player).Vector;
+    const Platform::Vector3 target = GetRevivePoint();
+    _s.Game->Get<Position>(player).Vector = target;
+    if (_s.Game->Has<NavAgent>(player)) GameExtensions::TeleportPlayer(*_s.Game, player, target, previous);
+    Revive(player);
+    DropResources(player, previous + Platform::Vector3(0.0f, 2.0f, 0.0f));
+    Play("Ui", "Death", "Accept");
+}
+
+Platform::Vector3 DeathModel::GetRevivePoint() {
+    EntityPooledList& points = GameExtensions::GetEntitiesWith<ResourceDisposalPoint>(*_s.Game);
+    struct Dispose {
+        EntityPooledList& List;
+        ~Dispose() { List.Dispose(); }
+    } dispose{points};
+    if (points.List().empty()) throw std::logic_error("There is no delivery point to revive the player at.");
+    Entity chosen = points.List().front();
+    for (const Entity point : points.List())
+        if (const auto* main = _s.Game->TryGet<MainDisposalPoint>(point); main && main->Value) {
+            chosen = point;
+            break;
+        }
+    return _s.Game->Get<Position>(chosen).Vector + _s.Game->Get<ResourceDisposalPoint>(chosen).ReviveOffset;
+}
+
+void DeathModel::DropResources(Entity player, Platform::Vector3 position) {
+    if (!_s.Drop) {
+        Platform::Log::Warning("No drop service: the bag keeps what death would take.");
+        return;
+    }
+    InventoryContainer& bag = GameResources::GetContainer(*_s.Game, player);
+    const double m = _s.Characteristics->Get(ECharacteristic::ResourceLostMultiplier);
+    if (m < 0.01) return;
+    for (std::size_t i = 0; i < bag.Cells.size(); ++i) {
+        const auto& cell = bag.Cells[i];
+        if (!cell || cell->IsEmpty()) continue;
+        const double count = std::ceil(m * cell->Quantity());
+        if (count < 1.0) continue;
+        const ItemId id = cell->Item()->ItemId;
+        _itemsToRemove.push_back({id, 100.0f, count, count});
+        _s.StackManipulator->Remove(bag.View(), id, static_cast<std::int32_t>(count));
+    }
+    if (_itemsToRemove.empty()) return;
+    _s.Drop->CreateItems(_itemsToRemove, position);
+    _itemsToRemove.clear();
+    Tolvar::UiButtons::TooMuchToHandleDispose = false;
+}
+
+void DeathModel::SetAnimationIsDead(Entity player, bool isDead) {
+    const auto* handle = _s.Game->TryGet<AnimatorHandle>(player);
+    if (handle == nullptr) return;
+    if (const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle))
+        if (auto* animator = slot->Value.Get()) animator->SetBool("IsDead", isDead);
+}
+
+void DeathModel::Revive(Entity player) {
+    if (_s.Game->Has<Dead>(player)) _s.Game->Remove<Dead>(player);
+    if (auto* alive = _s.Game->TryGet<Alive>(player))
+        alive->IsYes = true;
+    else
+        _s.Game->Add(player, Alive{true});
+}
+
+void DeathModel::Back() {
+    if (_s.Windows) _s.Windows->Back().Forget();
+}
+
+void DeathModel::Play(std::string_view a, std::string_view b, std::string_view c) {
+    if (!_s.Sound) return;
+    if (c.empty())
+        _s.Sound->Play(a, b);
+    else
+        _s.Sound->Play(a, b, c);
+}
+
+}  // namespace Ui::DeathWindow
