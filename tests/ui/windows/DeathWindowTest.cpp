@@ -107,14 +107,9 @@ TEST_F(DeathWindowTest, TooFewCrystalsOpenTheShortfallPopUpWithItsBag) {
     model.OnPurchase();
     EXPECT_EQ(InBase(crystal), 5);
     EXPECT_TRUE(game.Has<Dead>(player));
-    Ecs::EntityPooledList& popups = GameExtensions::GetEntitiesWith<Ecs::Input::PopUpWindow, Bag>(input);
-    const std::size_t count = popups.List().size();
-    const std::string name = count == 1 ? input.Get<Ecs::Input::PopUpWindow>(popups.List()[0]).Name : "";
-    const double missing = count == 1 ? input.Get<Bag>(popups.List()[0]).Items()[0].Quantity : 0.0;
-    popups.Dispose();
+    const auto [name, missing] = PopUp();
     EXPECT_EQ(name, "NotEnoughResources");
-    EXPECT_EQ(missing, 15.0);
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(missing, (std::vector<BagItem>{{crystal, 15.0}}));
 }
 
 TEST_F(DeathWindowTest, AcceptingDeathRevivesAtTheDeliveryPointAndDropsTheLostShare) {

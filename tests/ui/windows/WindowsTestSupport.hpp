@@ -12,6 +12,8 @@
 
 #include "../../game/world/InventorySupport.hpp"
 #include "app/ecs/EcsTypes.hpp"
+#include "app/input/InputComponents.hpp"
+#include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
@@ -70,6 +72,22 @@ public:
     std::map<std::string, double> Totals;
 };
 
+// Texts by dotted key; a key without one reads as the key itself.
+class Texts final : public Tolvar::Localization::ILocalization {
+public:
+    bool Has(const Tolvar::Localization::LocalizationId& id) const override { return Values.contains(id.ToString()); }
+    std::string Get(const Tolvar::Localization::LocalizationId& id) const override {
+        const auto it = Values.find(id.ToString());
+        return it == Values.end() ? id.ToString() : it->second;
+    }
+    bool TryGet(const Tolvar::Localization::LocalizationId& id, std::string& result) const override {
+        if (!Has(id)) return false;
+        result = Get(id);
+        return true;
+    }
+    std::map<std::string, std::string> Values;
+};
+
 class Popups final : public INotEnoughCurrencyPresenter {
 public:
     void Open(Bag bag, bool) override { bag.Dispose(); }
@@ -100,8 +118,24 @@ protected:
     int InBag(const ItemId& id) { return stacks->Count(PlayerBag().View(), id); }
     int InBase(const ItemId& id) { return shop->Count(id); }
 
+    // The popped-up window's name and its bag, when exactly one pop-up with a bag was requested.
+    std::pair<std::string, std::vector<BagItem>> PopUp() {
+        Ecs::EntityPooledList& popups = GameExtensions::GetEntitiesWith<Ecs::Input::PopUpWindow, Ecs::Game::Bag>(input);
+        std::pair<std::string, std::vector<BagItem>> result;
+        if (popups.List().size() == 1) {
+            const Ecs::Entity request = popups.List()[0];
+            result.first = input.Get<Ecs::Input::PopUpWindow>(request).Name;
+            const auto items = input.Get<Ecs::Game::Bag>(request).Items();
+            result.second.assign(items.begin(), items.end());
+        }
+        popups.Dispose();
+        return result;
+    }
+
     Words words;
     GameIdFactories factories{words};
+    Tolvar::Identifier::LocalizationIdFactory localizationIds;
+    std::shared_ptr<Texts> texts = std::make_shared<Texts>();
     ItemId wood = ItemId::Create("Resource", "Wood");
     ItemId stone = ItemId::Create("Resource", "Stone");
     ItemId coal = ItemId::Create("Resource", "Coal");
