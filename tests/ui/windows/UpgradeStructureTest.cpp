@@ -30,11 +30,6 @@ protected:
                                 ViewReference{game.Reference(view), {}});
         texts->Values["Window.Upgrade.Level"] = "Level {0}";
         texts->Values["Window.Upgrade.Level.Requirements"] = "Needs level {0}";
-        providers = std::make_shared<NextLevelRecipeIconsProvider>(
-            std::vector<std::shared_ptr<INextLevelRecipeIconsSubProvider>>{
-                std::make_shared<UpgradeRecipeIconsSubProvider>(database),
-                std::make_shared<ForgeRecipeIconsSubProvider>(database),
-                std::make_shared<ManufactureRecipeIconsSubProvider>(database)});
         presenter->Redraw.Subscribe(Tolvar::Quendle::Callback<void()>::Bind<&UpgradeStructureModel::Redraw>(&model));
     }
     ~UpgradeStructureTest() override { presenter->Dispose(); }
@@ -56,7 +51,11 @@ protected:
     Ecs::Entity view;
     Ecs::Entity structure;
     std::shared_ptr<UpgradeStructurePresenter> presenter = std::make_shared<UpgradeStructurePresenter>();
-    std::shared_ptr<NextLevelRecipeIconsProvider> providers;
+    std::shared_ptr<NextLevelRecipeIconsProvider> providers =
+        std::make_shared<NextLevelRecipeIconsProvider>(std::vector<std::shared_ptr<INextLevelRecipeIconsSubProvider>>{
+            std::make_shared<UpgradeRecipeIconsSubProvider>(database),
+            std::make_shared<ForgeRecipeIconsSubProvider>(database),
+            std::make_shared<ManufactureRecipeIconsSubProvider>(database)});
     UpgradeStructureModel model{Services()};
     UpgradeStructure rules{database, sheet, shop, game};
 };
