@@ -62,7 +62,7 @@ std::string DeathModel::Text(std::span<const std::string> words) const {
 }
 
 void DeathModel::RefreshWindow() {
-    std::vector<DescriptionLine> lines = _s.Presenter->Data.Value();
+    std::vector<LineElementData> lines = _s.Presenter->Data.Value();
     lines.clear();
     static const std::string heal[] = {"Death", "Offer", "Description", "Heal"};
     static const std::string items[] = {"Death", "Offer", "Description", "Items"};

@@ -19,19 +19,14 @@
 #include "platform/core/Vector3.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
+#include "ui/hud/CommonUiExtensions.hpp"
 
 namespace Ui::DeathWindow {
 
 // On a delivery point: the one the player revives at when true (else the first point is used).
 using MainDisposalPoint = Ecs::Boxed<bool, struct MainDisposalPointTag>;
 
-// One description line of the window.
-struct DescriptionLine {
-    bool Mark = false;
-    std::string Caption;
-    std::string Value;
-    friend bool operator==(const DescriptionLine&, const DescriptionLine&) = default;
-};
+using Ui::Common::LineElementData;
 
 // Makes the flying pickups of dropped resources: each entry becomes pickups of exactly its quantity.
 class IResourceDrop {
@@ -46,7 +41,7 @@ public:
     Tolvar::Quendle::MutableProperty<Ecs::Game::Price> Price;
     Tolvar::Quendle::MutableProperty<std::vector<Ecs::Game::Price>> Lost;
     Tolvar::Quendle::EventProperty<> Redraw;
-    Tolvar::Quendle::MutableProperty<std::vector<DescriptionLine>> Data;
+    Tolvar::Quendle::MutableProperty<std::vector<LineElementData>> Data;
     void Dispose() override;
 };
 

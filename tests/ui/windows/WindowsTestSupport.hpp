@@ -40,12 +40,13 @@ public:
 
 private:
     std::vector<std::string> _words{
-        "None",        "Resource", "Wood",    "Stone",     "Coal",  "Block",     "Diamond",  "Currency", "Crystal",
-        "Tool",        "Axe",      "Pickaxe", "Weapon",    "Sword", "Bow",       "0",        "1",        "2",
-        "Balance",     "All",      "Buy",     "Shop",      "Spent", "Offer",     "Free",     "Craft",    "Boost",
-        "Player",      "Death",    "Premium", "Purchased", "Show",  "Count",     "One",      "Time",     "Products",
-        "Received",    "Produced", "Recipe",  "Used",      "Forge", "Structure", "House",    "Workshop", "Plank",
-        "Manufacture", "Upgrade",  "Common",  "Uncommon",  "Rare",  "Epic",      "Legendary"};
+        "None",  "Resource",  "Wood",     "Stone",    "Coal",     "Block",       "Diamond",  "Currency", "Crystal",
+        "Tool",  "Axe",       "Pickaxe",  "Weapon",   "Sword",    "Bow",         "3",        "4",        "5",
+        "6",     "7",         "0",        "1",        "2",        "Balance",     "All",      "Buy",      "Shop",
+        "Spent", "Offer",     "Free",     "Craft",    "Boost",    "Player",      "Death",    "Premium",  "Purchased",
+        "Show",  "Count",     "One",      "Time",     "Products", "Received",    "Produced", "Recipe",   "Used",
+        "Forge", "Structure", "House",    "Workshop", "Plank",    "Manufacture", "Upgrade",  "Common",   "Uncommon",
+        "Rare",  "Epic",      "Legendary"};
 };
 
 // Counters by dotted name.
