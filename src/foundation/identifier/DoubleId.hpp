@@ -87,6 +87,8 @@ struct DoubleId {
     }
 
     friend bool operator==(const DoubleId&, const DoubleId&) = default;
+    // By the two words, so ordered maps of ids (a structure's recipe start times) are usable.
+    friend bool operator<(const DoubleId& a, const DoubleId& b) { return a.A != b.A ? a.A < b.A : a.B < b.B; }
 
     template <class OtherKind>
     requires(Kind::template ConvertsTo<OtherKind>) operator DoubleId<OtherKind>() const noexcept {

@@ -179,8 +179,10 @@ void ForgeModel::Redraw() {
         for (const Price& price : row.Recipe.Requirements)
             if (std::find(_currency.begin(), _currency.end(), price.Id) == _currency.end())
                 _currency.push_back(price.Id);
+    // The whole storage is counted, not only its first cell of an item: the header shows what is held.
     std::vector<Price> counts = p.Currency.Value();
-    GameExtensions::CountCurrencyInBase(counts, _currency);
+    counts.clear();
+    for (const ItemId& id : _currency) counts.push_back({id, static_cast<double>(_s.Shop->Count(id))});
     p.Currency.SetValue(std::move(counts));
 }
 

@@ -126,10 +126,11 @@ TEST_F(ForgeWindowTest, ALockedRowOpensTheUpgradePopUpInsteadOfBuying) {
 
 TEST_F(ForgeWindowTest, BuyingTheLastLevelPaysSetsTheToolCountsAndRemovesTheRow) {
     game.Get<ManufactureLevel>(structure).Value = 3;
-    PutInBase(0, wood, 100);
+    PutInBase(0, wood, 60);
+    PutInBase(2, wood, 40);
     model.Open(structure);
     model.Redraw();
-    EXPECT_EQ(presenter->Currency.Value(), (std::vector<Price>{{wood, 100}}));
+    EXPECT_EQ(presenter->Currency.Value(), (std::vector<Price>{{wood, 100}})) << "every cell counts";
     presenter->OnClicked.Fire(0);
     EXPECT_EQ(InBase(wood), 30);
     EXPECT_EQ(sheet->Characteristics.Tools.at(EInstrumentType::Axe).Id, ItemId::Create("Tool", "Axe", "7"));
