@@ -43,6 +43,9 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "trade/TradeDatabaseReader.hpp"
+#include "ui/framework/FrameworkComponents.hpp"
+#include "ui/hud/HudComponents.hpp"
+#include "ui/windows/WindowsInstaller.hpp"
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
@@ -66,6 +69,9 @@ void RegisterEngineComponents() {
     Ecs::Game::RegisterWorldEffectComponents(Platform::ComponentRegistry::Global());
     Tolvar::Cheats::RegisterDebugComponents(Platform::ComponentRegistry::Global());
     RegisterShellComponents();
+    Tolvar::Quendle::RegisterFrameworkComponents(Platform::ComponentRegistry::Global());
+    Ui::HudWindow::RegisterHudComponents(Platform::ComponentRegistry::Global());
+    Ui::RegisterGameWindowComponents(Platform::ComponentRegistry::Global());
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
 }
 

@@ -45,6 +45,7 @@
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/offers/SmallOffers.hpp"
+#include "ui/windows/WindowsInstaller.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 
@@ -368,6 +369,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });
+    ::Ui::InstallGameWindows(ui);
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
     // factory and the cheats.

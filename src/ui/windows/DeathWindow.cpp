@@ -7,15 +7,20 @@
 #include <fmt/format.h>
 
 #include "app/ecs/EntityPooledList.hpp"
+#include "app/game/GameContext.hpp"
 #include "app/game/UiButtons.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/statistics/StatisticsIdConstants.hpp"
+#include "foundation/text/StringFast.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/EngineComponents.hpp"
+#include "ui/framework/UiInstaller.hpp"
+#include "ui/hud/PriceDrawers.hpp"
+#include "ui/windows/WindowPanels.hpp"
 
 namespace Ui::DeathWindow {
 
@@ -217,6 +222,122 @@ void DeathModel::Play(std::string_view a, std::string_view b, std::string_view c
         _s.Sound->Play(a, b);
     else
         _s.Sound->Play(a, b, c);
+}
+
+}  // namespace Ui::DeathWindow
+
+// ---- panel and composition
+
+namespace Ui::DeathWindow {
+
+using Tolvar::Quendle::Callback;
+using Tolvar::Quendle::EWindowAsyncEvent;
+
+DeathPanel::DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DeathModel> model,
+                       std::shared_ptr<DeathPresenter> presenter,
+                       std::shared_ptr<const Ecs::Game::IIconsDatabase> icons)
+    : AArchPanel("Death", std::move(loader)),
+      _model(std::move(model)),
+      _presenter(std::move(presenter)),
+      _icons(std::move(icons)) {}
+
+DeathPanel::~DeathPanel() {
+    if (!_built) return;
+    _presenter->Price.Unsubscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
+    _presenter->Lost.Unsubscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
+    _presenter->Redraw.Unsubscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
+    _presenter->Data.Unsubscribe(Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
+}
+
+void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {
+    AArchPanel::Build(world, window);
+    _presenter->Price.Subscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
+    _presenter->Lost.Subscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
+    _presenter->Redraw.Subscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
+    _presenter->Data.Subscribe(Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
+    _built = true;
+}
+
+void DeathPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    AArchPanel::InjectBus(bus);
+    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnShow>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnHide>(this));
+}
+
+void DeathPanel::Open(const Ecs::Entity& request) {
+    _entity = request;
+    _model->OnOpen();
+    _presenter->Redraw.Fire();
+}
+
+void DeathPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    WindowPanels::Bind(*this, "Close", [model = _model.get()] { model->OnClose(); });
+    WindowPanels::Bind(*this, "Purchase", [model = _model.get()] { model->OnPurchase(); });
+}
+
+void DeathPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    WindowPanels::Unbind(*this, "Close");
+    WindowPanels::Unbind(*this, "Purchase");
+}
+
+Platform::Task<> DeathPanel::OnShow() {
+    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
+    co_await fade;
+}
+
+Platform::Task<> DeathPanel::OnHide() {
+    Ecs::Input::InputExtensions::Close(_entity);
+    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
+    co_await fade;
+}
+
+void DeathPanel::OnData(const std::vector<LineElementData>& lines) {
+    if (auto* list = WindowPanels::ChildBehaviour<Ui::Common::ListElementsBehaviour>(*this, "Lines")) list->Set(lines);
+}
+
+void DeathPanel::RefreshLost(const std::vector<Ecs::Game::Price>& prices) {
+    if (auto* drawer = WindowPanels::ChildBehaviour<Ui::Common::CurrencyDrawerBehaviour>(*this, "Lost"))
+        drawer->Initialize(std::span<const Ecs::Game::Price>(prices));
+}
+
+void DeathPanel::RefreshPrice(const Ecs::Game::Price& price) {
+    auto* drawer = WindowPanels::ChildBehaviour<Ui::Common::PriceDrawerBehaviour>(*this, "Price");
+    if (drawer == nullptr) return;
+    if (_icons && price.Id != Ecs::Game::ItemId{}) drawer->SetIcon(*_icons, Convert<IconId>(price.Id));
+    Tolvar::Text::StringFast& text = Tolvar::Text::StringFast::Shared();
+    text.Clear();
+    text.A(price.Quantity, 2);
+    drawer->SetText(text);
+}
+
+void Register(Platform::Di::ContainerBuilder& builder, const std::string& address) {
+    using Platform::Di::Resolver;
+    using Ext = Ecs::Quendle::ContainerUiExtensions;
+    builder.Register<DeathPresenter>().AsSelf();
+    Ext::RegisterPanel<DeathPanel, DeathModel>(
+        builder, address,
+        [](std::shared_ptr<Tolvar::Quendle::ViewLoader<DeathPanel>> loader, Resolver& r) {
+            return std::make_shared<DeathPanel>(loader, r.Resolve<DeathModel>(), r.Resolve<DeathPresenter>(),
+                                                r.Resolve<Ecs::Game::IIconsDatabase>());
+        },
+        [](Resolver& r) {
+            DeathModel::Services s;
+            s.Windows = r.Resolve<Ecs::Quendle::ArchWindowsController>();
+            s.Presenter = r.Resolve<DeathPresenter>();
+            s.Shop = r.Resolve<Ecs::Game::InventoryShop>();
+            s.Input = &r.Resolve<Ecs::Input::InputContext>()->World;
+            s.Statistics = r.Resolve<Tolvar::Statistics::IStatistics>();
+            s.Characteristics = r.Resolve<Ecs::Game::PlayerCharacteristics>();
+            s.StackManipulator = r.Resolve<Tolvar::Hoardwell::IStackManipulator>();
+            s.Drop = r.Owner().TryResolve<IResourceDrop>();
+            s.Game = &r.Resolve<Ecs::Game::GameContext>()->World;
+            s.Sound = r.Owner().TryResolve<Ecs::Sounds::SoundContext>();
+            s.Localization = r.Owner().TryResolve<Tolvar::Localization::ILocalization>();
+            return std::make_shared<DeathModel>(std::move(s));
+        });
+    Ext::RegisterWindow<DeathWindow>(builder, "Death");
 }
 
 }  // namespace Ui::DeathWindow

@@ -14,9 +14,11 @@
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/IconsDatabase.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "platform/core/Vector3.hpp"
+#include "platform/di/Scope.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
@@ -94,5 +96,40 @@ private:
     Services _s;
     bool _deathCounted = false;
 };
+
+class DeathPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DeathModel> model,
+               std::shared_ptr<DeathPresenter> presenter, std::shared_ptr<const Ecs::Game::IIconsDatabase> icons);
+    ~DeathPanel() override;
+
+    void Build(Ecs::World& world, Ecs::Entity window) override;
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Open(const Ecs::Entity& request) override;
+    void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+    void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+
+private:
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+    void OnData(const std::vector<LineElementData>& lines);
+    void RefreshLost(const std::vector<Ecs::Game::Price>& prices);
+    void RefreshPrice(const Ecs::Game::Price& price);
+    void OnRedraw() { _model->Redraw(); }
+
+    Ecs::Entity _entity = Ecs::Entity::Null;
+    std::shared_ptr<DeathModel> _model;
+    std::shared_ptr<DeathPresenter> _presenter;
+    std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;
+    bool _built = false;
+};
+
+class DeathWindow final : public Ecs::Quendle::ArchWindow {
+public:
+    DeathWindow() : ArchWindow(Bag::Create<DeathPanel>("Death")) {}
+};
+
+// The presenter, the panel with its model, then the window "Death".
+void Register(Platform::Di::ContainerBuilder& builder, const std::string& address);
 
 }  // namespace Ui::DeathWindow

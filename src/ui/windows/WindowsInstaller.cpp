@@ -1,0 +1,27 @@
+#include "ui/windows/WindowsInstaller.hpp"
+
+#include "ui/windows/CharacteristicsWindow.hpp"
+#include "ui/windows/DeathWindow.hpp"
+
+namespace Ui {
+
+namespace {
+std::string Address(const std::string& authored, const char* window) {
+    return authored.empty() ? std::string("Window.") + window : authored;
+}
+}  // namespace
+
+void InstallGameWindows(UiInstaller& ui) {
+    ui.Set(EUiGroup::Characteristics, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        CharacteristicsWindow::Register(builder, Address(installer._characteristicsPanel, "Characteristics"));
+    });
+    ui.Set(EUiGroup::Death, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        DeathWindow::Register(builder, Address(installer._deathPanel, "Death"));
+    });
+}
+
+void RegisterGameWindowComponents(Platform::ComponentRegistry& registry) {
+    CharacteristicsWindow::RegisterComponents(registry);
+}
+
+}  // namespace Ui
