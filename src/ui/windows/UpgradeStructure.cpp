@@ -3,13 +3,19 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include "app/ecs/ArchExtensions.hpp"
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/StringExtensions.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "platform/scene/Clone.hpp"
+#include "ui/framework/UiInstaller.hpp"
+#include "ui/windows/WindowPanels.hpp"
 
 namespace Ui::UpgradeStructureWindow {
 
@@ -266,6 +272,226 @@ void UpgradeStructureModel::OnClose() {
 void UpgradeStructureModel::OnBack() {
     Click();
     if (_s.Windows) _s.Windows->Back().Forget();
+}
+
+}  // namespace Ui::UpgradeStructureWindow
+
+namespace Ui::UpgradeStructureWindow {
+
+using Tolvar::Quendle::Callback;
+using Tolvar::Quendle::EWindowAsyncEvent;
+
+void DrawIconsBehaviour::Redraw(const std::vector<IconId>& icons) {
+    const IIconsDatabase* db = _db ? _db : Ui::Common::AuthoredIcons::Find("IconsDatabase");
+    const std::size_t count = icons.size();
+    for (std::size_t i = 0; i < _icons.size(); ++i) {
+        Platform::Ui::Image* image = _icons[i].Get();
+        if (image == nullptr) continue;
+        if (i >= count) {
+            image->GetGameObject().SetActive(false);
+            continue;
+        }
+        image->GetGameObject().SetActive(true);
+        const Icon* icon = nullptr;
+        image->SetSprite(db && db->TryGetIcon(icons[i], icon) ? icon->Image : std::string());
+    }
+}
+
+void DrawIconsBehaviour::RemapClonedReferences(const CloneMap& map) {
+    for (auto& image : _icons) Platform::RemapReference(image, map);
+}
+
+UpgradeStructurePanel::UpgradeStructurePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                                             std::shared_ptr<UpgradeStructureModel> model,
+                                             std::shared_ptr<UpgradeStructurePresenter> presenter,
+                                             std::shared_ptr<Ui::Common::IPriceProvider> prices,
+                                             std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+    : AArchPanel("UpgradeStructure", std::move(loader)),
+      _model(std::move(model)),
+      _presenter(std::move(presenter)),
+      _prices(std::move(prices)),
+      _sound(std::move(sound)) {}
+
+UpgradeStructurePanel::~UpgradeStructurePanel() {
+    if (_built) Bindings(false);
+}
+
+void UpgradeStructurePanel::Bindings(bool subscribe) {
+    UpgradeStructurePresenter& p = *_presenter;
+    using Self = UpgradeStructurePanel;
+    auto bind = [subscribe](auto& property, auto callback) {
+        if (subscribe)
+            property.Subscribe(callback);
+        else
+            property.Unsubscribe(callback);
+    };
+    using Text = Callback<void(const std::string&)>;
+    using Flag = Callback<void(const bool&)>;
+    bind(p.Price, Callback<void(const Prices&)>::Bind<&Self::OnPrice>(this));
+    bind(p.LevelsLabel, Text::Bind<&Self::OnLevels>(this));
+    bind(p.Name, Text::Bind<&Self::OnName>(this));
+    bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedraw>(this));
+    bind(p.BlockedLabel, Text::Bind<&Self::OnBlockedLabel>(this));
+    bind(p.IsBlocked, Flag::Bind<&Self::OnBlocked>(this));
+    bind(p.IsBackEnabled, Flag::Bind<&Self::OnBackEnabled>(this));
+    bind(p.IsMaximum, Flag::Bind<&Self::OnMaximum>(this));
+    bind(p.Currency, Callback<void(const std::vector<Price>&)>::Bind<&Self::OnCurrency>(this));
+    bind(p.RecipeIcons, Callback<void(const std::vector<IconId>&)>::Bind<&Self::OnRecipeIcons>(this));
+    bind(p.RecipeLabel, Text::Bind<&Self::OnRecipeLabel>(this));
+    bind(p.RecipeDescription, Text::Bind<&Self::OnRecipeDescription>(this));
+}
+
+void UpgradeStructurePanel::Build(Ecs::World& world, Ecs::Entity window) {
+    AArchPanel::Build(world, window);
+    Bindings(true);
+    _built = true;
+}
+
+void UpgradeStructurePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    AArchPanel::InjectBus(bus);
+    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnShow>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnHide>(this));
+}
+
+void UpgradeStructurePanel::Open(const Ecs::Entity& request) {
+    _request = request;
+    Ecs::World& input = *Ecs::World::Get(request.WorldId);
+    _model->Open(input.Get<Ecs::EntityReference>(request).Entity);
+}
+
+void UpgradeStructurePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    WindowPanels::Bind(*this, "Close", [m = _model.get()] { m->OnClose(); });
+    WindowPanels::Bind(*this, "Back", [m = _model.get()] { m->OnBack(); });
+    WindowPanels::Bind(*this, "Purchase", [m = _model.get()] { m->OnPurchase(); });
+    WindowPanels::Bind(*this, "Blocked", [m = _model.get()] { m->OnBlocked(); });
+}
+
+void UpgradeStructurePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    for (const char* button : {"Close", "Back", "Purchase", "Blocked"}) WindowPanels::Unbind(*this, button);
+}
+
+Platform::Task<> UpgradeStructurePanel::OnShow() {
+    if (_sound) _sound->PlayUiOpen();
+    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
+    co_await fade;
+}
+
+Platform::Task<> UpgradeStructurePanel::OnHide() {
+    if (_sound) _sound->PlayUiClose();
+    Ecs::Input::InputExtensions::Close(_request);
+    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
+    co_await fade;
+}
+
+void UpgradeStructurePanel::SetLabel(const std::string& child, const std::string& text) {
+    const Ecs::Entity widget = WindowPanels::Child(*this, child);
+    Ecs::ArchExtensions::Replace(widget, Ecs::Quendle::LabelText(text));
+    Ecs::Quendle::QuendleResources::Refresh(widget);
+}
+
+void UpgradeStructurePanel::OnPrice(const Prices& price) {
+    auto* drawer = WindowPanels::ChildBehaviour<Ui::Common::CurrencyDrawerBehaviour>(*this, "Price");
+    if (drawer == nullptr) return;
+    if (price)
+        drawer->Initialize(std::span<const Price>(*price), _prices);
+    else
+        drawer->Initialize(std::nullopt, _prices);
+}
+
+void UpgradeStructurePanel::OnBlocked(const bool& value) { WindowPanels::SetChildActive(*this, "Blocked", value); }
+void UpgradeStructurePanel::OnBackEnabled(const bool& value) { WindowPanels::SetChildActive(*this, "Back", value); }
+void UpgradeStructurePanel::OnMaximum(const bool& value) { WindowPanels::SetChildActive(*this, "Purchase", !value); }
+
+void UpgradeStructurePanel::OnCurrency(const std::vector<Price>& currency) {
+    if (auto* drawer = WindowPanels::ChildBehaviour<Ui::Common::CurrencyDrawerBehaviour>(*this, "Currency"))
+        drawer->Initialize(std::span<const Price>(currency));
+}
+
+void UpgradeStructurePanel::OnRecipeIcons(const std::vector<IconId>& icons) {
+    if (auto* row = WindowPanels::ChildBehaviour<DrawIconsBehaviour>(*this, "RecipesCollection")) row->Redraw(icons);
+}
+
+void Register(Platform::Di::ContainerBuilder& builder, const std::string& address) {
+    using Platform::Di::Resolver;
+    using Ext = Ecs::Quendle::ContainerUiExtensions;
+    auto database = [](Resolver& r) { return r.Resolve<GameDatabase>(); };
+    builder
+        .Register<UpgradeRecipeIconsSubProvider>(
+            [database](Resolver& r) { return std::make_shared<UpgradeRecipeIconsSubProvider>(database(r)); })
+        .AsSelfAnd<INextLevelRecipeIconsSubProvider>();
+    builder
+        .Register<ForgeRecipeIconsSubProvider>(
+            [database](Resolver& r) { return std::make_shared<ForgeRecipeIconsSubProvider>(database(r)); })
+        .AsSelfAnd<INextLevelRecipeIconsSubProvider>();
+    builder
+        .Register<ManufactureRecipeIconsSubProvider>(
+            [database](Resolver& r) { return std::make_shared<ManufactureRecipeIconsSubProvider>(database(r)); })
+        .AsSelfAnd<INextLevelRecipeIconsSubProvider>();
+    builder
+        .Register<NextLevelRecipeIconsProvider>([](Resolver& r) {
+            return std::make_shared<NextLevelRecipeIconsProvider>(r.ResolveAll<INextLevelRecipeIconsSubProvider>());
+        })
+        .AsSelfAnd<INextLevelRecipeIconsProvider>();
+    builder
+        .Register<Ui::Common::BaseInventoryVsPriceProvider>([](Resolver& r) {
+            return std::make_shared<Ui::Common::BaseInventoryVsPriceProvider>(
+                r.Resolve<Tolvar::Hoardwell::IStackManipulator>());
+        })
+        .AsSelfAnd<Ui::Common::IPriceProvider>();
+    builder.Register<UpgradeStructurePresenter>().AsSelf();
+    builder
+        .Register<UpgradeStructure>([](Resolver& r) {
+            return std::make_shared<UpgradeStructure>(r.Resolve<GameDatabase>(), r.Resolve<PlayerCharacteristics>(),
+                                                      r.Resolve<InventoryShop>(),
+                                                      r.Resolve<Ecs::Game::GameContext>()->World);
+        })
+        .AsSelf();
+    Ext::RegisterPanel<UpgradeStructurePanel, UpgradeStructureModel>(
+        builder, address,
+        [](std::shared_ptr<Tolvar::Quendle::ViewLoader<UpgradeStructurePanel>> loader, Resolver& r) {
+            return std::make_shared<UpgradeStructurePanel>(loader, r.Resolve<UpgradeStructureModel>(),
+                                                           r.Resolve<UpgradeStructurePresenter>(),
+                                                           r.Resolve<Ui::Common::BaseInventoryVsPriceProvider>(),
+                                                           r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        },
+        [](Resolver& r) {
+            UpgradeStructureModel::Services s;
+            s.Windows = r.Resolve<Ecs::Quendle::ArchWindowsController>();
+            s.Presenter = r.Resolve<UpgradeStructurePresenter>();
+            s.Database = r.Resolve<GameDatabase>();
+            s.Shop = r.Resolve<InventoryShop>();
+            s.Input = &r.Resolve<Ecs::Input::InputContext>()->World;
+            s.Game = &r.Resolve<Ecs::Game::GameContext>()->World;
+            s.Statistics = r.Resolve<Tolvar::Statistics::IStatistics>();
+            s.Localization = r.Owner().TryResolve<Tolvar::Localization::ILocalization>();
+            s.Characteristics = r.Resolve<PlayerCharacteristics>();
+            s.Sound = r.Owner().TryResolve<Ecs::Sounds::SoundContext>();
+            s.Icons = r.Resolve<NextLevelRecipeIconsProvider>();
+            return std::make_shared<UpgradeStructureModel>(std::move(s));
+        });
+    Ext::RegisterWindow<UpgradeStructureWindow>(builder, "UpgradeStructure");
+}
+
+void RegisterComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<DrawIconsBehaviour>(
+        "DrawIconsBehaviour",
+        [](DrawIconsBehaviour& row, const Platform::Json& fields, Platform::DocumentContext& ctx) {
+            std::vector<std::string> ids;
+            if (auto it = fields.find("icons"); it != fields.end()) {
+                if (!it->is_array()) ctx.Fail("field 'icons' is not a list of ids");
+                for (const auto& id : *it) {
+                    if (!id.is_string()) ctx.Fail("an entry of 'icons' is not an object id");
+                    ids.push_back(id.get<std::string>());
+                }
+            }
+            ctx.Defer([&row, &ctx, ids] {
+                for (const std::string& id : ids) {
+                    auto* image = ctx.RequireById(id).GetComponent<Platform::Ui::Image>();
+                    if (image == nullptr) ctx.Fail("icon '" + id + "' has no Image");
+                    row._icons.push_back(Platform::Weak<Platform::Ui::Image>::From(image));
+                }
+            });
+        });
 }
 
 }  // namespace Ui::UpgradeStructureWindow

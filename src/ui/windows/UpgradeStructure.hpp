@@ -15,8 +15,12 @@
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/InventoryContainer.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 
 namespace Ui::UpgradeStructureWindow {
 
@@ -170,5 +174,70 @@ private:
     Services _s;
     std::vector<Ecs::Game::ItemId> _currencies;
 };
+
+// The icon row: one image per icon, images past the list hidden.
+class DrawIconsBehaviour : public Platform::Behaviour {
+public:
+    std::string TypeName() const override { return "DrawIconsBehaviour"; }
+    void Redraw(const std::vector<IconId>& icons);
+    void RemapClonedReferences(const CloneMap& map) override;
+
+    std::vector<Platform::Weak<Platform::Ui::Image>> _icons;
+    // Null: the icons the views find by address.
+    const Ecs::Game::IIconsDatabase* _db = nullptr;
+};
+
+class UpgradeStructurePanel final : public Ecs::Quendle::AArchPanel,
+                                    public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    UpgradeStructurePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                          std::shared_ptr<UpgradeStructureModel> model,
+                          std::shared_ptr<UpgradeStructurePresenter> presenter,
+                          std::shared_ptr<Ui::Common::IPriceProvider> prices,
+                          std::shared_ptr<Ecs::Sounds::SoundContext> sound);
+    ~UpgradeStructurePanel() override;
+
+    void Build(Ecs::World& world, Ecs::Entity window) override;
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Open(const Ecs::Entity& request) override;
+    void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+    void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+
+private:
+    using Prices = std::optional<std::vector<Ecs::Game::Price>>;
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+    void OnPrice(const Prices& price);
+    void OnLevels(const std::string& text) { SetLabel("Levels", text); }
+    void OnName(const std::string& text) { SetLabel("Header", text); }
+    void OnBlockedLabel(const std::string& text) { SetLabel("BlockedLabel", text); }
+    void OnBlocked(const bool& value);
+    void OnBackEnabled(const bool& value);
+    void OnMaximum(const bool& value);
+    void OnCurrency(const std::vector<Ecs::Game::Price>& currency);
+    void OnRecipeIcons(const std::vector<IconId>& icons);
+    void OnRecipeLabel(const std::string& text) { SetLabel("StageRecipes", text); }
+    void OnRecipeDescription(const std::string& text) { SetLabel("StageLocalizations", text); }
+    void OnRedraw() { _model->Redraw(); }
+    void SetLabel(const std::string& child, const std::string& text);
+    void Bindings(bool subscribe);
+
+    Ecs::Entity _request = Ecs::Entity::Null;
+    std::shared_ptr<UpgradeStructureModel> _model;
+    std::shared_ptr<UpgradeStructurePresenter> _presenter;
+    std::shared_ptr<Ui::Common::IPriceProvider> _prices;
+    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    bool _built = false;
+};
+
+class UpgradeStructureWindow final : public Ecs::Quendle::ArchWindow {
+public:
+    UpgradeStructureWindow() : ArchWindow(Bag::Create<UpgradeStructurePanel>("UpgradeStructure")) {}
+};
+
+// The three sub-providers, the provider, the price text provider, the presenter, the rule service, the
+// panel with its model, then the window "UpgradeStructure".
+void Register(Platform::Di::ContainerBuilder& builder, const std::string& address);
+void RegisterComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Ui::UpgradeStructureWindow

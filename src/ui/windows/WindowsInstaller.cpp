@@ -2,6 +2,7 @@
 
 #include "ui/windows/CharacteristicsWindow.hpp"
 #include "ui/windows/DeathWindow.hpp"
+#include "ui/windows/UpgradeStructure.hpp"
 
 namespace Ui {
 
@@ -15,6 +16,9 @@ void InstallGameWindows(UiInstaller& ui) {
     ui.Set(EUiGroup::Characteristics, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         CharacteristicsWindow::Register(builder, Address(installer._characteristicsPanel, "Characteristics"));
     });
+    ui.Set(EUiGroup::UpgradeStructure, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        UpgradeStructureWindow::Register(builder, Address(installer._upgradeStructure, "UpgradeStructure"));
+    });
     ui.Set(EUiGroup::Death, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         DeathWindow::Register(builder, Address(installer._deathPanel, "Death"));
     });
@@ -22,6 +26,7 @@ void InstallGameWindows(UiInstaller& ui) {
 
 void RegisterGameWindowComponents(Platform::ComponentRegistry& registry) {
     CharacteristicsWindow::RegisterComponents(registry);
+    UpgradeStructureWindow::RegisterComponents(registry);
 }
 
 }  // namespace Ui

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "WindowsTestSupport.hpp"
+#include "game/world/IconsDatabase.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/TemplateLibrary.hpp"
 #include "platform/ui/UiComponents.hpp"
@@ -15,6 +17,7 @@
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/windows/CharacteristicsWindow.hpp"
+#include "ui/windows/UpgradeStructure.hpp"
 #include "ui/windows/WindowsInstaller.hpp"
 
 namespace {
@@ -67,6 +70,41 @@ TEST_F(WindowViewsTest, TheDeathViewHasItsLinesLostItemsAndPrice) {
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->_lines.size(), 2u);
     EXPECT_NE(view.GetComponentInChildren<Ui::Common::CurrencyDrawerBehaviour>(true), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowViewsTest, TheUpgradeViewNamesEveryChildThePanelBinds) {
+    Platform::GameObject& view = Build("Window.UpgradeStructure");
+    EXPECT_EQ(Widgets(view), (std::vector<std::string>{"Close", "Back", "Purchase", "Blocked", "Header", "Levels",
+                                                       "BlockedLabel", "StageRecipes", "StageLocalizations", "Price",
+                                                       "Currency", "RecipesCollection"}));
+}
+
+TEST_F(WindowViewsTest, TheIconRowShowsAsManyIconsAsItHasImages) {
+    Platform::GameObject& view = Build("Window.UpgradeStructure");
+    auto* row = view.GetComponentInChildren<Ui::UpgradeStructureWindow::DrawIconsBehaviour>(true);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->_icons.size(), 6u);
+    WindowsTest::Words words;
+    Ecs::Game::GameIdFactories factories{words};
+    Ecs::Game::IconsDatabase icons;
+    auto plank = std::make_shared<Ecs::Game::Icon>();
+    plank->Id = Ecs::Game::IconId::Create("Resource", "Plank");
+    plank->Image = "Plank";
+    icons.Icons.push_back(plank);
+    row->_db = &icons;
+    row->Redraw({plank->Id, Ecs::Game::IconId::Create("Resource", "Coal")});
+    EXPECT_TRUE(row->_icons[0]->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(row->_icons[0]->GetSprite(), "Plank");
+    EXPECT_TRUE(row->_icons[1]->GetGameObject().IsActiveSelf()) << "a missing icon is shown without a sprite";
+    EXPECT_EQ(row->_icons[1]->GetSprite(), "");
+    EXPECT_FALSE(row->_icons[2]->GetGameObject().IsActiveSelf());
+    std::vector<Ecs::Game::IconId> many(8, plank->Id);
+    row->Redraw(many);
+    EXPECT_TRUE(row->_icons[5]->GetGameObject().IsActiveSelf());
 }
 
 }  // namespace
