@@ -2,6 +2,7 @@
 
 #include "ui/windows/CharacteristicsWindow.hpp"
 #include "ui/windows/DeathWindow.hpp"
+#include "ui/windows/StorageWindow.hpp"
 #include "ui/windows/UpgradeStructure.hpp"
 
 namespace Ui {
@@ -18,6 +19,12 @@ void InstallGameWindows(UiInstaller& ui) {
     });
     ui.Set(EUiGroup::UpgradeStructure, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         UpgradeStructureWindow::Register(builder, Address(installer._upgradeStructure, "UpgradeStructure"));
+    });
+    ui.Set(EUiGroup::Profile, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        StorageWindow::RegisterProfile(builder, Address(installer._profilePanel, "Profile"));
+    });
+    ui.Set(EUiGroup::Storage, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        StorageWindow::RegisterStorage(builder, Address(installer._storagePanel, "Storage"));
     });
     ui.Set(EUiGroup::Death, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         DeathWindow::Register(builder, Address(installer._deathPanel, "Death"));

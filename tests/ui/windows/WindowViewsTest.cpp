@@ -108,3 +108,14 @@ TEST_F(WindowViewsTest, TheIconRowShowsAsManyIconsAsItHasImages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowViewsTest, TheStorageAndProfileViewsCarryTheirChildren) {
+    Platform::GameObject& storage = Build("Window.Storage");
+    EXPECT_EQ(Widgets(storage), (std::vector<std::string>{"Close", "Items"}));
+    EXPECT_NE(storage.GetComponentInChildren<Ui::Common::CurrencyDrawerBehaviour>(true), nullptr);
+    EXPECT_EQ(Widgets(Build("Window.Profile")), (std::vector<std::string>{"Close"}));
+}
+
+}  // namespace
