@@ -54,6 +54,7 @@
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudWorldComponents.hpp"
 #include "ui/hud/QuestButtons.hpp"
+#include "ui/windows/WindowsInstaller.hpp"
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
@@ -82,6 +83,7 @@ void RegisterEngineComponents() {
     Ui::HudWindow::RegisterHudComponents(Platform::ComponentRegistry::Global());
     Ui::HudWindow::RegisterHudWorldComponents(Platform::ComponentRegistry::Global());
     Ui::HudWindow::RegisterQuestButtonNodes(Ecs::Fsm::NodeTypeRegistry::Global());
+    Ui::RegisterGameWindowComponents(Platform::ComponentRegistry::Global());
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
     Ecs::Combat::RegisterCombatComponents(Platform::ComponentRegistry::Global());
     Ecs::Game::RegisterPlayerWeaponsComponent(Platform::ComponentRegistry::Global());

@@ -53,6 +53,7 @@
 #include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/HudWorldRegistrations.hpp"
 #include "ui/offers/SmallOffers.hpp"
+#include "ui/windows/WindowsInstaller.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 
@@ -401,6 +402,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
         ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
+    ::Ui::InstallGameWindows(ui);
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
     // factory and the cheats.

@@ -78,8 +78,8 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
     // The village's scene objects, the player with its bag, the structure points made structures with one
-    // view entity each, and the quarry's seven children (the one spawner in view): rocks and iron with
-    // their stages, blocks and items. The views' templates are not shipped yet, so their instances fail.
+    // view entity each (made from the structures' templates), and the quarry's seven children (the one
+    // spawner in view): rocks and iron with their stages, blocks and items.
     for (const char* line :
          {"entities: 43 entities in 20 archetypes\n",
           "entities: 7 Alive+Angle+ArchBehaviourHandle+BlockAnimationHandle+BlockId+Catchable+DamageApplied+"
@@ -92,7 +92,7 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
           "Position+RecipeTimestamps+SceneUid+StructureId+StructurePoint+ViewReference+WorldButton\n",
           "entities: 2 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+Position+SceneUid+StructureId+"
           "StructurePoint+ViewReference+WorldButton\n",
-          "entities: 6 Angle+Parent+Position+Prefab+PrefabCreationFailed\n",
+          "entities: 6 Angle+ArchBehaviourHandle+Parent+Position+Prefab+StructureCoordinate+TransformHandle\n",
           "entities: 1 ArchBehaviourHandle+LocalizationId+SceneUid\n",
           "entities: 1 ArchBehaviourHandle+QuestId+SceneUid\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;

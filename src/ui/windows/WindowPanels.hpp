@@ -1,0 +1,44 @@
+#pragma once
+// What the game windows' panels share: their widgets by child name, button bindings, showing and
+// hiding a child, and the fade of the view's canvas group that their show and hide steps await.
+// Main thread only.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Task.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
+
+namespace Ui {
+
+class WindowPanels {
+public:
+    WindowPanels() = delete;
+
+    // Seconds of the game windows' fade in and out.
+    static constexpr float FadeSeconds = 0.2f;
+
+    // The widget entity of the panel's child; std::out_of_range naming the panel and child when the
+    // view has none.
+    static Ecs::Entity Child(const Ecs::Quendle::AArchPanel& panel, const std::string& name);
+    // The child's behaviour of type T, or null when the child has none.
+    template <class T>
+    static T* ChildBehaviour(const Ecs::Quendle::AArchPanel& panel, const std::string& name) {
+        return Ecs::Quendle::QuendleResources::GetBehaviour<T>(Child(panel, name));
+    }
+    // The child widget's own object shown or hidden.
+    static void SetChildActive(const Ecs::Quendle::AArchPanel& panel, const std::string& name, bool active);
+    // The button child calls `onClick` until Unbind.
+    static void Bind(const Ecs::Quendle::AArchPanel& panel, const std::string& button, std::function<void()> onClick);
+    static void Unbind(const Ecs::Quendle::AArchPanel& panel, const std::string& button);
+
+    // The canvas group on the panel's view root, or null (no view yet, or no group authored).
+    static Platform::Ui::CanvasGroup* Group(const Ecs::Quendle::AArchPanel& panel);
+    // Sets the group's alpha to `from` and tweens it to `to`; completes when the tween ends. Without a
+    // group nothing happens; without a tween runner the alpha jumps to `to`.
+    static Platform::Task<> Fade(const Ecs::Quendle::AArchPanel& panel, float from, float to,
+                                 float seconds = FadeSeconds);
+};
+
+}  // namespace Ui

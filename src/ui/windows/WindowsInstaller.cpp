@@ -1,0 +1,39 @@
+#include "ui/windows/WindowsInstaller.hpp"
+
+#include "ui/windows/CharacteristicsWindow.hpp"
+#include "ui/windows/DeathWindow.hpp"
+#include "ui/windows/StorageWindow.hpp"
+#include "ui/windows/UpgradeStructure.hpp"
+
+namespace Ui {
+
+namespace {
+std::string Address(const std::string& authored, const char* window) {
+    return authored.empty() ? std::string("Window.") + window : authored;
+}
+}  // namespace
+
+void InstallGameWindows(UiInstaller& ui) {
+    ui.Set(EUiGroup::Characteristics, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        CharacteristicsWindow::Register(builder, Address(installer._characteristicsPanel, "Characteristics"));
+    });
+    ui.Set(EUiGroup::UpgradeStructure, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        UpgradeStructureWindow::Register(builder, Address(installer._upgradeStructure, "UpgradeStructure"));
+    });
+    ui.Set(EUiGroup::Profile, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        StorageWindow::RegisterProfile(builder, Address(installer._profilePanel, "Profile"));
+    });
+    ui.Set(EUiGroup::Storage, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        StorageWindow::RegisterStorage(builder, Address(installer._storagePanel, "Storage"));
+    });
+    ui.Set(EUiGroup::Death, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        DeathWindow::Register(builder, Address(installer._deathPanel, "Death"));
+    });
+}
+
+void RegisterGameWindowComponents(Platform::ComponentRegistry& registry) {
+    CharacteristicsWindow::RegisterComponents(registry);
+    UpgradeStructureWindow::RegisterComponents(registry);
+}
+
+}  // namespace Ui
