@@ -38,6 +38,7 @@
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "telemetry/TelemetryRegistrations.hpp"
 #include "trade/BundleOffers.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "trade/TradeInstaller.hpp"
@@ -462,6 +463,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             })
             .As<IOnGameSceneInitialized>();
     if (world) Ecs::Game::Save::RegisterSaveWindowTrigger(builder);
+    // After the save-on-window-change hook: the visit is reported once the scene is ready.
+    if (world) Ecs::Game::Analytics::RegisterGameAnalytics(builder);
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
     // Starts the advertising service of the project scope, before the inventory and the sound.
     Ecs::Game::RegisterAdServiceInitializer(builder);

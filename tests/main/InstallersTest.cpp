@@ -7,9 +7,12 @@
 #include "app/game/GameContracts.hpp"
 #include "app/game/GameSceneLifecycle.hpp"
 #include "audio/SoundGeneration.hpp"
+#include "combat/DamageContracts.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
+#include "game/player/LevelUp.hpp"
 #include "game/world/InstanceFactory.hpp"
+#include "game/world/QuestListeners.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
 #include "persistence/SaveContracts.hpp"
@@ -75,7 +78,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
          {"TimeImplementation", "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized",
-          "SaveGameWhenWindowsIsChangedFeature"}},
+          "SaveGameWhenWindowsIsChangedFeature", "SceneLoadedAnalytics"}},
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
          {"OfferSave", "StatisticsSave", "InventorySave", "SpawnerSave", "PremiumBuffProcessorSave"}},
@@ -98,7 +101,8 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
-         {"GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
+         {"GameExecuteFeatureHandler", "InventoryFullAnalytics", "VoxelNavigation", "PlaySoundFeature",
+          "QuendleExecuteFeatureHandler"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
         {"sound generators",
          Own<Ecs::Sounds::ISoundGenerator>(game),
@@ -109,6 +113,11 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"resource-required providers",
          Own<Tolvar::Trade::IPlayerResourceRequiredProvider>(game),
          {"PlayerResourceRequiredProvider", "ForgeResourceRequiredProvider", "BuildResourceRequiredProvider"}},
+        {"quest listeners",
+         Own<Ecs::Game::IOnQuestChangeStateListener>(game),
+         {"ProgressAnalytics", "CurrencyOnQuestStateListener"}},
+        {"death listeners", Own<Ecs::Game::IOnDeathListener>(game), {"ProgressAnalytics", "LocationAnalytics"}},
+        {"level listeners", Own<Ecs::Game::IPlayerLevelListener>(game), {"ProgressAnalytics"}},
         {"language listeners",
          Own<Tolvar::Localization::IOnLanguageChangedListener>(game),
          {"LocalizationDataProvider", "GameLocalizationFeature", "OnLanguageChangedFeature"}},
