@@ -40,6 +40,7 @@
 #include "platform/tween/TweenRunner.hpp"
 #include "telemetry/TelemetryRegistrations.hpp"
 #include "trade/BundleOffers.hpp"
+#include "trade/ShopPurchaseHandler.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "trade/TradeInstaller.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -496,6 +497,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             })
             .As<INotEnoughCurrencyPresenter>();
         Ecs::Game::RegisterInventoryShop(builder);
+        Ecs::Game::RegisterShopPurchaseHandler(builder);
         Tolvar::Hoardwell::RegisterInventory(builder);
         // At the save feature's place in the feature loop; its load step follows every earlier one.
         Ecs::Game::Save::RegisterSave(builder);
