@@ -1,6 +1,7 @@
 #include "ui/framework/widgets/WidgetComponents.hpp"
 
 #include <algorithm>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 namespace Ecs::Quendle {
 
 namespace {
+
+std::map<std::string, WidgetPartReader>& PartReaders() {
+    static std::map<std::string, WidgetPartReader> readers;
+    return readers;
+}
 
 using Platform::DocumentContext;
 using Platform::Json;
@@ -108,6 +114,7 @@ std::unique_ptr<ArchWidgetPart> ReadPart(const Json& entry, const DocumentContex
         return std::make_unique<AimActionArchWidgetPart>(Require<TouchAnchoredJoystickBehaviour>(entry, "view", ctx),
                                                          aim == "Auto" ? EAimType::Auto : EAimType::Manual);
     }
+    if (auto reader = PartReaders().find(kind); reader != PartReaders().end()) return reader->second(entry, ctx);
     ctx.Fail("part '" + kind +
              "' is not one of Behaviour, Image, Button, Factory, CanvasGroup, Label, Localization, NumberLabel, "
              "ProgressBar, AimAction");
@@ -122,6 +129,8 @@ const Json& List(const Json& fields, const char* name, const DocumentContext& ct
 }
 
 }  // namespace
+
+void RegisterWidgetPart(const std::string& kind, WidgetPartReader reader) { PartReaders()[kind] = std::move(reader); }
 
 void RegisterWidgetComponents(Platform::ComponentRegistry& registry) {
     registry.Register<ArchWidget>("ArchWidget", [](ArchWidget& widget, const Json& fields, DocumentContext& ctx) {

@@ -1,0 +1,178 @@
+#include "ui/hud/HudComponents.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/DocumentReader.hpp"
+#include "ui/framework/widgets/WidgetComponents.hpp"
+#include "ui/hud/CommonUiExtensions.hpp"
+#include "ui/hud/HudWindow.hpp"
+#include "ui/hud/PriceDrawers.hpp"
+#include "ui/hud/TopPanel.hpp"
+
+namespace Ui::HudWindow {
+
+namespace {
+
+using Platform::DocumentContext;
+using Platform::Json;
+namespace Fields = Platform::Fields;
+
+// An optional reference to the object with the field's id.
+void ReadObject(const Json& fields, const char* name, Platform::Weak<Platform::GameObject>& target,
+                DocumentContext& ctx) {
+    const std::string id = Fields::GetString(fields, name, "", ctx);
+    if (id.empty()) return;
+    ctx.Defer([&target, id, &ctx] { target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
+}
+
+// An optional reference to a component T on the object with the field's id.
+template <class T>
+void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
+    const std::string id = Fields::GetString(fields, name, "", ctx);
+    if (id.empty()) return;
+    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
+        T* component = ctx.RequireById(id).template GetComponent<T>();
+        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
+        target = Platform::Weak<T>::From(component);
+    });
+}
+
+// A list of object ids whose objects carry T.
+template <class T>
+void ReadReferences(const Json& fields, const char* name, std::vector<Platform::Weak<T>>& target,
+                    DocumentContext& ctx) {
+    auto it = fields.find(name);
+    if (it == fields.end()) return;
+    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list");
+    std::vector<std::string> ids;
+    for (const Json& id : *it) {
+        if (!id.is_string()) ctx.Fail(std::string("an entry of '") + name + "' is not an object id");
+        ids.push_back(id.get<std::string>());
+    }
+    ctx.Defer([&target, ids = std::move(ids), &ctx, field = std::string(name)] {
+        for (const std::string& id : ids) {
+            T* component = ctx.RequireById(id).template GetComponent<T>();
+            if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
+            target.push_back(Platform::Weak<T>::From(component));
+        }
+    });
+}
+
+template <class T>
+void ReadPriceDrawer(T& drawer, const Json& fields, DocumentContext& ctx) {
+    ReadReference(fields, "icon", drawer._icon, ctx);
+    ReadReference(fields, "quantity", drawer._quantity, ctx);
+    ReadObject(fields, "rarityParent", drawer._rarityParent, ctx);
+    ReadReferences(fields, "rarity", drawer._rarity, ctx);
+}
+
+// [{"time": t, "color": [r, g, b, a]}, ...]; absent: white.
+Platform::Tweening::Gradient ReadGradient(const Json& fields, const char* name, const DocumentContext& ctx) {
+    auto it = fields.find(name);
+    if (it == fields.end()) return {};
+    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list of keys");
+    std::vector<Platform::Tweening::GradientColorKey> colors;
+    std::vector<Platform::Tweening::GradientAlphaKey> alphas;
+    for (const Json& key : *it) {
+        if (!key.is_object()) ctx.Fail(std::string("a key of '") + name + "' is not an object");
+        const float time = Fields::GetFloat(key, "time", 0.0f, ctx);
+        const Platform::Color color = Fields::GetColor(key, "color", Platform::Color::White(), ctx);
+        colors.push_back({color, time});
+        alphas.push_back({color.a, time});
+    }
+    return Platform::Tweening::Gradient(std::move(colors), std::move(alphas));
+}
+
+Platform::Tweening::Ease ReadEase(const Json& fields, const DocumentContext& ctx) {
+    const std::string ease = Fields::GetString(fields, "ease", "Unset", ctx);
+    if (ease == "Unset") return Platform::Tweening::Ease::Unset;
+    if (ease == "Linear") return Platform::Tweening::Ease::Linear;
+    if (ease == "InQuad") return Platform::Tweening::Ease::InQuad;
+    if (ease == "OutQuad") return Platform::Tweening::Ease::OutQuad;
+    if (ease == "InCubic") return Platform::Tweening::Ease::InCubic;
+    ctx.Fail("field 'ease' is not one of Unset, Linear, InQuad, OutQuad, InCubic");
+}
+
+// The message part: {"part": "Message", "text": label id, "canvas": canvas-group id, "fade": {...}}.
+std::unique_ptr<Ecs::Quendle::ArchWidgetPart> ReadMessagePart(const Json& entry, const DocumentContext& ctx) {
+    auto component = [&](const char* field) -> Platform::GameObject& {
+        const std::string id = Fields::GetString(entry, field, "", ctx);
+        if (id.empty()) ctx.Fail(std::string("the message part needs '") + field + "'");
+        return ctx.RequireById(id);
+    };
+    auto* label = component("text").GetComponent<Platform::Ui::Label>();
+    auto* group = component("canvas").GetComponent<Platform::Ui::CanvasGroup>();
+    if (label == nullptr || group == nullptr) ctx.Fail("the message part needs a label and a canvas group");
+    AlphaTweenSettings settings;
+    if (auto fade = entry.find("fade"); fade != entry.end()) {
+        if (!fade->is_object()) ctx.Fail("field 'fade' is not an object");
+        settings.FromCurrent = Fields::GetBool(*fade, "fromCurrent", settings.FromCurrent, ctx);
+        settings.Start = Fields::GetFloat(*fade, "start", settings.Start, ctx);
+        settings.End = Fields::GetFloat(*fade, "end", settings.End, ctx);
+        settings.Duration = Fields::GetFloat(*fade, "duration", settings.Duration, ctx);
+        settings.Ease = ReadEase(*fade, ctx);
+        settings.Cycles = Fields::GetInt(*fade, "cycles", settings.Cycles, ctx);
+        settings.StartDelay = Fields::GetFloat(*fade, "startDelay", settings.StartDelay, ctx);
+        settings.EndDelay = Fields::GetFloat(*fade, "endDelay", settings.EndDelay, ctx);
+        settings.UnscaledTime = Fields::GetBool(*fade, "unscaledTime", settings.UnscaledTime, ctx);
+    }
+    return std::make_unique<MessagePanelBehaviour>(label, group, std::move(settings));
+}
+
+}  // namespace
+
+void RegisterHudComponents(Platform::ComponentRegistry& registry) {
+    using namespace Ui::Common;
+    registry.Register<PriceDrawerBehaviour>("PriceDrawerBehaviour", &ReadPriceDrawer<PriceDrawerBehaviour>);
+    registry.Register<ForgeItemDrawerBehaviour>("ForgeItemDrawerBehaviour", &ReadPriceDrawer<ForgeItemDrawerBehaviour>);
+    registry.Register<CurrencyDrawerBehaviour>(
+        "CurrencyDrawerBehaviour", [](CurrencyDrawerBehaviour& drawer, const Json& fields, DocumentContext& ctx) {
+            drawer._iconsAddress = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+            const std::string prefab = Fields::GetString(fields, "prefab", "", ctx);
+            const std::string container = Fields::GetString(fields, "container", "", ctx);
+            const std::string nullParent = Fields::GetString(fields, "nullParent", "", ctx);
+            if (prefab.empty() || container.empty()) ctx.Fail("a currency drawer needs 'prefab' and 'container'");
+            ctx.Defer([&drawer, prefab, container, nullParent, &ctx] {
+                Platform::GameObject& nullObject =
+                    nullParent.empty() ? ctx.RequireById(container) : ctx.RequireById(nullParent);
+                drawer._poolParts.emplace(&ctx.RequireById(prefab), &ctx.RequireById(container).GetTransform(),
+                                          &nullObject.GetTransform());
+            });
+        });
+    registry.Register<ListElementBehaviour>("ListElementBehaviour",
+                                            [](ListElementBehaviour& line, const Json& fields, DocumentContext& ctx) {
+                                                ReadObject(fields, "activeMark", line.ActiveMark, ctx);
+                                                ReadObject(fields, "inactiveMark", line.InactiveMark, ctx);
+                                                ReadReference(fields, "caption", line.Caption, ctx);
+                                                ReadReference(fields, "value", line.Value, ctx);
+                                            });
+    registry.Register<ListElementsBehaviour>("ListElementsBehaviour",
+                                             [](ListElementsBehaviour& list, const Json& fields, DocumentContext& ctx) {
+                                                 ReadReferences(fields, "lines", list._lines, ctx);
+                                             });
+    registry.Register<BarBehaviour>("BarBehaviour", [](BarBehaviour& bar, const Json& fields, DocumentContext& ctx) {
+        ReadReference(fields, "bar", bar._bar, ctx);
+        ReadReference(fields, "image", bar._image, ctx);
+        ReadReference(fields, "label", bar._label, ctx);
+        bar._color = ReadGradient(fields, "color", ctx);
+        bar._duration = Fields::GetFloat(fields, "duration", bar._duration, ctx);
+        bar._inset = Fields::GetFloat(fields, "inset", bar._inset, ctx);
+        bar._deltaChange = Fields::GetFloat(fields, "deltaChange", static_cast<float>(bar._deltaChange), ctx);
+        bar._showMaximum = Fields::GetBool(fields, "showMaximum", bar._showMaximum, ctx);
+        bar._settings.Strength = Fields::GetVector3(fields, "shakeStrength", bar._settings.Strength, ctx);
+        bar._settings.Duration = Fields::GetFloat(fields, "shakeDuration", bar._settings.Duration, ctx);
+    });
+    registry.Register<BuffElementBehaviour>(
+        "BuffElementBehaviour", [](BuffElementBehaviour& element, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "icon", element._icon, ctx);
+            ReadReference(fields, "timer", element._timer, ctx);
+        });
+    registry.Register<BuffLineBehaviour>(
+        "BuffLineBehaviour", [](BuffLineBehaviour& line, const Json& fields, DocumentContext& ctx) {
+            ReadReferences(fields, "drawers", line._drawers, ctx);
+            line._iconsAddress = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+        });
+    Ecs::Quendle::RegisterWidgetPart("Message", &ReadMessagePart);
+}
+
+}  // namespace Ui::HudWindow

@@ -1,0 +1,75 @@
+#include "ui/hud/HudInstaller.hpp"
+
+#include "app/game/GameContext.hpp"
+#include "game/world/GameDatabase.hpp"
+#include "ui/hud/PriceDrawers.hpp"
+#include "ui/hud/TopPanel.hpp"
+
+namespace Ui::HudWindow {
+
+using Ecs::Quendle::ContainerUiExtensions;
+using Platform::Di::Resolver;
+using Tolvar::Quendle::ViewLoader;
+
+namespace {
+// Keeps the icons of the game data where views find them by address, for the life of the scope.
+class AuthoredIconsBinding final : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+public:
+    explicit AuthoredIconsBinding(std::shared_ptr<Ecs::Game::IIconsDatabase> icons) : _icons(std::move(icons)) {}
+    void Initialize() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", _icons.get()); }
+    void Dispose() override {
+        if (Ui::Common::AuthoredIcons::Find("IconsDatabase") == _icons.get())
+            Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
+    }
+
+private:
+    std::shared_ptr<Ecs::Game::IIconsDatabase> _icons;
+};
+}  // namespace
+
+HudInstaller::HudInstaller() {
+    Panels.Set(EHudPanel::Controls, PanelType::Of<ControlsPanel>());
+    Panels.Set(EHudPanel::Message, PanelType::Of<MessagePanel>());
+    Panels.Set(EHudPanel::Top, PanelType::Of<TopPanel>());
+}
+
+void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) const {
+    HudPanels panels = Panels;
+    builder.RegisterEntryPoint<AuthoredIconsBinding>(
+        [](Resolver& r) { return std::make_shared<AuthoredIconsBinding>(r.Resolve<Ecs::Game::IIconsDatabase>()); });
+    ContainerUiExtensions::RegisterPanel<ControlsPanel>(
+        builder, ui._constrolsPanel, [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
+            return std::make_shared<ControlsPanel>(std::move(loader));
+        });
+    ContainerUiExtensions::RegisterPanel<TopPanel>(
+        builder, ui._topPanel, [](std::shared_ptr<ViewLoader<TopPanel>> loader, Resolver& r) {
+            return std::make_shared<TopPanel>(
+                std::move(loader), r.Resolve<Ecs::Game::GameContext>(), r.Resolve<Ecs::Game::IIconsDatabase>(),
+                r.Resolve<Ecs::Game::GameConstants>(), r.Resolve<Tolvar::Hoardwell::IStackManipulator>(),
+                r.Resolve<Ecs::Game::IGameDatabase>(), r.Resolve<Ecs::Game::PlayerCharacteristics>(),
+                r.Resolve<TopPanelModel>(), r.Resolve<TopPanelPresenter>(), r.Resolve<Tolvar::ITime>());
+        });
+    builder
+        .RegisterEntryPoint<TopPanelModel>([](Resolver& r) {
+            return std::make_shared<TopPanelModel>(
+                r.Resolve<Ecs::Input::InputContext>(), r.Resolve<Ecs::Game::PlayerCharacteristics>(),
+                r.Resolve<Ecs::Game::BuffTimerProvider>(), r.Resolve<TopPanelPresenter>());
+        })
+        .AsSelf();
+    builder.Register<TopPanelPresenter>([](Resolver&) { return std::make_shared<TopPanelPresenter>(); }).AsSelf();
+    if (Overlays) Overlays(builder, ui, panels);
+    if (StructureButtonDrawers) StructureButtonDrawers(builder, ui, panels);
+    ContainerUiExtensions::RegisterStartWindow<HudWindow>(
+        builder, "Hud", [panels](Resolver&) { return std::make_shared<HudWindow>(panels); });
+    ContainerUiExtensions::RegisterPanel<MessagePanel>(builder, ui._messagePanel,
+                                                       [](std::shared_ptr<ViewLoader<MessagePanel>> loader, Resolver&) {
+                                                           return std::make_shared<MessagePanel>(std::move(loader));
+                                                       });
+}
+
+void HudInstaller::Set(UiInstaller& ui, HudInstaller hud) {
+    ui.Set(EUiGroup::Hud, [hud = std::move(hud)](Platform::Di::ContainerBuilder& builder,
+                                                 const UiInstaller& installer) { hud.Install(builder, installer); });
+}
+
+}  // namespace Ui::HudWindow
