@@ -46,6 +46,7 @@
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/offers/PopUpWindows.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -370,6 +371,13 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });
+    // The pop-ups play the interface sounds, which come with the game data.
+    if (data && data->Game) {
+        ui._noAdsPanel = "Window.NoAds";
+        ui._notEnoughResourcesOffer = "Window.NotEnoughResources";
+        ui.Set(::Ui::EUiGroup::NotEnoughResourcesOffer, &::Ui::RegisterNotEnoughResourcesWindow);
+        ui.Set(::Ui::EUiGroup::NoAds, &::Ui::RegisterNoAdsWindow);
+    }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
     // factory and the cheats.
