@@ -46,6 +46,7 @@
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/offers/AdvertiseOfferWindow.hpp"
 #include "ui/offers/PopUpWindows.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
@@ -366,14 +367,18 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
     if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
     ::Ui::UiInstaller ui;
-    ui.Set(::Ui::EUiGroup::AdvertiseOffer,
-           [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) { ::Ui::RegisterSmallOffers(b); });
+    ui.Set(::Ui::EUiGroup::AdvertiseOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u) {
+        ::Ui::RegisterSmallOffers(b);
+        // The window reads the base storage and reports to analytics, which come with the game data.
+        if (!u._advertiseOffer.empty()) ::Ui::RegisterAdvertiseOfferWindow(b, u);
+    });
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
     });
     // The pop-ups play the interface sounds, which come with the game data.
     if (data && data->Game) {
         ui._noAdsPanel = "Window.NoAds";
+        ui._advertiseOffer = "Window.AdvertiseOffer";
         ui._notEnoughResourcesOffer = "Window.NotEnoughResources";
         ui.Set(::Ui::EUiGroup::NotEnoughResourcesOffer, &::Ui::RegisterNotEnoughResourcesWindow);
         ui.Set(::Ui::EUiGroup::NoAds, &::Ui::RegisterNoAdsWindow);
