@@ -47,6 +47,7 @@
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/offers/AdvertiseOfferWindow.hpp"
+#include "ui/offers/BundleOfferWindow.hpp"
 #include "ui/offers/PopUpWindows.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
@@ -372,13 +373,15 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         // The window reads the base storage and reports to analytics, which come with the game data.
         if (!u._advertiseOffer.empty()) ::Ui::RegisterAdvertiseOfferWindow(b, u);
     });
-    ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
+    ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
+        if (!u._bundleOffer.empty()) ::Ui::RegisterBundleOfferWindow(b, u);
     });
     // The pop-ups play the interface sounds, which come with the game data.
     if (data && data->Game) {
         ui._noAdsPanel = "Window.NoAds";
         ui._advertiseOffer = "Window.AdvertiseOffer";
+        ui._bundleOffer = "Window.BundleOffer";
         ui._notEnoughResourcesOffer = "Window.NotEnoughResources";
         ui.Set(::Ui::EUiGroup::NotEnoughResourcesOffer, &::Ui::RegisterNotEnoughResourcesWindow);
         ui.Set(::Ui::EUiGroup::NoAds, &::Ui::RegisterNoAdsWindow);

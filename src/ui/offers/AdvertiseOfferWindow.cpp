@@ -158,6 +158,8 @@ void AdvertiseOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::U
     OfferPanels::Bind(*this, "Watch", [this] { _model->TryShowAd(); });
     _presenter->Reward.Subscribe(
         Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&AdvertiseOfferPanel::Redraw>(this));
+    // The window opens before its panels subscribe.
+    Redraw(_presenter->Reward.Value());
 }
 
 void AdvertiseOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

@@ -25,6 +25,29 @@ void OfferPanels::Unbind(const AArchPanel& panel, const std::string& button) {
     QuendleResources::Unsubscribe(Child(panel, button));
 }
 
+namespace {
+void SetText(Ecs::Entity widget, Ecs::Quendle::LabelText text) {
+    Ecs::World& world = *Ecs::World::Get(widget.WorldId);
+    if (auto* label = world.TryGet<Ecs::Quendle::LabelText>(widget))
+        *label = std::move(text);
+    else
+        world.Add(widget, std::move(text));
+    QuendleResources::Refresh(widget);
+}
+}  // namespace
+
+void OfferPanels::SetLabel(const AArchPanel& panel, const std::string& label, std::string text) {
+    SetText(Child(panel, label), Ecs::Quendle::LabelText(std::move(text)));
+}
+
+void OfferPanels::SetLabel(const AArchPanel& panel, const std::string& label, std::span<const char> text) {
+    SetText(Child(panel, label), Ecs::Quendle::LabelText(text));
+}
+
+void OfferPanels::SetChildActive(const AArchPanel& panel, const std::string& name, bool active) {
+    QuendleResources::GetWidget(Child(panel, name)).GetGameObject().SetActive(active);
+}
+
 Platform::Task<> OfferPanels::Fade(const AArchPanel& panel, float from, float to, float seconds) {
     auto* view = dynamic_cast<Platform::Component*>(panel.ViewLoader().View());
     if (view == nullptr || view->IsDestroyed()) co_return;

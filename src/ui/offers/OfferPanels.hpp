@@ -3,6 +3,7 @@
 // the view's canvas group that their show and hide steps await. Main thread only.
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/core/Task.hpp"
@@ -27,6 +28,10 @@ public:
     }
     static void Bind(const Ecs::Quendle::AArchPanel& panel, const std::string& button, std::function<void()> onClick);
     static void Unbind(const Ecs::Quendle::AArchPanel& panel, const std::string& button);
+    // The label widget's text, redrawn now.
+    static void SetLabel(const Ecs::Quendle::AArchPanel& panel, const std::string& label, std::string text);
+    static void SetLabel(const Ecs::Quendle::AArchPanel& panel, const std::string& label, std::span<const char> text);
+    static void SetChildActive(const Ecs::Quendle::AArchPanel& panel, const std::string& name, bool active);
     // Sets the view's canvas-group alpha to `from` and tweens it to `to`; without a group nothing
     // happens, without a tween runner the alpha jumps.
     static Platform::Task<> Fade(const Ecs::Quendle::AArchPanel& panel, float from, float to,

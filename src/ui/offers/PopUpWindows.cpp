@@ -116,6 +116,8 @@ void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Q
     _presenter->Reward.Subscribe(
         Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
             this));
+    // The window opens before its panels subscribe.
+    Redraw(_presenter->Reward.Value());
 }
 
 void NotEnoughResourcesOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

@@ -9,6 +9,7 @@
 #include "inventory/ItemsFactory.hpp"
 #include "inventory/StackManipulator.hpp"
 #include "trade/TradeFixture.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 #include "ui/offers/AdvertiseOfferWindow.hpp"
 
 namespace Ui::Testing {
@@ -61,6 +62,7 @@ public:
 class AdvertiseOffer : public OfferWindows {
 protected:
     AdvertiseOffer() {
+        Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
         Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
         for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
         offers->Current.Reward = wood;
@@ -79,7 +81,10 @@ protected:
         panel = scope->Resolve<Window>()->Panels().Get<AdvertiseOfferPanel>();
         model = scope->Resolve<AdvertiseOfferModel>();
     }
-    ~AdvertiseOffer() override { Ecs::Game::GameResources::BaseContainer.reset(); }
+    ~AdvertiseOffer() override {
+        Ecs::Game::GameResources::BaseContainer.reset();
+        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
+    }
 
     std::size_t Requests(const char* name) {
         Ecs::QueryDescription query;

@@ -151,7 +151,8 @@ protected:
     Platform::PlayerLoop loop;
     Platform::Di::EntryPointLoop entryPoints;
     Platform::SceneManager scenes;
-    Platform::ComponentRegistry registry;
+    // Pools clone their templates through the global registry.
+    Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Global();
     Platform::Assets::AssetCatalog catalog;
     std::unique_ptr<Platform::Assets::AssetSystem> assets;
     Platform::Ui::Canvas* canvas = nullptr;

@@ -2,6 +2,8 @@
 // the missing amounts read from the request (its bag disposed and removed), the from-shop flag, and
 // where each button leads.
 #include "OfferWindowsFixture.hpp"
+#include "trade/TradeFixture.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 
 namespace Ui::Testing {
 namespace {
@@ -12,14 +14,20 @@ using ShortWindow = Ui::NotEnoughResourcesOfferWindow::NotEnoughResourcesOfferWi
 
 class PopUpWindows : public OfferWindows {
 protected:
-    PopUpWindows() { Compose(); }
+    PopUpWindows() {
+        Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
+        Compose();
+    }
+    ~PopUpWindows() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
+
+    TradeTests::ShippedData data;
+    ItemId wood = ItemId::Create("Resource", "Wood", "Block");
+    ItemId stone = ItemId::Create("Resource", "Stone", "Block");
 };
 
 TEST_F(PopUpWindows, AShortUpgradeListsTheMissingAmountsAndItsPurchaseOpensTheShop) {
-    const ItemId wood = Id(2);
-    const ItemId stone = Id(3);
-    const std::size_t free = BagItemArrayPool::FreeCount();
     const Entity request = Request({{wood, 30}, {stone, 5}}, std::nullopt);
+    const std::size_t free = BagItemArrayPool::FreeCount();
     Open<ShortWindow>(request);
     ASSERT_EQ(stack->Stack().size(), 2u);
     auto presenter = scope->Resolve<NotEnoughResourcesOfferPresenter>();
@@ -36,7 +44,7 @@ TEST_F(PopUpWindows, AShortUpgradeListsTheMissingAmountsAndItsPurchaseOpensTheSh
 }
 
 TEST_F(PopUpWindows, FromTheShopPurchaseOnlyGoesBackAndARequestWithoutABagListsNothing) {
-    Open<ShortWindow>(Request({{Id(2), 1}}, true));
+    Open<ShortWindow>(Request({{wood, 1}}, true));
     auto presenter = scope->Resolve<NotEnoughResourcesOfferPresenter>();
     EXPECT_TRUE(presenter->IsFromShop);
     auto window = scope->Resolve<ShortWindow>();
