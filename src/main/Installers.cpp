@@ -49,6 +49,7 @@
 #include "ui/offers/AdvertiseOfferWindow.hpp"
 #include "ui/offers/BundleOfferWindow.hpp"
 #include "ui/offers/PopUpWindows.hpp"
+#include "ui/offers/PremiumOfferWindow.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -385,6 +386,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui._notEnoughResourcesOffer = "Window.NotEnoughResources";
         ui.Set(::Ui::EUiGroup::NotEnoughResourcesOffer, &::Ui::RegisterNotEnoughResourcesWindow);
         ui.Set(::Ui::EUiGroup::NoAds, &::Ui::RegisterNoAdsWindow);
+        ui._premiumOffer = "Window.PremiumOffer";
+        ui.Set(::Ui::EUiGroup::PremiumProvider, &::Ui::RegisterPremiumProvider);
+        ui.Set(::Ui::EUiGroup::PremiumOffer, &::Ui::RegisterPremiumOfferWindow);
     }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
