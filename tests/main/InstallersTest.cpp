@@ -18,6 +18,9 @@
 #include "persistence/SaveContracts.hpp"
 #include "platform/di/TypeName.hpp"
 #include "support/TempFolder.hpp"
+#include "trade/PremiumProvider.hpp"
+#include "trade/ShopPurchaseHandler.hpp"
+#include "ui/framework/WindowRegistration.hpp"
 #include "ui/offers/ResourceRequiredProviders.hpp"
 
 namespace {
@@ -138,6 +141,15 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
     // The advertising wrappers tick in the project scope from the start of the run.
     EXPECT_EQ(Own<Platform::Di::ITickable>(project), (Names{"AdServiceRewarded", "AdServiceInterstitial"}));
     EXPECT_EQ(Own<Platform::Di::IInitializable>(project), (Names{"ProductDatabaseFiller", "AnalyticsServiceWrapper"}));
+}
+
+// The offer windows are known by name; the shop's purchase and the premium provider find their services.
+TEST_F(ScopeOrderTest, TheOfferWindowsAreKnownByNameAndTheShopPurchaseResolves) {
+    for (const char* name : {"NoAds", "NotEnoughResources", "AdvertiseOffer", "BundleOffer", "PremiumOffer"})
+        EXPECT_TRUE(Tolvar::Quendle::WindowTypes::Find(name).has_value()) << name;
+    Platform::Di::Scope& game = *app->GameScope();
+    EXPECT_NE(game.Resolve<Ecs::Game::IShopPurchaseHandler>(), nullptr);
+    EXPECT_NE(game.Resolve<Ui::PremiumProvider>(), nullptr);
 }
 
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
