@@ -43,7 +43,9 @@
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenRunner.hpp"
+#include "telemetry/TelemetryRegistrations.hpp"
 #include "trade/BundleOffers.hpp"
+#include "trade/ShopPurchaseHandler.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "trade/TradeInstaller.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -52,6 +54,10 @@
 #include "ui/hud/HudInstaller.hpp"
 #include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/HudWorldRegistrations.hpp"
+#include "ui/offers/AdvertiseOfferWindow.hpp"
+#include "ui/offers/BundleOfferWindow.hpp"
+#include "ui/offers/PopUpWindows.hpp"
+#include "ui/offers/PremiumOfferWindow.hpp"
 #include "ui/offers/SmallOffers.hpp"
 #include "ui/windows/WindowsInstaller.hpp"
 #include "voxels/VoxelWorld.hpp"
@@ -373,10 +379,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
     if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
     ::Ui::UiInstaller ui;
-    ui.Set(::Ui::EUiGroup::AdvertiseOffer,
-           [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) { ::Ui::RegisterSmallOffers(b); });
-    ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) {
-        Tolvar::Trade::RegisterBundleOfferProcessor(b);
+    ui.Set(::Ui::EUiGroup::AdvertiseOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u) {
+        ::Ui::RegisterSmallOffers(b);
+        // The window reads the base storage and reports to analytics, which come with the game data.
+        if (!u._advertiseOffer.empty()) ::Ui::RegisterAdvertiseOfferWindow(b, u);
     });
     // The HUD reads the game data (its character, icons and constants), so it comes with them.
     if (data && data->Game) {
@@ -403,6 +409,22 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
     ::Ui::InstallGameWindows(ui);
+    ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u) {
+        Tolvar::Trade::RegisterBundleOfferProcessor(b);
+        if (!u._bundleOffer.empty()) ::Ui::RegisterBundleOfferWindow(b, u);
+    });
+    // The pop-ups play the interface sounds, which come with the game data.
+    if (data && data->Game) {
+        ui._noAdsPanel = "Window.NoAds";
+        ui._advertiseOffer = "Window.AdvertiseOffer";
+        ui._bundleOffer = "Window.BundleOffer";
+        ui._notEnoughResourcesOffer = "Window.NotEnoughResources";
+        ui.Set(::Ui::EUiGroup::NotEnoughResourcesOffer, &::Ui::RegisterNotEnoughResourcesWindow);
+        ui.Set(::Ui::EUiGroup::NoAds, &::Ui::RegisterNoAdsWindow);
+        ui._premiumOffer = "Window.PremiumOffer";
+        ui.Set(::Ui::EUiGroup::PremiumProvider, &::Ui::RegisterPremiumProvider);
+        ui.Set(::Ui::EUiGroup::PremiumOffer, &::Ui::RegisterPremiumOfferWindow);
+    }
     ui.Install(builder);
     // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
     // factory and the cheats.
@@ -499,6 +521,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             })
             .As<IOnGameSceneInitialized>();
     if (world) Ecs::Game::Save::RegisterSaveWindowTrigger(builder);
+    // After the save-on-window-change hook: the visit is reported once the scene is ready.
+    if (world) Ecs::Game::Analytics::RegisterGameAnalytics(builder);
     builder.RegisterEntryPoint<SetFrameRateHandler>([](Resolver&) { return std::make_shared<SetFrameRateHandler>(); });
     // Starts the advertising service of the project scope, before the inventory and the sound.
     Ecs::Game::RegisterAdServiceInitializer(builder);
@@ -542,6 +566,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             })
             .As<INotEnoughCurrencyPresenter>();
         Ecs::Game::RegisterInventoryShop(builder);
+        Ecs::Game::RegisterShopPurchaseHandler(builder);
         Tolvar::Hoardwell::RegisterInventory(builder);
         // Quest rewards ask for a save through the scope's save service, found when first asked.
         Ecs::Game::RegisterQuestHub(builder, [](Resolver& r) -> Ecs::Game::QuestHub::SaveRequest {

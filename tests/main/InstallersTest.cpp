@@ -7,14 +7,20 @@
 #include "app/game/GameContracts.hpp"
 #include "app/game/GameSceneLifecycle.hpp"
 #include "audio/SoundGeneration.hpp"
+#include "combat/DamageContracts.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
+#include "game/player/LevelUp.hpp"
 #include "game/world/InstanceFactory.hpp"
+#include "game/world/QuestListeners.hpp"
 #include "main/Application.hpp"
 #include "main/Installers.hpp"
 #include "persistence/SaveContracts.hpp"
 #include "platform/di/TypeName.hpp"
 #include "support/TempFolder.hpp"
+#include "trade/PremiumProvider.hpp"
+#include "trade/ShopPurchaseHandler.hpp"
+#include "ui/framework/WindowRegistration.hpp"
 #include "ui/offers/ResourceRequiredProviders.hpp"
 
 namespace {
@@ -103,7 +109,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"scene-initialized hooks",
          Own<Ecs::Game::IOnGameSceneInitialized>(game),
          {"StructureButtonModel", "TimeImplementation", "CreateQuestFeature", "GameExecuteFeatureHandler",
-          "PlayMusicOnGameSceneInitialized", "SaveGameWhenWindowsIsChangedFeature"}},
+          "PlayMusicOnGameSceneInitialized", "SaveGameWhenWindowsIsChangedFeature", "SceneLoadedAnalytics"}},
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
          {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
@@ -126,7 +132,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
-         {"TopPanelModel", "GameExecuteFeatureHandler", "VoxelNavigation", "PlaySoundFeature",
+         {"TopPanelModel", "GameExecuteFeatureHandler", "InventoryFullAnalytics", "VoxelNavigation", "PlaySoundFeature",
           "QuendleExecuteFeatureHandler"}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
         {"sound generators",
@@ -138,6 +144,11 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"resource-required providers",
          Own<Tolvar::Trade::IPlayerResourceRequiredProvider>(game),
          {"PlayerResourceRequiredProvider", "ForgeResourceRequiredProvider", "BuildResourceRequiredProvider"}},
+        {"quest listeners",
+         Own<Ecs::Game::IOnQuestChangeStateListener>(game),
+         {"ProgressAnalytics", "CurrencyOnQuestStateListener"}},
+        {"death listeners", Own<Ecs::Game::IOnDeathListener>(game), {"ProgressAnalytics", "LocationAnalytics"}},
+        {"level listeners", Own<Ecs::Game::IPlayerLevelListener>(game), {"ProgressAnalytics"}},
         {"language listeners",
          Own<Tolvar::Localization::IOnLanguageChangedListener>(game),
          {"LocalizationDataProvider", "GameLocalizationFeature", "OnLanguageChangedFeature"}},
@@ -160,6 +171,15 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
     // The advertising wrappers tick in the project scope from the start of the run.
     EXPECT_EQ(Own<Platform::Di::ITickable>(project), (Names{"AdServiceRewarded", "AdServiceInterstitial"}));
     EXPECT_EQ(Own<Platform::Di::IInitializable>(project), (Names{"ProductDatabaseFiller", "AnalyticsServiceWrapper"}));
+}
+
+// The offer windows are known by name; the shop's purchase and the premium provider find their services.
+TEST_F(ScopeOrderTest, TheOfferWindowsAreKnownByNameAndTheShopPurchaseResolves) {
+    for (const char* name : {"NoAds", "NotEnoughResources", "AdvertiseOffer", "BundleOffer", "PremiumOffer"})
+        EXPECT_TRUE(Tolvar::Quendle::WindowTypes::Find(name).has_value()) << name;
+    Platform::Di::Scope& game = *app->GameScope();
+    EXPECT_NE(game.Resolve<Ecs::Game::IShopPurchaseHandler>(), nullptr);
+    EXPECT_NE(game.Resolve<Ui::PremiumProvider>(), nullptr);
 }
 
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {

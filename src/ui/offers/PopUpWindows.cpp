@@ -1,0 +1,190 @@
+#include "ui/offers/PopUpWindows.hpp"
+
+#include "app/input/InputExtensions.hpp"
+#include "game/world/Bag.hpp"
+#include "game/world/InventoryContainer.hpp"
+#include "ui/hud/PriceDrawers.hpp"
+#include "ui/offers/OfferPanels.hpp"
+
+namespace Ui::NoAdsWindow {
+
+using Tolvar::Quendle::Callback;
+using Tolvar::Quendle::EWindowAsyncEvent;
+
+void NoAdsModel::OnClose() { _windows->Root().Forget(); }
+
+NoAdsPanel::NoAdsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<NoAdsModel> model,
+                       std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+    : AArchPanel(Name, std::move(loader)), _model(std::move(model)), _sound(std::move(sound)) {}
+
+void NoAdsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnShow>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnHide>(this));
+}
+
+void NoAdsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    OfferPanels::Bind(*this, "Close", [this] { OnClose(); });
+}
+
+void NoAdsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    OfferPanels::Unbind(*this, "Close");
+}
+
+void NoAdsPanel::OnClose() {
+    if (_sound) _sound->PlayUiClick();
+    _model->OnClose();
+}
+
+Platform::Task<> NoAdsPanel::OnShow() {
+    if (_sound) _sound->PlayUiOpen();
+    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
+    co_await fade;
+}
+
+Platform::Task<> NoAdsPanel::OnHide() {
+    if (_sound) _sound->PlayUiClose();
+    Ecs::Input::InputExtensions::Close(_message);
+    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
+    co_await fade;
+}
+
+}  // namespace Ui::NoAdsWindow
+
+namespace Ui::NotEnoughResourcesOfferWindow {
+
+using Tolvar::Quendle::Callback;
+using Tolvar::Quendle::EWindowAsyncEvent;
+
+NotEnoughResourcesOfferModel::NotEnoughResourcesOfferModel(std::shared_ptr<NotEnoughResourcesOfferPresenter> presenter,
+                                                           std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows,
+                                                           std::shared_ptr<Ecs::Sounds::SoundContext> sound,
+                                                           std::shared_ptr<Ecs::Input::InputContext> input)
+    : _presenter(std::move(presenter)),
+      _windows(std::move(windows)),
+      _sound(std::move(sound)),
+      _input(std::move(input)) {}
+
+void NotEnoughResourcesOfferModel::OnOpen(Ecs::Entity request) {
+    Ecs::World& input = _input->World;
+    std::vector<Price>& items = _presenter->Items();
+    items.clear();
+    const auto* fromShop = input.TryGet<Ecs::Game::IsFromShop>(request);
+    _presenter->IsFromShop = fromShop != nullptr && fromShop->Value;
+    Ecs::Game::Bag* bag = input.TryGet<Ecs::Game::Bag>(request);
+    if (bag == nullptr) return;
+    for (const Ecs::Game::BagItem& item : bag->Items()) items.push_back({item.Id, item.Quantity});
+    bag->Dispose();
+    input.Remove<Ecs::Game::Bag>(request);
+    _presenter->Reward.SetValue(items);
+}
+
+void NotEnoughResourcesOfferModel::OnClose() {
+    if (_sound) _sound->PlayUiClick();
+    _windows->Back().Forget();
+}
+
+void NotEnoughResourcesOfferModel::OnPurchase() {
+    if (_sound) _sound->PlayUiClick();
+    _windows->Back().Forget();
+    if (!_presenter->IsFromShop) Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Shop");
+}
+
+NotEnoughResourcesOfferPanel::NotEnoughResourcesOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                                                           std::shared_ptr<NotEnoughResourcesOfferPresenter> presenter,
+                                                           std::shared_ptr<NotEnoughResourcesOfferModel> model,
+                                                           std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+    : AArchPanel(Name, std::move(loader)),
+      _presenter(std::move(presenter)),
+      _model(std::move(model)),
+      _sound(std::move(sound)) {}
+
+void NotEnoughResourcesOfferPanel::Open(const Ecs::Entity& request) {
+    _entity = request;
+    _model->OnOpen(request);
+}
+
+void NotEnoughResourcesOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    bus.Subscribe(EWindowAsyncEvent::OnShow,
+                  Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnShow>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnHide,
+                  Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnHide>(this));
+}
+
+void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
+    OfferPanels::Bind(*this, "Purchase", [this] { _model->OnPurchase(); });
+    _presenter->Reward.Subscribe(
+        Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
+            this));
+    // The window opens before its panels subscribe.
+    Redraw(_presenter->Reward.Value());
+}
+
+void NotEnoughResourcesOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    OfferPanels::Unbind(*this, "Close");
+    OfferPanels::Unbind(*this, "Purchase");
+    _presenter->Reward.Unsubscribe(
+        Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
+            this));
+}
+
+void NotEnoughResourcesOfferPanel::Redraw(const std::vector<Price>& reward) {
+    Platform::GameObject& required =
+        Ecs::Quendle::QuendleResources::GetWidget(OfferPanels::Child(*this, "Required")).GetGameObject();
+    if (auto* drawer = required.GetComponent<Ui::Common::CurrencyDrawerBehaviour>())
+        drawer->Initialize(std::span<const Price>(reward));
+}
+
+Platform::Task<> NotEnoughResourcesOfferPanel::OnShow() {
+    if (_sound) _sound->PlayUiOpen();
+    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
+    co_await fade;
+}
+
+Platform::Task<> NotEnoughResourcesOfferPanel::OnHide() {
+    if (_sound) _sound->PlayUiClose();
+    Ecs::Input::InputExtensions::Close(_entity);
+    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
+    co_await fade;
+}
+
+}  // namespace Ui::NotEnoughResourcesOfferWindow
+
+namespace Ui {
+
+using Ecs::Quendle::ContainerUiExtensions;
+using Platform::Di::Resolver;
+using Tolvar::Quendle::ViewLoader;
+
+void RegisterNoAdsWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
+    using namespace NoAdsWindow;
+    ContainerUiExtensions::RegisterPanel<NoAdsPanel, NoAdsModel>(
+        builder, ui._noAdsPanel,
+        [](std::shared_ptr<ViewLoader<NoAdsPanel>> loader, Resolver& r) {
+            return std::make_shared<NoAdsPanel>(std::move(loader), r.Resolve<NoAdsModel>(),
+                                                r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        },
+        [](Resolver& r) { return std::make_shared<NoAdsModel>(r.Resolve<Ecs::Quendle::ArchWindowsController>()); });
+    ContainerUiExtensions::RegisterWindow<NoAdsWindow::NoAdsWindow>(builder, "NoAds");
+}
+
+void RegisterNotEnoughResourcesWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
+    using namespace NotEnoughResourcesOfferWindow;
+    builder.Register<NotEnoughResourcesOfferPresenter>().AsSelf();
+    ContainerUiExtensions::RegisterPanel<NotEnoughResourcesOfferPanel, NotEnoughResourcesOfferModel>(
+        builder, ui._notEnoughResourcesOffer,
+        [](std::shared_ptr<ViewLoader<NotEnoughResourcesOfferPanel>> loader, Resolver& r) {
+            return std::make_shared<NotEnoughResourcesOfferPanel>(
+                std::move(loader), r.Resolve<NotEnoughResourcesOfferPresenter>(),
+                r.Resolve<NotEnoughResourcesOfferModel>(), r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        },
+        [](Resolver& r) {
+            return std::make_shared<NotEnoughResourcesOfferModel>(
+                r.Resolve<NotEnoughResourcesOfferPresenter>(), r.Resolve<Ecs::Quendle::ArchWindowsController>(),
+                r.Owner().TryResolve<Ecs::Sounds::SoundContext>(), r.Resolve<Ecs::Input::InputContext>());
+        });
+    ContainerUiExtensions::RegisterWindow<NotEnoughResourcesOfferWindow::NotEnoughResourcesOfferWindow>(
+        builder, "NotEnoughResources");
+}
+
+}  // namespace Ui

@@ -1,0 +1,137 @@
+#pragma once
+// Two pop-ups other windows request by name in the input world:
+// - "NoAds": no rewarded advertisement could be loaded; its one button returns to the root window.
+// - "NotEnoughResources": the amounts a purchase or an upgrade lacks (the request's Bag, which the
+//   window disposes) and the way into the shop; a request flagged as from the shop only goes back,
+//   since the shop is already beneath.
+// Both fade in with the open sound and out with the close sound, completing their request on hide.
+// Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "app/input/InputComponents.hpp"
+#include "audio/SoundContext.hpp"
+#include "game/world/QuestData.hpp"
+#include "platform/di/Scope.hpp"
+#include "ui/framework/ReactiveProperties.hpp"
+#include "ui/framework/UiInstaller.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
+
+namespace Ui::NoAdsWindow {
+
+class NoAdsModel {
+public:
+    explicit NoAdsModel(std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows) : _windows(std::move(windows)) {}
+    // Closes every window above the root, the advertise offer window included.
+    void OnClose();
+
+private:
+    std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
+};
+
+class NoAdsPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    static constexpr const char* Name = "NoAds";
+    NoAdsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<NoAdsModel> model,
+               std::shared_ptr<Ecs::Sounds::SoundContext> sound);
+
+    void Open(const Ecs::Entity& message) override { _message = message; }
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+    void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+
+private:
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+    void OnClose();
+
+    Ecs::Entity _message = Ecs::Entity::Null;
+    std::shared_ptr<NoAdsModel> _model;
+    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+};
+
+class NoAdsWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {
+public:
+    NoAdsWindow() : ArchWindow(Bag::Create<NoAdsPanel>("NoAds")) {}
+};
+
+}  // namespace Ui::NoAdsWindow
+
+namespace Ui::NotEnoughResourcesOfferWindow {
+
+using Ecs::Game::Price;
+
+class NotEnoughResourcesOfferPresenter {
+public:
+    NotEnoughResourcesOfferPresenter() { _items.reserve(5); }
+    // Fires with the missing amounts of the latest request that carried a bag.
+    Tolvar::Quendle::MutableProperty<std::vector<Price>> Reward;
+    bool IsFromShop = false;
+    // The amounts of the latest request (empty after one without a bag).
+    std::vector<Price>& Items() { return _items; }
+
+private:
+    std::vector<Price> _items;
+};
+
+class NotEnoughResourcesOfferModel {
+public:
+    NotEnoughResourcesOfferModel(std::shared_ptr<NotEnoughResourcesOfferPresenter> presenter,
+                                 std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows,
+                                 std::shared_ptr<Ecs::Sounds::SoundContext> sound,
+                                 std::shared_ptr<Ecs::Input::InputContext> input);
+
+    // Reads the request: the from-shop flag, and the bag, which it lists, disposes and removes.
+    void OnOpen(Ecs::Entity request);
+    void OnClose();
+    // Back, then the shop unless it is already beneath.
+    void OnPurchase();
+
+private:
+    std::shared_ptr<NotEnoughResourcesOfferPresenter> _presenter;
+    std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
+    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    std::shared_ptr<Ecs::Input::InputContext> _input;
+};
+
+class NotEnoughResourcesOfferPanel final : public Ecs::Quendle::AArchPanel,
+                                           public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    static constexpr const char* Name = "NotEnoughResourcesOffer";
+    NotEnoughResourcesOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                                 std::shared_ptr<NotEnoughResourcesOfferPresenter> presenter,
+                                 std::shared_ptr<NotEnoughResourcesOfferModel> model,
+                                 std::shared_ptr<Ecs::Sounds::SoundContext> sound);
+
+    void Open(const Ecs::Entity& request) override;
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+    void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
+
+private:
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+    void Redraw(const std::vector<Price>& reward);
+
+    Ecs::Entity _entity = Ecs::Entity::Null;
+    std::shared_ptr<NotEnoughResourcesOfferPresenter> _presenter;
+    std::shared_ptr<NotEnoughResourcesOfferModel> _model;
+    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+};
+
+class NotEnoughResourcesOfferWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {
+public:
+    NotEnoughResourcesOfferWindow() : ArchWindow(Bag::Create<NotEnoughResourcesOfferPanel>("NotEnoughResources")) {}
+};
+
+}  // namespace Ui::NotEnoughResourcesOfferWindow
+
+namespace Ui {
+
+// The "NoAds" and "NotEnoughResources" groups of the user-interface installer, with the view
+// addresses its fields hold.
+void RegisterNoAdsWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
+void RegisterNotEnoughResourcesWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
+
+}  // namespace Ui

@@ -1,0 +1,74 @@
+// The "NoAds" and "NotEnoughResources" pop-ups opened over a root window from their shipped views:
+// the missing amounts read from the request (its bag disposed and removed), the from-shop flag, and
+// where each button leads.
+#include "OfferWindowsFixture.hpp"
+#include "trade/TradeFixture.hpp"
+#include "ui/hud/PriceDrawers.hpp"
+
+namespace Ui::Testing {
+namespace {
+
+using Ui::NotEnoughResourcesOfferWindow::NotEnoughResourcesOfferPanel;
+using Ui::NotEnoughResourcesOfferWindow::NotEnoughResourcesOfferPresenter;
+using ShortWindow = Ui::NotEnoughResourcesOfferWindow::NotEnoughResourcesOfferWindow;
+
+class PopUpWindows : public OfferWindows {
+protected:
+    PopUpWindows() {
+        Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
+        Compose();
+    }
+    ~PopUpWindows() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
+
+    TradeTests::ShippedData data;
+    ItemId wood = ItemId::Create("Resource", "Wood", "Block");
+    ItemId stone = ItemId::Create("Resource", "Stone", "Block");
+};
+
+TEST_F(PopUpWindows, AShortUpgradeListsTheMissingAmountsAndItsPurchaseOpensTheShop) {
+    const Entity request = Request({{wood, 30}, {stone, 5}}, std::nullopt);
+    const std::size_t free = BagItemArrayPool::FreeCount();
+    Open<ShortWindow>(request);
+    ASSERT_EQ(stack->Stack().size(), 2u);
+    auto presenter = scope->Resolve<NotEnoughResourcesOfferPresenter>();
+    EXPECT_EQ(presenter->Items(), (std::vector<Ecs::Game::Price>{{wood, 30}, {stone, 5}}));
+    EXPECT_EQ(presenter->Reward.Value(), presenter->Items());
+    EXPECT_FALSE(presenter->IsFromShop);
+    EXPECT_FALSE(input->World.Has<Ecs::Game::Bag>(request)) << "the bag was taken off the request";
+    EXPECT_EQ(BagItemArrayPool::FreeCount(), free + 1) << "and its array returned";
+
+    auto window = scope->Resolve<ShortWindow>();
+    Click(*window->Panels().Get<NotEnoughResourcesOfferPanel>(), "Purchase");
+    EXPECT_EQ(stack->Stack().size(), 1u);
+    EXPECT_EQ(ShopRequests(), 1u);
+}
+
+TEST_F(PopUpWindows, FromTheShopPurchaseOnlyGoesBackAndARequestWithoutABagListsNothing) {
+    Open<ShortWindow>(Request({{wood, 1}}, true));
+    auto presenter = scope->Resolve<NotEnoughResourcesOfferPresenter>();
+    EXPECT_TRUE(presenter->IsFromShop);
+    auto window = scope->Resolve<ShortWindow>();
+    Click(*window->Panels().Get<NotEnoughResourcesOfferPanel>(), "Purchase");
+    EXPECT_EQ(stack->Stack().size(), 1u);
+    EXPECT_EQ(ShopRequests(), 0u);
+
+    Open<ShortWindow>(Request({}, false));
+    EXPECT_TRUE(presenter->Items().empty());
+    EXPECT_FALSE(presenter->IsFromShop);
+    Click(*window->Panels().Get<NotEnoughResourcesOfferPanel>(), "Close");
+    EXPECT_EQ(stack->Stack().size(), 1u);
+}
+
+TEST_F(PopUpWindows, NoAdsClosesEveryWindowAboveTheRoot) {
+    Open<ShortWindow>(Request({}, std::nullopt));
+    const Entity message = Ecs::Input::InputExtensions::OpenPopUpWindow(input->World, "NoAds");
+    Open<NoAdsWindow::NoAdsWindow>(message);
+    ASSERT_EQ(stack->Stack().size(), 3u);
+    auto window = scope->Resolve<NoAdsWindow::NoAdsWindow>();
+    Click(*window->Panels().Get<NoAdsWindow::NoAdsPanel>(), "Close");
+    EXPECT_EQ(stack->Stack().size(), 1u);
+    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(message)) << "the request is completed on hide";
+}
+
+}  // namespace
+}  // namespace Ui::Testing
