@@ -55,7 +55,9 @@ void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
 
 }  // namespace Ecs::Game
 
-namespace Ecs::Game::Fsm {
+namespace Ecs::Fsm {
+
+using Game::FsmReference;
 
 bool PassAnimationEventToFsmTriggersExecuteEventProcessor::Apply(Entity agent) {
     return ArchExtensions::GetWorld(agent).Has<FsmReference>(agent);
@@ -70,9 +72,7 @@ void PassAnimationEventToFsmTriggersExecuteEventProcessor::Process(Entity agent,
     for (const std::string& name : eventsList) triggers.push_back(name);
 }
 
-}  // namespace Ecs::Game::Fsm
 
-namespace Ecs::Fsm {
 
 using Platform::Di::Resolver;
 
@@ -100,8 +100,8 @@ void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope) {
 
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope) {
     scope
-        .Register<Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>([](Resolver&) {
-            return std::make_shared<Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>();
+        .Register<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>([](Resolver&) {
+            return std::make_shared<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>();
         })
         .As<Game::IAnimationExecuteEventProcessor>();
     scope

@@ -62,17 +62,15 @@ private:
 
 }  // namespace Ecs::Game
 
-namespace Ecs::Game::Fsm {
+// In the brains' namespace: a nested Game::Fsm would hide Ecs::Fsm from everything in Ecs::Game.
+namespace Ecs::Fsm {
 
-class PassAnimationEventToFsmTriggersExecuteEventProcessor final : public IAnimationExecuteEventProcessor {
+class PassAnimationEventToFsmTriggersExecuteEventProcessor final : public Game::IAnimationExecuteEventProcessor {
 public:
     bool Apply(Entity agent) override;
     void Process(Entity agent, const std::vector<std::string>& eventsList) override;
 };
 
-}  // namespace Ecs::Game::Fsm
-
-namespace Ecs::Fsm {
 
 // Graphs load into the scriptable cache under their names.
 class GraphPreloader final : public Game::IGraphPreloader {

@@ -385,7 +385,7 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     Game.Add(agent, GameResources::AnimationEvents.Add(AnimationEventsSlot{events}));
     Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
     AgentPassAnimationExecuteEventToStateSystem pass(
-        {std::make_shared<Ecs::Game::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>()});
+        {std::make_shared<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>()});
     pass.Execute(Game);
     EXPECT_TRUE(events->empty());
     EXPECT_TRUE(stray->empty());

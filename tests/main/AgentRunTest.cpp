@@ -52,7 +52,10 @@ TEST(AgentRun, BoarsAtTheMeadowGetTheirBrainsWanderNoticeThePlayerAndBite) {
         app.RunFrame();
         boars.clear();
         game.GetEntities(agents, boars);
-        std::erase_if(boars, [&](Ecs::Entity e) { return !game.Has<FsmReference>(e); });
+        // The camp's shaman may be in view from here too.
+        std::erase_if(boars, [&](Ecs::Entity e) {
+            return !game.Has<FsmReference>(e) || game.Get<AgentId>(e).ToString() != "Agent.Boar";
+        });
     }
     ASSERT_EQ(boars.size(), 3u) << "the meadow's three boars run their machines";
 

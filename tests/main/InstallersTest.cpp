@@ -127,7 +127,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
          Own<Platform::Di::IInitializable>(game),
          {"AuthoredIconsBinding", "TopPanelModel", "Entity>", "GameNotificationsFacade", "AbsenceNotificationSystem",
           "LocalSceneStateChangedContainer", "GameDependencies", "VirtualCameraUpdateHandler", "GizmoFeature",
-          "AdServiceInitializer", "VoxelTerrainBinding", "VoxelNavigation", "QuestHub", "PlayerDependencies", "SoundsPool", "MusicPool",
+          "AdServiceInitializer", "VoxelTerrainBinding", "VoxelNavigation", "PlayerDependencies", "QuestHub", "SoundsPool", "MusicPool",
           "AdAudioMixerController", "PlaySoundFeature", "FsmDependencies"}},
         {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
         {"tick entry points",

@@ -79,9 +79,11 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     // The village's scene objects, the player with its bag, the structure points made structures with one
     // view entity each (made from the structures' templates), and the quarry's seven children (the one
-    // spawner in view): rocks and iron with their stages, blocks and items.
+    // spawner in view): rocks and iron with their stages, blocks and items. The first tutorial quest runs
+    // and points its compass arrow at the forest.
     for (const char* line :
-         {"entities: 43 entities in 20 archetypes\n",
+         {"entities: 44 entities in 21 archetypes\n",
+          "entities: 1 ArchBehaviourHandle+Compass+ComponentHandle+EntityReference+Position+Prefab\n",
           "entities: 7 Alive+Angle+ArchBehaviourHandle+BlockAnimationHandle+BlockId+Catchable+DamageApplied+"
           "EntityReference+Health+ItemId+LifestealApplied+NavMeshObstacleHandle+Position+Prefab+SceneUid+"
           "StaticResource\n",

@@ -10,9 +10,11 @@
 namespace Platform::Ecs {
 
 namespace {
+// Never destroyed: worlds still alive at exit (a process-wide table's) destroy their columns after every
+// function-local static is gone, and each column reads its type's entry then.
 std::deque<ComponentInfo>& Registry() {
-    static std::deque<ComponentInfo> registry;
-    return registry;
+    static auto* registry = new std::deque<ComponentInfo>();
+    return *registry;
 }
 std::mutex& RegistryMutex() {
     static std::mutex m;
