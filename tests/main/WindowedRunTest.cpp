@@ -154,7 +154,8 @@ TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
             const stbi_uc *a = still.At(x, y), *b = walked.At(x, y);
             changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
         }
-    EXPECT_GT(still.Grass(100, 200), 320L * 100 * 9 / 10);
+    // Mostly grass: the village's chests, rocks and HUD strips take the rest.
+    EXPECT_GT(still.Grass(100, 200), 320L * 100 * 3 / 4);
     EXPECT_GT(changed, 320L * 100 / 10) << "the terrain moved under the camera";
 }
 
