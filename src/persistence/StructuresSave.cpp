@@ -43,6 +43,26 @@ bool IsState(EStructureState state) {
            value <= static_cast<std::int32_t>(EStructureState::Working);
 }
 
+// The first saved entry of the structure (its id and its scene id); null when none.
+template <class Save, class Id>
+const Save* FindSaved(const std::vector<Save>& saved, const Id& id, SceneUid uid) {
+    for (const Save& entry : saved)
+        if (entry.Id == id && entry.Uid == uid) return &entry;
+    return nullptr;
+}
+
+// Whether a saved level and state fit the structure's record; an entry saved against other game data is
+// logged and left out.
+template <class Save>
+bool FitsGameData(const Save& saved, const Structure& record) {
+    if (IsState(saved.State) && saved.Level >= 0 && static_cast<std::size_t>(saved.Level) < record.Levels.size())
+        return true;
+    Platform::Log::Warning(
+        fmt::format("The saved {} at level {} in state {} does not fit the game data; it keeps the scene's values",
+                    saved.Id.ToString(), saved.Level, static_cast<int>(saved.State)));
+    return false;
+}
+
 // The structure's view entity; null when it has none or it is gone.
 Entity ViewOf(World& game, Entity structure) {
     const ViewReference* reference = game.TryGet<ViewReference>(structure);
@@ -213,20 +233,8 @@ void StructuresSave::LoadManufacture(const Data& result, Entity structure,
                                      Platform::Ecs::CommandBuffer& commandBuffer) {
     const SceneUid uid = _game.Get<SceneUid>(structure);
     const ManufactureId id = _game.Get<ManufactureId>(structure);
-    const ManufactureSave* match = nullptr;
-    for (const ManufactureSave& m : result.Manufactures)
-        if (m.Id == id && m.Uid == uid) {
-            match = &m;
-            break;
-        }
-    if (!match) return;
-    const Structure& record = _database.GetStructure(Convert<StructureId>(match->Id));
-    if (!IsState(match->State) || match->Level < 0 || static_cast<std::size_t>(match->Level) >= record.Levels.size()) {
-        Platform::Log::Warning(
-            fmt::format("The saved {} at level {} in state {} does not fit the game data; it keeps the scene's values",
-                        match->Id.ToString(), match->Level, static_cast<int>(match->State)));
-        return;
-    }
+    const ManufactureSave* match = FindSaved(result.Manufactures, id, uid);
+    if (!match || !FitsGameData(*match, _database.GetStructure(Convert<StructureId>(match->Id)))) return;
     commandBuffer.Set(structure, Level{match->Level});
     commandBuffer.Set(structure, ManufactureLevel{match->ManufactureLevel});
     commandBuffer.Set(structure, match->State);
@@ -249,20 +257,8 @@ void StructuresSave::ReplacePrefab(Entity structure, const ManufactureSave& save
 void StructuresSave::LoadAgent(const Data& result, Entity structure, Platform::Ecs::CommandBuffer& commandBuffer) {
     const SceneUid uid = _game.Get<SceneUid>(structure);
     const StructureId id = _game.Get<StructureId>(structure);
-    const StructureSave* match = nullptr;
-    for (const StructureSave& s : result.Structures)
-        if (s.Id == id && s.Uid == uid) {
-            match = &s;
-            break;
-        }
-    if (!match) return;
-    const Structure& record = _database.GetStructure(id);
-    if (!IsState(match->State) || match->Level < 0 || static_cast<std::size_t>(match->Level) >= record.Levels.size()) {
-        Platform::Log::Warning(
-            fmt::format("The saved {} at level {} in state {} does not fit the game data; it keeps the scene's values",
-                        match->Id.ToString(), match->Level, static_cast<int>(match->State)));
-        return;
-    }
+    const StructureSave* match = FindSaved(result.Structures, id, uid);
+    if (!match || !FitsGameData(*match, _database.GetStructure(id))) return;
     commandBuffer.Set(structure, Level{match->Level});
     commandBuffer.Set(structure, match->State);
     const Entity view = ViewOf(_game, structure);
