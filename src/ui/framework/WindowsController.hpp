@@ -59,6 +59,13 @@ public:
           _context(std::move(context)) {}
     // Ends the per-frame loops and the waits for the gate.
     ~WindowsController() { _alive.Cancel(); }
+    // Ends the loops and lets go of every window made: window models hold the controller that holds
+    // their windows, so the scope's end has to break that ring.
+    void ReleaseWindows() {
+        _alive.Cancel();
+        _stack.clear();
+        _existsWindows.clear();
+    }
     WindowsController(const WindowsController&) = delete;
     WindowsController& operator=(const WindowsController&) = delete;
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/di/EntryPoints.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "ui/framework/WindowFactory.hpp"
 #include "ui/framework/WindowsController.hpp"
@@ -130,13 +131,16 @@ private:
     std::vector<Ecs::Quendle::Path> _built;
 };
 
-class ArchWindowsController : public Tolvar::Quendle::WindowsController<UiContext, Entity> {
+class ArchWindowsController : public Tolvar::Quendle::WindowsController<UiContext, Entity>,
+                              public Platform::Di::IDisposable {
 public:
     ArchWindowsController(const QuendleContext& context,
                           std::shared_ptr<Tolvar::Quendle::IWindowFactory<UiContext>> factory,
                           std::shared_ptr<Tolvar::Quendle::WindowsEvents<UiContext>> events,
                           std::shared_ptr<Tolvar::Quendle::IWindowViewModelFactory<UiContext>> viewModel)
         : WindowsController(&context.World(), std::move(factory), std::move(events), std::move(viewModel)) {}
+    // At the scope's end.
+    void Dispose() override { ReleaseWindows(); }
 };
 
 class FactoryWidgetPart;
