@@ -13,6 +13,7 @@
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "persistence/SaveHandler.hpp"
+#include "persistence/SettignsSave.hpp"
 #include "persistence/SpawnerSave.hpp"
 #include "persistence/StatisticsSave.hpp"
 #include "persistence/StructuresSave.hpp"
@@ -113,6 +114,14 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             auto characteristics = r.Resolve<PlayerCharacteristics>();
             return Platform::Di::Keeping(std::make_shared<PlayerSave>(game->World, *characteristics), game,
                                          characteristics);
+        })
+        .As<ISaveHandler, ILoadHandler>();
+    // The settings window shows and changes the same values the record keeps.
+    game.Register<SettingsPresenter>().AsSelf();
+    game.Register<SettignsSave>([](Resolver& r) {
+            return std::make_shared<SettignsSave>(r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
+                                                  r.Resolve<Tolvar::Localization::ILocalizationLanguageSettings>(),
+                                                  r.Resolve<SettingsPresenter>());
         })
         .As<ISaveHandler, ILoadHandler>();
     game.Register<OtherStateSave>().As<ISaveHandler, ILoadHandler>();

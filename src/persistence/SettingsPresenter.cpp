@@ -1,4 +1,4 @@
-#include "ui/windows/SettingsPresenter.hpp"
+#include "persistence/SettingsPresenter.hpp"
 
 namespace Ecs::Game::Save {
 

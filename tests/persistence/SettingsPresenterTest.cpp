@@ -2,7 +2,7 @@
 // them drops every listener.
 #include <gtest/gtest.h>
 
-#include "ui/windows/SettingsPresenter.hpp"
+#include "persistence/SettingsPresenter.hpp"
 
 namespace {
 
