@@ -50,36 +50,10 @@ void ScaleStageBlockAnimation::Reset() {
 void ShakeStageBlockAnimation::Plan(Tw::SequenceRef& sequence, float) {
     for (const auto& target : _target) {
         if (!target) continue;
-        std::function<Platform::Vector3()> getter;
-        std::function<void(Platform::Vector3)> setter;
-        switch (_shakeType) {
-            case 0:
-                getter = [target] { return target ? target->GetLocalPosition() : Platform::Vector3{}; };
-                setter = [target](Platform::Vector3 v) {
-                    if (auto* t = target.Get()) t->SetLocalPosition(v);
-                };
-                break;
-            case 1:
-                getter = [target] { return target ? target->GetLocalEulerAngles() : Platform::Vector3{}; };
-                setter = [target](Platform::Vector3 v) {
-                    if (auto* t = target.Get()) t->SetLocalEulerAngles(v);
-                };
-                break;
-            case 2:
-                getter = [target] { return target ? target->GetLocalScale() : Platform::Vector3::One(); };
-                setter = [target](Platform::Vector3 v) {
-                    if (auto* t = target.Get()) t->SetLocalScale(v);
-                };
-                break;
-            default:
-                continue;
-        }
-        Tw::TweenRef tween =
-            Runner().Shake(std::move(getter), std::move(setter), _settings.Strength, _settings.Duration,
-                           _settings.Frequency, _settings.FallOff, _settings.Asymmetry);
-        if (_settings.Curve) tween.SetCurve(*_settings.Curve);
-        tween.SetDelay(_settings.StartDelay).SetEndDelay(_settings.EndDelay).SetUnscaledTime(_settings.UnscaledTime);
-        sequence.Insert(0.0f, tween);
+        std::optional<Tw::TweenRef> tween = ShakeTarget(target, _shakeType, _settings);
+        if (!tween) continue;
+        tween->SetDelay(_settings.StartDelay).SetEndDelay(_settings.EndDelay).SetUnscaledTime(_settings.UnscaledTime);
+        sequence.Insert(0.0f, *tween);
     }
 }
 

@@ -83,36 +83,44 @@ void ScaleBlockAnimationKeyFrame::Clear(const TargetList& targets) {
         if (auto* t = target.Get()) t->SetLocalScale(_vector.StartValue);
 }
 
+std::optional<TweenRef> ShakeTarget(const Platform::Weak<Platform::Transform>& target, int shakeType,
+                                    const ShakeSettings& settings) {
+    std::function<Platform::Vector3()> getter;
+    std::function<void(Platform::Vector3)> setter;
+    switch (shakeType) {
+        case 0:
+            getter = [target] { return target ? target->GetLocalPosition() : Platform::Vector3{}; };
+            setter = [target](Platform::Vector3 v) {
+                if (auto* t = target.Get()) t->SetLocalPosition(v);
+            };
+            break;
+        case 1:
+            getter = [target] { return target ? target->GetLocalEulerAngles() : Platform::Vector3{}; };
+            setter = [target](Platform::Vector3 v) {
+                if (auto* t = target.Get()) t->SetLocalEulerAngles(v);
+            };
+            break;
+        case 2:
+            getter = [target] { return target ? target->GetLocalScale() : Platform::Vector3::One(); };
+            setter = [target](Platform::Vector3 v) {
+                if (auto* t = target.Get()) t->SetLocalScale(v);
+            };
+            break;
+        default:
+            return std::nullopt;
+    }
+    TweenRef tween = Runner().Shake(std::move(getter), std::move(setter), settings.Strength, settings.Duration,
+                                    settings.Frequency, settings.FallOff, settings.Asymmetry);
+    if (settings.Curve) tween.SetCurve(*settings.Curve);
+    return tween;
+}
+
 void ShakeBlockAnimationKeyFrame::Plan(SequenceRef& sequence, float, const TargetList& targets) {
     for (const auto& target : targets) {
         if (!target) continue;
-        std::function<Platform::Vector3()> getter;
-        std::function<void(Platform::Vector3)> setter;
-        switch (_shakeType) {
-            case 0:
-                getter = [target] { return target ? target->GetLocalPosition() : Platform::Vector3{}; };
-                setter = [target](Platform::Vector3 v) {
-                    if (auto* t = target.Get()) t->SetLocalPosition(v);
-                };
-                break;
-            case 1:
-                getter = [target] { return target ? target->GetLocalEulerAngles() : Platform::Vector3{}; };
-                setter = [target](Platform::Vector3 v) {
-                    if (auto* t = target.Get()) t->SetLocalEulerAngles(v);
-                };
-                break;
-            case 2:
-                getter = [target] { return target ? target->GetLocalScale() : Platform::Vector3::One(); };
-                setter = [target](Platform::Vector3 v) {
-                    if (auto* t = target.Get()) t->SetLocalScale(v);
-                };
-                break;
-            default:
-                continue;
-        }
-        TweenRef tween = Runner().Shake(std::move(getter), std::move(setter), _settings.Strength, _settings.Duration,
-                                        _settings.Frequency, _settings.FallOff, _settings.Asymmetry);
-        if (_settings.Curve) tween.SetCurve(*_settings.Curve);
+        std::optional<TweenRef> shake = ShakeTarget(target, _shakeType, _settings);
+        if (!shake) continue;
+        TweenRef& tween = *shake;
         tween.SetLoops(_settings.Cycles);
         tween.SetDelay(_settings.StartDelay);
         tween.SetEndDelay(_settings.EndDelay);

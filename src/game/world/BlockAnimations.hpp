@@ -47,6 +47,12 @@ struct ShakeSettings {
     bool UnscaledTime = false;
 };
 
+// A shake of the target's local position (type 0), local rotation (1) or scale (2) with the settings'
+// strength, duration, frequency, fall-off, asymmetry and curve; none for another type. Loops, delays
+// and time scale are the caller's.
+std::optional<Platform::Tweening::TweenRef> ShakeTarget(const Platform::Weak<Platform::Transform>& target,
+                                                        int shakeType, const ShakeSettings& settings);
+
 class ABlockAnimationKeyFrame {
 public:
     virtual ~ABlockAnimationKeyFrame() = default;

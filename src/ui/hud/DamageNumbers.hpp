@@ -134,26 +134,14 @@ private:
     std::size_t _count = 0;
 };
 
-class DamageIndicatorPanel final : public Ecs::Quendle::AArchPanel {
+class DamageIndicatorPanel final : public CameraFollowingPanel<DamageIndicatorModel> {
 public:
     DamageIndicatorPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                          std::shared_ptr<DamageIndicatorModel> model,
                          std::shared_ptr<Tolvar::Cameras::IRuntimeCameraUpdateHandler> cameraHandler)
-        : AArchPanel("DamageIndicator", std::move(loader)),
-          _model(std::move(model)),
-          _cameraHandler(std::move(cameraHandler)) {}
+        : CameraFollowingPanel("DamageIndicator", std::move(loader), std::move(model), std::move(cameraHandler)) {}
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {
-        _cameraHandler->Subscribe(_model.get());
-    }
-    void Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {
-        _cameraHandler->Unsubscribe(_model.get());
-    }
-
-private:
-    std::shared_ptr<DamageIndicatorModel> _model;
-    std::shared_ptr<Tolvar::Cameras::IRuntimeCameraUpdateHandler> _cameraHandler;
 };
 
 }  // namespace Ui::HudWindow

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/DamageNumbers.hpp"
+#include "ui/hud/OverlayCommon.hpp"
 
 namespace Ui::HudWindow {
 
@@ -98,25 +99,13 @@ private:
     PunchSet* _punchItems;
 };
 
-class LootLabelPanel final : public Ecs::Quendle::AArchPanel {
+class LootLabelPanel final : public CameraFollowingPanel<LootLabelModel> {
 public:
     LootLabelPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<LootLabelModel> model,
                    std::shared_ptr<Tolvar::Cameras::IRuntimeCameraUpdateHandler> cameraHandler)
-        : AArchPanel("LootLabel", std::move(loader)),
-          _model(std::move(model)),
-          _cameraHandler(std::move(cameraHandler)) {}
+        : CameraFollowingPanel("LootLabel", std::move(loader), std::move(model), std::move(cameraHandler)) {}
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {
-        _cameraHandler->Subscribe(_model.get());
-    }
-    void Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {
-        _cameraHandler->Unsubscribe(_model.get());
-    }
-
-private:
-    std::shared_ptr<LootLabelModel> _model;
-    std::shared_ptr<Tolvar::Cameras::IRuntimeCameraUpdateHandler> _cameraHandler;
 };
 
 }  // namespace Ui::HudWindow

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "app/camera/CameraConversion.hpp"
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -48,5 +50,30 @@ void BuildLabelRotation(Ecs::World& world, const Ecs::Quendle::Path& templatePat
         drawers[i] = Platform::Weak<T>::From(copy.GetComponent<T>());
     }
 }
+
+// A panel whose model hears of every camera move while the panel is subscribed.
+template <class Model>
+class CameraFollowingPanel : public Ecs::Quendle::AArchPanel {
+public:
+    CameraFollowingPanel(std::string name, std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                         std::shared_ptr<Model> model,
+                         std::shared_ptr<Tolvar::Cameras::IRuntimeCameraUpdateHandler> cameraHandler)
+        : AArchPanel(std::move(name), std::move(loader)),
+          _model(std::move(model)),
+          _cameraHandler(std::move(cameraHandler)) {}
+
+    void Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {
+        _cameraHandler->Subscribe(_model.get());
+    }
+    void Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {
+        _cameraHandler->Unsubscribe(_model.get());
+    }
+
+protected:
+    std::shared_ptr<Model> _model;
+
+private:
+    std::shared_ptr<Tolvar::Cameras::IRuntimeCameraUpdateHandler> _cameraHandler;
+};
 
 }  // namespace Ui::HudWindow
