@@ -15,6 +15,7 @@
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "persistence/SaveHandler.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
@@ -25,6 +26,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/files/FileStream.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/text/Font.hpp"
@@ -159,6 +161,9 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.Opts = options;
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
+    // Anything but a file in the save file's place would read as no save and fail every save.
+    if (const auto save = p.DataDir / Ecs::Game::Save::SaveHandler::FileName; Platform::Files::IsOtherThanFile(save))
+        throw StartError(save.string() + ": not a file");
     p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
     // Labels measure their text with the game font, headless too.
     try {
@@ -260,8 +265,9 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         ++frames;
         total += ms;
         worst = std::max(worst, ms);
-        // A save that cannot be loaded stops the game's start; the run ends rather than wait on it.
-        if (!app.SaveLoadFailure().empty()) break;
+        // A start that stopped (a save that cannot be loaded, or anything else) never goes on: the run
+        // ends rather than wait on the splash.
+        if (!app.SaveLoadFailure().empty() || !app.StartFailure().empty()) break;
         if (initializedAt < 0 && app.GameInitialized()) {
             initializedAt = frames;
             initializedMs =
@@ -303,6 +309,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         err << "village: " << failure << "\n";
         return 2;
     }
+    // Its own log line said why.
+    if (!app.StartFailure().empty()) return 1;
     return 0;
 }
 
@@ -324,7 +332,15 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             std::vector<std::string> problems = Ecs::Game::CheckShippedData();
             for (std::string& problem : Tolvar::Trade::CheckShippedTradeData()) problems.push_back(std::move(problem));
             for (std::string& problem : Ecs::Combat::CheckShippedCombatData()) problems.push_back(std::move(problem));
-            for (const std::string& problem : problems) out << problem << "\n";
+            // The assets are read against the data above: only once it is sound.
+            if (problems.empty()) {
+                try {
+                    StartData::Load(Platform::Files::ResourceStore::Default(), &problems);
+                } catch (const std::exception& e) {
+                    problems.push_back(e.what());
+                }
+            }
+            for (const std::string& problem : problems) out << Platform::Printable(problem) << "\n";
             if (problems.empty()) {
                 out << "village: the shipped data is sound\n";
                 return 0;
@@ -334,13 +350,13 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         prepared = Prepare(options, err);
     } catch (const std::exception& e) {
-        err << "village: " << e.what() << "\n";
+        err << "village: " << Platform::Printable(e.what()) << "\n";
         return 2;
     }
     try {
         return Run(prepared, out, err);
     } catch (const std::exception& e) {
-        err << "village: error while running: " << e.what() << "\n";
+        err << "village: error while running: " << Platform::Printable(e.what()) << "\n";
         return 1;
     }
 }
