@@ -1,11 +1,13 @@
 // The save file across runs of the program: written when a run ends, loaded by the next run, and a
 // save file that cannot be loaded reported in one line with exit code 2 and kept aside, never lost.
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "game/world/GameDatabase.hpp"
@@ -107,6 +109,36 @@ TEST(SaveRunTest, ASaveFileThatCannotBeLoadedEndsTheRunWithOneLineAndIsKeptAside
     EXPECT_EQ(next.Code, 0) << next.Err;
     EXPECT_TRUE(fs::exists(dataDir.Path / "save.sqlite"));
     EXPECT_EQ(ReadFile(dataDir.Path / "save.sqlite.broken"), broken);
+}
+
+nlohmann::json PlayerAfter(const fs::path& dataDir, int frames, const std::string& script = "") {
+    TempFolder files;
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir.string(),
+                                  "--report", (files.Path / "report.json").string()};
+    if (!script.empty()) {
+        std::ofstream(files.Path / "input.txt") << script;
+        args.insert(args.end(), {"--input", (files.Path / "input.txt").string()});
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunProgram(args, out, err), 0) << err.str();
+    return nlohmann::json::parse(ReadFile(files.Path / "report.json"))["player"];
+}
+
+float Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    float sum = 0;
+    for (int i = 0; i < 3; ++i) sum += (a[i].get<float>() - b[i].get<float>()) * (a[i].get<float>() - b[i].get<float>());
+    return std::sqrt(sum);
+}
+
+// Where the player stood when the game was saved is where it stands after the next start, although
+// the walkable area under it is built only after the save has loaded.
+TEST(SaveRunTest, ThePlayerStandsWhereItWasSavedAfterTheNextStart) {
+    TempFolder home;
+    const nlohmann::json start = PlayerAfter(home.Path / "fresh", 120);
+    const nlohmann::json walked = PlayerAfter(home.Path / "saved", 240, "30-200 joystick 1 0\n");
+    ASSERT_GT(Distance(walked["position"], start["position"]), 5.0f) << walked << start;
+    const nlohmann::json loaded = PlayerAfter(home.Path / "saved", 120);
+    EXPECT_LT(Distance(loaded["position"], walked["position"]), 0.05f) << loaded << walked;
 }
 
 // The program itself, as a player starts it: what it writes to its standard streams, its exit code.
