@@ -36,6 +36,7 @@
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/core/WorkerPool.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
@@ -336,6 +337,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
+    // A run in fixed steps replays exactly: what workers hand back is taken at fixed frames.
+    Platform::SetWorkerLockstep(clock == nullptr);
     // The save file and the other writes of the game scopes go to this run's folder.
     Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;
@@ -371,6 +374,7 @@ Application::~Application() {
     _analytics.reset();
     _preferences.reset();
     Platform::Di::EntryPointLoop::Default().Detach();
+    Platform::SetWorkerLockstep(false);
     _adUpdate.Reset();
     _notificationUpdate.Reset();
     _physicsStep.Reset();
