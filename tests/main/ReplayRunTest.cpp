@@ -7,9 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "support/TempFolder.hpp"
 

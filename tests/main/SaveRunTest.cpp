@@ -113,8 +113,13 @@ TEST(SaveRunTest, ASaveFileThatCannotBeLoadedEndsTheRunWithOneLineAndIsKeptAside
 
 nlohmann::json PlayerAfter(const fs::path& dataDir, int frames, const std::string& script = "") {
     TempFolder files;
-    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir.string(),
-                                  "--report", (files.Path / "report.json").string()};
+    std::vector<std::string> args{"--headless",
+                                  "--frames",
+                                  std::to_string(frames),
+                                  "--data-dir",
+                                  dataDir.string(),
+                                  "--report",
+                                  (files.Path / "report.json").string()};
     if (!script.empty()) {
         std::ofstream(files.Path / "input.txt") << script;
         args.insert(args.end(), {"--input", (files.Path / "input.txt").string()});
@@ -126,7 +131,8 @@ nlohmann::json PlayerAfter(const fs::path& dataDir, int frames, const std::strin
 
 float Distance(const nlohmann::json& a, const nlohmann::json& b) {
     float sum = 0;
-    for (int i = 0; i < 3; ++i) sum += (a[i].get<float>() - b[i].get<float>()) * (a[i].get<float>() - b[i].get<float>());
+    for (int i = 0; i < 3; ++i)
+        sum += (a[i].get<float>() - b[i].get<float>()) * (a[i].get<float>() - b[i].get<float>());
     return std::sqrt(sum);
 }
 
