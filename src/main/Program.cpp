@@ -181,13 +181,13 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     if (const auto save = p.DataDir / Ecs::Game::Save::SaveHandler::FileName; Platform::Files::IsOtherThanFile(save))
         throw StartError(save.string() + ": not a file");
     if (options.Report) CheckReportFile(*options.Report);
-    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
-    // Labels measure their text with the game font, headless too.
+    // Labels measure their text with the game font, headless too; the data check builds the views.
     try {
         Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
     } catch (const std::exception& e) {
         throw StartError(std::string("font: ") + e.what());
     }
+    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
     if (options.Input) {
         try {
             p.Script = InputScript::Load(*options.Input);
@@ -359,7 +359,11 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             // The assets are read against the data above: only once it is sound.
             if (problems.empty()) {
                 try {
+                    // The views' labels measure their text with it: a missing font is not theirs.
+                    Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
                     StartData::Load(Platform::Files::ResourceStore::Default(), &problems);
+                } catch (const Platform::Text::FontError& e) {
+                    problems.push_back(std::string("font: ") + e.what());
                 } catch (const std::exception& e) {
                     problems.push_back(e.what());
                 }
