@@ -65,6 +65,22 @@ ContentSizeFitter::FitMode ReadFit(const Json& f, const char* name, DocumentCont
     ctx.Fail(std::string("field '") + name + "' has the unknown fit mode '" + mode + "'");
 }
 
+// "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", ... "LowerRight".
+void ReadAlignment(Label& label, const std::string& text, DocumentContext& ctx) {
+    using H = Text::HorizontalAlignment;
+    using V = Text::VerticalAlignment;
+    static const std::pair<const char*, V> rows[] = {{"Upper", V::Top}, {"Middle", V::Middle}, {"Lower", V::Bottom}};
+    static const std::pair<const char*, H> columns[] = {{"Left", H::Left}, {"Center", H::Center}, {"Right", H::Right}};
+    for (const auto& [row, vertical] : rows)
+        for (const auto& [column, horizontal] : columns)
+            if (text == std::string(row) + column) {
+                label.horizontalAlignment = horizontal;
+                label.verticalAlignment = vertical;
+                return;
+            }
+    ctx.Fail("field 'alignment' has the unknown value '" + text + "'");
+}
+
 // A reference field naming another object's "id"; resolved once the tree is built.
 template <class T>
 void ReadReference(const Json& f, const char* name, Weak<T>& target, DocumentContext& ctx) {
@@ -111,6 +127,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         l.fontSize = GetFloat(f, "fontSize", l.fontSize, ctx);
         l.richText = GetBool(f, "richText", true, ctx);
         l.wordWrap = GetBool(f, "wordWrap", true, ctx);
+        ReadAlignment(l, GetString(f, "alignment", "UpperLeft", ctx), ctx);
     });
     registry.Register<UiDocument>("UiDocument");
     registry.Register<Button>("Button", [](Button& b, const Json& f, DocumentContext& ctx) {
