@@ -105,7 +105,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         [](Component& c, const Json& f, DocumentContext& ctx) { ReadRect(static_cast<RectTransform&>(c), f, ctx); });
     registry.Register<Canvas>("Canvas", [](Canvas& c, const Json& f, DocumentContext& ctx) {
         c.SetSortingOrder(GetInt(f, "sortingOrder", 0, ctx));
-        c.SetScreen(GetVector2(f, "screenSize", Canvas::DefaultScreenSize(), ctx), GetFloat(f, "scaleFactor", 1, ctx));
+        // A screen of its own, or the device's (scaled for a reference resolution when one is given).
+        if (f.contains("screenSize") || f.contains("scaleFactor"))
+            c.SetScreen(GetVector2(f, "screenSize", Canvas::DefaultScreenSize(), ctx),
+                        GetFloat(f, "scaleFactor", 1, ctx));
+        else
+            c.FollowScreen(GetVector2(f, "referenceResolution", {}, ctx));
     });
     registry.Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const Json& f, DocumentContext& ctx) {
         g.alpha = GetFloat(f, "alpha", 1, ctx);
