@@ -51,6 +51,7 @@
 #include "platform/ui/UiComponents.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
+#include "ui/framework/widgets/TouchJoystick.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudWorldComponents.hpp"
 #include "ui/hud/QuestButtons.hpp"
@@ -367,7 +368,7 @@ Application::~Application() {
 void Application::Start(InputScript script) {
     auto bar = std::make_shared<SplashScreenBar>();
     _splash = std::make_shared<RecordingSplashView>(bar);
-    _controls = std::make_shared<ScriptedControls>();
+    _controls = std::make_shared<Ecs::Quendle::QuendleJoystickWidgets>();
 
     ProjectServices services;
     services.Scenes = _data.Scenes;

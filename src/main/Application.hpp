@@ -162,7 +162,7 @@ private:
     std::shared_ptr<Platform::Assets::AssetSystem> _assets;
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
     std::shared_ptr<RecordingSplashView> _splash;
-    std::shared_ptr<ScriptedControls> _controls;
+    std::shared_ptr<Ecs::Quendle::QuendleJoystickWidgets> _controls;
     std::unique_ptr<Platform::Services::Preferences> _preferences;
     std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
     std::unique_ptr<InputPlayer> _input;

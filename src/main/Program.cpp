@@ -271,6 +271,13 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
         app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
+        // The script's screenshots go beside the run's own, else into the data directory.
+        const std::filesystem::path shots =
+            p.Opts.Screenshot ? std::filesystem::absolute(*p.Opts.Screenshot).parent_path() : p.DataDir;
+        app.Input()->SetScreenshots([f, shots](const std::string& name) {
+            std::string error;
+            if (!f->Capture(shots / (name + ".png"), error)) Platform::Log::Warning("Screenshot: " + error);
+        });
     }
     const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
     const double frameSeconds = 1.0 / 60.0;

@@ -121,6 +121,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         ReadGraphic(i, f, ctx);
         i.SetSprite(GetString(f, "sprite", "", ctx));
         i.SetFillAmount(GetFloat(f, "fillAmount", 1, ctx));
+        const std::string type = GetString(f, "type", "Simple", ctx);
+        if (type == "Simple")
+            i.type = Image::Type::Simple;
+        else if (type == "Sliced")
+            i.type = Image::Type::Sliced;
+        else if (type == "Filled")
+            i.type = Image::Type::Filled;
+        else
+            ctx.Fail("field 'type' has the unknown value '" + type + "'");
     });
     registry.Register<RawImage>("RawImage", [](RawImage& i, const Json& f, DocumentContext& ctx) {
         ReadGraphic(i, f, ctx);
