@@ -83,6 +83,8 @@ struct StartData {
     std::string Trade;
     // The combat database ("CombatDatabase"): the projectile prototypes the combat scope runs.
     std::shared_ptr<Ecs::Combat::CombatDatabase> Combat;
+    // The rich-text style sheet ("Text/Styles"), checked; the run's labels use it from its start.
+    std::string TextStyles;
 
     // Reads and checks the shipped data under the resource store's roots.
     static StartData Load(const Platform::Files::ResourceStore& store);

@@ -126,14 +126,24 @@ float Font::Ascender(float size) const { return CacheFor(size).ascender; }
 bool Font::HasGlyph(char32_t codepoint) const { return FT_Get_Char_Index(_face->face, codepoint) != 0; }
 
 float Font::Advance(char32_t codepoint, float size) const {
+    bool present = false;
+    return Advance(codepoint, size, present);
+}
+
+float Font::Advance(char32_t codepoint, float size, bool& present) const {
     SizeCache& cache = CacheFor(size);
-    if (auto it = cache.advances.find(codepoint); it != cache.advances.end()) return it->second;
+    if (auto it = cache.advances.find(codepoint); it != cache.advances.end()) {
+        present = it->second.present;
+        return it->second.advance;
+    }
     SelectSize(PixelSize(size));
-    float advance = 0.0f;
+    GlyphMetrics metrics;
     if (FT_Load_Char(_face->face, codepoint, FT_LOAD_DEFAULT) == 0)
-        advance = static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
-    cache.advances.emplace(codepoint, advance);
-    return advance;
+        metrics.advance = static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
+    metrics.present = HasGlyph(codepoint);
+    cache.advances.emplace(codepoint, metrics);
+    present = metrics.present;
+    return metrics.advance;
 }
 
 float Font::MeasureWidth(std::string_view utf8, float size) const {

@@ -73,6 +73,8 @@ public:
     float Ascender(float size) const;
     float Advance(char32_t codepoint, float size) const;
     bool HasGlyph(char32_t codepoint) const;
+    // The advance, and whether the face has the glyph, from one look-up once cached.
+    float Advance(char32_t codepoint, float size, bool& present) const;
     float MeasureWidth(std::string_view utf8, float size) const;
     // maxWidth <= 0: no wrapping.
     TextLayout Layout(std::string_view utf8, float size, float maxWidth = 0.0f) const;
@@ -83,10 +85,14 @@ public:
 private:
     Font() = default;
     struct Face;
+    struct GlyphMetrics {
+        float advance = 0.0f;
+        bool present = false;
+    };
     struct SizeCache {
         float lineHeight = 0.0f;
         float ascender = 0.0f;
-        std::unordered_map<char32_t, float> advances;
+        std::unordered_map<char32_t, GlyphMetrics> advances;
     };
     SizeCache& CacheFor(float size) const;
     void SelectSize(int pixels) const;

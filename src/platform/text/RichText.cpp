@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/text/Font.hpp"
 
 namespace Platform::Text {
@@ -22,6 +24,42 @@ const RichTextStyles::Style* RichTextStyles::Find(std::string_view name) const {
 
 void RichTextStyles::Clear() {
     _styles.clear();
+    ++_version;
+}
+
+void RichTextStyles::Load(std::string_view document) {
+    constexpr std::size_t MaxDocument = 64 * 1024, MaxStyles = 256, MaxName = 64, MaxMarkup = 256;
+    if (document.size() > MaxDocument) throw RichTextStyleError("the style document is larger than 64 KiB");
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(document);
+    } catch (const nlohmann::json::exception& e) {
+        throw RichTextStyleError(std::string("the style document is not JSON: ") + e.what());
+    }
+    if (!json.is_object() || json.value("format", "") != "vv-text-styles")
+        throw RichTextStyleError("the style document's \"format\" is not \"vv-text-styles\"");
+    if (!json.contains("version") || !json["version"].is_number_integer() || json["version"].get<int>() != 1)
+        throw RichTextStyleError("the style document's \"version\" is not 1");
+    const auto styles = json.find("styles");
+    if (styles == json.end() || !styles->is_object()) throw RichTextStyleError("\"styles\" is not an object");
+    if (styles->size() > MaxStyles) throw RichTextStyleError("more than 256 styles");
+    std::map<std::string, Style, std::less<>> read;
+    for (const auto& [name, style] : styles->items()) {
+        if (name.empty() || name.size() > MaxName)
+            throw RichTextStyleError("the style name \"" + name.substr(0, MaxName) + "\" is not 1 to 64 characters");
+        if (!style.is_object()) throw RichTextStyleError("style \"" + name + "\" is not an object");
+        Style entry;
+        for (const auto& [field, target] :
+             {std::pair<const char*, std::string*>{"open", &entry.open}, {"close", &entry.close}}) {
+            const auto it = style.find(field);
+            if (it == style.end() || !it->is_string() || it->get<std::string>().size() > MaxMarkup)
+                throw RichTextStyleError("style \"" + name + "\": \"" + field +
+                                         "\" is not a text of at most 256 bytes");
+            *target = it->get<std::string>();
+        }
+        read.emplace(name, std::move(entry));
+    }
+    _styles = std::move(read);
     ++_version;
 }
 
@@ -153,18 +191,29 @@ bool ParseSize(std::string_view value, float base, float& out) {
 }  // namespace
 
 struct RichParser {
+    RichParser(std::string& source, std::vector<RichItem>& items, std::vector<RichTextIssue>& issues,
+               const RichTextSettings& settings, const RichTextStyles& styles, std::vector<RichText::Tint>& colors,
+               std::vector<float>& sizes, std::vector<const RichTextStyles::Style*>& openStyles)
+        : source(source),
+          items(items),
+          issues(issues),
+          settings(settings),
+          styles(styles),
+          colors(colors),
+          sizes(sizes),
+          openStyles(openStyles) {
+        colors.clear();
+        sizes.clear();
+        openStyles.clear();
+    }
     std::string& source;
     std::vector<RichItem>& items;
     std::vector<RichTextIssue>& issues;
     const RichTextSettings& settings;
     const RichTextStyles& styles;
-    struct Tint {
-        Color color;
-        bool tinted;
-    };
-    std::vector<Tint> colors;
-    std::vector<float> sizes;
-    std::vector<const RichTextStyles::Style*> openStyles;
+    std::vector<RichText::Tint>& colors;
+    std::vector<float>& sizes;
+    std::vector<const RichTextStyles::Style*>& openStyles;
     int bold = 0;
     int italic = 0;
 
@@ -174,7 +223,11 @@ struct RichParser {
     }
     FontStyle CurrentStyle() const { return static_cast<FontStyle>((bold > 0 ? 1 : 0) | (italic > 0 ? 2 : 0)); }
 
-    RichItem Base(RichItem::Kind kind) const {
+    // The metrics of the last face and size asked: runs of one style ask once.
+    const Font* metricsFont = nullptr;
+    float metricsSize = 0.0f, lineHeight = 0.0f, ascender = 0.0f;
+
+    RichItem Base(RichItem::Kind kind) {
         RichItem item;
         item.kind = kind;
         item.face = CurrentStyle();
@@ -182,8 +235,14 @@ struct RichParser {
         item.color = colors.back().color;
         item.tinted = colors.back().tinted;
         const Font& font = Face(item.face);
-        item.lineHeight = font.LineHeight(item.size);
-        item.ascender = font.Ascender(item.size);
+        if (&font != metricsFont || item.size != metricsSize) {
+            metricsFont = &font;
+            metricsSize = item.size;
+            lineHeight = font.LineHeight(item.size);
+            ascender = font.Ascender(item.size);
+        }
+        item.lineHeight = lineHeight;
+        item.ascender = ascender;
         return item;
     }
 
@@ -203,11 +262,13 @@ struct RichParser {
                 break;
             case RichItem::Kind::LineBreak:
                 break;
-            default:
-                item.advance = font.Advance(c, item.size);
-                if (item.kind == RichItem::Kind::Glyph && !font.HasGlyph(c) && fromSource)
+            default: {
+                bool present = false;
+                item.advance = font.Advance(c, item.size, present);
+                if (item.kind == RichItem::Kind::Glyph && !present && fromSource)
                     issues.push_back({RichTextIssue::Kind::MissingGlyph, item.begin, item.length, c});
                 break;
+            }
         }
         items.push_back(item);
     }
@@ -370,8 +431,8 @@ void RichText::Parse(std::string_view text, const RichTextSettings& settings) {
     _sourceLength = text.size();
     _items.clear();
     _issues.clear();
-    RichParser parser{_text, _items, _issues, settings, settings.styles ? *settings.styles : RichTextStyles::Shared(),
-                      {},    {},     {},      0,        0};
+    RichParser parser(_text, _items, _issues, settings, settings.styles ? *settings.styles : RichTextStyles::Shared(),
+                      _colorStack, _sizeStack, _styleStack);
     // Untinted items take the label's colour when drawn.
     parser.colors.push_back({Color::White(), false});
     parser.sizes.push_back(std::clamp(settings.size, 1.0f, 1024.0f));

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +40,19 @@ namespace Platform::Text {
 enum class HorizontalAlignment : std::uint8_t { Left, Center, Right };
 enum class VerticalAlignment : std::uint8_t { Top, Middle, Bottom };
 
+class RichTextStyleError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Named markup pairs for <style=Name>: the opening markup replaces the tag, the closing markup the
-// matching </style>. Names are exact. `Version` changes with every Set, so laid-out texts know to
+// matching </style>. Names are exact. `Version` changes with every change, so laid-out texts know to
 // parse again.
 class RichTextStyles {
 public:
+    // Replaces the sheet with the styles of a style document (docs/formats/text-styles.md); a broken
+    // document fails with RichTextStyleError saying what is wrong, and the sheet stays as it was.
+    void Load(std::string_view document);
     struct Style {
         std::string open;
         std::string close;
@@ -125,7 +134,7 @@ struct RichTextLayout {
 };
 
 // One text: parsed once, then measured and arranged as often as asked without parsing again. Buffers
-// are kept, so a warm text allocates nothing.
+// are kept, so parsing and arranging again allocate nothing once they hold enough room.
 class RichText {
 public:
     void Parse(std::string_view text, const RichTextSettings& settings);
@@ -152,6 +161,19 @@ private:
     // Metrics of the style in force at the end: the height of a last, empty line.
     float _endLineHeight = 0.0f;
     float _endAscender = 0.0f;
+
+public:
+    // A colour tag in force while parsing (untinted: the label's colour).
+    struct Tint {
+        Color color;
+        bool tinted = false;
+    };
+
+private:
+    // The parser's stacks, kept so that parsing again allocates nothing.
+    std::vector<Tint> _colorStack;
+    std::vector<float> _sizeStack;
+    std::vector<const RichTextStyles::Style*> _styleStack;
 };
 
 // "U+XXXX" or an unknown tag's text, for messages.

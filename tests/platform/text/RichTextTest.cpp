@@ -242,3 +242,29 @@ TEST(RichText, AnyBytesParseAndLayOutWithoutFailing) {
 
 }  // namespace
 }  // namespace Platform::Text
+
+namespace Platform::Text {
+namespace {
+
+TEST(RichTextStyles, ADocumentReplacesTheSheetAndABrokenOneLeavesItAsItWas) {
+    RichTextStyles sheet;
+    sheet.Load(R"({"format": "vv-text-styles", "version": 1,
+                   "styles": {"Rare": {"open": "<color=#4F9BF0>", "close": "</color>"}}})");
+    ASSERT_NE(sheet.Find("Rare"), nullptr);
+    EXPECT_EQ(sheet.Find("Rare")->open, "<color=#4F9BF0>");
+    const auto version = sheet.Version();
+    for (const std::string& broken :
+         {std::string(R"({"format": "vv-text-styles", "version": 1, "styles": {"Epic": {"open": "<b>"}}})"),
+          std::string(R"({"format": "vv-text-styles", "version": 2, "styles": {}})"),
+          std::string(R"({"format": "vv-styles", "version": 1, "styles": {}})"),
+          std::string(R"({"format": "vv-text-styles", "version": 1, "styles": [1]})"),
+          std::string(R"({"format": "vv-text-styles", "version": 1, "styles": {"": {"open": "", "close": ""}}})"),
+          std::string(R"({"format": "vv-text-styles", "version": 1, "sty)"), std::string(70 * 1024, ' ')}) {
+        EXPECT_THROW(sheet.Load(broken), RichTextStyleError) << broken.substr(0, 80);
+        EXPECT_NE(sheet.Find("Rare"), nullptr);
+        EXPECT_EQ(sheet.Version(), version);
+    }
+}
+
+}  // namespace
+}  // namespace Platform::Text
