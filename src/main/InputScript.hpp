@@ -1,6 +1,6 @@
 #pragma once
 // Recorded input for runs of `village` (docs/formats/input-script.md): per frame or frame range, the
-// joystick, taps and pointer drags at screen points, window events and screenshots. Parsing checks every
+// joystick, taps and pointer drags at screen points, the back key, window events and screenshots. Parsing checks every
 // line and fails with InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in
 // the loop's Input phase, so the game reads them in that same frame. The joystick steps, like the
 // keyboard, hold the HUD's joystick widget ("Hud.Controls.MoveJoystick"); pointer steps reach the
@@ -43,6 +43,7 @@ enum class InputCommand {
     FocusOff,
     PauseOn,
     PauseOff,
+    Back,
     Screenshot,
     Quit
 };

@@ -28,6 +28,8 @@ struct Options {
     // rounded corners).
     std::array<int, 4> SafeInsets{};
     std::optional<std::filesystem::path> Screenshot;
+    // Where the run's report goes at its end (docs/formats/run-report.md).
+    std::optional<std::filesystem::path> Report;
     std::optional<std::string> Input;
     bool Profile = false;
     bool CheckData = false;
