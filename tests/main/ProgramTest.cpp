@@ -458,6 +458,24 @@ TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
     EXPECT_NE(broken.Err.find("problem(s) in the shipped data"), std::string::npos);
 }
 
+// Every broken asset is listed, one line each naming its file, where a start stops at the first.
+TEST(ProgramTest, DataCheckListsEveryBrokenAssetOnItsOwnLine) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    Write(data / "views" / "Hud.Top.json", "{");
+    Write(data / "Fsm" / "Fsm.Agent.Imp.json", "[]");
+    Write(data / "templates" / "Resource.Oak.json", std::string("{\"format\": \"vv-\0\x1b[1m\"", 22));
+    DataDirOverride override(data);
+    const Result r = RunVillage({"--check-data"});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3) << r.Out;
+    for (const char* file : {"Hud.Top.json: ", "Fsm.Agent.Imp.json: ", "Resource.Oak.json: "})
+        EXPECT_NE(r.Out.find(file), std::string::npos) << file << " in " << r.Out;
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << "the terminal sees no raw control bytes";
+    EXPECT_NE(r.Err.find("3 problem(s)"), std::string::npos) << r.Err;
+}
+
 TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     std::vector<std::pair<std::string, std::string>> kept;
