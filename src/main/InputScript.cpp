@@ -29,6 +29,13 @@ int ParseFrame(const std::string& text, const std::string& name, int line) {
     return value;
 }
 
+bool ParseUpDown(std::istringstream& in, const std::string& name, int line, const std::string& command) {
+    std::string state;
+    if (!(in >> state) || (state != "down" && state != "up"))
+        Fail(name, line, "\"" + command + "\" takes \"down\" or \"up\"");
+    return state == "down";
+}
+
 float ParseNumber(std::istringstream& in, const std::string& name, int line, float low, float high) {
     std::string word;
     if (!(in >> word)) Fail(name, line, "a number is missing");
@@ -82,6 +89,31 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
                                               : (on ? InputCommand::PauseOn : InputCommand::PauseOff);
         } else if (command == "quit") {
             step.Command = InputCommand::Quit;
+        } else if (command == "key") {
+            step.Command = InputCommand::Key;
+            std::string key;
+            if (!(in >> key)) Fail(name, line, "\"key\" needs a key name");
+            const auto code = Platform::InputState::KeyFromName(key);
+            if (!code) Fail(name, line, "unknown key \"" + key + "\"");
+            step.Key = *code;
+            step.Down = ParseUpDown(in, name, line, command);
+        } else if (command == "mouse") {
+            step.Command = InputCommand::Mouse;
+            std::string button;
+            if (!(in >> button)) Fail(name, line, "\"mouse\" needs a button: left, right or middle");
+            const auto code = Platform::InputState::ButtonFromName(button);
+            if (!code) Fail(name, line, "unknown mouse button \"" + button + "\" (left, right or middle)");
+            step.Button = *code;
+            step.Down = ParseUpDown(in, name, line, command);
+            step.Point.x = ParseNumber(in, name, line, 0, 100000);
+            step.Point.y = ParseNumber(in, name, line, 0, 100000);
+        } else if (command == "pointer") {
+            step.Command = InputCommand::Pointer;
+            step.Point.x = ParseNumber(in, name, line, 0, 100000);
+            step.Point.y = ParseNumber(in, name, line, 0, 100000);
+        } else if (command == "wheel") {
+            step.Command = InputCommand::Wheel;
+            step.Point.y = ParseNumber(in, name, line, -100, 100);
         } else {
             Fail(name, line, "unknown command \"" + command + "\"");
         }
@@ -140,6 +172,29 @@ void InputPlayer::Apply() {
                 break;
             case InputCommand::Tap:
                 Platform::Ui::EventSystem().Tap(step.Point);
+                break;
+            case InputCommand::Key:
+                Platform::InputState::Current().SetKey(step.Key, step.Down);
+                break;
+            case InputCommand::Mouse: {
+                Platform::InputState& input = Platform::InputState::Current();
+                input.SetMousePosition(step.Point);
+                input.SetMouseButton(step.Button, step.Down);
+                // The left button is also the pointer of the interface, as a real mouse's is.
+                if (step.Button == Platform::MouseButton::Left) {
+                    if (step.Down)
+                        _events.PointerDown(step.Point);
+                    else
+                        _events.PointerUp(step.Point);
+                }
+                break;
+            }
+            case InputCommand::Pointer:
+                Platform::InputState::Current().SetMousePosition(step.Point);
+                _events.PointerMove(step.Point);
+                break;
+            case InputCommand::Wheel:
+                Platform::InputState::Current().AddScroll({0.0f, step.Point.y});
                 break;
             case InputCommand::FocusOn:
                 _loop.Raise(Platform::ApplicationEvent::FocusGained);

@@ -1,6 +1,6 @@
 #pragma once
 // Recorded input for headless runs (docs/formats/input-script.md): per frame or frame range, the
-// joystick, taps at screen points and window events. Parsing checks every line and fails with
+// joystick, taps at screen points, keys, mouse buttons, the pointer, the wheel and window events. Parsing checks every line and fails with
 // InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in the loop's Input
 // phase, so the game reads them in that same frame.
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/input/UiInputSystem.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/Subscription.hpp"
 #include "platform/core/Vector2.hpp"
 
@@ -27,13 +29,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Quit };
+enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Quit, Key, Mouse, Pointer, Wheel };
 
 struct InputStep {
     int First = 1;  // frames counted from 1
     int Last = 1;
     InputCommand Command = InputCommand::Quit;
-    Platform::Vector2 Point;  // joystick axes or the tap's screen point
+    Platform::Vector2 Point;  // joystick axes, a screen point, or the wheel's notches in y
+    Platform::KeyCode Key = Platform::KeyCode::None;
+    Platform::MouseButton Button = Platform::MouseButton::Left;
+    bool Down = false;  // key and mouse steps: pressed (true) or released
 };
 
 struct InputScript {
@@ -80,6 +85,8 @@ private:
     Platform::PlayerLoop& _loop;
     Platform::Subscription _callback;
     std::function<Platform::Vector2()> _live;
+    // Remembers a mouse button held over frames, so its up finds what its down pressed.
+    Platform::Ui::EventSystem _events;
     int _frame = 0;
     bool _held = false;
 };

@@ -15,6 +15,7 @@
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "main/DeveloperScenes.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
-    "               [--size WxH] [--screenshot FILE]\n"
+    "               [--size WxH] [--screenshot FILE] [--scene NAME]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -47,6 +48,8 @@ constexpr const char* Usage =
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --profile       print the time per feature and per scene-load handler\n"
+    "  --scene NAME    start the scene NAME of data/scenes.json instead of the game: the developer\n"
+    "                  scenes Constructor, BlockEditor, Generators\n"
     "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
 
 bool IsWholeNumber(const std::string& text) {
@@ -126,6 +129,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Screenshot = v;
         } else if (a == "--input") {
             o.Input = Value(args, i);
+        } else if (a == "--scene") {
+            const std::string v = Value(args, i);
+            if (v.empty()) throw StartError("--scene: needs a scene name");
+            o.Scene = v;
         } else {
             throw StartError("unknown argument \"" + a + "\" (see --help)");
         }
@@ -160,6 +167,7 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
     p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
+    if (options.Scene) SelectFirstScene(p.Data.Scenes, *options.Scene);
     // Labels measure their text with the game font, headless too.
     try {
         Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
@@ -262,7 +270,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         worst = std::max(worst, ms);
         // A save that cannot be loaded stops the game's start; the run ends rather than wait on it.
         if (!app.SaveLoadFailure().empty()) break;
-        if (initializedAt < 0 && app.GameInitialized()) {
+        if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
             initializedAt = frames;
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -277,8 +285,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     out << ProgressLine(app.Progress()) << "\n";
     const std::string scene = app.CurrentScene();
     const std::string reached =
-        initializedAt > 0 ? fmt::format("scene {} initialized at frame {} ({:.1f} ms after start)", scene,
-                                        initializedAt, initializedMs)
+        initializedAt > 0 ? fmt::format("scene {} {} at frame {} ({:.1f} ms after start)", scene,
+                                        app.GameScope() ? "initialized" : "loaded", initializedAt, initializedMs)
                           : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
     const Application::Counts counts = app.Summary();
     out << fmt::format(

@@ -25,6 +25,8 @@ struct Options {
     int Width = 1280, Height = 720;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::string> Input;
+    // The scene entry to start instead of the first one (the developer scenes).
+    std::optional<std::string> Scene;
     bool Profile = false;
     bool CheckData = false;
     bool Help = false;

@@ -116,6 +116,25 @@ void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
                     }
                 }
             }
+            if (const auto fences = f.find("fences"); fences != f.end()) {
+                if (!fences->is_array()) ctx.Fail("field 'fences' is not a list of fence names");
+                for (const Json& fence : *fences) {
+                    if (!fence.is_string()) ctx.Fail("field 'fences' is not a list of fence names");
+                    const std::string name = fence.get<std::string>();
+                    auto part = [&](const char* which) {
+                        const std::string shape = name + "." + which;
+                        try {
+                            return std::make_shared<MeshVoxelPrefab>(
+                                shape, ObjMeshFile::Load(store, "Shapes/" + shape + ".obj"));
+                        } catch (const MeshFileError& error) {
+                            ctx.Fail(std::string("field 'fences': ") + error.what());
+                        }
+                    };
+                    w.Database->Meshes.push_back(std::make_shared<FenceMeshPrefab>(
+                        name, part("Center"), part("Single"), part("Straight"), part("Corner"), part("Triangle"),
+                        part("End")));
+                }
+            }
             const std::string blocks = GetString(f, "blocks", "", ctx);
             if (!blocks.empty()) {
                 const auto bytes = store.Load(blocks);

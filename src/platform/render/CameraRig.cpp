@@ -56,8 +56,27 @@ void VirtualCamera::OnTargetObjectWarped(Transform& target, Vector3 delta) {
     GetTransform().SetPosition(GetTransform().GetPosition() + delta);
 }
 
+void OrbitalFollow::Update() {
+    auto* provider = dynamic_cast<IAxisInputProvider*>(inputProvider.Get());
+    if (provider == nullptr) return;
+    PlayerLoop* loop = PlayerLoop::Current();
+    const float delta = loop != nullptr ? loop->Time().DeltaTime : 0.0f;
+    heading = Mathf::Repeat(heading + provider->GetAxisValue(0) * headingSpeed * delta, 360.0f);
+}
+
+Vector3 OrbitalFollow::PositionAround(Vector3 target) const {
+    return target + Quaternion::AngleAxis(heading, Vector3::Up()) * followOffset;
+}
+
 void VirtualCamera::UpdateState() {
     Transform& self = GetTransform();
+    if (auto* orbit = GetComponent<OrbitalFollow>(); orbit != nullptr && orbit->IsEnabled()) {
+        if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
+            self.SetPosition(orbit->PositionAround(target->GetPosition()));
+            self.LookAt(target->GetPosition());
+        }
+        return;
+    }
     if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
         const Vector3 back = self.GetRotation() * Vector3{0.0f, 0.0f, -cameraDistance};
         self.SetPosition(target->GetPosition() + trackedObjectOffset + back + followOffset);

@@ -51,6 +51,30 @@ private:
     int _warpCount = 0;
 };
 
+// What turns an orbit: the value of an input axis (0 horizontal) this frame.
+class IAxisInputProvider {
+public:
+    virtual ~IAxisInputProvider() = default;
+    virtual float GetAxisValue(int axis) = 0;
+};
+
+// The orbit body of the virtual camera on the same object: with one enabled, the virtual camera sits
+// at its follow target + (heading about the world's up) × followOffset and looks at the target. Each
+// Update the heading turns by the input provider's axis 0 × headingSpeed degrees per second (a provider
+// that is gone, or a component that is not one, turns nothing).
+class OrbitalFollow : public Behaviour {
+public:
+    std::string TypeName() const override { return "OrbitalFollow"; }
+    void Update() override;
+
+    Vector3 followOffset{0.0f, 1.0f, -3.0f};
+    float heading = 0.0f;  // degrees
+    float headingSpeed = 300.0f;
+    Weak<Component> inputProvider;
+
+    Vector3 PositionAround(Vector3 target) const;
+};
+
 // A camera shake request: `velocity` at `position`, decaying linearly over `duration` seconds.
 struct CameraImpulse {
     Vector3 position;

@@ -11,6 +11,7 @@
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -123,6 +124,19 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         c.orthographicSize = GetFloat(f, "orthographicSize", c.orthographicSize, ctx);
         c.pixelSize = GetVector2(f, "pixelSize", c.pixelSize, ctx);
         c.isMain = GetBool(f, "isMain", false, ctx);
+        c.cullingMask = GetInt(f, "cullingMask", c.cullingMask, ctx);
+        if (f.contains("targetTexture")) {
+            const Vector2 size = GetVector2(f, "targetTexture", {}, ctx);
+            if (!(size.x >= 1.0f && size.y >= 1.0f && size.x <= 4096.0f && size.y <= 4096.0f))
+                ctx.Fail("field 'targetTexture' must be [width, height], each 1 to 4096");
+            c.targetTexture = std::make_shared<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
+            c.pixelSize = {static_cast<float>(c.targetTexture->Width()), static_cast<float>(c.targetTexture->Height())};
+        }
+    });
+    registry.Register<OrbitalFollow>("OrbitalFollow", [](OrbitalFollow& o, const Json& f, DocumentContext& ctx) {
+        o.followOffset = GetVector3(f, "followOffset", o.followOffset, ctx);
+        o.heading = GetFloat(f, "heading", o.heading, ctx);
+        o.headingSpeed = GetFloat(f, "headingSpeed", o.headingSpeed, ctx);
     });
     registry.Register<VirtualCamera>("VirtualCamera", [](VirtualCamera& v, const Json& f, DocumentContext& ctx) {
         v.priority = GetInt(f, "priority", v.priority, ctx);

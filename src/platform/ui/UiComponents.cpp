@@ -103,7 +103,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     });
     registry.Register<RawImage>("RawImage", [](RawImage& i, const Json& f, DocumentContext& ctx) {
         ReadGraphic(i, f, ctx);
-        i.texture = GetInt(f, "texture", 0, ctx);
     });
     registry.Register<Label>("Label", [](Label& l, const Json& f, DocumentContext& ctx) {
         ReadGraphic(l, f, ctx);
