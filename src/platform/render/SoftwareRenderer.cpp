@@ -41,6 +41,10 @@ const Texture2D* Get(int material) {
     const auto it = Table().find(material);
     return it == Table().end() ? nullptr : it->second.get();
 }
+std::shared_ptr<const Texture2D> GetShared(int material) {
+    const auto it = Table().find(material);
+    return it == Table().end() ? nullptr : it->second;
+}
 void Clear() { Table().clear(); }
 }  // namespace MaterialTextures
 

@@ -42,6 +42,7 @@ private:
 namespace MaterialTextures {
 void Set(int material, std::shared_ptr<const Texture2D> texture);
 const Texture2D* Get(int material);
+std::shared_ptr<const Texture2D> GetShared(int material);
 void Clear();
 }  // namespace MaterialTextures
 

@@ -152,7 +152,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     });
     registry.Register<InputField>("InputField", [](InputField& i, const Json& f, DocumentContext& ctx) {
         i.characterLimit = GetInt(f, "characterLimit", 0, ctx);
-        i.SetTextWithoutNotify(GetString(f, "text", "", ctx));
+        ReadReference(f, "textComponent", i.textComponent, ctx);
+        const std::string text = GetString(f, "text", "", ctx);
+        ctx.Defer([&i, text] { i.SetTextWithoutNotify(text); });
     });
     registry.Register<Dropdown>("Dropdown", [](Dropdown& d, const Json& f, DocumentContext& ctx) {
         if (auto it = f.find("options"); it != f.end()) {
@@ -162,7 +164,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                 d.options.push_back(o.get<std::string>());
             }
         }
-        d.SetValueWithoutNotify(GetInt(f, "value", 0, ctx));
+        ReadReference(f, "captionText", d.captionText, ctx);
+        const int value = GetInt(f, "value", 0, ctx);
+        ctx.Defer([&d, value] { d.SetValueWithoutNotify(value); });
     });
     registry.Register<ContentSizeFitter>("ContentSizeFitter",
                                          [](ContentSizeFitter& c, const Json& f, DocumentContext& ctx) {

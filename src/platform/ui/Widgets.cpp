@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Clone.hpp"
+
 namespace Platform::Ui {
 
 float Slider::Clamp(float value) const {
@@ -34,8 +36,15 @@ void InputField::SetText(const std::string& text) {
     const std::string limited = Limit(text);
     if (limited == _text) return;
     _text = limited;
+    Show();
     onValueChanged.Invoke(_text);
 }
+
+void InputField::Show() {
+    if (Label* label = textComponent.Get()) label->SetText(_text);
+}
+
+void InputField::RemapClonedReferences(const CloneMap& map) { RemapReference(textComponent, map); }
 
 void InputField::Submit() {
     onSubmit.Invoke(_text);
@@ -51,7 +60,21 @@ void Dropdown::SetValue(int value) {
     const int v = Clamp(value);
     if (v == _value) return;
     _value = v;
+    Show();
     onValueChanged.Invoke(_value);
 }
+
+void Dropdown::Show() {
+    if (Label* label = captionText.Get())
+        label->SetText(_value >= 0 && static_cast<size_t>(_value) < options.size() ? options[static_cast<size_t>(_value)]
+                                                                                   : std::string());
+}
+
+void Dropdown::OnPointerClick(const PointerEventData&) {
+    if (!IsActiveAndEnabled() || options.empty()) return;
+    SetValue((_value + 1) % static_cast<int>(options.size()));
+}
+
+void Dropdown::RemapClonedReferences(const CloneMap& map) { RemapReference(captionText, map); }
 
 }  // namespace Platform::Ui

@@ -1,12 +1,17 @@
 // Tool widgets: slider, text input and dropdown. Headless they are models driven by code and tests
 // (typing is `SetText`, picking is `SetValue`). Setting a value raises the widget's value-changed event
-// only when the value changes; the WithoutNotify forms raise nothing.
+// only when the value changes; the WithoutNotify forms raise nothing. A text field shows its text in its
+// `textComponent` label and a dropdown its chosen option in its `captionText` label, whichever way the
+// value was set; a click on a dropdown chooses its next option (after the last, the first), the
+// window's stand-in for the list of options.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/scene/Object.hpp"
 #include "platform/ui/Graphics.hpp"
+#include "platform/ui/PointerEvents.hpp"
 #include "platform/ui/UiEvent.hpp"
 
 namespace Platform::Ui {
@@ -39,31 +44,46 @@ public:
     UiEvent<const std::string&> onEndEdit;
     UiEvent<const std::string&> onSubmit;
 
+    Weak<Label> textComponent;
+
     const std::string& GetText() const { return _text; }
     void SetText(const std::string& text);
-    void SetTextWithoutNotify(const std::string& text) { _text = Limit(text); }
+    void SetTextWithoutNotify(const std::string& text) {
+        _text = Limit(text);
+        Show();
+    }
     // The player finished editing (focus lost), or pressed enter (submit, then end edit).
     void EndEdit() { onEndEdit.Invoke(_text); }
     void Submit();
 
+    void RemapClonedReferences(const CloneMap& map) override;
+
 private:
     std::string Limit(const std::string& text) const;
+    void Show();
     std::string _text;
 };
 
-class Dropdown : public Behaviour {
+class Dropdown : public Behaviour, public IPointerClickHandler {
 public:
     std::string TypeName() const override { return "Dropdown"; }
     std::vector<std::string> options;
     UiEvent<int> onValueChanged;
+    Weak<Label> captionText;
 
     int GetValue() const { return _value; }
     // Clamped to the options (0 when there are none).
     void SetValue(int value);
-    void SetValueWithoutNotify(int value) { _value = Clamp(value); }
+    void SetValueWithoutNotify(int value) {
+        _value = Clamp(value);
+        Show();
+    }
+    void OnPointerClick(const PointerEventData& event) override;
+    void RemapClonedReferences(const CloneMap& map) override;
 
 private:
     int Clamp(int value) const;
+    void Show();
     int _value = 0;
 };
 

@@ -78,6 +78,9 @@ float LinearToGamma(float v) {
 }
 }  // namespace
 
+CreateTextureFromCameraBehaviour::CreateTextureFromCameraBehaviour() = default;
+CreateTextureFromCameraBehaviour::~CreateTextureFromCameraBehaviour() = default;
+
 void CreateTextureFromCameraBehaviour::Awake() {
     ChunkRenderer& renderer = ChunkRenderer::Create(GetGameObject().GetManager(), &GetTransform());
     SetLayer(renderer.GetGameObject(), GetGameObject().GetLayer());

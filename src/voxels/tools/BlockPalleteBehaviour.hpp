@@ -80,6 +80,12 @@ class CreateTextureFromCameraBehaviour : public Platform::Behaviour {
 public:
     std::string TypeName() const override { return "CreateTextureFromCameraBehaviour"; }
 
+    CreateTextureFromCameraBehaviour();
+    ~CreateTextureFromCameraBehaviour() override;
+    // Owns what it made (commands, previews); a copy would share or lose them.
+    CreateTextureFromCameraBehaviour(const CreateTextureFromCameraBehaviour&) = delete;
+    CreateTextureFromCameraBehaviour& operator=(const CreateTextureFromCameraBehaviour&) = delete;
+
     // The icon camera; its target texture is the picture's size.
     Platform::Weak<Platform::Render::Camera> _camera;
     int32_t _index = 1;

@@ -121,6 +121,11 @@ public:
 
     std::string TypeName() const override { return "VoxelConstructorBehaviour"; }
 
+    VoxelConstructorBehaviour() = default;
+    // Owns what it made (commands, previews); a copy would share or lose them.
+    VoxelConstructorBehaviour(const VoxelConstructorBehaviour&) = delete;
+    VoxelConstructorBehaviour& operator=(const VoxelConstructorBehaviour&) = delete;
+
     Platform::Weak<VoxelWorldBehaviour> _worldBehaviour;
     Platform::Weak<BlockPalleteBehaviour> _pallete;
     Platform::Weak<Platform::Render::Camera> _camera;
