@@ -12,7 +12,6 @@ public:
     explicit DeveloperSceneStart(std::shared_ptr<Ecs::Scenes::ISplashScreenView> splash) : _splash(std::move(splash)) {}
     void Initialize() override {
         if (!_splash) return;
-        _splash->SetProgress(1.0f);
         _splash->FadeOut();
     }
 

@@ -171,6 +171,8 @@ void InputPlayer::Apply() {
                 stick = &step;
                 break;
             case InputCommand::Tap:
+                // A tap puts the pointer where it lands, as a mouse click does.
+                Platform::InputState::Current().SetMousePosition(step.Point);
                 Platform::Ui::EventSystem().Tap(step.Point);
                 break;
             case InputCommand::Key:

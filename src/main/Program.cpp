@@ -27,6 +27,7 @@
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/render/RenderLoop.hpp"
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/text/Font.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -247,6 +248,14 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
         app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
+    }
+    // The developer scenes draw their tools' gizmos (the aim, boxes, grids) over the world.
+    Platform::Render::GizmoRecorder gizmos;
+    std::unique_ptr<Platform::Render::DebugPasses> debugPasses;
+    if (p.Opts.Scene) {
+        debugPasses = std::make_unique<Platform::Render::DebugPasses>(app.Loop(), Platform::SceneManager::Current(),
+                                                                      &gizmos, nullptr);
+        if (front) front->SetGizmos(&gizmos);
     }
     const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
     const double frameSeconds = 1.0 / 60.0;

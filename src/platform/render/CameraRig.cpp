@@ -74,6 +74,7 @@ void VirtualCamera::UpdateState() {
         if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
             self.SetPosition(orbit->PositionAround(target->GetPosition()));
             self.LookAt(target->GetPosition());
+            self.SetPosition(self.GetPosition() + self.Right() * orbit->lookOffset.x + self.Up() * orbit->lookOffset.y);
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Vector2.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace Platform::Render {
@@ -61,7 +62,8 @@ public:
 // The orbit body of the virtual camera on the same object: with one enabled, the virtual camera sits
 // at its follow target + (heading about the world's up) × followOffset and looks at the target. Each
 // Update the heading turns by the input provider's axis 0 × headingSpeed degrees per second (a provider
-// that is gone, or a component that is not one, turns nothing).
+// that is gone, or a component that is not one, turns nothing). `lookOffset` then moves the camera
+// along its own right and up axes, so the target sits off the centre of the view (beside a panel).
 class OrbitalFollow : public Behaviour {
 public:
     std::string TypeName() const override { return "OrbitalFollow"; }
@@ -70,6 +72,7 @@ public:
     Vector3 followOffset{0.0f, 1.0f, -3.0f};
     float heading = 0.0f;  // degrees
     float headingSpeed = 300.0f;
+    Vector2 lookOffset;
     Weak<Component> inputProvider;
 
     Vector3 PositionAround(Vector3 target) const;

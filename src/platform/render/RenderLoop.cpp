@@ -112,6 +112,19 @@ std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size, int tile) {
     return mesh;
 }
 
+// A width x height quad facing -Z (seen by a camera looking along +Z), wound clockwise from there,
+// texture coordinates 0..1 from its lower-left corner: a picture in the world.
+std::shared_ptr<Mesh> QuadMesh(Vector2 size) {
+    auto mesh = std::make_shared<Mesh>();
+    const float w = size.x * 0.5f, h = size.y * 0.5f;
+    mesh->vertices = {{-w, -h, 0.0f}, {-w, h, 0.0f}, {w, h, 0.0f}, {w, -h, 0.0f}};
+    mesh->normals.assign(4, -Vector3::Forward());
+    mesh->uv0 = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+    mesh->colors.assign(4, Color32{255, 255, 255, 255});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
 }  // namespace
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
@@ -137,6 +150,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         o.followOffset = GetVector3(f, "followOffset", o.followOffset, ctx);
         o.heading = GetFloat(f, "heading", o.heading, ctx);
         o.headingSpeed = GetFloat(f, "headingSpeed", o.headingSpeed, ctx);
+        o.lookOffset = GetVector2(f, "lookOffset", o.lookOffset, ctx);
     });
     registry.Register<VirtualCamera>("VirtualCamera", [](VirtualCamera& v, const Json& f, DocumentContext& ctx) {
         v.priority = GetInt(f, "priority", v.priority, ctx);
@@ -210,6 +224,14 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
+        if (f.contains("quad")) {
+            const Json& quad = f["quad"];
+            if (!quad.is_object()) ctx.Fail("field 'quad' must be an object");
+            const Vector2 size = GetVector2(quad, "size", Vector2::One(), ctx);
+            if (!(size.x > 0.0f && size.y > 0.0f)) ctx.Fail("field 'quad': 'size' must be above 0");
+            r.mesh = QuadMesh(size);
+            return;
+        }
         if (!f.contains("box")) return;
         const Json& box = f["box"];
         if (!box.is_object()) ctx.Fail("field 'box' must be an object");

@@ -31,9 +31,15 @@ void BlockDrawerBehaviour::SetSelected(bool selected) {
     _currentIdScale = selected ? 1.2f : 0.5f;
 }
 
+void BlockDrawerBehaviour::Start() {
+    // An empty slot shows its frame only, not a blank picture.
+    if (Platform::Ui::RawImage* icon = _icon.Get()) icon->SetEnabled(icon->texture != nullptr);
+}
+
 void BlockDrawerBehaviour::SetTexture(std::shared_ptr<const Platform::Texture2D> texture) {
     if (Platform::Ui::RawImage* icon = _icon.Get()) {
         icon->texture = std::move(texture);
+        icon->SetEnabled(icon->texture != nullptr);
         icon->SetVerticesDirty();
     }
 }

@@ -62,6 +62,7 @@ public:
     void SetSelected(bool selected);
     void SetTexture(std::shared_ptr<const Platform::Texture2D> texture);
 
+    void Start() override;
     // The slot's easing toward its colour and scales.
     void Update() override;
 
