@@ -1,6 +1,7 @@
 #include "voxels/tools/DatabaseEditor.hpp"
 
 #include <charconv>
+#include <filesystem>
 
 #include "platform/core/Log.hpp"
 #include "platform/files/DataFolders.hpp"
@@ -285,9 +286,10 @@ void DatabaseEditorBehaviour::Load() {
         blocks = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
         _lastError.clear();
     } catch (const BlockListFileError& error) {
-        // Edits of a broken file would be written over it at quit: the scene's blocks are edited, and
-        // the broken file stays until then for whoever wants to look at it.
+        // The scene's blocks are edited instead; the broken file is moved aside, not written over, when
+        // the list is saved.
         _lastError = std::string(error.what()) + "; the scene's own blocks are edited";
+        _loadFailed = true;
         Platform::Log::Error(_lastError);
     }
     if (blocks.empty()) blocks = Blocks;
@@ -299,7 +301,13 @@ void DatabaseEditorBehaviour::Load() {
 
 void DatabaseEditorBehaviour::Save() {
     try {
-        BlockListFile::SaveBlocks(Platform::Files::DataFolders::Application(), _presenter->List.Value());
+        const std::filesystem::path folder = Platform::Files::DataFolders::Application();
+        if (_loadFailed) {
+            const std::filesystem::path file = BlockListFile::PathIn(folder);
+            std::filesystem::rename(file, file.string() + ".broken");
+            _loadFailed = false;
+        }
+        BlockListFile::SaveBlocks(folder, _presenter->List.Value());
         _lastError.clear();
     } catch (const std::exception& error) {
         // The edited list stays in memory; saying so is all a quitting editor can do.

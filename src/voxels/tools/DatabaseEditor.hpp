@@ -6,8 +6,9 @@
 // The presenter holds the editor's state as observable values, the model applies their changes to the
 // selected block, the behaviour binds the canvas's controls (found by path under the canvas) to the
 // values, owns the preview world and keeps the list: it reads "/blocks_database.json" of the
-// application data folder when it starts (a file that cannot be read is reported and the scene's own
-// blocks are edited instead) and writes it when the application quits. Main thread only, except the
+// application data folder when it starts (without the file, or when the file cannot be read, the
+// scene's own blocks are edited; a broken file is reported and kept as "blocks_database.json.broken"
+// when the list is written) and writes it when the application quits. Main thread only, except the
 // preview world's meshing workers.
 #pragma once
 
@@ -164,6 +165,7 @@ private:
     const BlockCache* _preview = nullptr;
     bool _refresh = false;
     bool _started = false;
+    bool _loadFailed = false;
     std::shared_ptr<Pallete> _pallete;
     std::shared_ptr<VoxelRenderingQueue> _renderingQueue;
     std::unique_ptr<VoxelWorld> _world;

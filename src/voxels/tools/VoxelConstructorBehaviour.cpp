@@ -161,8 +161,10 @@ void VoxelConstructorBehaviour::Begin() {
     VoxelWorldBehaviour* driver = _worldBehaviour.Get();
     if (driver == nullptr || driver->World() == nullptr) return;
     _world = driver->World();
-    // The origin's chunk exists, so the first edit has somewhere to start from.
-    _world->ForceSetVoxel({0, 0, 0}, 0, 0);
+    // The origin's chunk exists, so the first edit has somewhere to start from. Only made when
+    // missing: writing an empty voxel there would erase the loaded level's block at the origin.
+    Chunk* origin = nullptr;
+    if (!_world->TryGetChunk({0, 0, 0}, origin)) _world->ForceSetVoxel({0, 0, 0}, 0, 0);
     if (BlockPalleteBehaviour* pallete = _pallete.Get())
         pallete->SetWorld(*_world, [this](const BlockCache* block) { OnPalleteAssign(block); });
 }

@@ -76,3 +76,63 @@ TEST_F(EditorScene, PickingATileTexturesTheChosenSidesAndClosesThePicker) {
     ASSERT_TRUE(editor.World()->TryGetVoxelBlock({0, 0, 0}, id, variant));
     EXPECT_EQ(id, 3) << "Stone.Block is the third name";
 }
+
+TEST_F(EditorScene, QuitWritesTheListAndTheNextStartEditsTheWrittenList) {
+    {
+        ToolScene scene("BlockEditor");
+        scene.Frames(2);
+        ClickRow(scene, "Sand.Block");
+        scene.Tap("Root/Canvas/Panel/Data/Texture");
+        scene.Tap("Root/Canvas/Panel/Data/TextureEditor/TextureSide/Fw");
+        PickTile(scene, 18);
+        scene.Tap("Root/Canvas/Panel/ListPanel/Controls/Add");
+        EXPECT_EQ(Editor(scene).Presenter().Id.Value(), "Noname");
+        Editor(scene).OnApplicationQuit();
+    }
+    const auto saved = Voxels::BlockListFile::LoadBlocks(Folder.Path);
+    ASSERT_EQ(saved.size(), 13u);
+    EXPECT_EQ(saved[3].Id, "Sand.Block");
+    EXPECT_EQ(saved[3].Textures, (std::vector<int16_t>{4, 4, 18, 4, 4, 4})) << "Forward is table position 2";
+    EXPECT_EQ(saved[12].Id, "Noname");
+
+    ToolScene again("BlockEditor");
+    again.Frames(1);
+    const auto& list = Editor(again).Presenter().List.Value();
+    ASSERT_EQ(list.size(), 13u);
+    EXPECT_EQ(list[3].Textures[2], 18);
+}
+
+TEST_F(EditorScene, ABrokenListFileIsReportedKeptAsideAndTheScenesBlocksAreEdited) {
+    const auto file = Voxels::BlockListFile::PathIn(Folder.Path);
+    std::ofstream(file) << "{ \"Blocks\": [ {\"Id\": ";
+    Platform::TestLogSink log;
+    Platform::ScopedLogSink capture(log);
+    ToolScene scene("BlockEditor");
+    scene.Frames(1);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "the scene's own blocks are edited"));
+    EXPECT_EQ(Editor(scene).Presenter().List.Value().size(), 12u);
+    Editor(scene).OnApplicationQuit();
+    EXPECT_EQ(Voxels::BlockListFile::LoadBlocks(Folder.Path).size(), 12u);
+    std::ifstream broken(file.string() + ".broken");
+    std::string kept((std::istreambuf_iterator<char>(broken)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "{ \"Blocks\": [ {\"Id\": ");
+}
+
+TEST_F(EditorScene, RemovingTheFirstBlockSelectsNoneAndEmptiesOnlyThePreviewOrigin) {
+    ToolScene scene("BlockEditor");
+    scene.Frames(2);
+    auto& editor = Editor(scene);
+    ClickRow(scene, "Grass.Block");
+    scene.Tap("Root/Canvas/Scenes/Scene2");
+    scene.Frames(2);
+    uint8_t id = 0, variant = 0;
+    ASSERT_TRUE(editor.World()->TryGetVoxelBlock({-1, 1, 0}, id, variant));
+    scene.Tap("Root/Canvas/Panel/ListPanel/Controls/Remove");
+    EXPECT_EQ(editor.Presenter().Selected.Value(), -1);
+    EXPECT_EQ(editor.Presenter().List.Value().size(), 11u);
+    EXPECT_EQ(editor.Presenter().Id.Value(), "Grass.Block") << "the fields keep their last values";
+    scene.Frames(1);
+    EXPECT_FALSE(editor.World()->TryGetVoxelBlock({0, 0, 0}, id, variant));
+    EXPECT_TRUE(editor.World()->TryGetVoxelBlock({-1, 1, 0}, id, variant)) << "the rest of the arrangement stays";
+    EXPECT_TRUE(editor.World()->TryGetVoxelBlock({0, 0, -1}, id, variant));
+}
