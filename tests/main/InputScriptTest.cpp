@@ -28,6 +28,28 @@ TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
     EXPECT_FALSE(InputScript::BuiltIn().Steps.empty());
 }
 
+TEST(InputScriptTest, ReadsKeysMouseButtonsThePointerAndTheWheel) {
+    const InputScript s = InputScript::Parse(
+        "5 key leftshift down\n6 key z up\n7 mouse middle down 10 20\n8 mouse left up 30 40\n"
+        "9 pointer 960.5 540\n10 wheel -2\n",
+        "s");
+    ASSERT_EQ(s.Steps.size(), 6u);
+    EXPECT_EQ(s.Steps[0].Command, InputCommand::Key);
+    EXPECT_EQ(s.Steps[0].Key, Platform::KeyCode::LeftShift);
+    EXPECT_TRUE(s.Steps[0].Down);
+    EXPECT_EQ(s.Steps[1].Key, Platform::KeyCode::Z);
+    EXPECT_FALSE(s.Steps[1].Down);
+    EXPECT_EQ(s.Steps[2].Command, InputCommand::Mouse);
+    EXPECT_EQ(s.Steps[2].Button, Platform::MouseButton::Middle);
+    EXPECT_EQ(s.Steps[2].Point, (Platform::Vector2{10, 20}));
+    EXPECT_EQ(s.Steps[3].Button, Platform::MouseButton::Left);
+    EXPECT_FALSE(s.Steps[3].Down);
+    EXPECT_EQ(s.Steps[4].Command, InputCommand::Pointer);
+    EXPECT_FLOAT_EQ(s.Steps[4].Point.x, 960.5f);
+    EXPECT_EQ(s.Steps[5].Command, InputCommand::Wheel);
+    EXPECT_FLOAT_EQ(s.Steps[5].Point.y, -2.0f);
+}
+
 struct BadLine {
     const char* Name;
     const char* Text;
@@ -60,7 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"TapNegative", "5 tap -1 3", "\"-1\" is not a number from 0 to 100000"},
                       BadLine{"FocusWord", "5 focus maybe", "\"focus\" takes \"on\" or \"off\""},
                       BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
-                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"}),
+                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"UnknownKey", "5 key f13 down", "unknown key \"f13\""},
+                      BadLine{"KeyWithoutName", "5 key", "\"key\" needs a key name"},
+                      BadLine{"KeyWord", "5 key a pressed", "\"key\" takes \"down\" or \"up\""},
+                      BadLine{"UnknownButton", "5 mouse back down 1 1",
+                              "unknown mouse button \"back\" (left, right or middle)"},
+                      BadLine{"MouseWithoutPoint", "5 mouse left down 1", "a number is missing"},
+                      BadLine{"WheelTooFar", "5 wheel 101", "\"101\" is not a number from -100 to 100"},
+                      BadLine{"RangeOfKeys", "5-6 key a down", "only \"joystick\" takes a frame range"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
