@@ -519,7 +519,7 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                 const auto& text = label->GetText();
                 if (text.empty()) continue;
                 const auto font = Text::Font::Default();
-                const auto layout = font->Layout(text, label->fontSize, screen.width);
+                const auto layout = font->Layout(text, label->fontSize, label->wordWrap ? screen.width : 0.0f);
                 // Every glyph into the atlas first: quads already batched draw with the atlas they saw.
                 for (const auto& line : layout.lines)
                     for (size_t at = line.begin; at < line.end;)
