@@ -20,6 +20,8 @@ void InputState::Reset() {
     _motion = {};
     _scroll = {};
     _locked = false;
+    _position = {};
+    _positionKnown = false;
 }
 
 void InputState::Set(State& state, bool down) {

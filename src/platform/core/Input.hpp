@@ -38,7 +38,7 @@ public:
     static InputState& Current();
 
     void BeginFrame();
-    // Forgets everything held (tests, a window that lost its input).
+    // Forgets everything held and where the pointer was (tests, a window that lost its input).
     void Reset();
 
     void SetKey(KeyCode key, bool down);

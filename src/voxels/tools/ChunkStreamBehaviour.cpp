@@ -28,10 +28,10 @@ void ChunkStreamBehaviour::Update() {
             source->Generate(world, world.Queue(), cell);
             ++_generated;
         }
-    std::vector<int3> leaving;
+    _leaving.clear();
     for (const int3 cell : _alive)
-        if (std::abs(cell.x - cx) > Radius + 1 || std::abs(cell.z - cz) > Radius + 1) leaving.push_back(cell);
-    for (const int3 cell : leaving) {
+        if (std::abs(cell.x - cx) > Radius + 1 || std::abs(cell.z - cz) > Radius + 1) _leaving.push_back(cell);
+    for (const int3 cell : _leaving) {
         _alive.erase(cell);
         _dead.insert(cell);
     }

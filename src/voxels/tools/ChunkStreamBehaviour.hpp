@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.hpp"
 #include "voxels/ChunkSource.hpp"
@@ -33,6 +34,7 @@ public:
 private:
     ChunkCoordinates _alive;
     ChunkCoordinates _dead;
+    std::vector<int3> _leaving;  // kept: a frame allocates nothing once it has grown
     int32_t _frames = 0;
     int32_t _generated = 0;
 };

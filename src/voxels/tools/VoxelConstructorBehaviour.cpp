@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -423,22 +424,37 @@ void VoxelConstructorBehaviour::ProbeDown() {
 }
 
 void VoxelConstructorBehaviour::UpdateLabels() {
-    if (Platform::Ui::Label* label = _positionLabel.Get()) {
-        std::string height = "N/A";
+    // Written into one kept buffer and set only when changed: a frame of labels allocates nothing.
+    auto show = [this](const Platform::Weak<Platform::Ui::Label>& target) {
+        if (Platform::Ui::Label* label = target.Get(); label != nullptr && label->GetText() != _text) label->SetText(_text);
+    };
+    if (_positionLabel.Get() != nullptr) {
+        _text.clear();
+        const int3 cell = Whole(_probeHit.WorldCoordinate);
         Chunk* chunk = nullptr;
         if (_isRaycastHit && _world->TryGetChunk(_raycastHit.Chunk, chunk) && chunk != nullptr)
-            height = std::to_string(chunk->UpOffset);
-        const int3 cell = Whole(_probeHit.WorldCoordinate);
-        label->SetText(fmt::format("{0}:{1} H:{2}", cell.x, cell.z, height));
+            fmt::format_to(std::back_inserter(_text), "{0}:{1} H:{2}", cell.x, cell.z, chunk->UpOffset);
+        else
+            fmt::format_to(std::back_inserter(_text), "{0}:{1} H:N/A", cell.x, cell.z);
+        show(_positionLabel);
     }
-    if (Platform::Ui::Label* label = _speedLabel.Get()) {
+    if (_speedLabel.Get() != nullptr) {
         const FlyCameraBehaviour* camera = _cameraControl.Get();
-        label->SetText(fmt::format("SPEED:{0:.1f}", camera != nullptr ? camera->_additionalMultiplier : 1.0f));
+        _text.clear();
+        fmt::format_to(std::back_inserter(_text), "SPEED:{0:.1f}", camera != nullptr ? camera->_additionalMultiplier : 1.0f);
+        show(_speedLabel);
     }
-    if (Platform::Ui::Label* label = _undoRedoState.Get())
-        label->SetText(fmt::format("U:{0}/R:{1}", _undo.size(), _redo.size()));
-    if (Platform::Ui::Label* label = _currentInstrumentState.Get())
-        label->SetText(fmt::format("{0} {1}\u00b0", _instrument == EInstrument::Point ? "Point" : "Volume", _rotation * 90));
+    if (_undoRedoState.Get() != nullptr) {
+        _text.clear();
+        fmt::format_to(std::back_inserter(_text), "U:{0}/R:{1}", _undo.size(), _redo.size());
+        show(_undoRedoState);
+    }
+    if (_currentInstrumentState.Get() != nullptr) {
+        _text.clear();
+        fmt::format_to(std::back_inserter(_text), "{0} {1}\u00b0", _instrument == EInstrument::Point ? "Point" : "Volume",
+                       _rotation * 90);
+        show(_currentInstrumentState);
+    }
 }
 
 // ---------------------------------------------------------------- scene-view drawing

@@ -209,6 +209,7 @@ private:
     float _probeDistance = 0.0f;
     VoxelRaycastHit _probeHit;
     std::string _lastError;
+    std::string _text;
 };
 
 }  // namespace Voxels
