@@ -19,8 +19,8 @@
 #include "debug/DebugComponents.hpp"
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
-#include "game/player/GatheringRegistrations.hpp"
 #include "fsm/GraphDocument.hpp"
+#include "game/player/GatheringRegistrations.hpp"
 #include "game/player/PlayerWeapons.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/PoolRegistrations.hpp"
@@ -325,7 +325,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
     // Before anything reads or feeds the keys and the mouse in the frame's input phase.
-    _inputFrame = _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
+    _inputFrame =
+        _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
     // The save file and the other writes of the game scopes go to this run's folder.
     Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;

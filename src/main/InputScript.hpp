@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/input/UiInputSystem.hpp"
-#include "platform/ui/EventSystem.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/core/Subscription.hpp"
 #include "platform/core/Vector2.hpp"
+#include "platform/ui/EventSystem.hpp"
 
 namespace Platform {
 class PlayerLoop;

@@ -98,49 +98,48 @@ std::shared_ptr<const VoxFile> ReadModel(const Json& fields, DocumentContext& ct
 void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, BlocksDatabase& database,
                        std::vector<Block>& list) {
     using namespace Platform::Fields;
-        const auto store = Platform::Files::ResourceStore::Default();
-        if (const auto shapes = f.find("shapes"); shapes != f.end()) {
-            if (!shapes->is_array()) ctx.Fail("field 'shapes' is not a list of shape names");
-            for (const Json& shape : *shapes) {
-                if (!shape.is_string()) ctx.Fail("field 'shapes' is not a list of shape names");
-                const std::string name = shape.get<std::string>();
-                try {
-                    database.Meshes.push_back(
-                        std::make_shared<MeshVoxelPrefab>(name, ObjMeshFile::Load(store, "Shapes/" + name)));
-                } catch (const MeshFileError& error) {
-                    ctx.Fail(std::string("field 'shapes': ") + error.what());
-                }
-            }
-        }
-        if (const auto fences = f.find("fences"); fences != f.end()) {
-            if (!fences->is_array()) ctx.Fail("field 'fences' is not a list of fence names");
-            for (const Json& fence : *fences) {
-                if (!fence.is_string()) ctx.Fail("field 'fences' is not a list of fence names");
-                const std::string name = fence.get<std::string>();
-                auto part = [&](const char* which) {
-                    const std::string shape = name + "." + which;
-                    try {
-                        return std::make_shared<MeshVoxelPrefab>(
-                            shape, ObjMeshFile::Load(store, "Shapes/" + shape + ".obj"));
-                    } catch (const MeshFileError& error) {
-                        ctx.Fail(std::string("field 'fences': ") + error.what());
-                    }
-                };
-                database.Meshes.push_back(std::make_shared<FenceMeshPrefab>(
-                    name, part("Center"), part("Single"), part("Straight"), part("Corner"), part("Triangle"),
-                    part("End")));
-            }
-        }
-        const std::string blocks = GetString(f, "blocks", "", ctx);
-        if (!blocks.empty()) {
-            const auto bytes = store.Load(blocks);
-            if (!bytes) ctx.Fail("field 'blocks': no block list '" + blocks + "'");
+    const auto store = Platform::Files::ResourceStore::Default();
+    if (const auto shapes = f.find("shapes"); shapes != f.end()) {
+        if (!shapes->is_array()) ctx.Fail("field 'shapes' is not a list of shape names");
+        for (const Json& shape : *shapes) {
+            if (!shape.is_string()) ctx.Fail("field 'shapes' is not a list of shape names");
+            const std::string name = shape.get<std::string>();
             try {
-                list = BlockListFile::FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
-            } catch (const BlockListFileError& error) {
-                ctx.Fail(std::string("field 'blocks': ") + error.what());
+                database.Meshes.push_back(
+                    std::make_shared<MeshVoxelPrefab>(name, ObjMeshFile::Load(store, "Shapes/" + name)));
+            } catch (const MeshFileError& error) {
+                ctx.Fail(std::string("field 'shapes': ") + error.what());
             }
         }
+    }
+    if (const auto fences = f.find("fences"); fences != f.end()) {
+        if (!fences->is_array()) ctx.Fail("field 'fences' is not a list of fence names");
+        for (const Json& fence : *fences) {
+            if (!fence.is_string()) ctx.Fail("field 'fences' is not a list of fence names");
+            const std::string name = fence.get<std::string>();
+            auto part = [&](const char* which) {
+                const std::string shape = name + "." + which;
+                try {
+                    return std::make_shared<MeshVoxelPrefab>(shape,
+                                                             ObjMeshFile::Load(store, "Shapes/" + shape + ".obj"));
+                } catch (const MeshFileError& error) {
+                    ctx.Fail(std::string("field 'fences': ") + error.what());
+                }
+            };
+            database.Meshes.push_back(std::make_shared<FenceMeshPrefab>(
+                name, part("Center"), part("Single"), part("Straight"), part("Corner"), part("Triangle"), part("End")));
+        }
+    }
+    const std::string blocks = GetString(f, "blocks", "", ctx);
+    if (!blocks.empty()) {
+        const auto bytes = store.Load(blocks);
+        if (!bytes) ctx.Fail("field 'blocks': no block list '" + blocks + "'");
+        try {
+            list = BlockListFile::FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
+        } catch (const BlockListFileError& error) {
+            ctx.Fail(std::string("field 'blocks': ") + error.what());
+        }
+    }
 }
 
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {

@@ -24,8 +24,8 @@
 #include "voxels/VoxelRaycast.hpp"
 #include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorld.hpp"
-#include "voxels/tools/VoxelConstructorBehaviour.hpp"
 #include "voxels/tools/ToolSceneSupport.hpp"
+#include "voxels/tools/VoxelConstructorBehaviour.hpp"
 
 namespace {
 
@@ -93,15 +93,18 @@ Voxels::VoxelRaycastHit Aim(Voxels::VoxelWorld& world, float yaw) {
     auto& lens = object.AddComponent<Platform::Render::Camera>();
     const auto p = camera["position"], r = camera["rotation"];
     object.GetTransform().SetPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-    object.GetTransform().SetRotation(Platform::Quaternion::AngleAxis(yaw, float3::Up()) *
-                                      Platform::Quaternion::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
+    object.GetTransform().SetRotation(
+        Platform::Quaternion::AngleAxis(yaw, float3::Up()) *
+        Platform::Quaternion::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
     const Platform::Ray ray = lens.ViewportPointToRay({0.5f, 0.5f, 0.0f});
     Voxels::VoxelRaycastHit hit;
     EXPECT_TRUE(Voxels::Raycast(world, ray.origin, ray.direction, hit, 64.0f));
     return hit;
 }
 
-int3 Cell(float3 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)), static_cast<int>(std::lround(v.z))}; }
+int3 Cell(float3 v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)), static_cast<int>(std::lround(v.z))};
+}
 
 // A box from the first aim to an aim turned 10 degrees right (the pointer moves 100 pixels while the
 // left button is held), undone and (with `redo`) redone; then the slot's block cycled with Shift and the
@@ -129,8 +132,8 @@ TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxel
     const Voxels::VoxelRaycastHit released = Aim(shipped.World, 10.0f);
     int3 min, max;
     Voxels::PutVoxelVolumeCommand::GetBounds(pressed.WorldCoordinate + float3{0.5f, 0.5f, 0.5f} + pressed.Normal,
-                                             released.WorldCoordinate + float3{0.5f, 0.5f, 0.5f} + released.Normal,
-                                             min, max);
+                                             released.WorldCoordinate + float3{0.5f, 0.5f, 0.5f} + released.Normal, min,
+                                             max);
     ASSERT_EQ(min.y, 4) << "the box stands on the village's grass";
     ASSERT_GT((max.x - min.x + 1) * (max.z - min.z + 1), 1) << "a box, not one cell";
 
@@ -139,9 +142,9 @@ TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxel
         TempFolder temp;
         std::ofstream(temp.Path / "in.txt") << BoxScript(redo);
         std::string output;
-        ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", (temp.Path / "data").string(), "--frames",
-                       "200", "--input", (temp.Path / "in.txt").string()},
-                      &output),
+        ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", (temp.Path / "data").string(),
+                           "--frames", "200", "--input", (temp.Path / "in.txt").string()},
+                          &output),
                   0);
         EXPECT_NE(output.find("scene Constructor loaded at frame"), std::string::npos) << output;
         ASSERT_TRUE(fs::exists(temp.Path / "data" / "Level.vox")) << output;
@@ -168,14 +171,14 @@ TEST(DeveloperScenesRunTest, TheConstructorStartsFromTheLevelItSavedAndABrokenOn
     TempFolder temp;
     const fs::path data = temp.Path / "data";
     std::ofstream(temp.Path / "in.txt") << BoxScript(true);
-    ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200", "--input",
-                   (temp.Path / "in.txt").string()}),
+    ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200",
+                       "--input", (temp.Path / "in.txt").string()}),
               0);
     const auto first = Platform::Files::ReadWholeFile(data / "Level.vox");
     // A second session saves at once: what the first saved is what it loaded.
     std::ofstream(temp.Path / "save.txt") << "40 key k down\n42 key k up\n50 quit\n";
     ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--input",
-                   (temp.Path / "save.txt").string()}),
+                       (temp.Path / "save.txt").string()}),
               0);
     Level a(first), b(Platform::Files::ReadWholeFile(data / "Level.vox"));
     EXPECT_TRUE(a.Diff(b).empty());
@@ -222,14 +225,14 @@ TEST(DeveloperScenesRunTest, TheBlockEditorsSideTextureIsInTheListFileAfterAQuit
     }
     std::ofstream(temp.Path / "in.txt") << taps;
     ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--input",
-                   (temp.Path / "in.txt").string()}),
+                       (temp.Path / "in.txt").string()}),
               0);
     auto blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
     ASSERT_EQ(blocks.size(), 12u);
     EXPECT_EQ(blocks[2].Textures, (std::vector<int16_t>{3, 3, 3, 37, 3, 3})) << "Left is table position 3";
     // Started again, the editor edits the written list and writes it back at its quit.
     ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--frames",
-                   "40"}),
+                       "40"}),
               0);
     blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
     ASSERT_EQ(blocks.size(), 12u);
@@ -239,7 +242,7 @@ TEST(DeveloperScenesRunTest, TheBlockEditorsSideTextureIsInTheListFileAfterAQuit
     Platform::TestLogSink log;
     Platform::ScopedLogSink capture(log);
     ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--frames",
-                   "40"}),
+                       "40"}),
               0);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "the scene's own blocks are edited"));
     blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
@@ -251,10 +254,10 @@ TEST(DeveloperScenesRunTest, TheBlockEditorsSideTextureIsInTheListFileAfterAQuit
 TEST(DeveloperScenesRunTest, TheGeneratorSceneStreamsItsChunksIntoTheWorldDriver) {
     TempFolder temp;
     std::string output;
-    ASSERT_EQ(Village({"--headless", "--scene", "Generators", "--data-dir", (temp.Path / "data").string(), "--frames",
-                   "120"},
-                  &output),
-              0);
+    ASSERT_EQ(
+        Village({"--headless", "--scene", "Generators", "--data-dir", (temp.Path / "data").string(), "--frames", "120"},
+                &output),
+        0);
     EXPECT_NE(output.find("scene Generators loaded at frame"), std::string::npos) << output;
     EXPECT_NE(output.find("voxels: 25 chunks alive"), std::string::npos) << output;
 }

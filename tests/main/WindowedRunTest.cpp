@@ -16,9 +16,9 @@
 #include "platform/files/DataFolders.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
+#include "support/TempFolder.hpp"
 #include "voxels/BlockListFile.hpp"
 #include "voxels/tools/ToolSceneSupport.hpp"
-#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -281,7 +281,8 @@ TEST(WindowedRunTest, TheConstructorShowsItsLabelsThePaletteStripWithAnIconAndTh
     // The strip along the bottom: the current slot's frame in amber, the others dark, the first slot's
     // icon of the grass block green.
     EXPECT_GT(Count(shot, 0, 560, 1280, 720, Amber), 3000) << "the current slot's frame";
-    EXPECT_GT(Count(shot, 40, 580, 180, 700, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }), 500)
+    EXPECT_GT(Count(shot, 40, 580, 180, 700, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }),
+              500)
         << "the grass icon";
     // The aim at the view's centre: the placement box's white lines over the green ground.
     EXPECT_GT(Count(shot, 580, 280, 700, 420, White), 60);
@@ -315,10 +316,12 @@ TEST(WindowedRunTest, TheBlockEditorShowsItsListTheChosenBlocksPreviewAndTheAtla
     // The chosen row highlighted in the list on the dark panel.
     EXPECT_GT(Count(shot, 0, 90, 280, 600, Amber), 2000);
     // The planks arrangement right of the panel: wood-brown pixels.
-    EXPECT_GT(Count(shot, 640, 100, 1280, 650, [](const stbi_uc* p) { return p[0] > 90 && p[0] > p[1] + 15 && p[1] > p[2] + 15; }),
+    EXPECT_GT(Count(shot, 640, 100, 1280, 650,
+                    [](const stbi_uc* p) { return p[0] > 90 && p[0] > p[1] + 15 && p[1] > p[2] + 15; }),
               5000);
     // The atlas picker open under the side buttons: the atlas's painted tiles on its bottom row.
-    EXPECT_GT(Count(shot, 310, 690, 510, 720, [](const stbi_uc* p) { return std::abs(p[0] - p[1]) > 30 || std::abs(p[1] - p[2]) > 30; }),
+    EXPECT_GT(Count(shot, 310, 690, 510, 720,
+                    [](const stbi_uc* p) { return std::abs(p[0] - p[1]) > 30 || std::abs(p[1] - p[2]) > 30; }),
               300);
     EXPECT_TRUE(fs::exists(Voxels::BlockListFile::PathIn(application.Path))) << "written at the quit";
 }

@@ -35,7 +35,9 @@ void InputState::SetKey(KeyCode key, bool down) {
     Set(_keys[static_cast<std::size_t>(key)], down);
 }
 
-void InputState::SetMouseButton(MouseButton button, bool down) { Set(_buttons[static_cast<std::size_t>(button)], down); }
+void InputState::SetMouseButton(MouseButton button, bool down) {
+    Set(_buttons[static_cast<std::size_t>(button)], down);
+}
 
 void InputState::SetMousePosition(Vector2 position) {
     if (_positionKnown) _motion = _motion + (position - _position);
@@ -65,11 +67,20 @@ std::optional<KeyCode> InputState::KeyFromName(std::string_view name) {
         KeyCode key;
     };
     static constexpr Named names[] = {
-        {"space", KeyCode::Space},         {"leftshift", KeyCode::LeftShift}, {"rightshift", KeyCode::RightShift},
-        {"leftctrl", KeyCode::LeftControl}, {"rightctrl", KeyCode::RightControl}, {"leftalt", KeyCode::LeftAlt},
-        {"escape", KeyCode::Escape},       {"return", KeyCode::Return},       {"tab", KeyCode::Tab},
-        {"backspace", KeyCode::Backspace}, {"up", KeyCode::UpArrow},          {"down", KeyCode::DownArrow},
-        {"left", KeyCode::LeftArrow},      {"right", KeyCode::RightArrow},
+        {"space", KeyCode::Space},
+        {"leftshift", KeyCode::LeftShift},
+        {"rightshift", KeyCode::RightShift},
+        {"leftctrl", KeyCode::LeftControl},
+        {"rightctrl", KeyCode::RightControl},
+        {"leftalt", KeyCode::LeftAlt},
+        {"escape", KeyCode::Escape},
+        {"return", KeyCode::Return},
+        {"tab", KeyCode::Tab},
+        {"backspace", KeyCode::Backspace},
+        {"up", KeyCode::UpArrow},
+        {"down", KeyCode::DownArrow},
+        {"left", KeyCode::LeftArrow},
+        {"right", KeyCode::RightArrow},
     };
     for (const Named& n : names)
         if (n.name == name) return n.key;

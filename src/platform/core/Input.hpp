@@ -20,6 +20,7 @@
 
 namespace Platform {
 
+// clang-format off
 enum class KeyCode : std::uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -28,6 +29,7 @@ enum class KeyCode : std::uint8_t {
     UpArrow, DownArrow, LeftArrow, RightArrow,
     Count
 };
+// clang-format on
 
 enum class MouseButton : std::uint8_t { Left = 0, Right = 1, Middle = 2 };
 

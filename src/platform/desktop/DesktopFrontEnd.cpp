@@ -5,8 +5,8 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
-#include "platform/files/ResourceStore.hpp"
 #include "platform/core/Texture2D.hpp"
+#include "platform/files/ResourceStore.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"

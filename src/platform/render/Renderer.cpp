@@ -99,7 +99,8 @@ struct SceneWalk {
         if (Seen(object))
             for (const auto& c : object.GetComponentList())
                 if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && !r->IsDestroyed() && r->IsEnabled() &&
-                                                                   r->mesh && TestPlanesAABB(planes, r->GetWorldBounds())) {
+                                                                    r->mesh &&
+                                                                    TestPlanesAABB(planes, r->GetWorldBounds())) {
                     backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix(),
                                   r->mainTexture.get()},
                                  *r->mesh);

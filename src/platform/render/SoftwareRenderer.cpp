@@ -92,8 +92,9 @@ void SoftwareRenderBackend::Draw(const DrawCall& call, const Mesh& mesh) {
                 break;
             }
             const float invW = 1.0f / clip.w;
-            const Vector3 normal =
-                i < mesh.normals.size() ? call.localToWorld.MultiplyVector(mesh.normals[i]).Normalized() : Vector3::Up();
+            const Vector3 normal = i < mesh.normals.size()
+                                       ? call.localToWorld.MultiplyVector(mesh.normals[i]).Normalized()
+                                       : Vector3::Up();
             const float light = 0.55f + 0.45f * std::max(Vector3::Dot(normal, lightDirection), 0.0f);
             const Color color = i < mesh.colors.size() ? mesh.colors[i].ToColor() : Color::White();
             const Vector2 uv = i < mesh.uv0.size() ? mesh.uv0[i] : Vector2{};

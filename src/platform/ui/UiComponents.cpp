@@ -101,9 +101,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         i.SetSprite(GetString(f, "sprite", "", ctx));
         i.SetFillAmount(GetFloat(f, "fillAmount", 1, ctx));
     });
-    registry.Register<RawImage>("RawImage", [](RawImage& i, const Json& f, DocumentContext& ctx) {
-        ReadGraphic(i, f, ctx);
-    });
+    registry.Register<RawImage>("RawImage",
+                                [](RawImage& i, const Json& f, DocumentContext& ctx) { ReadGraphic(i, f, ctx); });
     registry.Register<Label>("Label", [](Label& l, const Json& f, DocumentContext& ctx) {
         ReadGraphic(l, f, ctx);
         l.SetText(GetString(f, "text", "", ctx));

@@ -66,8 +66,9 @@ void Dropdown::SetValue(int value) {
 
 void Dropdown::Show() {
     if (Label* label = captionText.Get())
-        label->SetText(_value >= 0 && static_cast<size_t>(_value) < options.size() ? options[static_cast<size_t>(_value)]
-                                                                                   : std::string());
+        label->SetText(_value >= 0 && static_cast<size_t>(_value) < options.size()
+                           ? options[static_cast<size_t>(_value)]
+                           : std::string());
 }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {

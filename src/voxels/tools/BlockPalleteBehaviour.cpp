@@ -216,7 +216,8 @@ void BlockPalleteBehaviour::Update() {
     }
     const Platform::InputState& input = Platform::InputState::Current();
     const auto n = static_cast<int32_t>(_pallete.size());
-    const auto d = static_cast<int32_t>(Tolvar::Extensions::FloatExtension::SignZero(input.MouseScrollDelta().y, 0.01f));
+    const auto d =
+        static_cast<int32_t>(Tolvar::Extensions::FloatExtension::SignZero(input.MouseScrollDelta().y, 0.01f));
     if (input.GetKey(Platform::KeyCode::LeftShift)) {
         _isShiftPressed = true;
     } else {

@@ -32,8 +32,7 @@ void CompoundNoiseLayer::SetLayers(std::vector<const INoiseLayer*> layers, std::
 }
 
 float CompoundNoiseLayer::GetNoise(float x, float y) const {
-    if (_thresholds.size() < _layers.size())
-        throw IndexOutOfRangeError("Index was outside the bounds of the array.");
+    if (_thresholds.size() < _layers.size()) throw IndexOutOfRangeError("Index was outside the bounds of the array.");
     float sum = 0.0f;
     for (size_t i = 0; i < _layers.size(); ++i) sum += _layers[i]->GetNoise(x, y) * _thresholds[i];
     return _curve.Evaluate(sum);
@@ -127,7 +126,8 @@ void ChunkGeneratorBehaviour::Generate(VoxelWorld& world, VoxelRenderingQueue&, 
     const int3 size = world.Index().Size;
     for (int32_t x = 0; x < size.x; ++x)
         for (int32_t z = 0; z < size.z; ++z) {
-            const float noise = _noise->GetNoise(static_cast<float>(chunkId.x * 16 + x), static_cast<float>(chunkId.z * 16 + z));
+            const float noise =
+                _noise->GetNoise(static_cast<float>(chunkId.x * 16 + x), static_cast<float>(chunkId.z * 16 + z));
             const int32_t n = ColumnHeight(noise);
             for (int32_t y = 0; y < n; ++y) world.SetVoxel(chunkId, {x, y, z}, _blockId, 0);
         }
@@ -150,7 +150,8 @@ void ChunkGeneratorBehaviour::OnDrawGizmos() {
         const float3 centre = float3{16.0f * static_cast<float>(cell.x), 16.0f * static_cast<float>(cell.y),
                                      16.0f * static_cast<float>(cell.z)} +
                               float3{8.0f, 8.0f, 8.0f} + _gridOffset;
-        Gizmos::SetColor(_dead != nullptr && _dead->contains(cell) ? Platform::Color{0.0f, 0.0f, 0.0f, 1.0f} : _gridColor);
+        Gizmos::SetColor(_dead != nullptr && _dead->contains(cell) ? Platform::Color{0.0f, 0.0f, 0.0f, 1.0f}
+                                                                   : _gridColor);
         Gizmos::DrawWireCube(centre, {16.0f, 0.1f, 16.0f});
     }
     Gizmos::SetColor(Platform::Color::White());
@@ -169,7 +170,8 @@ void BoxBlockChunkGenerator::Generate(VoxelWorld& world, Chunk& chunk, int3) {
             for (int32_t k = 0; k < _size.z; ++k) {
                 Voxel voxel{_blockId, 0, 0, 0};
                 voxel.Skylight(_light);
-                chunk.Blocks[static_cast<size_t>(index.GetIndexFromPosition(_start.x + i, _start.y + j, _start.z + k))] =
+                chunk
+                    .Blocks[static_cast<size_t>(index.GetIndexFromPosition(_start.x + i, _start.y + j, _start.z + k))] =
                     voxel;
             }
 }
@@ -189,7 +191,8 @@ void BiomeChunkGenerator::Start() {
     for (size_t i = 0; i < _layers.size(); ++i) {
         auto preview = std::make_unique<NoisePreview>(_textureSize);
         if (Platform::GameObject* copy = CopyOf(_prefab, &GetTransform())) {
-            copy->GetTransform().SetPosition(GetTransform().GetPosition() + float3{static_cast<float>(i) * 10.0f, 0.0f, 0.0f});
+            copy->GetTransform().SetPosition(GetTransform().GetPosition() +
+                                             float3{static_cast<float>(i) * 10.0f, 0.0f, 0.0f});
             ShowTexture(*copy, preview->Texture());
         }
         _previews.push_back(std::move(preview));

@@ -156,10 +156,9 @@ void DatabaseEditorBehaviour::SubscribeInput(const std::string& name, MutablePro
     field.onSubmit.AddListener(assign);
     field.onEndEdit.AddListener(assign);
     auto* target = &field;
-    property.Subscribe(Hold<std::string>(_holders, [target](const std::string& value) {
-                           target->SetTextWithoutNotify(value);
-                       }),
-                       false);
+    property.Subscribe(
+        Hold<std::string>(_holders, [target](const std::string& value) { target->SetTextWithoutNotify(value); }),
+        false);
 }
 
 void DatabaseEditorBehaviour::SubscribeInput(const std::string& name, MutableProperty<uint8_t>& property) {
@@ -170,10 +169,10 @@ void DatabaseEditorBehaviour::SubscribeInput(const std::string& name, MutablePro
     field.onSubmit.AddListener(assign);
     field.onEndEdit.AddListener(assign);
     auto* target = &field;
-    property.Subscribe(Hold<uint8_t>(_holders, [target](const uint8_t& value) {
-                           target->SetTextWithoutNotify(std::to_string(value));
-                       }),
-                       false);
+    property.Subscribe(
+        Hold<uint8_t>(_holders,
+                      [target](const uint8_t& value) { target->SetTextWithoutNotify(std::to_string(value)); }),
+        false);
 }
 
 void DatabaseEditorBehaviour::SubscribeDropdown(const std::string& name, MutableProperty<int32_t>& property) {
@@ -275,7 +274,8 @@ void DatabaseEditorBehaviour::Start() {
     _pallete = std::make_shared<Pallete>(_database, p.List.Value());
     _renderingQueue = std::make_shared<VoxelRenderingQueue>();
     _world = std::make_unique<VoxelWorld>(_database, size, _pallete, _renderingQueue);
-    _voxelWorldRenderer = std::make_unique<VoxelWorldRenderer>(*_world, *_chunksRenderer, *_renderingQueue, MeshingWorkers);
+    _voxelWorldRenderer =
+        std::make_unique<VoxelWorldRenderer>(*_world, *_chunksRenderer, *_renderingQueue, MeshingWorkers);
     _world->CreateChunkAt({0, 0, 0});
     _started = true;
 }
@@ -452,8 +452,8 @@ namespace Gizmos = Platform::Render::Gizmos;
 void DrawSide(float3 v) {
     Gizmos::SetColor({0.33f, 0.33f, 0.33f, 1.0f});
     Gizmos::DrawLine(v * 0.625f, v * 0.75f);
-    Gizmos::DrawWireCube(v * 0.525f, {(1.0f - std::fabs(v.x)) * 1.1f, (1.0f - std::fabs(v.y)) * 1.1f,
-                                      (1.0f - std::fabs(v.z)) * 1.1f});
+    Gizmos::DrawWireCube(
+        v * 0.525f, {(1.0f - std::fabs(v.x)) * 1.1f, (1.0f - std::fabs(v.y)) * 1.1f, (1.0f - std::fabs(v.z)) * 1.1f});
     Gizmos::SetColor(Platform::Color::White());
 }
 

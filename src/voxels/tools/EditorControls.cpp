@@ -86,9 +86,8 @@ void ButtonGroupBehaviour::Subscribe(MutableProperty<int32_t>& property) {
         if (button == nullptr) continue;
         const int32_t value = i < _values.size() ? _values[i] : 0;
         const bool toggle = _toggle;
-        button->onClick.AddListener([&property, value, toggle] {
-            property.SetValue(toggle ? (property.Value() ^ value) : value);
-        });
+        button->onClick.AddListener(
+            [&property, value, toggle] { property.SetValue(toggle ? (property.Value() ^ value) : value); });
     }
     property.Subscribe(Listener<int32_t>::Bind<&ButtonGroupBehaviour::Redraw>(this), false);
 }

@@ -194,7 +194,8 @@ std::string RowText(const std::shared_ptr<IMeshVoxelPrefab>& mesh);
 template <class T>
 class ListControl {
 public:
-    void Subscribe(ListElementBehaviour& prefab, MutableProperty<std::vector<T>>& list, MutableProperty<int32_t>& selection) {
+    void Subscribe(ListElementBehaviour& prefab, MutableProperty<std::vector<T>>& list,
+                   MutableProperty<int32_t>& selection) {
         _prefab = Platform::Weak<ListElementBehaviour>::From(&prefab);
         _list = &list;
         _selection = &selection;

@@ -40,7 +40,9 @@ void MeshConverterBehaviour::Weld(const FaceMesh& face) {
     }
 }
 
-std::string MeshConverterBehaviour::GetUv(float4 uv) { return fmt::format("{:.2f}:{:.2f}", uv.x * 100.0f, uv.y * 100.0f); }
+std::string MeshConverterBehaviour::GetUv(float4 uv) {
+    return fmt::format("{:.2f}:{:.2f}", uv.x * 100.0f, uv.y * 100.0f);
+}
 
 void MeshConverterBehaviour::OnDrawGizmos() {
     namespace Gizmos = Platform::Render::Gizmos;

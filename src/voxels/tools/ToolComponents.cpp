@@ -140,16 +140,17 @@ Platform::Spatial::NoiseType NoiseTypeOf(const Json& f, DocumentContext& ctx) {
 namespace Editor = DatabaseEditor;
 
 void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<FlyCameraBehaviour>("FlyCameraBehaviour", [](FlyCameraBehaviour& c, const Json& f, DocumentContext& ctx) {
-        c._acceleration = GetFloat(f, "acceleration", c._acceleration, ctx);
-        c._accSprintMultiplier = GetFloat(f, "accSprintMultiplier", c._accSprintMultiplier, ctx);
-        c._lookSensitivity = GetFloat(f, "lookSensitivity", c._lookSensitivity, ctx);
-        c._dampingCoefficient = GetFloat(f, "dampingCoefficient", c._dampingCoefficient, ctx);
-        c._additionalMultiplier = GetFloat(f, "additionalMultiplier", c._additionalMultiplier, ctx);
-        c._additionalMultiplierIncrement =
-            GetFloat(f, "additionalMultiplierIncrement", c._additionalMultiplierIncrement, ctx);
-        c._focusOnEnable = GetBool(f, "focusOnEnable", c._focusOnEnable, ctx);
-    });
+    registry.Register<FlyCameraBehaviour>(
+        "FlyCameraBehaviour", [](FlyCameraBehaviour& c, const Json& f, DocumentContext& ctx) {
+            c._acceleration = GetFloat(f, "acceleration", c._acceleration, ctx);
+            c._accSprintMultiplier = GetFloat(f, "accSprintMultiplier", c._accSprintMultiplier, ctx);
+            c._lookSensitivity = GetFloat(f, "lookSensitivity", c._lookSensitivity, ctx);
+            c._dampingCoefficient = GetFloat(f, "dampingCoefficient", c._dampingCoefficient, ctx);
+            c._additionalMultiplier = GetFloat(f, "additionalMultiplier", c._additionalMultiplier, ctx);
+            c._additionalMultiplierIncrement =
+                GetFloat(f, "additionalMultiplierIncrement", c._additionalMultiplierIncrement, ctx);
+            c._focusOnEnable = GetBool(f, "focusOnEnable", c._focusOnEnable, ctx);
+        });
     registry.Register<VoxelConstructorBehaviour>(
         "VoxelConstructorBehaviour", [](VoxelConstructorBehaviour& c, const Json& f, DocumentContext& ctx) {
             Reference(f, "worldBehaviour", c._worldBehaviour, ctx);
@@ -169,33 +170,32 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
                 l.File == "." || l.File == "..")
                 ctx.Fail("field 'file' must be a plain file name");
         });
-    registry.Register<BlockDrawerBehaviour>("BlockDrawerBehaviour",
-                                            [](BlockDrawerBehaviour& d, const Json& f, DocumentContext& ctx) {
-                                                Reference(f, "label", d._id, ctx);
-                                                d._size = GetFloat(f, "size", d._size, ctx);
-                                                d._selectedColor = GetColor(f, "selectedColor", d._selectedColor, ctx);
-                                                d._deselectedColor =
-                                                    GetColor(f, "deselectedColor", d._deselectedColor, ctx);
-                                                Reference(f, "icon", d._icon, ctx);
-                                                Reference(f, "frame", d._frame, ctx);
-                                            });
+    registry.Register<BlockDrawerBehaviour>(
+        "BlockDrawerBehaviour", [](BlockDrawerBehaviour& d, const Json& f, DocumentContext& ctx) {
+            Reference(f, "label", d._id, ctx);
+            d._size = GetFloat(f, "size", d._size, ctx);
+            d._selectedColor = GetColor(f, "selectedColor", d._selectedColor, ctx);
+            d._deselectedColor = GetColor(f, "deselectedColor", d._deselectedColor, ctx);
+            Reference(f, "icon", d._icon, ctx);
+            Reference(f, "frame", d._frame, ctx);
+        });
     registry.Register<BlockPalleteBehaviour>("BlockPalleteBehaviour",
                                              [](BlockPalleteBehaviour& p, const Json& f, DocumentContext& ctx) {
                                                  References(f, "slots", p._pallete, ctx);
                                                  Reference(f, "render", p._render, ctx);
                                              });
     registry.Register<CreateTextureFromCameraBehaviour>(
-        "CreateTextureFromCameraBehaviour", [](CreateTextureFromCameraBehaviour& c, const Json& f, DocumentContext& ctx) {
+        "CreateTextureFromCameraBehaviour",
+        [](CreateTextureFromCameraBehaviour& c, const Json& f, DocumentContext& ctx) {
             Reference(f, "camera", c._camera, ctx);
             c._index = GetInt(f, "index", c._index, ctx);
             c._filename = GetString(f, "filename", c._filename, ctx);
         });
-    registry.Register<ChunkStreamBehaviour>("ChunkStreamBehaviour",
-                                            [](ChunkStreamBehaviour& s, const Json& f, DocumentContext& ctx) {
-                                                s.Radius = GetInt(f, "radius", s.Radius, ctx);
-                                                if (s.Radius < 0 || s.Radius > 5)
-                                                    ctx.Fail("field 'radius' must be 0 to 5 (the world holds 128 columns)");
-                                            });
+    registry.Register<ChunkStreamBehaviour>(
+        "ChunkStreamBehaviour", [](ChunkStreamBehaviour& s, const Json& f, DocumentContext& ctx) {
+            s.Radius = GetInt(f, "radius", s.Radius, ctx);
+            if (s.Radius < 0 || s.Radius > 5) ctx.Fail("field 'radius' must be 0 to 5 (the world holds 128 columns)");
+        });
 
     // The block database editor and its controls.
     registry.Register<Editor::DatabaseEditorBehaviour>(
@@ -214,30 +214,33 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
             ReadBlockDatabase(f, ctx, *e._database, e.Blocks);
         });
     registry.Register<Editor::ListElementBehaviour>(
-        "DatabaseEditor.ListElementBehaviour", [](Editor::ListElementBehaviour& r, const Json& f, DocumentContext& ctx) {
+        "DatabaseEditor.ListElementBehaviour",
+        [](Editor::ListElementBehaviour& r, const Json& f, DocumentContext& ctx) {
             Reference(f, "button", r._button, ctx);
             Reference(f, "label", r._label, ctx);
             Reference(f, "background", r._background, ctx);
             const Platform::Color normal = GetColor(f, "normalColor", {0.2f, 0.2f, 0.2f, 1.0f}, ctx);
             const Platform::Color selected = GetColor(f, "selectedColor", {0.9f, 0.6f, 0.2f, 1.0f}, ctx);
-            r._color = Platform::Tweening::Gradient({{normal, 0.0f}, {selected, 1.0f}}, {{normal.a, 0.0f}, {selected.a, 1.0f}});
+            r._color = Platform::Tweening::Gradient({{normal, 0.0f}, {selected, 1.0f}},
+                                                    {{normal.a, 0.0f}, {selected.a, 1.0f}});
         });
     registry.Register<Editor::ButtonGroupBehaviour>(
-        "DatabaseEditor.ButtonGroupBehaviour", [](Editor::ButtonGroupBehaviour& g, const Json& f, DocumentContext& ctx) {
+        "DatabaseEditor.ButtonGroupBehaviour",
+        [](Editor::ButtonGroupBehaviour& g, const Json& f, DocumentContext& ctx) {
             g._unselected = GetColor(f, "unselected", g._unselected, ctx);
             g._selected = GetColor(f, "selected", g._selected, ctx);
             g._values = Ints(f, "values", ctx);
             References(f, "buttons", g._buttons, ctx);
             g._toggle = GetBool(f, "toggle", g._toggle, ctx);
         });
-    registry.Register<Editor::IntInputBehaviour>(
-        "DatabaseEditor.IntInputBehaviour", [](Editor::IntInputBehaviour& i, const Json& f, DocumentContext& ctx) {
-            i._minimum = GetInt(f, "minimum", i._minimum, ctx);
-            i._maxiumum = GetInt(f, "maximum", i._maxiumum, ctx);
-            Reference(f, "minus", i._minus, ctx);
-            Reference(f, "plus", i._plus, ctx);
-            Reference(f, "input", i._input, ctx);
-        });
+    registry.Register<Editor::IntInputBehaviour>("DatabaseEditor.IntInputBehaviour",
+                                                 [](Editor::IntInputBehaviour& i, const Json& f, DocumentContext& ctx) {
+                                                     i._minimum = GetInt(f, "minimum", i._minimum, ctx);
+                                                     i._maxiumum = GetInt(f, "maximum", i._maxiumum, ctx);
+                                                     Reference(f, "minus", i._minus, ctx);
+                                                     Reference(f, "plus", i._plus, ctx);
+                                                     Reference(f, "input", i._input, ctx);
+                                                 });
     registry.Register<Editor::TexturePickerBehaviour>(
         "DatabaseEditor.TexturePickerBehaviour",
         [](Editor::TexturePickerBehaviour& t, const Json& f, DocumentContext& ctx) {
@@ -251,7 +254,8 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
             Reference(f, "touchTransform", t._touchTransform, ctx);
         });
     registry.Register<Editor::CameraControlBehaviour>(
-        "DatabaseEditor.CameraControlBehaviour", [](Editor::CameraControlBehaviour& c, const Json& f, DocumentContext& ctx) {
+        "DatabaseEditor.CameraControlBehaviour",
+        [](Editor::CameraControlBehaviour& c, const Json& f, DocumentContext& ctx) {
             Reference(f, "touch", c._touch, ctx);
             Reference(f, "camera", c._camera, ctx);
             c._multiplier = GetFloat(f, "multiplier", c._multiplier, ctx);
@@ -297,49 +301,54 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
                                                 g._innerRadius = GetFloat(f, "innerRadius", g._innerRadius, ctx);
                                                 g._blockId = Ints(f, "blockId", ctx);
                                             });
-    registry.Register<BiomeChunkGenerator>(
-        "BiomeChunkGenerator", [](BiomeChunkGenerator& g, const Json& f, DocumentContext& ctx) {
-            if (const auto layers = f.find("layers"); layers != f.end()) {
-                if (!layers->is_array()) ctx.Fail("field 'layers' is not a list of noise layers");
-                for (const Json& layer : *layers) {
-                    if (!layer.is_object()) ctx.Fail("field 'layers' is not a list of noise layers");
-                    NoiseLayer noise;
-                    noise.Offset = GetVector2(layer, "offset", {}, ctx);
-                    noise.Scale = GetFloat(layer, "scale", 1.0f, ctx);
-                    if (noise.Scale == 0.0f) ctx.Fail("field 'layers': a layer's 'scale' must not be 0");
-                    g._layers.push_back(noise);
-                }
+    registry.Register<BiomeChunkGenerator>("BiomeChunkGenerator",
+                                           [](BiomeChunkGenerator& g, const Json& f, DocumentContext& ctx) {
+                                               if (const auto layers = f.find("layers"); layers != f.end()) {
+                                                   if (!layers->is_array())
+                                                       ctx.Fail("field 'layers' is not a list of noise layers");
+                                                   for (const Json& layer : *layers) {
+                                                       if (!layer.is_object())
+                                                           ctx.Fail("field 'layers' is not a list of noise layers");
+                                                       NoiseLayer noise;
+                                                       noise.Offset = GetVector2(layer, "offset", {}, ctx);
+                                                       noise.Scale = GetFloat(layer, "scale", 1.0f, ctx);
+                                                       if (noise.Scale == 0.0f)
+                                                           ctx.Fail("field 'layers': a layer's 'scale' must not be 0");
+                                                       g._layers.push_back(noise);
+                                                   }
+                                               }
+                                               g._thresholds = Floats(f, "thresholds", ctx);
+                                               if (g._thresholds.size() < g._layers.size())
+                                                   ctx.Fail("field 'thresholds' needs one weight per layer");
+                                               g._curve = Curve(f, "curve", ctx);
+                                               g._radius = GetFloat(f, "radius", g._radius, ctx);
+                                               g._textureSize = GetInt(f, "textureSize", g._textureSize, ctx);
+                                               if (g._textureSize < 1 || g._textureSize > 1024)
+                                                   ctx.Fail("field 'textureSize' must be 1 to 1024");
+                                               Reference(f, "prefab", g._prefab, ctx);
+                                           });
+    registry.Register<MeshConverterBehaviour>("MeshConverterBehaviour", [](MeshConverterBehaviour& m, const Json& f,
+                                                                           DocumentContext& ctx) {
+        const std::string shape = GetString(f, "shape", "", ctx);
+        if (!shape.empty()) {
+            try {
+                m._voxel = std::make_shared<MeshVoxelPrefab>(
+                    shape, ObjMeshFile::Load(Platform::Files::ResourceStore::Default(), "Shapes/" + shape + ".obj"));
+            } catch (const MeshFileError& error) {
+                ctx.Fail(std::string("field 'shape': ") + error.what());
             }
-            g._thresholds = Floats(f, "thresholds", ctx);
-            if (g._thresholds.size() < g._layers.size()) ctx.Fail("field 'thresholds' needs one weight per layer");
-            g._curve = Curve(f, "curve", ctx);
-            g._radius = GetFloat(f, "radius", g._radius, ctx);
-            g._textureSize = GetInt(f, "textureSize", g._textureSize, ctx);
-            if (g._textureSize < 1 || g._textureSize > 1024) ctx.Fail("field 'textureSize' must be 1 to 1024");
-            Reference(f, "prefab", g._prefab, ctx);
-        });
-    registry.Register<MeshConverterBehaviour>(
-        "MeshConverterBehaviour", [](MeshConverterBehaviour& m, const Json& f, DocumentContext& ctx) {
-            const std::string shape = GetString(f, "shape", "", ctx);
-            if (!shape.empty()) {
-                try {
-                    m._voxel = std::make_shared<MeshVoxelPrefab>(
-                        shape, ObjMeshFile::Load(Platform::Files::ResourceStore::Default(), "Shapes/" + shape + ".obj"));
-                } catch (const MeshFileError& error) {
-                    ctx.Fail(std::string("field 'shape': ") + error.what());
-                }
+        }
+        m._rotation = GetFloat(f, "rotation", m._rotation, ctx);
+        if (const auto textures = f.find("textures"); textures != f.end()) {
+            if (!textures->is_array()) ctx.Fail("field 'textures' is not a list of atlas tiles");
+            for (const Json& tile : *textures) {
+                Json entry{{"t", tile}};
+                m._textures.push_back(GetVector2(entry, "t", {}, ctx));
             }
-            m._rotation = GetFloat(f, "rotation", m._rotation, ctx);
-            if (const auto textures = f.find("textures"); textures != f.end()) {
-                if (!textures->is_array()) ctx.Fail("field 'textures' is not a list of atlas tiles");
-                for (const Json& tile : *textures) {
-                    Json entry{{"t", tile}};
-                    m._textures.push_back(GetVector2(entry, "t", {}, ctx));
-                }
-            }
-            m._noTextureTinkering = GetBool(f, "noTextureTinkering", m._noTextureTinkering, ctx);
-            m._createOnStart = GetBool(f, "createOnStart", m._createOnStart, ctx);
-        });
+        }
+        m._noTextureTinkering = GetBool(f, "noTextureTinkering", m._noTextureTinkering, ctx);
+        m._createOnStart = GetBool(f, "createOnStart", m._createOnStart, ctx);
+    });
     registry.Register<VoxelRaycastBehaviour>(
         "VoxelRaycastBehaviour", [](VoxelRaycastBehaviour& r, const Json& f, DocumentContext& ctx) {
             r._center = GetVector2(f, "center", r._center, ctx);

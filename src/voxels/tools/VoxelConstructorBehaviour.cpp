@@ -64,7 +64,9 @@ float ControlValues::SignZero(float value, float epsilon) {
 
 namespace {
 
-int3 Truncate(float3 v) { return int3{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), static_cast<int32_t>(v.z)}; }
+int3 Truncate(float3 v) {
+    return int3{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), static_cast<int32_t>(v.z)};
+}
 
 // World coordinates of hits are whole numbers held in floats.
 int3 Whole(float3 v) {
@@ -190,7 +192,8 @@ void VoxelConstructorBehaviour::Update() {
 
 void VoxelConstructorBehaviour::Frame() {
     _controls.Update();
-    if (FlyCameraBehaviour* camera = _cameraControl.Get(); camera && _controls.SpeedModificator == EControlState::Pressed) {
+    if (FlyCameraBehaviour* camera = _cameraControl.Get();
+        camera && _controls.SpeedModificator == EControlState::Pressed) {
         const float up = ControlValues::IsActive(_controls.WheelUp) ? 1.0f : 0.0f;
         const float down = ControlValues::IsActive(_controls.WheelDown) ? 1.0f : 0.0f;
         camera->_additionalMultiplier =
@@ -267,7 +270,8 @@ void VoxelConstructorBehaviour::Construction() {
             _block = &_world->Pallete().GetBlock(static_cast<uint16_t>(_blockId), variant);
             break;
         case EBlockMesh::Mesh:
-            variant = static_cast<uint8_t>((GetStairsVariant(_raycastHit.Point, _raycastHit.Normal, position) + _rotation) % 4);
+            variant = static_cast<uint8_t>(
+                (GetStairsVariant(_raycastHit.Point, _raycastHit.Normal, position) + _rotation) % 4);
             _block = &_world->Pallete().GetBlock(static_cast<uint16_t>(_blockId), variant);
             break;
         default:
@@ -426,7 +430,8 @@ void VoxelConstructorBehaviour::ProbeDown() {
 void VoxelConstructorBehaviour::UpdateLabels() {
     // Written into one kept buffer and set only when changed: a frame of labels allocates nothing.
     auto show = [this](const Platform::Weak<Platform::Ui::Label>& target) {
-        if (Platform::Ui::Label* label = target.Get(); label != nullptr && label->GetText() != _text) label->SetText(_text);
+        if (Platform::Ui::Label* label = target.Get(); label != nullptr && label->GetText() != _text)
+            label->SetText(_text);
     };
     if (_positionLabel.Get() != nullptr) {
         _text.clear();
@@ -441,7 +446,8 @@ void VoxelConstructorBehaviour::UpdateLabels() {
     if (_speedLabel.Get() != nullptr) {
         const FlyCameraBehaviour* camera = _cameraControl.Get();
         _text.clear();
-        fmt::format_to(std::back_inserter(_text), "SPEED:{0:.1f}", camera != nullptr ? camera->_additionalMultiplier : 1.0f);
+        fmt::format_to(std::back_inserter(_text), "SPEED:{0:.1f}",
+                       camera != nullptr ? camera->_additionalMultiplier : 1.0f);
         show(_speedLabel);
     }
     if (_undoRedoState.Get() != nullptr) {
@@ -451,8 +457,8 @@ void VoxelConstructorBehaviour::UpdateLabels() {
     }
     if (_currentInstrumentState.Get() != nullptr) {
         _text.clear();
-        fmt::format_to(std::back_inserter(_text), "{0} {1}\u00b0", _instrument == EInstrument::Point ? "Point" : "Volume",
-                       _rotation * 90);
+        fmt::format_to(std::back_inserter(_text), "{0} {1}\u00b0",
+                       _instrument == EInstrument::Point ? "Point" : "Volume", _rotation * 90);
         show(_currentInstrumentState);
     }
 }
@@ -487,7 +493,8 @@ void VoxelConstructorBehaviour::OnDrawGizmos() {
 
     if (_block == nullptr) return;
     const float3 o = centre + _raycastHit.Normal;
-    const Platform::Quaternion turn = Platform::Quaternion::AngleAxis(static_cast<float>(_rotation) * 90.0f, float3::Up());
+    const Platform::Quaternion turn =
+        Platform::Quaternion::AngleAxis(static_cast<float>(_rotation) * 90.0f, float3::Up());
     float3 d;
     if (_block->MeshType == EBlockMesh::Block) {
         Gizmos::DrawWireCube(o, {0.95f, 0.95f, 0.95f});

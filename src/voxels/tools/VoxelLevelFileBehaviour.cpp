@@ -8,13 +8,15 @@
 #include "platform/files/FileIo.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "voxels/ChunkSource.hpp"
-#include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelErrors.hpp"
+#include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace Voxels {
 
-std::filesystem::path VoxelLevelFileBehaviour::Path() const { return Platform::Files::DataFolders::Persistent() / File; }
+std::filesystem::path VoxelLevelFileBehaviour::Path() const {
+    return Platform::Files::DataFolders::Persistent() / File;
+}
 
 void VoxelLevelFileBehaviour::Update() {
     if (_loaded) return;

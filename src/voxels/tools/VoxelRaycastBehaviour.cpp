@@ -24,9 +24,11 @@ void VoxelRaycastBehaviour::OnValidate() {
 void VoxelRaycastBehaviour::OnDrawGizmos() {
     Gizmos::SetColor(Color::Black());
     for (int32_t x = 0; x <= _size.first; ++x)
-        Gizmos::DrawLine({static_cast<float>(x), 0.0f, 0.0f}, {static_cast<float>(x), static_cast<float>(_size.second), 0.0f});
+        Gizmos::DrawLine({static_cast<float>(x), 0.0f, 0.0f},
+                         {static_cast<float>(x), static_cast<float>(_size.second), 0.0f});
     for (int32_t y = 0; y <= _size.second; ++y)
-        Gizmos::DrawLine({0.0f, static_cast<float>(y), 0.0f}, {static_cast<float>(_size.first), static_cast<float>(y), 0.0f});
+        Gizmos::DrawLine({0.0f, static_cast<float>(y), 0.0f},
+                         {static_cast<float>(_size.first), static_cast<float>(y), 0.0f});
     Gizmos::SetColor(Color::White());
     Gizmos::DrawLine({_start.x, _start.y, 0.0f}, {_end.x, _end.y, 0.0f});
     Gizmos::DrawSphere({_start.x, _start.y, 0.0f}, 0.15f);
@@ -110,7 +112,8 @@ void VoxelRaycastBehaviour::Raycast2D() const {
     for (int i = 0; i < 2; ++i) {
         const float di = i == 0 ? d.x : d.y, pi = i == 0 ? p.x : p.y;
         tDelta[i] = std::fabs(1.0f / di);
-        tMax[i] = di > 0.0f ? (static_cast<float>(c[i]) + 1.0f - pi) * tDelta[i] : (pi - static_cast<float>(c[i])) * tDelta[i];
+        tMax[i] = di > 0.0f ? (static_cast<float>(c[i]) + 1.0f - pi) * tDelta[i]
+                            : (pi - static_cast<float>(c[i])) * tDelta[i];
     }
     for (int32_t n = 0; n < _step; ++n) {
         Gizmos::SetColor({1.0f, 0.0f, 0.0f, 0.9f});

@@ -50,11 +50,16 @@ TEST(InputStateTest, ScriptsNameKeysAndButtonsInLowerCase) {
         const char* name;
         std::optional<KeyCode> key;
     };
-    const Case cases[] = {{"a", KeyCode::A},         {"z", KeyCode::Z},
-                          {"0", KeyCode::Alpha0},    {"9", KeyCode::Alpha9},
-                          {"leftshift", KeyCode::LeftShift}, {"leftctrl", KeyCode::LeftControl},
-                          {"space", KeyCode::Space}, {"escape", KeyCode::Escape},
-                          {"A", std::nullopt},       {"shift", std::nullopt}};
+    const Case cases[] = {{"a", KeyCode::A},
+                          {"z", KeyCode::Z},
+                          {"0", KeyCode::Alpha0},
+                          {"9", KeyCode::Alpha9},
+                          {"leftshift", KeyCode::LeftShift},
+                          {"leftctrl", KeyCode::LeftControl},
+                          {"space", KeyCode::Space},
+                          {"escape", KeyCode::Escape},
+                          {"A", std::nullopt},
+                          {"shift", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(InputState::KeyFromName(c.name), c.key) << c.name;
     EXPECT_EQ(InputState::ButtonFromName("middle"), MouseButton::Middle);
     EXPECT_EQ(InputState::ButtonFromName("wheel"), std::nullopt);

@@ -24,7 +24,8 @@ namespace {
 
 std::vector<Block> CubeBlocks(int count) {
     std::vector<Block> blocks;
-    for (int i = 0; i < count; ++i) blocks.push_back(MakeBlock("Cube." + std::to_string(i), EBlockMesh::Block, {3, 3, 3, 3, 3, 3}));
+    for (int i = 0; i < count; ++i)
+        blocks.push_back(MakeBlock("Cube." + std::to_string(i), EBlockMesh::Block, {3, 3, 3, 3, 3, 3}));
     return blocks;
 }
 
@@ -103,7 +104,8 @@ TEST(PaletteWrapTest, DigitKeysAndTheWheelWrapIntoTheSlots) {
         int slots, expected;
     };
     const Case cases[] = {{0 - 1, 10, 9}, {3 - 1, 10, 2}, {7 - 1, 5, 1}, {0 - 1.0f, 5, 4}, {10, 10, 0}};
-    for (const Case& c : cases) EXPECT_EQ(BlockPalleteBehaviour::Wrap(c.t, c.slots), c.expected) << c.t << " of " << c.slots;
+    for (const Case& c : cases)
+        EXPECT_EQ(BlockPalleteBehaviour::Wrap(c.t, c.slots), c.expected) << c.t << " of " << c.slots;
 }
 
 TEST_F(PaletteStrip, TheFirstInputFrameGivesSlotZeroTheFirstBaseBlockAndReportsIt) {

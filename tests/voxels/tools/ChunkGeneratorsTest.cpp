@@ -58,7 +58,8 @@ TEST(ChunkGeneratorTest, TheSameSeedFillsTheSameChunksAndColumnsAreWholeBlocksUp
     // A column's height is the noise there, clamped to 0..1, times the scale, rounded up.
     for (const auto& [x, z] : {std::pair{3, 4}, std::pair{-7, 40}}) {
         const float noise = a.Noise()->GetNoise(static_cast<float>(x), static_cast<float>(z));
-        const int expected = static_cast<int>(std::ceil(std::clamp(std::clamp(noise, 0.0f, 1.0f) * 20.0f, 0.0f, 15.0f)));
+        const int expected =
+            static_cast<int>(std::ceil(std::clamp(std::clamp(noise, 0.0f, 1.0f) * 20.0f, 0.0f, 15.0f)));
         EXPECT_EQ(ColumnHeight(first.World, x, z), expected) << x << ", " << z;
     }
 }

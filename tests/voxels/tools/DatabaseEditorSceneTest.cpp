@@ -22,12 +22,15 @@ struct EditorScene : ::testing::Test {
     void SetUp() override { Platform::Files::DataFolders::SetApplication(Folder.Path); }
     void TearDown() override { Platform::Files::DataFolders::Reset(); }
 
-    static DatabaseEditorBehaviour& Editor(ToolScene& scene) { return scene.Get<DatabaseEditorBehaviour>("Root/Editor"); }
+    static DatabaseEditorBehaviour& Editor(ToolScene& scene) {
+        return scene.Get<DatabaseEditorBehaviour>("Root/Editor");
+    }
 
     // Clicks the list row showing `id`.
     static void ClickRow(ToolScene& scene, const std::string& id) {
         for (const auto& row : Editor(scene).BlockList().Items())
-            if (row.Get() && row.Get()->Label() == id) return scene.TapAt(ToolScene::CentreOf(row.Get()->GetGameObject()));
+            if (row.Get() && row.Get()->Label() == id)
+                return scene.TapAt(ToolScene::CentreOf(row.Get()->GetGameObject()));
         FAIL() << "no row " << id;
     }
 
@@ -68,7 +71,8 @@ TEST_F(EditorScene, PickingATileTexturesTheChosenSidesAndClosesThePicker) {
     EXPECT_EQ(stone.Textures, (std::vector<int16_t>{3, 37, 3, 3, 3, 37})) << "Down and Up, table positions 1 and 5";
     EXPECT_EQ(editor.Presenter().TextureSide.Value(), 0);
     EXPECT_FALSE(picker.IsActiveInHierarchy());
-    EXPECT_EQ(scene.Get<Platform::Ui::InputField>("Root/Canvas/Panel/Data/TextureEditor/TextureIndex/Input").GetText(), "37");
+    EXPECT_EQ(scene.Get<Platform::Ui::InputField>("Root/Canvas/Panel/Data/TextureEditor/TextureIndex/Input").GetText(),
+              "37");
 
     // The preview world shows the edited block at the origin once the refresh ran.
     scene.Frames(2);

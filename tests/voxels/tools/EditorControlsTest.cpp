@@ -55,7 +55,9 @@ TEST(EditorPropertyTest, EveryAssignmentNotifiesInOrderAndTheDisciplineIsEnforce
 TEST(EditorPropertyTest, AListenerChangingTheListStopsTheNotification) {
     MutableProperty<int32_t> property;
     Recorder late;
-    auto subscriber = [&](const int32_t&) { property.Subscribe(Listener<int32_t>::Bind<&Recorder::Other>(&late), false); };
+    auto subscriber = [&](const int32_t&) {
+        property.Subscribe(Listener<int32_t>::Bind<&Recorder::Other>(&late), false);
+    };
     property.Subscribe(Listener<int32_t>::Of(subscriber), false);
     property.Subscribe(Listener<int32_t>::Bind<&Recorder::OnValue>(&late), false);
     EXPECT_THROW(property.SetValue(1), std::logic_error);
@@ -82,7 +84,8 @@ struct ListRig : ::testing::Test {
         Row->_button = Platform::Weak<Platform::Ui::Button>::From(&button);
         Row->_label = Platform::Weak<Platform::Ui::Label>::From(&label);
         Row->_background = Platform::Weak<Platform::Ui::Image>::From(&image);
-        Row->_color = Platform::Tweening::Gradient({{Platform::Color::Black(), 0.0f}, {Platform::Color::White(), 1.0f}}, {});
+        Row->_color =
+            Platform::Tweening::Gradient({{Platform::Color::Black(), 0.0f}, {Platform::Color::White(), 1.0f}}, {});
         // Rows are cloned through the registry, as the program registers the types.
         Voxels::RegisterVoxelComponents();
         row.SetActive(false);

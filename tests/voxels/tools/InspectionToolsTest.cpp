@@ -82,8 +82,8 @@ TEST(FlyCameraTest, SpeedControlStepsTheMultiplierNeverBelowOne) {
         bool pressed, up, down;
         float expected;
     };
-    const Case cases[] = {{true, false, true, 1.0f}, {true, true, false, 1.5f}, {false, true, false, 1.0f},
-                          {true, true, true, 1.0f}};
+    const Case cases[] = {
+        {true, false, true, 1.0f}, {true, true, false, 1.5f}, {false, true, false, 1.0f}, {true, true, true, 1.0f}};
     for (const Case& c : cases) {
         FlyCameraBehaviour camera;
         camera.DoSpeedControl(c.pressed, c.up, c.down);
@@ -94,8 +94,8 @@ TEST(FlyCameraTest, SpeedControlStepsTheMultiplierNeverBelowOne) {
 TEST(MeshConverterTest, APositionSharedByFacesIsWeldedOnceWithItsNormalsSummed) {
     auto mesh = std::make_shared<Platform::Render::Mesh>();
     // Two faces of the cell meeting at the edge x = 0.5, y = 0.5: its two corners are shared.
-    mesh->vertices = {{0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
-                      {-0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}};
+    mesh->vertices = {{0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f},
+                      {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, -0.5f}};
     mesh->SetTriangles({0, 1, 2, 3, 4, 5, 3, 5, 6});
     mesh->RecalculateNormals();
     Platform::SceneManager scenes;
