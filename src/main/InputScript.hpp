@@ -1,6 +1,7 @@
 #pragma once
 // Recorded input for headless runs (docs/formats/input-script.md): per frame or frame range, the
-// joystick, taps at screen points, keys, mouse buttons, the pointer, the wheel and window events. Parsing checks every line and fails with
+// joystick, taps at screen points, the back key, keys, mouse buttons, the pointer, the wheel and window
+// events. Parsing checks every line and fails with
 // InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in the loop's Input
 // phase, so the game reads them in that same frame.
 
@@ -29,7 +30,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Quit, Key, Mouse, Pointer, Wheel };
+enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Back, Quit, Key, Mouse, Pointer, Wheel };
 
 struct InputStep {
     int First = 1;  // frames counted from 1
