@@ -184,14 +184,15 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
     if (options.Report) CheckReportFile(*options.Report);
-    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
-    if (options.Scene) SelectFirstScene(p.Data.Scenes, *options.Scene);
-    // Labels measure their text with the game font, headless too.
+    // Labels measure their text with the game font, headless too, and already while the scenes are
+    // checked (the developer scenes carry labels of their own).
     try {
         Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
     } catch (const std::exception& e) {
         throw StartError(std::string("font: ") + e.what());
     }
+    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
+    if (options.Scene) SelectFirstScene(p.Data.Scenes, *options.Scene);
     if (options.Input) {
         try {
             p.Script = InputScript::Load(*options.Input);
