@@ -111,9 +111,9 @@ int3 Cell(float3 v) {
 // wheel (the pipette) and one voxel of it placed at the aim; saved with K.
 std::string BoxScript(bool redo) {
     std::string script =
-        "65 pointer 960 540\n"
+        "65 move 960 540\n"
         "60 key t down\n62 key t up\n"
-        "70 mouse left down 960 540\n72 pointer 1060 540\n80 mouse left up 1060 540\n"
+        "70 mouse left down 960 540\n72 move 1060 540\n80 mouse left up 1060 540\n"
         "90 key z down\n92 key z up\n";
     if (redo) script += "100 key y down\n102 key y up\n";
     script +=

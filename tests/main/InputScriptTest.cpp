@@ -29,10 +29,10 @@ TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
     EXPECT_FALSE(InputScript::BuiltIn().Steps.empty());
 }
 
-TEST(InputScriptTest, ReadsKeysMouseButtonsThePointerAndTheWheel) {
+TEST(InputScriptTest, ReadsKeysMouseButtonsAndTheWheel) {
     const InputScript s = InputScript::Parse(
         "5 key leftshift down\n6 key z up\n7 mouse middle down 10 20\n8 mouse left up 30 40\n"
-        "9 pointer 960.5 540\n10 wheel -2\n",
+        "9 move 960.5 540\n10 wheel -2\n",
         "s");
     ASSERT_EQ(s.Steps.size(), 6u);
     EXPECT_EQ(s.Steps[0].Command, InputCommand::Key);
@@ -45,10 +45,23 @@ TEST(InputScriptTest, ReadsKeysMouseButtonsThePointerAndTheWheel) {
     EXPECT_EQ(s.Steps[2].Point, (Platform::Vector2{10, 20}));
     EXPECT_EQ(s.Steps[3].Button, Platform::MouseButton::Left);
     EXPECT_FALSE(s.Steps[3].Down);
-    EXPECT_EQ(s.Steps[4].Command, InputCommand::Pointer);
+    EXPECT_EQ(s.Steps[4].Command, InputCommand::PointerMove);
     EXPECT_FLOAT_EQ(s.Steps[4].Point.x, 960.5f);
     EXPECT_EQ(s.Steps[5].Command, InputCommand::Wheel);
     EXPECT_FLOAT_EQ(s.Steps[5].Point.y, -2.0f);
+}
+
+TEST(InputScriptTest, ReadsPointerDragsAndScreenshots) {
+    const InputScript s = InputScript::Parse(
+        "60 down 300 200\n61 move 300 280.5\n90 up 310 280\n95 screenshot hud-1280x720.a\n", "s");
+    ASSERT_EQ(s.Steps.size(), 4u);
+    EXPECT_EQ(s.Steps[0].Command, InputCommand::PointerDown);
+    EXPECT_EQ(s.Steps[1].Command, InputCommand::PointerMove);
+    EXPECT_FLOAT_EQ(s.Steps[1].Point.y, 280.5f);
+    EXPECT_EQ(s.Steps[2].Command, InputCommand::PointerUp);
+    EXPECT_FLOAT_EQ(s.Steps[2].Point.x, 310);
+    EXPECT_EQ(s.Steps[3].Command, InputCommand::Screenshot);
+    EXPECT_EQ(s.Steps[3].Name, "hud-1280x720.a");
 }
 
 struct BadLine {
@@ -70,29 +83,38 @@ TEST_P(InputScriptBadLine, IsReportedWithItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptBadLine,
-    ::testing::Values(
-        BadLine{"FrameZero", "0 quit", "frame \"0\" is not a whole number from 1 to 100000000"},
-        BadLine{"FrameNotANumber", "x quit", "frame \"x\" is not a whole number from 1 to 100000000"},
-        BadLine{"FrameHuge", "99999999999 quit", "frame \"99999999999\" is not a whole number from 1 to 100000000"},
-        BadLine{"RangeBackwards", "9-3 joystick 0 0", "the range \"9-3\" ends before it starts"},
-        BadLine{"NoCommand", "5", "a command is missing after the frames"},
-        BadLine{"UnknownCommand", "5 fly", "unknown command \"fly\""},
-        BadLine{"AxisOutOfRange", "5 joystick 2 0", "\"2\" is not a number from -1 to 1"},
-        BadLine{"AxisNotFinite", "5 joystick nan 0", "\"nan\" is not a number from -1 to 1"},
-        BadLine{"AxisMissing", "5 joystick 0", "a number is missing"},
-        BadLine{"TapNegative", "5 tap -1 3", "\"-1\" is not a number from 0 to 100000"},
-        BadLine{"FocusWord", "5 focus maybe", "\"focus\" takes \"on\" or \"off\""},
-        BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
-        BadLine{"BackWithAWord", "5 back home", "unexpected \"home\" after the command"},
-        BadLine{"RangeOfBacks", "5-6 back", "only \"joystick\" takes a frame range"},
-        BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"},
-        BadLine{"UnknownKey", "5 key f13 down", "unknown key \"f13\""},
-        BadLine{"KeyWithoutName", "5 key", "\"key\" needs a key name"},
-        BadLine{"KeyWord", "5 key a pressed", "\"key\" takes \"down\" or \"up\""},
-        BadLine{"UnknownButton", "5 mouse back down 1 1", "unknown mouse button \"back\" (left, right or middle)"},
-        BadLine{"MouseWithoutPoint", "5 mouse left down 1", "a number is missing"},
-        BadLine{"WheelTooFar", "5 wheel 101", "\"101\" is not a number from -100 to 100"},
-        BadLine{"RangeOfKeys", "5-6 key a down", "only \"joystick\" takes a frame range"}),
+    ::testing::Values(BadLine{"FrameZero", "0 quit", "frame \"0\" is not a whole number from 1 to 100000000"},
+                      BadLine{"FrameNotANumber", "x quit", "frame \"x\" is not a whole number from 1 to 100000000"},
+                      BadLine{"FrameHuge", "99999999999 quit",
+                              "frame \"99999999999\" is not a whole number from 1 to 100000000"},
+                      BadLine{"RangeBackwards", "9-3 joystick 0 0", "the range \"9-3\" ends before it starts"},
+                      BadLine{"NoCommand", "5", "a command is missing after the frames"},
+                      BadLine{"UnknownCommand", "5 fly", "unknown command \"fly\""},
+                      BadLine{"AxisOutOfRange", "5 joystick 2 0", "\"2\" is not a number from -1 to 1"},
+                      BadLine{"AxisNotFinite", "5 joystick nan 0", "\"nan\" is not a number from -1 to 1"},
+                      BadLine{"AxisMissing", "5 joystick 0", "a number is missing"},
+                      BadLine{"TapNegative", "5 tap -1 3", "\"-1\" is not a number from 0 to 100000"},
+                      BadLine{"FocusWord", "5 focus maybe", "\"focus\" takes \"on\" or \"off\""},
+                      BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
+                      BadLine{"BackWithAWord", "5 back home", "unexpected \"home\" after the command"},
+                      BadLine{"RangeOfBacks", "5-6 back", "only \"joystick\" takes a frame range"},
+                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"UnknownKey", "5 key f13 down", "unknown key \"f13\""},
+                      BadLine{"KeyWithoutName", "5 key", "\"key\" needs a key name"},
+                      BadLine{"KeyWord", "5 key a pressed", "\"key\" takes \"down\" or \"up\""},
+                      BadLine{"UnknownButton", "5 mouse back down 1 1",
+                              "unknown mouse button \"back\" (left, right or middle)"},
+                      BadLine{"MouseWithoutPoint", "5 mouse left down 1", "a number is missing"},
+                      BadLine{"WheelTooFar", "5 wheel 101", "\"101\" is not a number from -100 to 100"},
+                      BadLine{"RangeOfKeys", "5-6 key a down", "only \"joystick\" takes a frame range"},
+                      BadLine{"RangeOfMoves", "5-6 move 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"PointerMissingNumber", "5 down 3", "a number is missing"},
+                      BadLine{"ScreenshotPath", "5 screenshot ../up",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"},
+                      BadLine{"ScreenshotHidden", "5 screenshot .png",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"},
+                      BadLine{"ScreenshotUnnamed", "5 screenshot",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
