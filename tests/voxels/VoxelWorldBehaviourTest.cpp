@@ -82,7 +82,6 @@ TEST_F(WorldScene, BlockListFileReplacesTheAuthoredBlocksOnlyWhenItHasSome) {
         {"no file", nullptr, true, false},
         {"zero blocks", R"({"Blocks": []})", true, false},
         {"one block", R"({"Blocks": [{"Id": "Sand.Block", "Mesh": 1, "Textures": [4, 4, 4, 4, 4, 4]}]})", false, true},
-        {"broken", "{not json", true, false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(BlockListFile::PathIn(Folder.Path));
@@ -94,7 +93,35 @@ TEST_F(WorldScene, BlockListFileReplacesTheAuthoredBlocksOnlyWhenItHasSome) {
         ASSERT_NE(world.World(), nullptr) << c.Name;
         EXPECT_EQ(world.World()->Pallete().Has("Stone.Block"), c.HasStone) << c.Name;
         EXPECT_EQ(world.World()->Pallete().Has("Sand.Block"), c.HasSand) << c.Name;
-        EXPECT_EQ(log.Messages(Platform::LogLevel::Error).size(), std::string(c.Name) == "broken" ? 1u : 0u);
+        EXPECT_TRUE(log.Messages(Platform::LogLevel::Error).empty()) << c.Name;
+        Scenes.Destroy(world.GetGameObject());
+    }
+}
+
+TEST_F(WorldScene, ABlockListFileThatDoesNotParseStopsTheStartNamingTheFile) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"not json", "{not json", "parse"},
+        {"a value of the wrong kind", R"({"Blocks": [{"Id": "Sand.Block", "Mesh": "one"}]})", "\"Mesh\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(BlockListFile::PathIn(Folder.Path)) << c.Text;
+        VoxelWorldBehaviour& world = AddWorld();
+        try {
+            world.Start();
+            FAIL() << "the world started on the scene's blocks";
+        } catch (const BlockListFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(BlockListFile::PathIn(Folder.Path).string()), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(world.World(), nullptr);
+        EXPECT_EQ(VoxelWorldBehaviour::Instance(), nullptr);
         Scenes.Destroy(world.GetGameObject());
     }
 }
