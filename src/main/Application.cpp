@@ -474,7 +474,7 @@ Application::Counts Application::Summary() const {
     counts.PhysicsSteps = _physicsSteps;
     counts.NotificationsScheduled = _notificationService->ScheduledNotifications().size();
     if (Voxels::VoxelWorldBehaviour* voxels = Voxels::VoxelWorldBehaviour::Instance()) {
-        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->ActiveCount();
+        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->MeshedCount();
         if (voxels->Mesher()) counts.VoxelMainThreadMs = voxels->Mesher()->LastFrame().Milliseconds;
     }
     Platform::Di::Scope* game = GameScope();
