@@ -189,6 +189,70 @@ TEST_F(WorldScene, BoundsStampPutsAndRollsBackOnTheStartedWorld) {
     Scenes.Destroy(world.GetGameObject());
 }
 
+// The building and the developer's bounds stamp share one stamping rule, which departs from a plain
+// "write every model voxel" in two places that protect the ground a rollback gives back.
+TEST_F(WorldScene, BothStampsSkipVoxelsBelowTheWorldAndRollATwiceHitCellBackToItsFirstState) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int3, const char*>> Model;  // model cells, the second record's offset by 16 in x
+        float Height;
+    };
+    const Case cases[] = {
+        // Model cells (0, 0, 0) and (0, 1, 0) one below the ground: the lower is skipped, not written at
+        // height 0, so the rollback gives back the glass rather than emptying the ground there.
+        {"below the world", {{{0, 0, 0}, "Leaves.Block"}, {{0, 1, 0}, "Stone.Block"}}, -1.0f},
+        // Two records on one cell: the rollback restores the cell's state before the first write.
+        {"hit twice", {{{0, 0, 0}, "Stone.Block"}, {{16, 0, 0}, "Leaves.Block"}}, 0.0f},
+    };
+    VoxelWorldBehaviour& world = AddWorld();
+    Scenes.Update();
+    VoxelWorld& voxels = *world.World();
+    voxels.CreateChunkAt({0, 0, 0});
+    auto blockAt = [&](int3 cell) {
+        Voxel voxel;
+        Chunk* chunk = nullptr;
+        if (!voxels.TryGetVoxel(cell, voxel, chunk)) return std::string("<none>");
+        return voxel.Id == 0 ? std::string() : chunk->GetBlock(voxel.Id)->Name;
+    };
+    for (const Case& c : cases)
+        for (const bool building : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (building ? ", building" : ", bounds stamp"));
+            voxels.SetVoxel(int3{2, 0, 2}, "Glass.Block", 0);
+            TestWorld model;
+            model.World.CreateChunkAt({0, 0, 0});
+            model.World.CreateChunkAt({1, 0, 0});
+            for (const auto& [cell, block] : c.Model) model.World.SetVoxel(cell, block, 0);
+            auto stamped = [&] {
+                // Below the world only the upper model cell lands; twice hit, either record's block.
+                if (c.Height < 0)
+                    EXPECT_EQ(blockAt({2, 0, 2}), "Stone.Block");
+                else
+                    EXPECT_NE(blockAt({2, 0, 2}), "Glass.Block");
+            };
+            Platform::GameObject& object = Scenes.CreateGameObject("Stamp");
+            object.GetTransform().SetPosition({2, c.Height, 2});
+            if (building) {
+                auto& b = object.AddComponent<VoxelBuildingBehaviour>();
+                b.File = ModelOf(model.World);
+                b.Initialize(voxels);
+                b.Put(voxels);
+                stamped();
+                b.Rollback(voxels);
+            } else {
+                auto& b = object.AddComponent<VoxelBoundsBehaviour>();
+                b.File = ModelOf(model.World);
+                b.Draw();
+                b.Put();
+                stamped();
+                b.Rollback();
+            }
+            EXPECT_EQ(blockAt({2, 0, 2}), "Glass.Block");
+            EXPECT_EQ(blockAt({2, 1, 2}), "");
+            Scenes.Destroy(object);
+        }
+    Scenes.Destroy(world.GetGameObject());
+}
+
 TEST(VoxelComponentsTest, RegistrationNamesEveryVoxelComponent) {
     Platform::ComponentRegistry registry;
     RegisterVoxelComponents(registry);
