@@ -10,7 +10,7 @@
 #include "audio/SoundRegistrations.hpp"
 #include "combat/CombatRegistrations.hpp"
 #include "combat/CombatTypes.hpp"
-#include "debug/cheats/CheatsInstaller.hpp"
+#include "debug/DebugRegistrations.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
@@ -406,6 +406,14 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ::Ui::HudWindow::HudInstaller hud;
         hud.Overlays = &::Ui::HudWindow::InstallOverlays;
         hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
+        ui._debugItemsPanel = "DebugItems";
+        ui._cheatsPanel = "Cheats";
+        hud.DebugItems = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
+            ::Ui::Cheats::RegisterDebugItemsPanel(b, u);
+        };
+        hud.Cheats = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
+            ::Ui::Cheats::RegisterCheats(b, u, {});
+        };
         ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
     ::Ui::InstallGameWindows(ui);
@@ -426,9 +434,6 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui.Set(::Ui::EUiGroup::PremiumOffer, &::Ui::RegisterPremiumOfferWindow);
     }
     ui.Install(builder);
-    // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
-    // factory and the cheats.
-    Tolvar::Cheats::CheatsInstaller::Install(builder);
 
     Ecs::Notifications::NotificationsInstaller::Install(builder);
 

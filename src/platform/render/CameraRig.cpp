@@ -50,6 +50,34 @@ VirtualCamera& VirtualCamera::Get(int index) {
     return Live()[static_cast<size_t>(index)].Require();
 }
 
+VirtualCamera* VirtualCamera::Find(int index) {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return Live()[static_cast<size_t>(index)].Get();
+}
+
+std::optional<FramingTransposer> FramingTransposer::Of(VirtualCamera& camera) {
+    if (camera.follow.Get() == nullptr) return std::nullopt;
+    return FramingTransposer(camera);
+}
+
+float FramingTransposer::GetCameraDistance() const {
+    const VirtualCamera* camera = _camera.Get();
+    return camera != nullptr ? camera->cameraDistance : 0.0f;
+}
+
+void FramingTransposer::SetCameraDistance(float distance) {
+    if (VirtualCamera* camera = _camera.Get()) camera->cameraDistance = distance;
+}
+
+Vector3 FramingTransposer::GetTrackedObjectOffset() const {
+    const VirtualCamera* camera = _camera.Get();
+    return camera != nullptr ? camera->trackedObjectOffset : Vector3{};
+}
+
+void FramingTransposer::SetTrackedObjectOffset(Vector3 offset) {
+    if (VirtualCamera* camera = _camera.Get()) camera->trackedObjectOffset = offset;
+}
+
 void VirtualCamera::OnTargetObjectWarped(Transform& target, Vector3 delta) {
     if (follow.Get() != &target && lookAt.Get() != &target) return;
     ++_warpCount;

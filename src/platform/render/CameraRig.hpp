@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/render/Camera.hpp"
@@ -41,14 +42,39 @@ public:
     void UpdateState();
     void RemapClonedReferences(const CloneMap& map) override;
 
+    // The lens: the vertical field of view in degrees.
+    float GetFieldOfView() const { return fieldOfView; }
+    void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+
     // Live virtual cameras in the order they were enabled.
     static int GetCount();
     static VirtualCamera& Get(int index);
+    // The camera at `index` of the live ones, or nullptr when there is none.
+    static VirtualCamera* Find(int index);
 
 private:
     friend class CameraRig;
     long long _activation = 0;
     int _warpCount = 0;
+};
+
+// The framing body of a virtual camera that follows a target: the camera sits `cameraDistance` behind the
+// tracked point, which is the target moved by `trackedObjectOffset`. A handle: it reads and writes its
+// camera while that lives, and reads zero once it is gone.
+class FramingTransposer {
+public:
+    // The framing of a camera with a follow target; none without one.
+    static std::optional<FramingTransposer> Of(VirtualCamera& camera);
+
+    bool IsAlive() const { return _camera.Get() != nullptr; }
+    float GetCameraDistance() const;
+    void SetCameraDistance(float distance);
+    Vector3 GetTrackedObjectOffset() const;
+    void SetTrackedObjectOffset(Vector3 offset);
+
+private:
+    explicit FramingTransposer(VirtualCamera& camera) : _camera(Weak<VirtualCamera>::From(&camera)) {}
+    Weak<VirtualCamera> _camera;
 };
 
 // A camera shake request: `velocity` at `position`, decaying linearly over `duration` seconds.
