@@ -131,11 +131,13 @@ void DamageCheat::OnSpeed(double amount) {
 }
 
 Platform::GameObject* DamageCheat::FindRoot(const std::string& name) const {
-    // Our content scene is "Game", where the first game named it otherwise: the objects are looked for
-    // by their own names in every loaded scene.
+    // The sun and the chunk renderers are looked for by their own names in every loaded scene (then the
+    // one kept across scenes), not in one scene of a fixed name: ours are named apart.
     for (int i = 0; i < _scenes.GetSceneCount(); ++i)
         for (Platform::GameObject* root : _scenes.GetSceneAt(i)->GetRootGameObjects())
             if (root != nullptr && root->GetName() == name) return root;
+    for (Platform::GameObject* root : _scenes.GetKeepScene().GetRootGameObjects())
+        if (root != nullptr && root->GetName() == name) return root;
     return nullptr;
 }
 
@@ -190,13 +192,13 @@ Platform::Task<void> ResourceCheat::Create(CheatPanelDrawer& drawer) {
         if (item.Type == Tolvar::Hoardwell::EItemType::Key) continue;
         const Ecs::Game::Icon* icon = nullptr;
         if (!_icons->TryGetIcon(Ecs::Game::Convert<Ecs::Game::IconId>(item.Id), icon) || icon == nullptr) continue;
-        if (inRow == 5) {
+        drawer.AddButtonSprite(icon->Image, [this, id = item.Id] { OnGive(id); });
+        // A new row after every fifth icon; the last one is closed after the list, empty or not.
+        if (++inRow == 5) {
             drawer.EndGroup();
             drawer.BeginHorizontalGroup("");
             inRow = 0;
         }
-        drawer.AddButtonSprite(icon->Image, [this, id = item.Id] { OnGive(id); });
-        ++inRow;
     }
     drawer.EndGroup();
     drawer.EndFolder();

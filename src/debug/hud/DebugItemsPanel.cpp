@@ -39,8 +39,10 @@ DebugItemsPanel::DebugItemsPanel(std::shared_ptr<Ecs::Quendle::QuendleContext> q
       _icons(std::move(icons)) {}
 
 DebugItemsPanel::~DebugItemsPanel() {
-    // The bus may have gone with its window already.
-    if (auto bus = Bus()) bus->Unsubscribe(EWindowEvent::OnUpdate, WindowBus::Listener::Bind<&DebugItemsPanel::OnUpdate>(this));
+    // The bus may have gone with its window already, or have dropped its listeners when disposed.
+    if (auto bus = Bus()) try {
+            bus->Unsubscribe(EWindowEvent::OnUpdate, WindowBus::Listener::Bind<&DebugItemsPanel::OnUpdate>(this));
+        } catch (const std::exception&) {}
 }
 
 void DebugItemsPanel::Subscribe(WindowBus& bus, Ecs::Quendle::UiContext&) {
