@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/RectTransform.hpp"
+
 namespace Platform::Ui {
 
 float Slider::Clamp(float value) const {
@@ -20,6 +23,15 @@ void Slider::SetValue(float value) {
 
 float Slider::GetNormalizedValue() const {
     return maxValue == minValue ? 0.0f : (_value - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetValueFromScreenPoint(Vector2 screenPoint) {
+    const auto* rect = GetGameObject().GetComponent<RectTransform>();
+    if (rect == nullptr) return;
+    const Rect area = rect->GetRect();
+    if (area.width <= 0.0f) return;
+    const float t = std::clamp((rect->ScreenPointToLocalPoint(screenPoint).x - area.x) / area.width, 0.0f, 1.0f);
+    SetValue(minValue + (maxValue - minValue) * t);
 }
 
 std::string InputField::Limit(const std::string& text) const {

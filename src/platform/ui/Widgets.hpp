@@ -1,17 +1,19 @@
 // Tool widgets: slider, text input and dropdown. Headless they are models driven by code and tests
-// (typing is `SetText`, picking is `SetValue`). Setting a value raises the widget's value-changed event
-// only when the value changes; the WithoutNotify forms raise nothing.
+// (typing is `SetText`, picking is `SetValue`); a slider also follows the pointer pressed or dragged on
+// it. Setting a value raises the widget's value-changed event only when the value changes; the
+// WithoutNotify forms raise nothing.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/Graphics.hpp"
+#include "platform/ui/PointerEvents.hpp"
 #include "platform/ui/UiEvent.hpp"
 
 namespace Platform::Ui {
 
-class Slider : public Behaviour {
+class Slider : public Behaviour, public IPointerDownHandler, public IDragHandler {
 public:
     std::string TypeName() const override { return "Slider"; }
     float minValue = 0.0f;
@@ -24,6 +26,11 @@ public:
     void SetValue(float value);
     void SetValueWithoutNotify(float value) { _value = Clamp(value); }
     float GetNormalizedValue() const;
+    // The value under a screen point across the slider's rectangle: its left edge is minValue, its right
+    // edge maxValue. Nothing without a RectTransform.
+    void SetValueFromScreenPoint(Vector2 screenPoint);
+    void OnPointerDown(const PointerEventData& event) override { SetValueFromScreenPoint(event.position); }
+    void OnDrag(const PointerEventData& event) override { SetValueFromScreenPoint(event.position); }
 
 private:
     float Clamp(float value) const;
