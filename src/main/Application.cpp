@@ -32,6 +32,7 @@
 #include "persistence/SaveHandler.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/DataFolders.hpp"
@@ -324,6 +325,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
+    // Before anything reads or feeds the keys and the mouse in the frame's input phase.
+    _inputFrame = _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
     // The save file and the other writes of the game scopes go to this run's folder.
     Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;

@@ -157,6 +157,7 @@ private:
     std::shared_ptr<Platform::Audio::AudioSystem> _audio;
     std::unique_ptr<Platform::Physics::PhysicsWorld> _physics;
     std::unique_ptr<Platform::Notifications::DesktopNotificationService> _notificationService;
+    Platform::Subscription _inputFrame;
     Platform::Subscription _physicsStep;
     Platform::Subscription _notificationUpdate;
     std::shared_ptr<Platform::Services::SimulatedAdService> _ads;

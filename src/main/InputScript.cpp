@@ -84,6 +84,21 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             step.Command = InputCommand::Back;
         } else if (command == "quit") {
             step.Command = InputCommand::Quit;
+        } else if (command == "key") {
+            step.Command = InputCommand::Key;
+            std::string key;
+            if (!(in >> key)) Fail(name, line, "\"key\" needs a key name");
+            const auto code = Platform::InputState::KeyFromName(key);
+            if (!code) Fail(name, line, "unknown key \"" + key + "\"");
+            step.Key = *code;
+            std::string state;
+            if (in >> state) {
+                if (state != "down" && state != "up") Fail(name, line, "\"key\" takes \"down\" or \"up\" or nothing");
+                step.Down = state == "down";
+            } else {
+                step.Down = true;
+                step.Press = true;
+            }
         } else {
             Fail(name, line, "unknown command \"" + command + "\"");
         }
@@ -132,6 +147,9 @@ InputPlayer::~InputPlayer() = default;
 
 void InputPlayer::Apply() {
     ++_frame;
+    Platform::InputState& keys = Platform::InputState::Current();
+    for (const Platform::KeyCode key : _pressed) keys.SetKey(key, false);
+    _pressed.clear();
     const float now = static_cast<float>(_loop.Time().RealtimeSinceStartup);
     const InputStep* stick = nullptr;
     for (const InputStep& step : _script.Steps) {
@@ -160,6 +178,10 @@ void InputPlayer::Apply() {
                 break;
             case InputCommand::Quit:
                 _loop.RequestQuit();
+                break;
+            case InputCommand::Key:
+                keys.SetKey(step.Key, step.Down);
+                if (step.Press) _pressed.push_back(step.Key);
                 break;
         }
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/input/UiInputSystem.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/Subscription.hpp"
 #include "platform/core/Vector2.hpp"
 
@@ -27,13 +28,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Back, Quit };
+enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Back, Quit, Key };
 
 struct InputStep {
     int First = 1;  // frames counted from 1
     int Last = 1;
     InputCommand Command = InputCommand::Quit;
     Platform::Vector2 Point;  // joystick axes or the tap's screen point
+    Platform::KeyCode Key = Platform::KeyCode::None;
+    bool Down = false;   // key steps: pressed (true) or released
+    bool Press = false;  // a key step without down/up: down in its frame, up in the next
 };
 
 struct InputScript {
@@ -80,6 +84,8 @@ private:
     Platform::PlayerLoop& _loop;
     Platform::Subscription _callback;
     std::function<Platform::Vector2()> _live;
+    // Keys a press step put down, to come up in the next frame.
+    std::vector<Platform::KeyCode> _pressed;
     int _frame = 0;
     bool _held = false;
 };

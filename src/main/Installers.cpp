@@ -35,6 +35,7 @@
 #include "persistence/SaveContracts.hpp"
 #include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/WorkerPool.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/nav/NavMesh.hpp"
@@ -415,7 +416,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
             ::Ui::Cheats::RegisterDebugItemsPanel(b, u);
         };
         hud.Cheats = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
-            ::Ui::Cheats::RegisterCheats(b, u, {});
+            ::Ui::Cheats::RegisterCheats(
+                b, u, [] { return Platform::InputState::Current().GetKeyDown(Platform::KeyCode::F1); });
         };
         ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
@@ -498,8 +500,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .As<ICameraUpdatedListener, IRuntimeCameraUpdateHandler>();
     builder
         .Register<Ecs::Input::UiInputSystem>([](Resolver& r) {
+            // The desktop build: the developer's W A S D drive the joystick too.
             return std::make_shared<Ecs::Input::UiInputSystem>(
-                r.Resolve<Ecs::Input::IJoystickWidgets>(), *r.Resolve<Ecs::Input::InputContext>(), r.Resolve<ITime>());
+                r.Resolve<Ecs::Input::IJoystickWidgets>(), *r.Resolve<Ecs::Input::InputContext>(), r.Resolve<ITime>(),
+                &Platform::InputState::Current());
         })
         .As<IGameExecuteFeature>();
     builder

@@ -1,10 +1,14 @@
 // The cheats in the composed game on the shipped village: the cheats list in its order, the developer
 // window that lists the panel, the controls built one cheat after another, and clicks that change the
-// game (immortality, health, speed, resources, teleportation, saving).
+// game (immortality, health, speed, resources, teleportation, saving); and a run of `village` whose
+// scripted F1 and tap keep the player alive among the boars.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/game/GameContext.hpp"
 #include "debug/cheats/CheatsPanel.hpp"
@@ -16,6 +20,7 @@
 #include "game/world/WorldComponents.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
+#include "main/Program.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/di/TypeName.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -157,6 +162,35 @@ TEST_F(CheatsRun, ClicksChangeThePlayerAndTheVillage) {
     Click(model, "SAVE: DISABLED");
     Click(model, "DELETE SAVE");
     EXPECT_TRUE(save->Toggle()) << "deleting the save left saving on";
+}
+
+// A headless run of the shipped village on `script`: what its report says of the player at the end.
+nlohmann::json PlayerAfter(const std::string& script, int frames) {
+    TempFolder temp;
+    std::ofstream(temp.Path / "in.txt") << script;
+    std::ostringstream out, err;
+    const int code = RunProgram({"--headless", "--frames", std::to_string(frames), "--seed", "7", "--data-dir",
+                                 (temp.Path / "vv").string(), "--input", (temp.Path / "in.txt").string(), "--report",
+                                 (temp.Path / "run.json").string()},
+                                out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    std::ifstream in(temp.Path / "run.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["agents"]["Agent.Boar"], 3) << "the meadow's boars";
+    return report["player"];
+}
+
+TEST(CheatsProgramRun, TheImmortalityCheatKeepsThePlayerAliveAmongTheBoars) {
+    // Walk south to the boar meadow (the stick turned by the camera's yaw) and stay there a minute.
+    const std::string walk = "160-580 joystick 0.707 -0.707\n";
+    const nlohmann::json mortal = PlayerAfter(walk, 3600);
+    EXPECT_EQ(mortal["alive"], false) << "the boars do not kill a player without the cheat";
+    // F1 opens the cheats, a tap turns "Immortality: OFF" on (at 1920 x 1080), F1 closes them again.
+    const nlohmann::json immortal = PlayerAfter("40 key f1\n100 tap 1466 1026\n110 key f1\n" + walk, 3600);
+    EXPECT_EQ(immortal["alive"], true);
+    EXPECT_GE(immortal["health"].get<double>(), 1.0);
+    EXPECT_LT(immortal["health"].get<double>(), immortal["maxHealth"].get<double>()) << "bitten all the same";
+    EXPECT_LT(immortal["position"][2].get<double>(), 20.0) << "on the meadow";
 }
 
 }  // namespace

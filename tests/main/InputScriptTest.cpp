@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "main/InputScript.hpp"
+#include "platform/core/PlayerLoop.hpp"
 
 namespace {
 
@@ -27,6 +28,34 @@ TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
     EXPECT_EQ(s.Steps[6].Command, InputCommand::Back);
     EXPECT_EQ(s.Steps[7].Command, InputCommand::Quit);
     EXPECT_FALSE(InputScript::BuiltIn().Steps.empty());
+}
+
+TEST(InputScriptTest, KeyStepsPressOrHoldAKeyAsTheKeyboardWould) {
+    const InputScript s = InputScript::Parse("10 key f1\n20 key w down\n30 key w up\n", "s");
+    ASSERT_EQ(s.Steps.size(), 3u);
+    EXPECT_EQ(s.Steps[0].Command, InputCommand::Key);
+    EXPECT_EQ(s.Steps[0].Key, Platform::KeyCode::F1);
+    EXPECT_TRUE(s.Steps[0].Press) << "without down or up: a press";
+    EXPECT_TRUE(s.Steps[1].Down);
+    EXPECT_FALSE(s.Steps[1].Press);
+    EXPECT_FALSE(s.Steps[2].Down);
+
+    // Played: a press is down in its frame and up in the next; a held key stays down to its up.
+    Platform::PlayerLoop loop;
+    auto controls = std::make_shared<ScriptedControls>();
+    Platform::InputState& keys = Platform::InputState::Current();
+    keys.Reset();
+    const Platform::Subscription frame =
+        loop.Add(Platform::LoopPhase::Input, "InputState", [&keys] { keys.BeginFrame(); });
+    InputPlayer player(InputScript::Parse("2 key f1\n3 key w down\n5 key w up\n", "s"), controls, loop);
+    std::vector<std::string> seen;
+    const Platform::Subscription read = loop.Add(Platform::LoopPhase::Update, "Read", [&] {
+        seen.push_back(std::string(keys.GetKeyDown(Platform::KeyCode::F1) ? "F1 " : "") +
+                       (keys.GetKeyUp(Platform::KeyCode::F1) ? "f1 " : "") + (keys.GetKey(Platform::KeyCode::W) ? "W" : "-"));
+    });
+    loop.RunFrames(6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "F1 -", "f1 W", "W", "-", "-"}));
+    keys.Reset();
 }
 
 struct BadLine {
@@ -63,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
                       BadLine{"BackWithAWord", "5 back home", "unexpected \"home\" after the command"},
                       BadLine{"RangeOfBacks", "5-6 back", "only \"joystick\" takes a frame range"},
-                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"}),
+                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"KeyWithoutName", "5 key", "\"key\" needs a key name"},
+                      BadLine{"UnknownKey", "5 key f13", "unknown key \"f13\""},
+                      BadLine{"KeyWord", "5 key w pressed", "\"key\" takes \"down\" or \"up\" or nothing"},
+                      BadLine{"RangeOfKeys", "5-9 key w down", "only \"joystick\" takes a frame range"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "platform/core/Input.hpp"
+
 namespace Platform::Desktop {
 
 struct DesktopWindow::State {
@@ -57,6 +59,36 @@ Vector2 DesktopWindow::Size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+namespace {
+
+KeyCode KeyOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (code - SDL_SCANCODE_1));
+    switch (code) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_F1: return KeyCode::F1;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
 void DesktopWindow::PollEvents(DesktopInput& input) {
     const Vector2 size = Size();
     int windowW = 1, windowH = 1;
@@ -71,7 +103,10 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
                 input.quit = true;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.back = true;
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) input.back = true;
+                InputState::Current().SetKey(KeyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -1,5 +1,6 @@
 #include "platform/render/CameraRig.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -52,7 +53,13 @@ VirtualCamera& VirtualCamera::Get(int index) {
 
 VirtualCamera* VirtualCamera::Find(int index) {
     if (index < 0 || index >= GetCount()) return nullptr;
-    return Live()[static_cast<size_t>(index)].Get();
+    std::vector<VirtualCamera*> preferred;
+    for (const Weak<VirtualCamera>& camera : Live())
+        if (VirtualCamera* c = camera.Get()) preferred.push_back(c);
+    std::stable_sort(preferred.begin(), preferred.end(), [](const VirtualCamera* a, const VirtualCamera* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->_activation > b->_activation;
+    });
+    return static_cast<std::size_t>(index) < preferred.size() ? preferred[static_cast<std::size_t>(index)] : nullptr;
 }
 
 std::optional<FramingTransposer> FramingTransposer::Of(VirtualCamera& camera) {

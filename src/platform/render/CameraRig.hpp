@@ -49,7 +49,9 @@ public:
     // Live virtual cameras in the order they were enabled.
     static int GetCount();
     static VirtualCamera& Get(int index);
-    // The camera at `index` of the live ones, or nullptr when there is none.
+    // The live camera at `index` in the rig's order of preference (highest priority first, on equal
+    // priority the most recently enabled), or nullptr when there is none: index 0 is the one the rig
+    // shows. Sorts a copy of the live list: for tools, not for every frame of the game.
     static VirtualCamera* Find(int index);
 
 private:

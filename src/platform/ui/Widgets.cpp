@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Clone.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -18,8 +19,18 @@ void Slider::SetValue(float value) {
     const float v = Clamp(value);
     if (v == _value) return;
     _value = v;
+    UpdateFill();
     onValueChanged.Invoke(_value);
 }
+
+void Slider::UpdateFill() {
+    RectTransform* fill = fillRect.Get();
+    if (fill == nullptr) return;
+    fill->SetAnchorMin({0.0f, fill->GetAnchorMin().y});
+    fill->SetAnchorMax({GetNormalizedValue(), fill->GetAnchorMax().y});
+}
+
+void Slider::RemapClonedReferences(const CloneMap& map) { RemapReference(fillRect, map); }
 
 float Slider::GetNormalizedValue() const {
     return maxValue == minValue ? 0.0f : (_value - minValue) / (maxValue - minValue);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/PointerEvents.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiEvent.hpp"
 
 namespace Platform::Ui {
@@ -19,12 +20,17 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
+    // Stretched from the left edge to the value: its right anchor is the normalized value.
+    Weak<RectTransform> fillRect;
     UiEvent<float> onValueChanged;
 
     float GetValue() const { return _value; }
     // Clamped to [minValue, maxValue], rounded when wholeNumbers.
     void SetValue(float value);
-    void SetValueWithoutNotify(float value) { _value = Clamp(value); }
+    void SetValueWithoutNotify(float value) {
+        _value = Clamp(value);
+        UpdateFill();
+    }
     float GetNormalizedValue() const;
     // The value under a screen point across the slider's rectangle: its left edge is minValue, its right
     // edge maxValue. Nothing without a RectTransform.
@@ -32,8 +38,12 @@ public:
     void OnPointerDown(const PointerEventData& event) override { SetValueFromScreenPoint(event.position); }
     void OnDrag(const PointerEventData& event) override { SetValueFromScreenPoint(event.position); }
 
+    void OnEnable() override { UpdateFill(); }
+    void RemapClonedReferences(const CloneMap& map) override;
+
 private:
     float Clamp(float value) const;
+    void UpdateFill();
     float _value = 0.0f;
 };
 

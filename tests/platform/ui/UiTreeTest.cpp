@@ -264,9 +264,11 @@ TEST_F(UiTreeTest, ASliderFollowsThePointerPressedAndDraggedAcrossIt) {
     rect.SetSizeDelta({200, 20});
     rect.SetAnchoredPosition({300, 100});  // x 200..400
     o.AddComponent<Image>();
+    GameObject& fill = CreateUiObject("Fill", &o.GetTransform(), scenes);
     auto& slider = o.AddComponent<Slider>();
     slider.minValue = 10;
     slider.maxValue = 90;
+    slider.fillRect = Weak<RectTransform>::From(fill.GetComponent<RectTransform>());
     std::vector<float> seen;
     slider.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
     events.PointerDown({250, 100});
@@ -275,6 +277,8 @@ TEST_F(UiTreeTest, ASliderFollowsThePointerPressedAndDraggedAcrossIt) {
     events.PointerUp({900, 100});
     events.Tap({150, 100});          // beside the slider: nothing
     EXPECT_EQ(seen, (std::vector<float>{30, 70, 90}));
+    slider.SetValueWithoutNotify(30);
+    EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->GetAnchorMax().x, 0.25f) << "the fill reaches the value";
 }
 
 }  // namespace
