@@ -224,6 +224,7 @@ Platform::Vector3 ResourceCheat::PlayerPosition() const {
 
 void ResourceCheat::OnGive(const ItemId& item) {
     if (_toInventory == 2) {
+        if (!_mining) return;
         const Ecs::Game::BlockResource drop{item, 1.0f, 1.0, 10.0};
         const Platform::Vector3 at = PlayerPosition() + Flat(Platform::Random::Shared().OnUnitSphere()) * 3.0f +
                                      Platform::Vector3{0, 2, 0};
@@ -247,6 +248,7 @@ void ResourceCheat::OnAddAll() {
 }
 
 void ResourceCheat::OnSpawnSome() {
+    if (!_mining) return;
     static const std::array<const char*, 5> kinds{"Resource.Wood.Block", "Resource.Stone.Block", "Resource.Diamond",
                                                   "Currency.Crystal", "Resource.Experience"};
     Platform::Vector3 at = PlayerPosition();

@@ -92,6 +92,7 @@ private:
 };
 
 // Items into the base storage, the bag or the scene, 1 unit at a time until a count button is pressed.
+// Without a mining helper nothing drops into the scene.
 class ResourceCheat final : public ICheat {
 public:
     static constexpr std::array<int, 4> Counts{100, 500, 10000, 500000};
