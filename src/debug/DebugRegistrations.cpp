@@ -17,9 +17,9 @@ void RegisterDebugItemsPanel(Platform::Di::ContainerBuilder& builder, const ::Ui
     ContainerUiExtensions::RegisterPanel<::Ui::HudWindow::DebugItemsPanel>(
         builder, ui._debugItemsPanel.empty() ? "DebugItems" : ui._debugItemsPanel,
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<::Ui::HudWindow::DebugItemsPanel>> loader, Resolver& r) {
-            return std::make_shared<::Ui::HudWindow::DebugItemsPanel>(r.Resolve<Ecs::Quendle::QuendleContext>(),
-                                                                      std::move(loader), r.Resolve<Ecs::Game::GameContext>(),
-                                                                      r.Resolve<Ecs::Game::IIconsDatabase>());
+            return std::make_shared<::Ui::HudWindow::DebugItemsPanel>(
+                r.Resolve<Ecs::Quendle::QuendleContext>(), std::move(loader), r.Resolve<Ecs::Game::GameContext>(),
+                r.Resolve<Ecs::Game::IIconsDatabase>());
         });
 }
 
@@ -27,7 +27,8 @@ void RegisterCheats(Platform::Di::ContainerBuilder& builder, const ::Ui::UiInsta
     Tolvar::Cheats::CheatsInstaller::Install(builder);
     builder
         .Register<LocalizationCheat>([](Resolver& r) {
-            return std::make_shared<LocalizationCheat>(r.Resolve<Tolvar::Localization::ILocalizationLanguageSettings>());
+            return std::make_shared<LocalizationCheat>(
+                r.Resolve<Tolvar::Localization::ILocalizationLanguageSettings>());
         })
         .AsSelfAnd<ICheat>();
     builder

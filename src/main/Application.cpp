@@ -326,7 +326,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
     // Before anything reads or feeds the keys and the mouse in the frame's input phase.
-    _inputFrame = _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
+    _inputFrame =
+        _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
     // The save file and the other writes of the game scopes go to this run's folder.
     Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;

@@ -412,9 +412,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
         ui._debugItemsPanel = "DebugItems";
         ui._cheatsPanel = "Cheats";
-        hud.DebugItems = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
-            ::Ui::Cheats::RegisterDebugItemsPanel(b, u);
-        };
+        hud.DebugItems = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u,
+                            ::Ui::HudWindow::HudPanels&) { ::Ui::Cheats::RegisterDebugItemsPanel(b, u); };
         hud.Cheats = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
             ::Ui::Cheats::RegisterCheats(
                 b, u, [] { return Platform::InputState::Current().GetKeyDown(Platform::KeyCode::F1); });
@@ -501,9 +500,9 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     builder
         .Register<Ecs::Input::UiInputSystem>([](Resolver& r) {
             // The desktop build: the developer's W A S D drive the joystick too.
-            return std::make_shared<Ecs::Input::UiInputSystem>(
-                r.Resolve<Ecs::Input::IJoystickWidgets>(), *r.Resolve<Ecs::Input::InputContext>(), r.Resolve<ITime>(),
-                &Platform::InputState::Current());
+            return std::make_shared<Ecs::Input::UiInputSystem>(r.Resolve<Ecs::Input::IJoystickWidgets>(),
+                                                               *r.Resolve<Ecs::Input::InputContext>(),
+                                                               r.Resolve<ITime>(), &Platform::InputState::Current());
         })
         .As<IGameExecuteFeature>();
     builder

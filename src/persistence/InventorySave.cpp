@@ -82,7 +82,8 @@ void InventorySave::Data::Deserialize(Tolvar::Serialization::NetDataReader& read
 
 InventorySave::InventorySave(GameContext& game, const GameDatabase& database,
                              std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
-                             PlayerLevelUpModel* levelUp, std::shared_ptr<Tolvar::Hoardwell::ICellsFactory> cellsFactory)
+                             PlayerLevelUpModel* levelUp,
+                             std::shared_ptr<Tolvar::Hoardwell::ICellsFactory> cellsFactory)
     : _game(game.World),
       _database(database),
       _stacks(std::move(stackManipulator)),

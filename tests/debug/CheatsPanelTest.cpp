@@ -47,9 +47,10 @@ protected:
     CheatsPanelTest() {
         layout = std::make_shared<CheatLayoutBuilder>();
         auto icons = std::make_shared<CheatIcons>();
-        drawer = std::make_shared<CheatPanelDrawer>(std::make_shared<CheatButtonBuilder>(factory, layout, icons),
-                                                    std::make_shared<CheatToggleBuilder>(factory, layout, icons), layout,
-                                                    std::make_shared<CheatToggleEnumBuilder>(factory, layout, icons));
+        drawer =
+            std::make_shared<CheatPanelDrawer>(std::make_shared<CheatButtonBuilder>(factory, layout, icons),
+                                               std::make_shared<CheatToggleBuilder>(factory, layout, icons), layout,
+                                               std::make_shared<CheatToggleEnumBuilder>(factory, layout, icons));
         Platform::GameObject& view = scenes.CreateGameObject("CheatsView");
         view.AddComponent<Platform::Ui::RectTransform>();
         Platform::GameObject& object = scenes.CreateGameObject("Button", &view.GetTransform());
@@ -59,7 +60,9 @@ protected:
         button = Ecs::Quendle::QuendleArchetypes::CreateWidget(
             quendle.World(), Tolvar::Identifier::Path::Create("Cheats", "Cheats"), widget);
     }
-    CheatsPanelModel Model(std::vector<std::shared_ptr<ICheat>> cheats) { return CheatsPanelModel(std::move(cheats), drawer); }
+    CheatsPanelModel Model(std::vector<std::shared_ptr<ICheat>> cheats) {
+        return CheatsPanelModel(std::move(cheats), drawer);
+    }
     // Runs the build to its end on the frame loop.
     void Build(CheatsPanelModel& model) {
         auto build = model.Initialize(button);
@@ -78,7 +81,8 @@ protected:
 };
 
 TEST_F(CheatsPanelTest, TheBuildMakesEachCheatInTurnIntoAHiddenContainerBesideTheButton) {
-    CheatsPanelModel model = Model({std::make_shared<FakeCheat>("Slow", 20, built), std::make_shared<FakeCheat>("Fast", 0, built)});
+    CheatsPanelModel model =
+        Model({std::make_shared<FakeCheat>("Slow", 20, built), std::make_shared<FakeCheat>("Fast", 0, built)});
     auto build = model.Initialize(button);
     build.Start();
     EXPECT_FALSE(model.IsBuilt()) << "the container is stored only at the build's end";
@@ -110,9 +114,9 @@ TEST_F(CheatsPanelTest, AClickDuringTheBuildOpensTheContainerAtItsEnd) {
 }
 
 TEST_F(CheatsPanelTest, AFailingCheatEndsTheBuildWithALogAndKeepsWhatWasMade) {
-    CheatsPanelModel model = Model({std::make_shared<FakeCheat>("First", 0, built),
-                                    std::make_shared<FakeCheat>("Broken", 1, built, true),
-                                    std::make_shared<FakeCheat>("Last", 0, built)});
+    CheatsPanelModel model =
+        Model({std::make_shared<FakeCheat>("First", 0, built), std::make_shared<FakeCheat>("Broken", 1, built, true),
+               std::make_shared<FakeCheat>("Last", 0, built)});
     Platform::TestLogSink log;
     {
         Platform::ScopedLogSink scoped(log);
@@ -129,10 +133,12 @@ TEST(CheatsHotkeyTest, TheKeyAsksForTheWindowShownClosesItWhenShownAndWaitsWhile
     bool pressed = false;
     auto model = std::make_shared<CheatsPanelModel>(std::vector<std::shared_ptr<ICheat>>{}, nullptr);
     int made = 0;
-    Ui::Cheats::CheatsHotkey key(input, [&] { return pressed; }, [&] {
-        ++made;
-        return model;
-    });
+    Ui::Cheats::CheatsHotkey key(
+        input, [&] { return pressed; },
+        [&] {
+            ++made;
+            return model;
+        });
     key.Tick();
     EXPECT_TRUE(key.Request().IsNull()) << "not pressed";
     EXPECT_EQ(made, 0) << "the model is not made before the key is pressed";

@@ -12,10 +12,10 @@
 namespace {
 
 using namespace Tolvar::Cheats;
+using DebugTest::ViewFactory;
 using Platform::Color;
 using Platform::GameObject;
 using Platform::Ui::RectTransform;
-using DebugTest::ViewFactory;
 
 constexpr float ViewFontSize = 36.0f;
 

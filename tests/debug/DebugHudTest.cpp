@@ -79,9 +79,7 @@ protected:
         Ecs::Game::GameResources::Reset();
         Ecs::Game::GameExtensions::Reset();
     }
-    void Put(const char* word, int quantity) {
-        ASSERT_TRUE(stacks.Put(Bag(), ItemId::Create(word), quantity));
-    }
+    void Put(const char* word, int quantity) { ASSERT_TRUE(stacks.Put(Bag(), ItemId::Create(word), quantity)); }
     Tolvar::Hoardwell::Container Bag() { return Ecs::Game::GameResources::Containers.Get(bag).Value->View(); }
     // Runs one frame of the window: the loop's frame, then the window's update event.
     void Frame() {
@@ -136,7 +134,9 @@ TEST_F(DebugItemsTest, TheBagIsComparedEveryThirdFrameAndRedrawnWhenAnythingInIt
     };
     const Case cases[] = {
         {"a new item", [&] { Put("Stone", 3); }, {"Icon.Wood 10", "Icon.Wood 2", "Icon.Stone 3"}},
-        {"a quantity", [&] { stacks.Remove(Bag(), ItemId::Create("Wood"), 1); }, {"Icon.Wood 9", "Icon.Wood 2", "Icon.Stone 3"}},
+        {"a quantity",
+         [&] { stacks.Remove(Bag(), ItemId::Create("Wood"), 1); },
+         {"Icon.Wood 9", "Icon.Wood 2", "Icon.Stone 3"}},
         {"an emptied cell", [&] { stacks.Remove(Bag(), ItemId::Create("Stone"), 3); }, {"Icon.Wood 9", "Icon.Wood 2"}},
     };
     std::vector<std::string> before = Shown();

@@ -36,9 +36,10 @@ class GameCheatsTest : public ::testing::Test {
 protected:
     GameCheatsTest() {
         auto icons = std::make_shared<CheatIcons>();
-        drawer = std::make_shared<CheatPanelDrawer>(std::make_shared<CheatButtonBuilder>(factory, layout, icons),
-                                                    std::make_shared<CheatToggleBuilder>(factory, layout, icons), layout,
-                                                    std::make_shared<CheatToggleEnumBuilder>(factory, layout, icons));
+        drawer =
+            std::make_shared<CheatPanelDrawer>(std::make_shared<CheatButtonBuilder>(factory, layout, icons),
+                                               std::make_shared<CheatToggleBuilder>(factory, layout, icons), layout,
+                                               std::make_shared<CheatToggleEnumBuilder>(factory, layout, icons));
         Platform::GameObject& container = scenes.CreateGameObject("CheatsContainer");
         container.AddComponent<Platform::Ui::RectTransform>();
         layout->AddParent(container.GetTransform());
@@ -137,7 +138,8 @@ TEST_F(GameCheatsTest, GivingGoesToTheChosenDestinationOneUnitUntilACountIsChose
     const Ecs::Game::ContainerHandle bag = Ecs::Game::InventoryContainer::Create(8, 100, cells);
     context->World.Create(Ecs::Game::ControlledByPlayer{}, bag, Ecs::Game::Position(Platform::Vector3{}));
     auto count = [&](Ecs::Game::ContainerHandle handle, const char* word) {
-        return stacks->Count(Ecs::Game::GameResources::Containers.Get(handle).Value->View(), ItemId::Create("Item", word));
+        return stacks->Count(Ecs::Game::GameResources::Containers.Get(handle).Value->View(),
+                             ItemId::Create("Item", word));
     };
     Ui::Cheats::ResourceCheat cheat = Resources();
     cheat.OnGive(ItemId::Create("Item", "0"));
@@ -170,8 +172,8 @@ TEST_F(GameCheatsTest, TeleportationButtonsFollowTheDeliveryPointsMarkersAndStru
     made.Start();
     EXPECT_TRUE(Captions().empty()) << "built 20 frames later";
     loop.RunUntilComplete(made, 30);
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"Teleportation", "To Village", "To Village", "Positions", "To Start",
-                                                    "Structures", "Manufacture.Forge"}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Teleportation", "To Village", "To Village", "Positions",
+                                                    "To Start", "Structures", "Manufacture.Forge"}));
     EXPECT_EQ(layout->Depth(), 1);
 
     game.Create(static_cast<Ecs::Game::EPosition>(7), Ecs::Game::Position(Platform::Vector3{}));

@@ -102,14 +102,25 @@ TEST_F(CheatsRun, TheDeveloperWindowBuildsEveryCheatsControlsTopToBottomAndKeeps
     CheatsPanelModel& model = OpenCheats();
     EXPECT_FALSE(model.IsShown()) << "the container starts hidden";
     const std::vector<std::string> captions = Captions(model);
-    const std::vector<std::string> top{"Toggle Localization", "Fragile",          "Weakling", "Immortality: OFF",
-                                       "SlowShooter",         "SpeedUp",          "x3",       "x10",
-                                       "Shadows:\nNone",      "Grass:Enabled",    "Solid:Enabled", "Resources",
-                                       "Add all resources",   "Spawn some",       "To Warehouse"};
+    const std::vector<std::string> top{"Toggle Localization",
+                                       "Fragile",
+                                       "Weakling",
+                                       "Immortality: OFF",
+                                       "SlowShooter",
+                                       "SpeedUp",
+                                       "x3",
+                                       "x10",
+                                       "Shadows:\nNone",
+                                       "Grass:Enabled",
+                                       "Solid:Enabled",
+                                       "Resources",
+                                       "Add all resources",
+                                       "Spawn some",
+                                       "To Warehouse"};
     ASSERT_GE(captions.size(), top.size());
     EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + top.size()), top);
-    const std::vector<std::string> bottom{"Save: ENABLED", "DELETE SAVE",  "Player stats", "OpenAdsWindow",
-                                          "Show all buttons", "Wait window", "Dialog",      "ShowPremStat"};
+    const std::vector<std::string> bottom{"Save: ENABLED",    "DELETE SAVE", "Player stats", "OpenAdsWindow",
+                                          "Show all buttons", "Wait window", "Dialog",       "ShowPremStat"};
     EXPECT_EQ(std::vector<std::string>(captions.end() - bottom.size(), captions.end()), bottom);
     // One "To Village" per delivery point of the village.
     Ecs::QueryDescription points;
@@ -169,10 +180,10 @@ nlohmann::json PlayerAfter(const std::string& script, int frames) {
     TempFolder temp;
     std::ofstream(temp.Path / "in.txt") << script;
     std::ostringstream out, err;
-    const int code = RunProgram({"--headless", "--frames", std::to_string(frames), "--seed", "7", "--data-dir",
-                                 (temp.Path / "vv").string(), "--input", (temp.Path / "in.txt").string(), "--report",
-                                 (temp.Path / "run.json").string()},
-                                out, err);
+    const int code = RunProgram(
+        {"--headless", "--frames", std::to_string(frames), "--seed", "7", "--data-dir", (temp.Path / "vv").string(),
+         "--input", (temp.Path / "in.txt").string(), "--report", (temp.Path / "run.json").string()},
+        out, err);
     EXPECT_EQ(code, 0) << err.str();
     std::ifstream in(temp.Path / "run.json");
     const nlohmann::json report = nlohmann::json::parse(in);

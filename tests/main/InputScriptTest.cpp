@@ -51,7 +51,8 @@ TEST(InputScriptTest, KeyStepsPressOrHoldAKeyAsTheKeyboardWould) {
     std::vector<std::string> seen;
     const Platform::Subscription read = loop.Add(Platform::LoopPhase::Update, "Read", [&] {
         seen.push_back(std::string(keys.GetKeyDown(Platform::KeyCode::F1) ? "F1 " : "") +
-                       (keys.GetKeyUp(Platform::KeyCode::F1) ? "f1 " : "") + (keys.GetKey(Platform::KeyCode::W) ? "W" : "-"));
+                       (keys.GetKeyUp(Platform::KeyCode::F1) ? "f1 " : "") +
+                       (keys.GetKey(Platform::KeyCode::W) ? "W" : "-"));
     });
     loop.RunFrames(6);
     EXPECT_EQ(seen, (std::vector<std::string>{"-", "F1 -", "f1 W", "W", "-", "-"}));

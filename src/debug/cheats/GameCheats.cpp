@@ -101,7 +101,8 @@ void ImmortalityCheat::OnSlowShooter() {
 void ImmortalityCheat::OnScheduleNotification() {
     _notifications->Send(LocalizationId::Parse("Quest.Beginning.Gather.Resource.Name"),
                          LocalizationId::Parse("Quest.Beginning.Gather.Resource.Description"),
-                         Ecs::Notifications::ENotificationGroup::Offers, _time->DateTime().ToLocalTime().AddSeconds(15));
+                         Ecs::Notifications::ENotificationGroup::Offers,
+                         _time->DateTime().ToLocalTime().AddSeconds(15));
 }
 
 // ---- speed and drawing
@@ -117,8 +118,8 @@ Platform::Task<void> DamageCheat::Create(CheatPanelDrawer& drawer) {
     drawer.AddButton("x10", [this] { OnSpeed(10); });
     drawer.EndGroup();
     drawer.BeginHorizontalGroup("Optimization");
-    drawer.AddEnumToggle({"Shadows:\nNone", "Shadows\nHard", "Shadows\nSoft"}, [this](int mode) { OnShadows(mode); }, 0,
-                         3);
+    drawer.AddEnumToggle(
+        {"Shadows:\nNone", "Shadows\nHard", "Shadows\nSoft"}, [this](int mode) { OnShadows(mode); }, 0, 3);
     drawer.AddToggle({"Grass:Enabled", "Grass:Disabled"}, [this](bool hide) { OnChunkMeshes(1, hide); });
     drawer.AddToggle({"Solid:Enabled", "Solid:Disabled"}, [this](bool hide) { OnChunkMeshes(0, hide); });
     drawer.EndGroup();
@@ -159,7 +160,9 @@ void DamageCheat::OnChunkMeshes(int index, bool hide) {
     }
 }
 
-void DamageCheat::OnToggleImmortality(bool drawFullDamage) { Ecs::Game::DamageFeature::DrawFullDamage = drawFullDamage; }
+void DamageCheat::OnToggleImmortality(bool drawFullDamage) {
+    Ecs::Game::DamageFeature::DrawFullDamage = drawFullDamage;
+}
 
 // ---- resources
 
@@ -182,7 +185,8 @@ Platform::Task<void> ResourceCheat::Create(CheatPanelDrawer& drawer) {
     drawer.AddButton("Spawn some", [this] { OnSpawnSome(); });
     drawer.EndGroup();
     drawer.BeginHorizontalGroup("");
-    drawer.AddEnumToggle({_labels.begin(), _labels.end()}, [this](int value) { SetDestination(value); }, 0, 3, 18);
+    drawer.AddEnumToggle(
+        {_labels.begin(), _labels.end()}, [this](int value) { SetDestination(value); }, 0, 3, 18);
     for (std::size_t i = 0; i < Counts.size(); ++i)
         drawer.AddButton(_countsLabels[i], [this, count = Counts[i]] { ResourceCount(count); });
     drawer.EndGroup();
@@ -226,8 +230,8 @@ void ResourceCheat::OnGive(const ItemId& item) {
     if (_toInventory == 2) {
         if (!_mining) return;
         const Ecs::Game::BlockResource drop{item, 1.0f, 1.0, 10.0};
-        const Platform::Vector3 at = PlayerPosition() + Flat(Platform::Random::Shared().OnUnitSphere()) * 3.0f +
-                                     Platform::Vector3{0, 2, 0};
+        const Platform::Vector3 at =
+            PlayerPosition() + Flat(Platform::Random::Shared().OnUnitSphere()) * 3.0f + Platform::Vector3{0, 2, 0};
         _mining->CreateItems(std::span<const Ecs::Game::BlockResource>(&drop, 1), at);
         return;
     }
@@ -291,9 +295,8 @@ void TeleportationCheat::AddPositions(CheatPanelDrawer& drawer) {
     Ecs::QueryDescription markers;
     markers.WithAll<Ecs::Game::EPosition, Ecs::Game::Position>();
     std::vector<std::pair<Entity, Ecs::Game::EPosition>> found;
-    _game.ForEach<Ecs::Game::EPosition>(markers, [&](Entity entity, Ecs::Game::EPosition& kind) {
-        found.emplace_back(entity, kind);
-    });
+    _game.ForEach<Ecs::Game::EPosition>(
+        markers, [&](Entity entity, Ecs::Game::EPosition& kind) { found.emplace_back(entity, kind); });
     for (const auto& [entity, kind] : found) {
         const Platform::Vector3 at = _game.Get<Ecs::Game::Position>(entity).Vector;
         switch (kind) {
@@ -313,7 +316,8 @@ void TeleportationCheat::AddPositions(CheatPanelDrawer& drawer) {
                 break;
             }
             default:
-                throw Tolvar::Extensions::ArgumentOutOfRangeException("position", std::to_string(static_cast<int>(kind)));
+                throw Tolvar::Extensions::ArgumentOutOfRangeException("position",
+                                                                      std::to_string(static_cast<int>(kind)));
         }
     }
     drawer.EndFolder();
@@ -370,7 +374,9 @@ Platform::Task<void> WindowTestCheat::Create(CheatPanelDrawer& drawer) {
     return Done();
 }
 
-void WindowTestCheat::OnPlayerStats() { Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Characteristics"); }
+void WindowTestCheat::OnPlayerStats() {
+    Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Characteristics");
+}
 
 void WindowTestCheat::OnOpenAdsWindow() {
     Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, std::string("AdvertiseOffer"));
@@ -389,8 +395,8 @@ Platform::Task<> WindowTestCheat::OnWaitWindow() {
 void WindowTestCheat::OnDialog() {
     const Entity request = Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, std::string("Dialog"));
     const LocalizationId name = LocalizationId::Parse("Resource.Stone.Block.Name");
-    _input->World.Add(request, Ecs::Game::DialogData{name, name, LocalizationId::Parse("Resource.Stone.Block.Description"),
-                                                     name});
+    _input->World.Add(
+        request, Ecs::Game::DialogData{name, name, LocalizationId::Parse("Resource.Stone.Block.Description"), name});
 }
 
 // ---- the unregistered one

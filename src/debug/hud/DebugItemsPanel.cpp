@@ -70,7 +70,8 @@ void DebugItemsPanel::OnUpdate() {
     if (!NeedRedraw(cells)) return;
     _items.clear();
     for (const auto& cell : cells)
-        if (cell && !cell->IsEmpty()) _items.push_back(Price{cell->Item()->ItemId, static_cast<double>(cell->Quantity())});
+        if (cell && !cell->IsEmpty())
+            _items.push_back(Price{cell->Item()->ItemId, static_cast<double>(cell->Quantity())});
     Redraw(_items);
 }
 
@@ -109,7 +110,8 @@ void DebugItemsPanel::Redraw(const std::vector<Price>& items) {
 void DebugItemsPanel::RedrawText(const std::vector<Price>& items) {
     StringFast& text = StringFast::Shared();
     text.Clear();
-    for (const Price& entry : items) text.Append(' ').Append(entry.Id.ToString()).Append(": ").Append(entry.Quantity, 1).Eol();
+    for (const Price& entry : items)
+        text.Append(' ').Append(entry.Id.ToString()).Append(": ").Append(entry.Quantity, 1).Eol();
     const Ecs::Entity label =
         Ecs::Quendle::QuendleExtensions::FindSingleEntityWithPath(_quendle, Ecs::Quendle::Path::Create(Path, "Label"));
     if (label.IsNull()) {

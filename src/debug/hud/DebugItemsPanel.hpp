@@ -18,8 +18,8 @@ namespace Ui::HudWindow {
 class DebugItemsPanel final : public Ecs::Quendle::AArchPanel {
 public:
     DebugItemsPanel(std::shared_ptr<Ecs::Quendle::QuendleContext> quendle,
-                    std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
-                    std::shared_ptr<Ecs::Game::GameContext> game, std::shared_ptr<Ecs::Game::IIconsDatabase> icons);
+                    std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<Ecs::Game::GameContext> game,
+                    std::shared_ptr<Ecs::Game::IIconsDatabase> icons);
     ~DebugItemsPanel() override;
 
     void InjectBus(Tolvar::Quendle::WindowBus&) override {}

@@ -50,7 +50,8 @@ public:
 private:
     // Pitch and yaw of the camera's local rotation, each in 0..360 degrees.
     Platform::Vector3 Angles() const;
-    void Listen(const Platform::Weak<Platform::Ui::Slider>& slider, void (TestFovBehaviour::*handler)(float), int& token);
+    void Listen(const Platform::Weak<Platform::Ui::Slider>& slider, void (TestFovBehaviour::*handler)(float),
+                int& token);
     void StopListening(const Platform::Weak<Platform::Ui::Slider>& slider, int& token);
 
     Platform::Weak<Platform::Render::VirtualCamera> _camera;

@@ -114,9 +114,10 @@ void UpgradeStructure::Execute(Entity brain) {
     // A landmark (a structure without a manufacture level) has nothing to raise beyond its build: an
     // upgrade of one is an authoring fault, reported without touching the structure.
     if (level != 0 && !game.Has<ManufactureLevel>(target)) {
-        Platform::Log::Error(fmt::format("UpgradeStructure: '{}' at level {} has no manufacture level to raise; nothing "
-                                         "changes",
-                                         id.ToString(), level));
+        Platform::Log::Error(
+            fmt::format("UpgradeStructure: '{}' at level {} has no manufacture level to raise; nothing "
+                        "changes",
+                        id.ToString(), level));
         return;
     }
     const std::string& prefab = structure.Levels[next].Prefab;

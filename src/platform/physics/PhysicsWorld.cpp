@@ -247,10 +247,8 @@ bool ShapesOverlap(const Collider& a, const Collider& b) {
     const Kind ka = a.GetKind();
     const Kind kb = b.GetKind();
     // A mesh overlaps as the box that encloses it; an empty one overlaps nothing.
-    if (ka == Kind::Mesh)
-        return !static_cast<const MeshCollider&>(a).IsEmpty() && OverlapsBox(a.WorldBounds(), b);
-    if (kb == Kind::Mesh)
-        return !static_cast<const MeshCollider&>(b).IsEmpty() && OverlapsBox(b.WorldBounds(), a);
+    if (ka == Kind::Mesh) return !static_cast<const MeshCollider&>(a).IsEmpty() && OverlapsBox(a.WorldBounds(), b);
+    if (kb == Kind::Mesh) return !static_cast<const MeshCollider&>(b).IsEmpty() && OverlapsBox(b.WorldBounds(), a);
     if (ka == Kind::Sphere) {
         const auto s = static_cast<const SphereCollider&>(a).WorldShape();
         if (kb == Kind::Sphere) return Overlaps(s, static_cast<const SphereCollider&>(b).WorldShape());

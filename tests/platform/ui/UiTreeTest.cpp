@@ -275,7 +275,7 @@ TEST_F(UiTreeTest, ASliderFollowsThePointerPressedAndDraggedAcrossIt) {
     events.PointerMove({350, 104});
     events.PointerMove({900, 100});  // past the right edge: the maximum
     events.PointerUp({900, 100});
-    events.Tap({150, 100});          // beside the slider: nothing
+    events.Tap({150, 100});  // beside the slider: nothing
     EXPECT_EQ(seen, (std::vector<float>{30, 70, 90}));
     slider.SetValueWithoutNotify(30);
     EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->GetAnchorMax().x, 0.25f) << "the fill reaches the value";
