@@ -3,6 +3,8 @@
 
 #include "main/InputScript.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/framework/widgets/TouchJoystick.hpp"
 
 namespace {
 
@@ -42,7 +44,9 @@ TEST(InputScriptTest, KeyStepsPressOrHoldAKeyAsTheKeyboardWould) {
 
     // Played: a press is down in its frame and up in the next; a held key stays down to its up.
     Platform::PlayerLoop loop;
-    auto controls = std::make_shared<ScriptedControls>();
+    Tolvar::Identifier::PathFactory paths;
+    Ecs::Quendle::QuendleContext quendle;
+    auto controls = std::make_shared<Ecs::Quendle::QuendleJoystickWidgets>(&quendle.World());
     Platform::InputState& keys = Platform::InputState::Current();
     keys.Reset();
     const Platform::Subscription frame =
@@ -57,6 +61,19 @@ TEST(InputScriptTest, KeyStepsPressOrHoldAKeyAsTheKeyboardWould) {
     loop.RunFrames(6);
     EXPECT_EQ(seen, (std::vector<std::string>{"-", "F1 -", "f1 W", "W", "-", "-"}));
     keys.Reset();
+}
+
+TEST(InputScriptTest, ReadsPointerDragsAndScreenshots) {
+    const InputScript s = InputScript::Parse(
+        "60 down 300 200\n61 move 300 280.5\n90 up 310 280\n95 screenshot hud-1280x720.a\n", "s");
+    ASSERT_EQ(s.Steps.size(), 4u);
+    EXPECT_EQ(s.Steps[0].Command, InputCommand::PointerDown);
+    EXPECT_EQ(s.Steps[1].Command, InputCommand::PointerMove);
+    EXPECT_FLOAT_EQ(s.Steps[1].Point.y, 280.5f);
+    EXPECT_EQ(s.Steps[2].Command, InputCommand::PointerUp);
+    EXPECT_FLOAT_EQ(s.Steps[2].Point.x, 310);
+    EXPECT_EQ(s.Steps[3].Command, InputCommand::Screenshot);
+    EXPECT_EQ(s.Steps[3].Name, "hud-1280x720.a");
 }
 
 struct BadLine {
@@ -97,7 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"KeyWithoutName", "5 key", "\"key\" needs a key name"},
                       BadLine{"UnknownKey", "5 key f13", "unknown key \"f13\""},
                       BadLine{"KeyWord", "5 key w pressed", "\"key\" takes \"down\" or \"up\" or nothing"},
-                      BadLine{"RangeOfKeys", "5-9 key w down", "only \"joystick\" takes a frame range"}),
+                      BadLine{"RangeOfKeys", "5-9 key w down", "only \"joystick\" takes a frame range"},
+                      BadLine{"RangeOfMoves", "5-6 move 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"PointerMissingNumber", "5 down 3", "a number is missing"},
+                      BadLine{"ScreenshotPath", "5 screenshot ../up",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"},
+                      BadLine{"ScreenshotHidden", "5 screenshot .png",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"},
+                      BadLine{"ScreenshotUnnamed", "5 screenshot",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
