@@ -2,6 +2,7 @@
 
 #include "ui/windows/CharacteristicsWindow.hpp"
 #include "ui/windows/DeathWindow.hpp"
+#include "ui/windows/ForgeWindow.hpp"
 #include "ui/windows/StorageWindow.hpp"
 #include "ui/windows/UpgradeStructure.hpp"
 
@@ -14,6 +15,9 @@ std::string Address(const std::string& authored, const char* window) {
 }  // namespace
 
 void InstallGameWindows(UiInstaller& ui) {
+    ui.Set(EUiGroup::Forge, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        ForgeWindow::Register(builder, Address(installer._forgePanel, "Forge"));
+    });
     ui.Set(EUiGroup::Characteristics, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         CharacteristicsWindow::Register(builder, Address(installer._characteristicsPanel, "Characteristics"));
     });
@@ -33,6 +37,7 @@ void InstallGameWindows(UiInstaller& ui) {
 
 void RegisterGameWindowComponents(Platform::ComponentRegistry& registry) {
     CharacteristicsWindow::RegisterComponents(registry);
+    ForgeWindow::RegisterComponents(registry);
     UpgradeStructureWindow::RegisterComponents(registry);
 }
 
