@@ -59,13 +59,6 @@ const std::vector<CaptionKey>& Captions() {
 }
 }  // namespace
 
-void ShowAdvertisementAfterShow(Tolvar::Advertising::IAds* ads, const std::shared_ptr<Ui::PremiumProvider>& premium) {
-    if (ads == nullptr || (premium != nullptr && premium->IsPremiumEnabled())) return;
-    ads->ShowInterstitial([weak = std::weak_ptr<Ui::PremiumProvider>(premium)](Tolvar::Advertising::EShowResult r) {
-        if (auto provider = weak.lock()) provider->TryShowPremium(r);
-    });
-}
-
 ForgePresenter::ForgePresenter() {
     std::vector<ForgeRecipe> rows;
     rows.reserve(8);
@@ -202,6 +195,8 @@ void ForgeModel::RedrawHeader() {
     const Structure& record = _s.Database->GetStructure(_s.Game->Get<StructureId>(structure));
     _s.Presenter->MaxLevel.SetValue(_s.Game->Get<Level>(structure).Value + 1 >= static_cast<int>(record.Levels.size()));
 }
+
+void ForgeModel::OnAfterShow() { WindowPanels::ShowAdvertisement(_s.Ads.get(), _s.Premium); }
 
 void ForgeModel::OnClose() {
     if (_s.Windows) _s.Windows->Back().Forget();

@@ -70,10 +70,6 @@ public:
     void Dispose() override;
 };
 
-// After a window was shown: an interstitial advertisement unless premium is on; one watched to its end
-// may bring up the premium offer (the provider decides). The answer is dropped once the provider is gone.
-void ShowAdvertisementAfterShow(Tolvar::Advertising::IAds* ads, const std::shared_ptr<Ui::PremiumProvider>& premium);
-
 class ForgeScrollRectMediator;
 class ForgeDrawerBehaviourFactory;
 
@@ -108,7 +104,7 @@ public:
     void Redraw();
     void RedrawHeader();
     void OnShow() { _s.Presenter->Redraw.Fire(); }
-    void OnAfterShow() { ShowAdvertisementAfterShow(_s.Ads.get(), _s.Premium); }
+    void OnAfterShow();
     void OnClose();
     void OnUpgrade();
     std::unique_ptr<ForgeScrollRectMediator> GetMediator(ForgeDrawerBehaviourFactory factory);

@@ -8,6 +8,8 @@
 
 #include "platform/core/Task.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "trade/Ads.hpp"
+#include "trade/PremiumProvider.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 
 namespace Ui {
@@ -39,6 +41,11 @@ public:
     // group nothing happens; without a tween runner the alpha jumps to `to`.
     static Platform::Task<> Fade(const Ecs::Quendle::AArchPanel& panel, float from, float to,
                                  float seconds = FadeSeconds);
+
+    // After a window was shown: an interstitial advertisement unless premium is on; one watched to its
+    // end may bring up the premium offer (the provider decides). The answer is dropped once the provider
+    // is gone. Nothing without advertisements.
+    static void ShowAdvertisement(Tolvar::Advertising::IAds* ads, const std::shared_ptr<Ui::PremiumProvider>& premium);
 };
 
 }  // namespace Ui
