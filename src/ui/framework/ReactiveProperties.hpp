@@ -120,6 +120,7 @@ public:
     // Drops every listener; the property stays usable.
     void Dispose() override { _listeners.Clear(); }
     std::size_t ListenerCount() const { return _listeners.Count(); }
+    bool IsSubscribed(const Listener& onChange) const { return _listeners.Contains(onChange); }
     std::string ToString() const { return Detail::PropertyText<EventProperty>(); }
 
 private:
@@ -178,6 +179,7 @@ public:
         _value = T();
     }
     std::size_t ListenerCount() const { return _listeners.Count(); }
+    bool IsSubscribed(const Listener& onChange) const { return _listeners.Contains(onChange); }
     std::string ToString() const { return Detail::PropertyText<MutableProperty>(); }
 
 private:

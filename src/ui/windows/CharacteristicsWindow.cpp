@@ -205,8 +205,9 @@ CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IVie
 
 CharacteristicsPanel::~CharacteristicsPanel() {
     if (_built)
-        _presenter->Properties.Unsubscribe(
-            Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
+        WindowPanels::Listen(
+            _presenter->Properties,
+            Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this), false);
 }
 
 void CharacteristicsPanel::Build(Ecs::World& world, Ecs::Entity window) {

@@ -250,11 +250,14 @@ DeathPanel::DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
 
 DeathPanel::~DeathPanel() {
     if (!_built) return;
-    _presenter->Price.Unsubscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
-    _presenter->Lost.Unsubscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
-    _presenter->Redraw.Unsubscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
-    _presenter->Data.Unsubscribe(Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
+    WindowPanels::Listen(_presenter->Price,
+                         Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this), false);
+    WindowPanels::Listen(_presenter->Lost,
+                         Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this),
+                         false);
+    WindowPanels::Listen(_presenter->Redraw, Callback<void()>::Bind<&DeathPanel::OnRedraw>(this), false);
+    WindowPanels::Listen(_presenter->Data,
+                         Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this), false);
 }
 
 void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {

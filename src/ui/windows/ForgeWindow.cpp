@@ -490,12 +490,7 @@ ForgePanel::~ForgePanel() {
 
 void ForgePanel::Bindings(bool subscribe) {
     ForgePresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
-    };
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedraw>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawList>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawHeader>(this));

@@ -149,12 +149,7 @@ InventoryPanel::~InventoryPanel() {
 
 void InventoryPanel::Bindings(bool subscribe) {
     InventoryPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
-    };
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
     using Self = InventoryPanel;
     using IconChanged = Callback<void(const IconRef&)>;
     bind(p.AxeIcon, IconChanged::Bind<&Self::OnAxeChanged>(this));

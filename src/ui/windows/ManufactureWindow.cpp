@@ -610,12 +610,7 @@ ManufacturePanel::~ManufacturePanel() {
 
 void ManufacturePanel::Bindings(bool subscribe) {
     ManufacturePresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
-    };
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
     using Self = ManufacturePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnCalculateCurrency>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyCounts>(this));

@@ -196,12 +196,7 @@ SettingsPanel::~SettingsPanel() {
 
 void SettingsPanel::Bindings(bool subscribe) {
     SettingsPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
-    };
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
     using Flag = Callback<void(const bool&)>;
     using Text = Callback<void(const std::string&)>;
     bind(p.Music, Flag::Bind<&SettingsPanel::OnToggleMusic>(this));

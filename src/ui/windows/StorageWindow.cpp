@@ -41,7 +41,7 @@ StoragePanel::StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
       _sound(std::move(sound)) {}
 
 StoragePanel::~StoragePanel() {
-    if (_built) _presenter->OnRedraw.Unsubscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
+    if (_built) WindowPanels::Listen(_presenter->OnRedraw, Callback<void()>::Bind<&StoragePanel::Redraw>(this), false);
 }
 
 void StoragePanel::Build(Ecs::World& world, Ecs::Entity window) {

@@ -320,12 +320,7 @@ UpgradeStructurePanel::~UpgradeStructurePanel() {
 void UpgradeStructurePanel::Bindings(bool subscribe) {
     UpgradeStructurePresenter& p = *_presenter;
     using Self = UpgradeStructurePanel;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
-    };
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
     using Text = Callback<void(const std::string&)>;
     using Flag = Callback<void(const bool&)>;
     bind(p.Price, Callback<void(const Prices&)>::Bind<&Self::OnPrice>(this));

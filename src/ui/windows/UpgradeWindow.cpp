@@ -416,17 +416,13 @@ UpgradePanel::UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
 
 UpgradePanel::~UpgradePanel() {
     if (_built) Bindings(false);
-    if (_initialized) _presenter->Redraw.Unsubscribe(Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this));
+    if (_initialized)
+        WindowPanels::Listen(_presenter->Redraw, Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this), false);
 }
 
 void UpgradePanel::Bindings(bool subscribe) {
     UpgradePanelPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
-    };
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
     using Self = UpgradePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyStep>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawHeaderStep>(this));
