@@ -36,7 +36,7 @@ const Icon& MarkIcon(const IIconsDatabase& icons, std::string_view grade) {
 
 void PriceDrawerBehaviour::SetSprite(Platform::Ui::Image& image, std::string_view sprite) {
     // Equal names are not written again: the sprite text is copied only when it changes.
-    if (image.GetSprite() != sprite) image.SetSprite(std::string(sprite));
+    if (image.GetSprite() != sprite) image.SetSprite(sprite);
 }
 
 void PriceDrawerBehaviour::ShowIcon() {

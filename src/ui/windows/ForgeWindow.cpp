@@ -400,7 +400,7 @@ void ForgeDrawerBehaviour::DrawTool(const ForgeRecipe& recipe) {
         const Icon* icon = nullptr;
         const bool found = icons && block && icons->TryGetIcon(Convert<IconId>(block->Id), icon) && icon;
         const std::string_view sprite = found ? std::string_view(icon->Image) : std::string_view();
-        if (image->GetSprite() != sprite) image->SetSprite(std::string(sprite));
+        if (image->GetSprite() != sprite) image->SetSprite(sprite);
         const bool mines = Tolvar::Hoardwell::EGradeExtensions::IsAccept(recipe.Reward->Grade, grade);
         image->SetColor(Platform::Color(1.0f, 1.0f, 1.0f, mines ? 1.0f : 0.5f));
     }

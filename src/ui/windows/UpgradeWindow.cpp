@@ -308,7 +308,7 @@ void UpgradeDrawerBehaviour::SetIcon(const UpgradeDrawerData& data) {
     const Icon* icon = nullptr;
     const bool found = icons && icons->TryGetIcon(Convert<IconId>(data.Id), icon) && icon;
     const std::string_view sprite = found ? std::string_view(icon->Image) : std::string_view();
-    if (image->GetSprite() != sprite) image->SetSprite(std::string(sprite));
+    if (image->GetSprite() != sprite) image->SetSprite(sprite);
 }
 
 void UpgradeDrawerBehaviour::RedrawPrice(const UpgradeDrawerData& data) {

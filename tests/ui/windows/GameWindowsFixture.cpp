@@ -139,6 +139,17 @@ std::string GameWindows::LabelOf(const Ecs::Quendle::AArchPanel& panel, const ch
     return context->World().Get<Ecs::Quendle::LabelText>(Ui::WindowPanels::Child(panel, child)).ToString();
 }
 
+std::vector<Ecs::Game::BagItem> GameWindows::PopUpBag(const std::string& name) {
+    Ecs::QueryDescription query;
+    query.WithAll<Ecs::Input::PopUpWindow, Ecs::Game::Bag>();
+    std::vector<Entity> requests;
+    input->World.GetEntities(query, requests);
+    std::erase_if(requests, [&](Entity e) { return input->World.Get<Ecs::Input::PopUpWindow>(e).Name != name; });
+    if (requests.size() != 1) return {};
+    const auto items = input->World.Get<Ecs::Game::Bag>(requests[0]).Items();
+    return {items.begin(), items.end()};
+}
+
 void GameWindows::PutInBag(const Ecs::Game::ItemId& id, int quantity) {
     auto& bag = Ecs::Game::GameResources::GetContainer(game->World, player);
     stacks->Put(bag.View(), id, quantity);

@@ -146,6 +146,8 @@ protected:
     void PutInBase(const Ecs::Game::ItemId& id, int quantity) { shop->Add(id, quantity); }
     int InBase(const Ecs::Game::ItemId& id) { return shop->Count(id); }
     void PutInBag(const Ecs::Game::ItemId& id, int quantity);
+    // The bag of the one pop-up request of that name (empty when there is none or more).
+    std::vector<Ecs::Game::BagItem> PopUpBag(const std::string& name);
     static Ecs::Game::ItemId Item(const char* dotted) { return Ecs::Game::ItemId::Parse(dotted); }
 
     Platform::PlayerLoop loop;
