@@ -205,9 +205,9 @@ CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IVie
 
 CharacteristicsPanel::~CharacteristicsPanel() {
     if (_built)
-        WindowPanels::Listen(
-            _presenter->Properties,
-            Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this), false);
+        // The scope may have disposed the presenter, and with it this listener, first.
+        _presenter->Properties.TryUnsubscribe(
+            Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
 }
 
 void CharacteristicsPanel::Build(Ecs::World& world, Ecs::Entity window) {

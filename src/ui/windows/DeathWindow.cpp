@@ -250,14 +250,13 @@ DeathPanel::DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
 
 DeathPanel::~DeathPanel() {
     if (!_built) return;
-    WindowPanels::Listen(_presenter->Price,
-                         Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this), false);
-    WindowPanels::Listen(_presenter->Lost,
-                         Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this),
-                         false);
-    WindowPanels::Listen(_presenter->Redraw, Callback<void()>::Bind<&DeathPanel::OnRedraw>(this), false);
-    WindowPanels::Listen(_presenter->Data,
-                         Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this), false);
+    // The scope may have disposed the presenter, and with it these listeners, first.
+    _presenter->Price.TryUnsubscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
+    _presenter->Lost.TryUnsubscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
+    _presenter->Redraw.TryUnsubscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
+    _presenter->Data.TryUnsubscribe(
+        Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
 }
 
 void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {

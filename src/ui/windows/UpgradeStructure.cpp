@@ -320,7 +320,12 @@ UpgradeStructurePanel::~UpgradeStructurePanel() {
 void UpgradeStructurePanel::Bindings(bool subscribe) {
     UpgradeStructurePresenter& p = *_presenter;
     using Self = UpgradeStructurePanel;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [subscribe](auto& property, auto callback) {
+        if (subscribe)
+            property.Subscribe(callback);
+        else  // from the destructor: the scope may have disposed the presenter, and these listeners, first
+            property.TryUnsubscribe(callback);
+    };
     using Text = Callback<void(const std::string&)>;
     using Flag = Callback<void(const bool&)>;
     bind(p.Price, Callback<void(const Prices&)>::Bind<&Self::OnPrice>(this));

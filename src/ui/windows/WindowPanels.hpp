@@ -41,8 +41,8 @@ public:
     static void Listen(Property& property, Listener callback, bool subscribe) {
         if (subscribe)
             property.Subscribe(callback);
-        else if (property.IsSubscribed(callback))
-            property.Unsubscribe(callback);
+        else
+            property.TryUnsubscribe(callback);
     }
 
     // The canvas group on the panel's view root, or null (no view yet, or no group authored).
