@@ -126,6 +126,23 @@ TEST_F(GameWindowsTest, TheForgeForgesTheNextAxeFromTheStorageAndClosesByItsButt
     EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
 }
 
+TEST_F(GameWindowsTest, AToolForgedWithDiamondsIsReportedAsDiamondsSpentOnCrafting) {
+    ComposeWindows();
+    Ecs::Game::PlayerCharacteristicsInitializer(*sheet, *data.Database)
+        .AddTool(data.Database->GetTool(Item("Tool.Axe.1")));
+    game->World.Get<Ecs::Game::ManufactureLevel>(forge).Value = 1;
+    PutInBase(Item("Resource.Planks"), 20);
+    PutInBase(Item("Resource.Iron.Ingot"), 8);
+    PutInBase(Item("Resource.Diamond"), 2);
+    auto& panel = OpenWindow<ForgeWindow, ForgePanel>(Request("Forge", forge));
+    Press(ShownRows<ForgeDrawerBehaviour>(*panel.List())[0]->_button, loop);
+    EXPECT_EQ(sheet->Characteristics.Tools.at(Ecs::Game::EInstrumentType::Axe).Id, Item("Tool.Axe.2"));
+    ASSERT_EQ(events->Sent.size(), 3u);
+    EXPECT_EQ(events->Sent[0],
+              R"(currency.balance {"diamond_spent":{"craft":{"Manufacture.Forge":{"Tool.Axe.2":"Tool.Axe.2"}}}})");
+    EXPECT_EQ(events->Sent[2], R"(currency.balance {"diamond_spent":{"All.Diamond.Spent":"2"}})");
+}
+
 TEST_F(GameWindowsTest, AWatchedInterstitialAfterTheForgeBringsThePremiumOffer) {
     ComposeWindows([this](Platform::Di::ContainerBuilder& b) {
         b.RegisterInstance(ads).As<Tolvar::Advertising::IAds>();
