@@ -28,6 +28,9 @@ struct Options {
     std::optional<std::filesystem::path> Report;
     std::optional<std::string> Input;
     bool Profile = false;
+    // A window run whose game time steps 1/60 s a frame, as a headless run's does, so its input script
+    // plays the same however long the frames take to draw.
+    bool FixedStep = false;
     bool CheckData = false;
     bool Help = false;
     bool Version = false;

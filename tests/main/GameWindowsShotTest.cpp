@@ -26,8 +26,9 @@ protected:
         const fs::path shot = folder / (name + ".png");
         std::ostringstream out, err;
         const int code =
-            RunProgram({"--size", "1280x720", "--frames", "100000", "--seed", std::to_string(Seed), "--data-dir",
-                        played.Path.string(), "--input", input.string(), "--screenshot", shot.string()},
+            // In fixed steps the script's walk goes as far as the probe's did, however busy the machine.
+            RunProgram({"--size", "1280x720", "--fixed-step", "--frames", "100000", "--seed", std::to_string(Seed),
+                        "--data-dir", played.Path.string(), "--input", input.string(), "--screenshot", shot.string()},
                        out, err);
         EXPECT_EQ(code, 0) << err.str();
         int w = 0, h = 0, channels = 0;

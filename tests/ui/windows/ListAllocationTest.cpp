@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWindowsFixture.hpp"
+#include "foundation/text/StringFast.hpp"
 #include "support/CountingAllocator.hpp"
 #include "ui/windows/ForgeWindow.hpp"
 #include "ui/windows/InventoryWindow.hpp"
@@ -48,11 +49,13 @@ protected:
         Step(scroll, 0.0f);
         Step(scroll, 1.0f);
     }
-    // The count of allocations of the second walk; the walk must have moved the rows.
+    // The count of allocations of the last walk; the walk must have moved the rows. Warm means every
+    // text length the rows write has been taken from the shared builder as often as it keeps arrays of a
+    // length in turn.
     template <class List>
     long WarmWalk(List* list) {
         EXPECT_NE(list, nullptr);
-        Walk(*list);
+        for (int i = 0; i < Tolvar::Text::StringFast::CacheDepth; ++i) Walk(*list);
         const long before = TestSupport::Allocations.load();
         Walk(*list);
         const long made = TestSupport::Allocations.load() - before;
