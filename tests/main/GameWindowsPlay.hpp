@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,6 +51,26 @@ inline Vector2 Centre(const Platform::GameObject& object) {
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
+// The centre of the button, while a tap there reaches it: the topmost graphic under the point is the
+// button or one of its children that no nearer button holds.
+// What the last button found covered had over it, for the failure message.
+inline std::string& CoveredBy() {
+    static std::string name;
+    return name;
+}
+inline std::optional<Vector2> TapPoint(const Platform::GameObject& button) {
+    const Vector2 centre = Centre(button);
+    const auto hits = Platform::Ui::EventSystem().RaycastAll(centre);
+    CoveredBy() = hits.empty() ? "nothing under its centre" : hits.front()->GetName();
+    if (hits.empty()) return std::nullopt;
+    for (const Platform::Transform* t = &hits.front()->GetTransform(); t != nullptr; t = t->GetParent())
+        if (t->GetGameObject().GetComponent<Platform::Ui::Button>() != nullptr) {
+            if (&t->GetGameObject() == &button) return centre;
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
 // The first clickable button over a structure of the world.
 inline std::optional<Vector2> StructureButton(Application&) {
     Platform::SceneManager& scenes = Platform::SceneManager::Current();
@@ -59,7 +80,7 @@ inline std::optional<Vector2> StructureButton(Application&) {
                 for (int i = 0; i < buttons->GetChildCount(); ++i) {
                     Platform::GameObject& button = buttons->GetChild(i).GetGameObject();
                     auto* click = button.GetComponent<Platform::Ui::Button>();
-                    if (click && click->CanClick()) return Centre(button);
+                    if (click && click->CanClick()) return TapPoint(button);
                 }
     return std::nullopt;
 }
@@ -74,7 +95,7 @@ inline std::function<std::optional<Vector2>(Application&)> Widget(std::string pa
         Platform::GameObject& object = Ecs::Quendle::QuendleResources::GetWidget(entity).GetGameObject();
         auto* click = object.GetComponent<Platform::Ui::Button>();
         if (!click || !click->CanClick()) return std::nullopt;
-        return Centre(object);
+        return TapPoint(object);
     };
 }
 
@@ -90,7 +111,7 @@ std::function<std::optional<Vector2>(Application&)> FirstRow(Platform::Weak<Plat
             if (!row || !row->GetGameObject().IsActiveSelf()) continue;
             Platform::Ui::Button* target = (row->*button).Get();
             if (!target || !target->CanClick()) return std::nullopt;
-            return Centre(target->GetGameObject());
+            return TapPoint(target->GetGameObject());
         }
         return std::nullopt;
     };
@@ -180,6 +201,7 @@ protected:
             ++frames;
         };
         for (const Step& step : steps) {
+            CoveredBy().clear();
             // The step applies in the input phase of the frame after the ones run so far.
             const int earliest = frames + step.Gap;
             while (frames + 1 < earliest) frame();
@@ -193,7 +215,8 @@ protected:
                 frame();
                 at = step.Target(app);
             }
-            EXPECT_TRUE(at.has_value()) << "nothing to tap after frame " << earliest;
+            EXPECT_TRUE(at.has_value()) << "nothing to tap after frame " << earliest
+                                         << (CoveredBy().empty() ? "" : "; the button is under " + CoveredBy());
             if (!at) return {};
             Platform::Ui::EventSystem().Tap(*at);
             script << frames + 1 << " tap " << at->x << ' ' << at->y << '\n';
