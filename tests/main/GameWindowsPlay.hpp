@@ -51,13 +51,13 @@ inline Vector2 Centre(const Platform::GameObject& object) {
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
-// The centre of the button, while a tap there reaches it: the topmost graphic under the point is the
-// button or one of its children that no nearer button holds.
-// What the last button found covered had over it, for the failure message.
+// What lay on top of the last button looked for, for the failure message.
 inline std::string& CoveredBy() {
     static std::string name;
     return name;
 }
+// The centre of the button, while a tap there reaches it: the topmost graphic under the point is the
+// button or one of its children that no nearer button holds.
 inline std::optional<Vector2> TapPoint(const Platform::GameObject& button) {
     const Vector2 centre = Centre(button);
     const auto hits = Platform::Ui::EventSystem().RaycastAll(centre);
