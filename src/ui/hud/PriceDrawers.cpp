@@ -44,11 +44,13 @@ void PriceDrawerBehaviour::ShowIcon() {
 }
 
 void PriceDrawerBehaviour::Set(std::string_view icon, const char* value, int length) {
-    if (Platform::Ui::Image* image = _icon.Get()) SetSprite(*image, icon);
+    // Each handle is looked up once: a scrolled list sets every visible drawer.
+    Platform::Ui::Image* image = _icon.Get();
+    if (image != nullptr) SetSprite(*image, icon);
     if (length > 0)
         if (Platform::Ui::Label* label = _quantity.Get()) label->SetCharArray(value, length);
     if (Platform::GameObject* parent = _rarityParent.Get()) parent->SetActive(false);
-    ShowIcon();
+    if (image != nullptr) image->SetEnabled(true);
     GetGameObject().SetActive(true);
 }
 
