@@ -275,6 +275,7 @@ public:
     void Tick() override {
         if (!_mesh) return;
         if (_chunks) Follow(_chunks->AliveChunks());
+        FollowEdits();
         if (const auto focus = Focus()) _mesh->SetFocus(*focus);
         _mesh->Update(_time->Delta());
     }
@@ -301,6 +302,14 @@ private:
             if (!alive.contains(chunk)) changed |= Rebuild(chunk);
         // Copied only when the set changed: a still camera costs lookups, no allocation.
         if (changed) _known = alive;
+    }
+    // Chunks whose voxels were written (buildings stamped, rolled back) walk as they now stand.
+    void FollowEdits() {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        if (world == nullptr || world->Queue().Changed.empty()) return;
+        for (const Voxels::int3 chunk : world->Queue().Changed) Rebuild(chunk);
+        world->Queue().Changed.clear();
     }
     // Marks the chunk's tiles; always a change.
     bool Rebuild(Voxels::int3 chunk) {

@@ -146,6 +146,18 @@ void Animator::Update() {
     if (PlayerLoop* loop = PlayerLoop::Current()) Step(loop->Time().DeltaTime);
 }
 
+std::vector<Weak<NavMeshObstacle>>& NavMeshObstacle::Announced() {
+    static std::vector<Weak<NavMeshObstacle>> announced;
+    return announced;
+}
+
+void NavMeshObstacle::OnEnable() {
+    // Once is enough while it waits or is followed: the mesh watches its enabled flag itself.
+    if (followed || announced) return;
+    announced = true;
+    Announced().push_back(Weak<NavMeshObstacle>::From(this));
+}
+
 void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index < 0 || index >= static_cast<int>(positions.size()))
         throw std::out_of_range("Line position index out of range: " + std::to_string(index));
