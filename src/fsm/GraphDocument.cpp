@@ -135,6 +135,7 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<SetAnimatorBoolValueAction>("SetAnimatorBoolValueAction");
     r.Register<SetAnimatorIntValueAction>("SetAnimatorIntValueAction");
     r.Register<SetAnimatorTriggerAction>("SetAnimatorTriggerAction");
+    r.Register<PlayWeaponAnimationAction>("PlayWeaponAnimationAction");
     r.Register<ClearTrigger>("ClearTrigger");
     r.Register<SpawnAgentAt>("SpawnAgentAt");
     r.Register<SendTriggerToMinionsTarget>("SendTriggerToMinionsTarget");
@@ -157,6 +158,7 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<SetImmortalityForPlayer>("SetImmortalityForPlayer");
     r.Register<SetRevivePointState>("SetRevivePointState");
     r.Register<SetStructureCoordinate>("SetStructureCoordinate");
+    r.Register<SpawnItemAt>("SpawnItemAt");
     r.Register<TeleportPlayer>("TeleportPlayer");
     r.Register<ShowCamera>("ShowCamera");
     r.Register<ShowDialogueWindow>("ShowDialogueWindow");

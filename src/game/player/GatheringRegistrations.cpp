@@ -97,7 +97,8 @@ void RegisterMining(Platform::Di::ContainerBuilder& scope) {
         .AsSelfAnd<IGameExecuteFeature>();
     scope.RegisterEntryPoint<PlayerDependencies>([](Resolver& r) {
         return std::make_shared<PlayerDependencies>(r.Resolve<IGameDatabase>(), r.Resolve<PlayerCharacteristics>(),
-                                                    r.Resolve<MiningHelper>());
+                                                    r.Resolve<MiningHelper>(),
+                                                    r.Owner().TryResolve<CharacterAnimation>());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/GameData.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -579,6 +580,41 @@ GameData Read(const GameDataDocuments& documents, ProblemList& problems, bool ke
 
 constexpr std::string_view SoundsAddress = "Sounds";
 
+// Every state-machine graph the game data names (agents, quests, graphs to prewarm) must be in the
+// template table, in the asset catalogue and shipped: a missing one leaves an agent or a quest without
+// its brain only once it is asked for in play.
+void CheckGraphs(const GameData& data, const Platform::Files::ResourceStore& store,
+                 const Platform::Assets::AssetCatalog& catalog, std::vector<std::string>& problems) {
+    std::vector<std::pair<std::string, std::string>> named;  // graph, who names it
+    for (const Agent& agent : data.Database->Agents) named.emplace_back(agent.Fsm.Id, "agent " + agent.Id.ToString());
+    for (const Quest& quest : data.Database->Quests) named.emplace_back(quest.Fsm.Id, "quest " + quest.Id.ToString());
+    if (data.Prefabs)
+        for (const PrewarmPrefab& prewarm : data.Prefabs->Prewarms)
+            if (prewarm.IsFsm) named.emplace_back(prewarm.Prefab, "the prewarm list");
+    std::vector<std::string> checked;
+    for (const auto& [graph, by] : named) {
+        if (graph.empty() || std::find(checked.begin(), checked.end(), graph) != checked.end()) continue;
+        checked.push_back(graph);
+        const PrefabRecord* record = nullptr;
+        if (data.Prefabs)
+            for (const PrefabRecord& r : data.Prefabs->Prefabs)
+                if (r.Name == graph) record = &r;
+        if (record == nullptr) {
+            problems.push_back(fmt::format("graph '{}' (named by {}): not in the template table", graph, by));
+            continue;
+        }
+        const auto entry = catalog.Find(record->Reference);
+        if (!entry) {
+            problems.push_back(fmt::format("graph '{}' (named by {}): '{}' is not in the asset catalogue", graph, by,
+                                           record->Reference));
+            continue;
+        }
+        if (!store.Find(entry->path))
+            problems.push_back(
+                fmt::format("graph '{}' (named by {}): the file '{}' is missing", graph, by, entry->path));
+    }
+}
+
 void LoadDocument(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
                   std::string_view address, std::string& out, std::vector<std::string>& problems) {
     const auto entry = catalog.Find(std::string(address));
@@ -662,6 +698,7 @@ std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& 
     ProblemList found;
     const GameData data = Read(documents, found, true);
     problems = found.Lines();
+    if (data.Database) CheckGraphs(data, store, catalog, problems);
     // The sound document names its events and clips in the same word list.
     if (data.Factories) {
         std::string sounds;
