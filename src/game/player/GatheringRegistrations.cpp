@@ -92,7 +92,8 @@ void RegisterMining(Platform::Di::ContainerBuilder& scope) {
             return std::make_shared<MineResourceFeature>(
                 r.Resolve<IGameDatabase>(), Platform::Weak<ParticlesContext>::From(ParticlesContext::Instance()),
                 r.Resolve<Tolvar::ITime>(), r.Resolve<MiningHelper>(),
-                r.Owner().TryResolve<Ecs::Sounds::SoundContext>(), r.Owner().TryResolve<IMiningAnalytics>());
+                r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
+                r.Owner().TryResolve<Analytics::ILocationAnalytics>());
         })
         .AsSelfAnd<IGameExecuteFeature>();
     scope.RegisterEntryPoint<PlayerDependencies>([](Resolver& r) {

@@ -10,11 +10,14 @@ namespace {
 
 using namespace GatherTest;
 
-class Analytics final : public IMiningAnalytics {
+class Locations final : public Ecs::Game::Analytics::ILocationAnalytics {
 public:
-    void MineResources(std::string_view location, std::string_view target, int index) override {
-        Calls.push_back(std::string(location) + "/" + std::string(target) + "/" + std::to_string(index));
+    void MineResources(std::string_view location, const std::string& target, std::uint16_t index) override {
+        Calls.push_back(std::string(location) + "/" + target + "/" + std::to_string(index));
     }
+    void Died(std::string_view, const std::string&) override {}
+    void Visit(std::string_view) override {}
+    void InventoryFull(std::string_view) override {}
     std::vector<std::string> Calls;
 };
 
@@ -30,7 +33,7 @@ protected:
     void Strike(Ecs::Entity entity) { game.Get<Alive>(entity).IsYes = false; }
 
     std::shared_ptr<MiningHelper> helper = std::make_shared<MiningHelper>(constants, game, clock, database);
-    std::shared_ptr<Analytics> analytics = std::make_shared<Analytics>();
+    std::shared_ptr<Locations> analytics = std::make_shared<Locations>();
     MineResourceFeature feature{database, {}, clock, helper, nullptr, analytics};
 };
 
