@@ -10,6 +10,7 @@
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
+#include "game/world/SoundExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Random.hpp"
@@ -64,10 +65,8 @@ void DealDamage::Execute(Entity brain) {
     damage.Dealer = dealer ? *dealer : Game::AgentId::None();
     damage.Normal = length < 0.00001f ? Vector3::Zero() : towards / length;
     world.Create(Parent(world.Reference(agent)), world.Reference(player), damage);
-    if (Sounds::SoundContext* sound = Sounds::SoundContext::Current()) {
-        sound->Play(record.Attack);
-        sound->Play("Player", "Damage");
-    }
+    if (Sounds::SoundContext* sound = Sounds::SoundContext::Current())
+        Game::SoundExtensions::PlayEnemyDamage(*sound, world, agent, Database());
 }
 
 void MarkAsVigilantAction::Execute(Entity brain) {
