@@ -15,6 +15,7 @@
 #include "game/player/PickUpMoveFeature.hpp"
 #include "game/player/PlayerDependencies.hpp"
 #include "game/player/ResourceDisposalPointFeature.hpp"
+#include "game/player/ResourceStageDocuments.hpp"
 #include "game/player/StaticResourceFeatures.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/ResourceParticles.hpp"
@@ -153,6 +154,7 @@ void RegisterStepSounds(Platform::Di::ContainerBuilder& scope) {
 }
 
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry) {
+    RegisterResourceStageComponents(registry);
     registry.Register<CompassArrowBehaviour>(
         "CompassArrowBehaviour", [](CompassArrowBehaviour& b, const Json& f, DocumentContext& ctx) {
             b._offset = F::GetFloat(f, "offset", b._offset, ctx);

@@ -4,6 +4,7 @@
 
 #include "audio/SoundContext.hpp"
 #include "foundation/identifier/DoubleIdExtensions.hpp"
+#include "game/player/ResourceStages.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -142,6 +143,8 @@ void MineResourceFeature::DestroyBlockIfItIsNotAlive(World& game, Entity entity)
     const Block& block = _database->GetBlock(stage.Block);
     const Platform::Vector3 origin = behaviour->GetTransform().GetPosition();
     stage.Plan(_particles.Get());
+    // A tree authored with its own stage animations plays them along.
+    if (auto* tree = behaviour->GetGameObject().GetComponent<TreeBehaviour>()) tree->Play(_particles.Get());
     const Platform::Vector3 drop = stage.ResourcePosition + origin;
     _mining->CreateExperience(block.Experience, drop);
     _mining->CreateItems(block.Resources, drop);

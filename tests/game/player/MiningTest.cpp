@@ -4,6 +4,7 @@
 
 #include "GatherTestSupport.hpp"
 #include "game/player/Mining.hpp"
+#include "game/player/ResourceStages.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
@@ -36,6 +37,20 @@ protected:
     std::shared_ptr<Locations> analytics = std::make_shared<Locations>();
     MineResourceFeature feature{database, {}, clock, helper, nullptr, analytics};
 };
+
+// A tree that authors its own stage animations plays the one of each stage as it is spent.
+TEST_F(MiningTest, ATreesOwnStageAnimationsPlayAlongItsSpentStages) {
+    const Ecs::Entity oak = AddOak({4, 0, 0});
+    auto& slot = GameResources::BlockAnimations.Get(game.Get<BlockAnimationHandle>(oak));
+    auto& tree = slot.Value.Get()->GetGameObject().AddComponent<TreeBehaviour>();
+    tree._stage._animations.resize(3);
+    for (int stage = 1; stage <= 3; ++stage) {
+        Strike(oak);
+        feature.Execute(game);
+        EXPECT_EQ(tree.Next(), stage);
+    }
+    EXPECT_TRUE(game.Has<Dead>(oak));
+}
 
 TEST_F(MiningTest, EachSpentStageDropsAndRefillsWithThatStagesHealthAndTheLastOneDies) {
     const Ecs::Entity oak = AddOak({4, 0, 0});
