@@ -350,7 +350,9 @@ TEST_F(StackManipulatorTest, PutAnyWithAMaximumWeightPlacesOnlyWhatFitsUnderIt) 
         const PutResult put = stacks.PutAny(cells, id, c.Quantity, c.Maximum);
         EXPECT_EQ(put.NotPlaced, c.NotPlaced) << c.Name;
         EXPECT_EQ(put.AllPlaced, c.NotPlaced == 0) << c.Name;
-        if (id == item) EXPECT_EQ(stacks.Count(cells, item), c.Held) << c.Name;
+        if (id == item) {
+            EXPECT_EQ(stacks.Count(cells, item), c.Held) << c.Name;
+        }
     }
 }
 
