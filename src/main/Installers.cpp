@@ -475,7 +475,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .Register<TimeImplementation>(
             [](Resolver& r) { return std::make_shared<TimeImplementation>(r.Resolve<GameConstants>()); })
         .As<ITime, IOnGameSceneInitialized>();
-    if (data && data->Game) Ecs::Game::RegisterQuestStart(builder);
+    if (data && data->Game) {
+        Ecs::Game::RegisterQuestStart(builder);
+        Ecs::Fsm::RegisterScripts(builder);
+    }
     const Ecs::Game::GameWorldOf gameWorld = [](Resolver& r) -> Ecs::World& { return r.Resolve<GameContext>()->World; };
     Ecs::Game::RegisterGameSceneHandler(builder, gameWorld);
     if (data && data->Game) {
