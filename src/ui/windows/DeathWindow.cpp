@@ -136,10 +136,10 @@ void DeathModel::NotEnoughCurrency(Bag bag) {
 void DeathModel::OnClose() {
     Back();
     Play("Ui", "Click");
-    // The button can be pressed again while the stack hides the window: one death, one count.
+    // The button can be pressed again while the stack hides the window: one death, one fade. The death
+    // itself was counted in "Player.Death" as it happened (the progress analytics hears it), once.
     if (_deathCounted) return;
     _deathCounted = true;
-    _s.Statistics->Increment(Tolvar::Statistics::StatisticsIdConstants::PlayerDeath(), 1.0);
     if (_s.Input != nullptr)
         Ecs::Input::InputExtensions::OpenDefferedWindow(*_s.Input, "Fade", [this] { AcceptDeath(); });
 }
