@@ -10,6 +10,7 @@
 #include "app/ecs/Destroyed.hpp"
 #include "app/game/GameContext.hpp"
 #include "audio/SoundContext.hpp"
+#include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmResources.hpp"
@@ -299,10 +300,27 @@ Json Brains() {
     return out;
 }
 
+// A counter's id as text; parts that hold plain numbers (a mined resource's scene uid, two bytes)
+// rather than words show as those numbers when the word list has no such word.
+std::string CounterText(const Tolvar::Statistics::StatisticsId& id) {
+    using Tolvar::Identifier::DoubleIdExtensions;
+    const auto* factory = Tolvar::Statistics::StatisticsId::Factory::Instance();
+    if (factory == nullptr) return id.ToString();
+    const std::vector<std::string>& words = factory->List();
+    std::string text;
+    for (int i = 0; i < DoubleIdExtensions::GetLength(id.A); ++i) {
+        const int part = DoubleIdExtensions::GetPart(id.A, id.B, i);
+        if (i > 0) text += '.';
+        text += part >= 0 && static_cast<std::size_t>(part) < words.size() ? words[static_cast<std::size_t>(part)]
+                                                                           : std::to_string(part);
+    }
+    return text;
+}
+
 Json Statistics(Platform::Di::Scope& game) {
     Json out = Json::object();
     if (auto store = game.TryResolve<Tolvar::Statistics::StatisticsDictionary>())
-        for (const auto& [id, entry] : *store) out[id.ToString()] = Fixed(entry.Total);
+        for (const auto& [id, entry] : *store) out[CounterText(id)] = Fixed(entry.Total);
     return out;
 }
 
