@@ -624,6 +624,11 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
+void NavMeshAgent::Place(Vector3 position) {
+    _position = position;
+    _onMesh = false;
+}
+
 void NavMeshAgent::Step(const NavMesh& mesh, float deltaTime) {
     if (!_onMesh) {
         NavMeshHit hit;

@@ -134,6 +134,9 @@ public:
     bool IsOnNavMesh() const { return _onMesh; }
     // Puts the agent at the nearest mesh point within 1 of `position`; false (and unmoved) when none.
     bool Warp(Vector3 position);
+    // Stands the agent at `position` off the mesh, as one enabled before its ground was built: it does
+    // not move until an Update finds the mesh within 1 of that point, and joins it there.
+    void Place(Vector3 position);
 
     void OnEnable() override;
     void OnDisable() override;

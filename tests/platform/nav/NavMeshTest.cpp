@@ -191,6 +191,28 @@ TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
     EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
 }
 
+// An agent put where the ground is not built yet waits there, and stands on it once it is.
+TEST(NavMeshAgentPlace, AnAgentPlacedBeforeItsGroundIsBuiltJoinsItThere) {
+    Village village;
+    NavMesh mesh(village, SmallWorld());
+    SceneManager scenes;
+    GameObject& player = scenes.CreateGameObject("Player");
+    player.GetTransform().SetPosition({2.5f, 1, 2.5f});
+    auto& agent = player.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent.Warp({20.5f, 1, 10.5f})) << "no tile yet";
+    agent.Place({20.5f, 1, 10.5f});
+    agent.velocity = {4, 0, 0};
+    mesh.Update(1.0f / 60.0f);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f) << "it waits where it was put";
+    mesh.RebuildAll();
+    mesh.BuildNow();
+    mesh.Update(1.0f / 60.0f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.1f);
+    EXPECT_NEAR(agent.GetNextPosition().z, 10.5f, 0.01f);
+}
+
 TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     Village village;
     WorkerPool workers(2, "nav");
