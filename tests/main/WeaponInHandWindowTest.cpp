@@ -1,7 +1,7 @@
 // The weapon in the player's hand, drawn: the game runs in a window (off screen without a display)
 // beside the village's oak, and the frame taken while its state machine chops shows the axe at the
-// player's hand, which the frame taken between two strikes does not. Both frames are kept in the test's
-// working folder ("weapon-chop.png", "weapon-idle.png") to look at.
+// player's hand, which the frame taken between two strikes does not. Both frames stay in the build
+// folder (VV_SCREENSHOT_DIR: "weapon-chop.png", "weapon-idle.png") for a person to look at.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -88,8 +88,10 @@ TEST(WeaponInHandWindowTest, AChopFrameShowsTheAxeAtThePlayersHand) {
     // West of the village's oak, within the axe's reach: facing it, the player holds the axe towards the
     // camera.
     Ecs::Game::GameExtensions::TeleportPlayer(game, player, {32.3f, 4.0f, 70.0f});
-    const fs::path chop = fs::current_path() / "weapon-chop.png";
-    const fs::path idle = fs::current_path() / "weapon-idle.png";
+    const fs::path folder = VV_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    const fs::path chop = folder / "weapon-chop.png";
+    const fs::path idle = folder / "weapon-idle.png";
     bool chopped = false, between = false;
     for (int i = 0; i < 600 && !(chopped && between); ++i) {
         app.RunFrame();
