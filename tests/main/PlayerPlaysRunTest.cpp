@@ -21,6 +21,7 @@
 #include "platform/core/Random.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/nav/NavMesh.hpp"
+#include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
@@ -137,6 +138,17 @@ protected:
     static float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
     // The centre of a clickable button of an open window's view, found by its path under the view.
+    // A scene object of the game by its path under a root.
+    static Platform::GameObject* Object(const std::string& path) {
+        Platform::SceneManager& scenes = Platform::SceneManager::Current();
+        for (int s = 0; s < scenes.GetSceneCount(); ++s)
+            for (Platform::GameObject* root : scenes.GetSceneAt(s)->GetRootGameObjects()) {
+                if (root->GetName() == path) return root;
+                if (Platform::Transform* found = root->GetTransform().Find(path)) return &found->GetGameObject();
+            }
+        return nullptr;
+    }
+
     static std::optional<Vector2> ButtonAt(const std::string& path) {
         Platform::SceneManager& scenes = Platform::SceneManager::Current();
         std::function<Platform::Transform*(Platform::Transform&)> find = [&](Platform::Transform& t) {
@@ -356,6 +368,30 @@ TEST_F(PlayerPlays, ASavedGameStartsWhereThePlayerStood) {
     Start("");
     RunTo(frames + 120);
     EXPECT_LT(Distance(Where(Report()), stood), 0.5f) << "the loaded game starts where the player stood";
+}
+
+// The meadow gate's script: its sign is written at the start; walking into the gate's trigger swings
+// the lever and opens the gate with the door's sound, and five seconds later it closes again (and stays
+// closed once the player has gone).
+TEST_F(PlayerPlays, TheMeadowGateOpensForThePlayerAndClosesAfterIt) {
+    Start("");
+    RunTo(WalkFrom);
+    Platform::GameObject* sign = Object("Gate.Sign");
+    Platform::GameObject* leaves = Object("Gate.Lever/Leaves/ClosedGateLeaves");
+    ASSERT_NE(sign, nullptr);
+    ASSERT_NE(leaves, nullptr);
+    EXPECT_EQ(sign->GetComponent<Platform::Render::TextMesh>()->text, "Meadow gate.");
+    EXPECT_TRUE(leaves->IsActiveSelf());
+    ASSERT_TRUE(Steer({{48, 36}, {48, 30}}, 1.0f));
+    RunTo(frames + 30);
+    EXPECT_FALSE(leaves->IsActiveSelf()) << "the gate is open";
+    EXPECT_EQ(Report()["sounds"].value("Door.Open", 0), 1);
+    ASSERT_TRUE(Steer({{48, 40}}));
+    RunTo(frames + 6 * 60);
+    EXPECT_TRUE(leaves->IsActiveSelf()) << "closed again";
+    EXPECT_EQ(Report()["sounds"].value("Door.Decline", 0), 1);
+    EXPECT_EQ(Report()["sounds"].value("Door.Open", 0), 1)
+        << "the player's stay while it stood open is not a second visit";
 }
 
 }  // namespace

@@ -580,9 +580,26 @@ GameData Read(const GameDataDocuments& documents, ProblemList& problems, bool ke
 
 constexpr std::string_view SoundsAddress = "Sounds";
 
-// Every state-machine graph the game data names (agents, quests, graphs to prewarm) must be in the
-// template table, in the asset catalogue and shipped: a missing one leaves an agent or a quest without
-// its brain only once it is asked for in play.
+// The scripts a scene or template document starts on its objects (StartScriptSub's "script").
+void CollectStartedScripts(const Json& value, const std::string& by,
+                           std::vector<std::pair<std::string, std::string>>& named) {
+    if (value.is_array()) {
+        for (const Json& item : value) CollectStartedScripts(item, by, named);
+        return;
+    }
+    if (!value.is_object()) return;
+    const auto type = value.find("type");
+    const auto fields = value.find("fields");
+    if (type != value.end() && *type == "StartScriptSub" && fields != value.end() && fields->is_object()) {
+        const auto script = fields->find("script");
+        if (script != fields->end() && script->is_string()) named.emplace_back(script->get<std::string>(), by);
+    }
+    for (const auto& [key, item] : value.items()) CollectStartedScripts(item, by, named);
+}
+
+// Every state-machine graph the game data names (agents, quests, graphs to prewarm, scripts the scenes
+// and templates start) must be in the template table, in the asset catalogue and shipped: a missing one
+// leaves its owner without a brain only once it is asked for in play.
 void CheckGraphs(const GameData& data, const Platform::Files::ResourceStore& store,
                  const Platform::Assets::AssetCatalog& catalog, std::vector<std::string>& problems) {
     std::vector<std::pair<std::string, std::string>> named;  // graph, who names it
@@ -591,6 +608,14 @@ void CheckGraphs(const GameData& data, const Platform::Files::ResourceStore& sto
     if (data.Prefabs)
         for (const PrewarmPrefab& prewarm : data.Prefabs->Prewarms)
             if (prewarm.IsFsm) named.emplace_back(prewarm.Prefab, "the prewarm list");
+    for (const auto& [address, entry] : catalog.Entries()) {
+        if (entry.kind == Platform::Assets::AssetKind::Data) continue;
+        const auto bytes = store.Load(entry.path);
+        if (!bytes) continue;  // a missing scene or template is the asset check's to report
+        const Json document = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        const char* kind = entry.kind == Platform::Assets::AssetKind::Scene ? "scene " : "template ";
+        if (!document.is_discarded()) CollectStartedScripts(document, kind + address, named);
+    }
     std::vector<std::string> checked;
     for (const auto& [graph, by] : named) {
         if (graph.empty() || std::find(checked.begin(), checked.end(), graph) != checked.end()) continue;
