@@ -248,7 +248,7 @@ TEST_F(PlayerPlays, TheStartingPickaxeMinesARockAndIsTooWeakForIron) {
 
 // Out through the gate to the boar meadow: the boars come, and the sword (and the bow at range) kills
 // one; its experience is picked up.
-TEST_F(PlayerPlays, TheSwordKillsABoarAndItsDropIsPickedUp) {
+TEST_F(PlayerPlays, ArrowsAndTheSwordKillABoarAndItsDropIsPickedUp) {
     int frame = WalkFrom;
     const std::string script = Walk({{48, 42}, {48, 32}, {48, 16.8f}}, frame);
     Start(script);
@@ -256,6 +256,8 @@ TEST_F(PlayerPlays, TheSwordKillsABoarAndItsDropIsPickedUp) {
     const Json report = Report();
     EXPECT_GE(Count(report["statistics"], "Agent.Boar.Killed"), 1.0);
     EXPECT_GE(report["sounds"].value("Damage.Sword", 0), 1);
+    EXPECT_GE(report["sounds"].value("Combat.Bow.Shoot", 0), 1) << "an arrow at a boar still in bow range";
+    EXPECT_GE(report["sounds"].value("Damage.Bow", 0), 1);
     EXPECT_GE(report["sounds"].value("Agent.Boar.Pain", 0), 1);
     EXPECT_GE(report["sounds"].value("Agent.Boar.Death", 0), 1);
     EXPECT_GE(report["player"]["experience"].get<int>(), 6) << "a boar's experience came to the storage";
