@@ -1,7 +1,7 @@
 // The cheats in the composed game on the shipped village: the cheats list in its order, the developer
 // window that lists the panel, the controls built one cheat after another, and clicks that change the
 // game (immortality, health, speed, resources, teleportation, saving); and a run of `village` whose
-// scripted F1 and tap keep the player alive among the boars.
+// scripted F1 and taps keep a weakened player alive among the boars.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
