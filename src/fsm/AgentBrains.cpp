@@ -77,6 +77,8 @@ AgentPassAnimationExecuteEventToStateSystem::AgentPassAnimationExecuteEventToSta
 }
 
 void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
+    // Last frame's list may hold agents despawned into their pool since, their events' slot gone.
+    _scratch.clear();
     game.GetEntities(_execute, _scratch);
     for (const Entity entity : _scratch) {
         if (!game.IsAlive(entity)) continue;

@@ -383,7 +383,7 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     auto events = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     auto stray = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     Game.Add(agent, GameResources::AnimationEvents.Add(AnimationEventsSlot{events}));
-    Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
+    const Entity pooled = Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
     AgentPassAnimationExecuteEventToStateSystem pass(
         {std::make_shared<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>()});
     pass.Execute(Game);
@@ -391,6 +391,13 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     EXPECT_TRUE(stray->empty());
     Tick();
     EXPECT_EQ(StateOf(brain), "Struck");
+
+    // An entity despawned into its pool loses its events' slot yet lives on: the next frame's events
+    // still reach the others.
+    Game.Remove<AnimationEventsHandle>(pooled);
+    events->push_back("Hit");
+    EXPECT_NO_THROW(pass.Execute(Game));
+    EXPECT_TRUE(events->empty());
 }
 
 // What a script's first state finds when it is entered.
