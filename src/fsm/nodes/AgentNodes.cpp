@@ -36,7 +36,7 @@ public:
 };
 
 // Forgets the brain's cached agent record when the brain is released.
-class ForgetAgentRecord final : public IFsmBrainChild {
+class AgentsFsmBrainChild final : public IFsmBrainChild {
 public:
     void Destroy(Entity brain) override { Game::GameResources::ForgetBrainAgent(brain.Id); }
 };
@@ -281,7 +281,7 @@ float AgentParameterBlackboardVariableValue::Get(Entity brain, const std::string
     bool added = false;
     const float value =
         Game::GameResources::GetParameter(brain.Id, WorldOf(agent), agent, Database(), _parameter, added);
-    if (added) FsmResources::GetBrain(brain).Children.push_back(std::make_shared<ForgetAgentRecord>());
+    if (added) FsmResources::GetBrain(brain).Children.push_back(std::make_shared<AgentsFsmBrainChild>());
     return value;
 }
 void AgentParameterBlackboardVariableValue::Set(Entity, const std::string&, const float&) {
