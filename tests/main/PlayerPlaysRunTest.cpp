@@ -13,9 +13,13 @@
 
 #include "app/game/GameContext.hpp"
 #include "game/player/Mining.hpp"
+#include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
 #include "main/RunReport.hpp"
 #include "platform/core/Random.hpp"
@@ -265,12 +269,16 @@ TEST_F(PlayerPlays, ArrowsAndTheSwordKillABoarAndItsDropIsPickedUp) {
 }
 
 // A player already hurt stands among the boars: it faints, the death window opens and the fainted
-// player's machine waits; accepting death brings it back alive at the village chest's revive point.
+// player's machine waits; accepting death brings it back alive at the village chest's revive point,
+// half its wood (rounded up) left behind as a pickup where it fainted.
 TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) {
     int frame = WalkFrom;
     const std::string script = Walk({{48, 42}, {48, 32}, {48, 16.8f}}, frame);
     Start(script);
     RunTo(WalkFrom);
+    const Ecs::Game::ItemId wood = Ecs::Game::ItemId::Parse("Resource.Wood.Block");
+    auto stacks = app->GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+    ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::GetContainer(Game(), Player()).View(), wood, 9));
     Game().Get<Ecs::Game::Health>(Player()).Amount = 8.0;
     while (Report()["windows"].front() != "Death" && frames < frame + 30 * 60) Frame();
     RunTo(frames + 60);  // the window fades in
@@ -280,12 +288,26 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
     EXPECT_FALSE(fainted["player"]["alive"].get<bool>());
     EXPECT_EQ(fainted["player"]["health"].get<double>(), 0.0);
     EXPECT_EQ(fainted["windows"], (Json{"Death", "Hud"}));
+    EXPECT_EQ(Count(fainted["bag"], "Resource.Wood.Block"), 9.0);
     Platform::Ui::EventSystem().Tap(*close);
     RunTo(frames + 3 * 60);
     const Json revived = Report();
     EXPECT_TRUE(revived["player"]["alive"].get<bool>());
     EXPECT_EQ(revived["windows"], Json{"Hud"});
     EXPECT_LT(Distance(Where(revived), {58.0f, 49.5f}), 0.5f) << "the village chest plus its revive offset";
+    // What it kept goes to storage at once: it revived at the chest.
+    EXPECT_EQ(Count(revived["bag"], "Resource.Wood.Block") + Count(revived["storage"], "Resource.Wood.Block") -
+                  Count(fainted["storage"], "Resource.Wood.Block"),
+              4.0);
+    double left = 0;
+    Game().ForEach<Ecs::Game::Bag, Ecs::Game::Position>(
+        Ecs::QueryDescription(), [&](Ecs::Entity, Ecs::Game::Bag& bag, Ecs::Game::Position& at) {
+            if (Distance({at.Vector.x, at.Vector.z}, Where(fainted)) > 8.0f) return;  // thrown off
+            for (int i = 0; i < bag.ArrayLength; ++i)
+                if (bag.Array[static_cast<std::size_t>(i)].Id == wood)
+                    left += bag.Array[static_cast<std::size_t>(i)].Quantity;
+        });
+    EXPECT_EQ(left, 5.0) << "the lost wood lies where the player fainted";
 }
 
 // Two bags of 20 logs against a carry limit of 30: the second becomes takeable in the very frame the
