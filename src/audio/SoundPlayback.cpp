@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game/GameContext.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
@@ -65,8 +66,7 @@ IAudioSourceBehaviour& AudioSourceFactory::Create(const std::string& prefab, ESo
         object.GetTransform().SetParent(root, true);
         holder = Platform::Weak<Transform>::From(&object.GetTransform());
     }
-    if (!_templates.Has(prefab))
-        throw std::runtime_error("The audio source template '" + prefab + "' is not loaded");
+    if (!_templates.Has(prefab)) throw std::runtime_error("The audio source template '" + prefab + "' is not loaded");
     GameObject& instance = _templates.Instantiate(prefab, holder.Get(), _scenes);
     auto* behaviour = instance.GetComponent<AudioSourceBehaviour>();
     if (behaviour == nullptr || instance.GetComponent<AudioSource>() == nullptr) {
@@ -279,7 +279,8 @@ void MusicController::PlayMusic(const SoundEventId& eventId) {
     AudioClipId clip;
     if (auto* single = dynamic_cast<const SingleAudioClip*>(record.Clip.get())) {
         clip = single->Clip;  // its Loop is not read: the music always loops
-    } else if (auto* random = dynamic_cast<const RandomAudioClip*>(record.Clip.get()); random && !random->Clips.empty()) {
+    } else if (auto* random = dynamic_cast<const RandomAudioClip*>(record.Clip.get());
+               random && !random->Clips.empty()) {
         clip = random->Clips[static_cast<size_t>(
             Platform::Random::Shared().Range(0, static_cast<int>(random->Clips.size())))];
     } else {
@@ -287,7 +288,7 @@ void MusicController::PlayMusic(const SoundEventId& eventId) {
         return;
     }
     _sourceBehaviour->Source().loop = true;
-    RunMusic(_sourceBehaviour, &_clips, clip, ++*_request, _request).Forget();
+    Ecs::Game::GameScope::Run(RunMusic(_sourceBehaviour, &_clips, clip, ++*_request, _request));
 }
 
 void MusicController::Fade(float endValue, float duration) {

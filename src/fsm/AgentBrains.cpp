@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/ecs/Parent.hpp"
 #include "app/game/GameContext.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/FsmResources.hpp"
@@ -12,7 +13,9 @@
 
 namespace Ecs::Game {
 
-void FsmGameFeature::Execute(World&, Entity entity, AgentId& agentId) { CreateFsmAsync(entity, agentId).Forget(); }
+void FsmGameFeature::Execute(World&, Entity entity, AgentId& agentId) {
+    Ecs::Game::GameScope::Run(CreateFsmAsync(entity, agentId));
+}
 
 Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) {
     const Agent& record = _database->GetAgent(agentId);
@@ -31,6 +34,39 @@ Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) 
     const Entity brain = factory->CreateAndRun(graph, reference);
     if (!reference.IsAlive()) co_return;
     ArchExtensions::Replace<FsmReference>(entity, FsmReference{ArchExtensions::GetWorld(brain).Reference(brain)});
+}
+
+CreateScriptFeature::CreateScriptFeature(std::shared_ptr<GameContext> game,
+                                         std::shared_ptr<IScriptableObjectProvider> provider,
+                                         std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory)
+    : _game(std::move(game)), _provider(std::move(provider)), _factory(std::move(factory)) {
+    _createScript.WithAll<ScriptId>();
+}
+
+void CreateScriptFeature::OnGameSceneInitialized() {
+    std::vector<std::pair<Entity, ScriptId>> scripts;
+    _game->World.ForEach<ScriptId>(_createScript,
+                                   [&](Entity entity, ScriptId& id) { scripts.emplace_back(entity, id); });
+    for (auto& [entity, id] : scripts) Ecs::Game::GameScope::Run(CreateFsmAndRun(entity, std::move(id)));
+}
+
+Platform::Task<Entity> CreateScriptFeature::CreateFsmAndRun(Entity entity, ScriptId scriptId) {
+    World& world = ArchExtensions::GetWorld(entity);
+    const EntityReference reference = world.Reference(entity);
+    // The hook may be gone when the load completes: the flow keeps what it needs.
+    const std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory = _factory;
+    auto load = _provider->Spawn<Ecs::Fsm::ScriptableGraph>(scriptId.value);
+    std::shared_ptr<Ecs::Fsm::ScriptableGraph> graph = co_await load;
+    if (!graph) throw std::runtime_error("The asset '" + scriptId.value + "' is not a state-machine graph");
+    if (!reference.IsAlive()) co_return Entity::Null;
+    const Entity brain = factory->Create(graph, EntityReference::Null);
+    World& brains = ArchExtensions::GetWorld(brain);
+    brains.Add(brain, scriptId);
+    // The script's nodes find their scene object as the brain's parent.
+    ArchExtensions::Replace(brain, Parent(reference));
+    ArchExtensions::Replace(entity, FsmReference{brains.Reference(brain)});
+    factory->Run(brain);
+    co_return brain;
 }
 
 AgentPassAnimationExecuteEventToStateSystem::AgentPassAnimationExecuteEventToStateSystem(
@@ -72,8 +108,6 @@ void PassAnimationEventToFsmTriggersExecuteEventProcessor::Process(Entity agent,
     for (const std::string& name : eventsList) triggers.push_back(name);
 }
 
-
-
 using Platform::Di::Resolver;
 
 Platform::Task<> GraphPreloader::Load(Game::IScriptableObjectProvider& scriptables, const std::string& name) {
@@ -96,6 +130,15 @@ void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope) {
                                                           r.Resolve<Game::IGameDatabase>());
         })
         .As<Game::IGameExecuteFeature, Ecs::IContextSubscribeFeature<Game::GameContext>>();
+}
+
+void RegisterScriptStart(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<Game::CreateScriptFeature>([](Resolver& r) {
+            return std::make_shared<Game::CreateScriptFeature>(
+                r.Resolve<Game::GameContext>(), r.Resolve<Game::IScriptableObjectProvider>(), r.Resolve<IFsmFactory>());
+        })
+        .As<Game::IOnGameSceneInitialized>();
 }
 
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/GameContracts.hpp"
 #include "app/game/GameReactive.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "game/world/GameDatabase.hpp"
@@ -22,6 +23,8 @@ class ContainerBuilder;
 }
 
 namespace Ecs::Game {
+
+class GameContext;
 
 class FsmGameFeature final : public GameReactive<AgentId> {
 public:
@@ -39,6 +42,26 @@ private:
     std::shared_ptr<::Ecs::Fsm::IFsmFactory> _factory;
     std::shared_ptr<IScriptableObjectProvider> _provider;
     std::shared_ptr<const IGameDatabase> _database;
+};
+
+// Gives every scene entity that carries a ScriptId the brain of its script graph, once, when the game
+// scene has been initialized; script entities that appear later get none. The brain carries the
+// ScriptId and a Parent naming the entity (its brain record's parent stays empty), the entity its
+// FsmReference, and only then does the brain enter its start state.
+class CreateScriptFeature final : public IOnGameSceneInitialized {
+public:
+    CreateScriptFeature(std::shared_ptr<GameContext> game, std::shared_ptr<IScriptableObjectProvider> provider,
+                        std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory);
+    void OnGameSceneInitialized() override;
+
+    // Awaited by tests; the hook does not wait. An entity gone while its graph loaded gets no brain.
+    Platform::Task<Entity> CreateFsmAndRun(Entity entity, ScriptId scriptId);
+
+private:
+    std::shared_ptr<GameContext> _game;
+    std::shared_ptr<IScriptableObjectProvider> _provider;
+    std::shared_ptr<::Ecs::Fsm::IFsmFactory> _factory;
+    QueryDescription _createScript;
 };
 
 class IAnimationExecuteEventProcessor {
@@ -71,7 +94,6 @@ public:
     void Process(Entity agent, const std::vector<std::string>& eventsList) override;
 };
 
-
 // Graphs load into the scriptable cache under their names.
 class GraphPreloader final : public Game::IGraphPreloader {
 public:
@@ -85,8 +107,10 @@ public:
 };
 
 // The agents' brain owner (at the state-machine game feature's place in the feature loop) and the
-// animation events (at theirs); both need the game data.
+// animation events (at theirs); both need the game data. The scripts' brain owner is the scene-initialized
+// hook right after the quests' start.
 void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope);
+void RegisterScriptStart(Platform::Di::ContainerBuilder& scope);
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope);
 
 }  // namespace Ecs::Fsm

@@ -55,7 +55,7 @@ void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
 void RegisterQuestHub(Platform::Di::ContainerBuilder& builder, SaveRequestOf save) {
     RegisterQuestNodes(Fsm::NodeTypeRegistry::Global());
     builder
-        .RegisterEntryPoint<QuestHub>([save = std::move(save)](Resolver& r) {
+        .Register<QuestHub>([save = std::move(save)](Resolver& r) {
             return std::make_shared<QuestHub>(r.Resolve<Fsm::IFsmFactory>(), r.Resolve<IScriptableObjectProvider>(),
                                               r.Resolve<IGameDatabase>(), r.ResolveAll<IOnQuestChangeStateListener>(),
                                               save ? save(r) : QuestHub::SaveRequest(),

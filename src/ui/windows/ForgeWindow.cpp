@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/EnumNames.hpp"
 #include "foundation/extensions/StringExtensions.hpp"
@@ -193,7 +194,7 @@ void ForgeModel::RedrawHeader() {
 }
 
 void ForgeModel::OnClose() {
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void ForgeModel::OnUpgrade() {

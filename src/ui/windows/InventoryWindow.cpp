@@ -1,5 +1,6 @@
 #include "ui/windows/InventoryWindow.hpp"
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -49,13 +50,13 @@ void InventoryModel::OnRedraw() {
 
 void InventoryModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void InventoryModel::OnCharacteristics() {
     Click();
     if (_s.Input) Ecs::Input::InputExtensions::OpenPopUpWindow(*_s.Input, "Characteristics");
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 }  // namespace Ui::InventoryWindow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/StringExtensions.hpp"
 #include "game/player/Structures.hpp"
@@ -172,7 +173,7 @@ void ManufactureModel::OnAfterShow() {
 
 void ManufactureModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void ManufactureModel::OnUpgrade() {
