@@ -80,8 +80,11 @@ protected:
 };
 
 TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWorkNeverRuns) {
-    Play(nullptr, 120);
+    // Measured as each scope's game scene has started: what spawns later follows the walkable area's
+    // build on the workers, so its timing is the machine's.
+    Play(nullptr, 0);
     const Tables first = Measure();
+    for (int i = 0; i < 120; ++i) app->RunFrame();
     Platform::Di::Scope* firstScope = app->GameScope();
     ASSERT_NE(GameDependencies::Lifetime, nullptr);
 
@@ -101,7 +104,7 @@ TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWor
     EXPECT_FALSE(answered) << "the answer comes at a later frame";
 
     ReloadTheGameScene();
-    Play(firstScope, 120);
+    Play(firstScope, 0);
     ASSERT_NE(app->GameScope(), firstScope);
     const Tables second = Measure();
     EXPECT_EQ(first, second) << "first: " << first << "\nsecond: " << second;
