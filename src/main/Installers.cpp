@@ -10,7 +10,7 @@
 #include "audio/SoundRegistrations.hpp"
 #include "combat/CombatRegistrations.hpp"
 #include "combat/CombatTypes.hpp"
-#include "debug/cheats/CheatsInstaller.hpp"
+#include "debug/DebugRegistrations.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
@@ -42,6 +42,7 @@
 #include "persistence/SaveContracts.hpp"
 #include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/WorkerPool.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/nav/NavMesh.hpp"
@@ -243,6 +244,15 @@ using Platform::Di::ContainerBuilder;
     ::Ui::HudWindow::HudInstaller hud;
     hud.Overlays = &::Ui::HudWindow::InstallOverlays;
     hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
+    ui._debugItemsPanel = "DebugItems";
+    ui._cheatsPanel = "Cheats";
+    hud.DebugItems = [](ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
+        ::Ui::Cheats::RegisterDebugItemsPanel(b, u);
+    };
+    hud.Cheats = [](ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
+        ::Ui::Cheats::RegisterCheats(b, u,
+                                     [] { return Platform::InputState::Current().GetKeyDown(Platform::KeyCode::F1); });
+    };
     ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     // Profile, inventory, forge, manufacture, structure upgrade, storage, death, characteristics...
     ::Ui::InstallGameWindows(ui);
@@ -321,8 +331,10 @@ void RegisterGameWorld(ContainerBuilder& builder) {
         .As<ICameraUpdatedListener, IRuntimeCameraUpdateHandler>();
     builder
         .Register<Ecs::Input::UiInputSystem>([](Resolver& r) {
-            return std::make_shared<Ecs::Input::UiInputSystem>(
-                r.Resolve<Ecs::Input::IJoystickWidgets>(), *r.Resolve<Ecs::Input::InputContext>(), r.Resolve<ITime>());
+            // The desktop build: the developer's W A S D drive the joystick too.
+            return std::make_shared<Ecs::Input::UiInputSystem>(r.Resolve<Ecs::Input::IJoystickWidgets>(),
+                                                               *r.Resolve<Ecs::Input::InputContext>(),
+                                                               r.Resolve<ITime>(), &Platform::InputState::Current());
         })
         .As<IGameExecuteFeature>();
     builder
@@ -469,7 +481,6 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     Ecs::Sounds::RegisterSoundAsset(builder, *data->Sound);
     // The window stack, the window opener, every window with its panels, the HUD and the cheats.
     GameUi().Install(builder);
-    Tolvar::Cheats::CheatsInstaller::Install(builder);
     Ecs::Notifications::NotificationsInstaller::Install(builder);
     RegisterSceneStates(builder);
     RegisterLocalization(builder, data->Languages, data->Roots);

@@ -22,6 +22,7 @@
 #include "fsm/AgentBrains.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "game/player/CharacterPresentation.hpp"
+#include "game/player/LevelUp.hpp"
 #include "game/player/Mining.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/quests/QuestHub.hpp"
@@ -82,8 +83,9 @@ Entry Pending(std::string name) { return {std::move(name), true}; }
 Entry Via(std::string name, std::string type) { return {std::move(name), false, std::move(type)}; }
 
 // The voxel world's side of the engine (the physics ground, the walkable area built as chunks stream
-// in) is engine work the tables leave to the engine; its entry points stand outside their lists.
-const Names EngineBindings = {"VoxelTerrainBinding", "VoxelNavigation"};
+// in) is engine work the tables leave to the engine, and the desktop's F1 for the cheats is a key no
+// phone has; their entry points stand outside the lists.
+const Names EngineBindings = {"VoxelTerrainBinding", "VoxelNavigation", "CheatsHotkey"};
 
 struct Row {
     const char* List;
@@ -253,6 +255,7 @@ TEST_F(ScopeOrderTest, ListenerAndProviderListsRunInTheirOrder) {
          Own<Ecs::Game::IOnQuestChangeStateListener>(game),
          {{"ProgressAnalytics"}, {"CurrencyOnQuestStateListener"}}},
         {"death listeners", Own<Ecs::Game::IOnDeathListener>(game), {{"ProgressAnalytics"}, {"LocationAnalytics"}}},
+        {"level listeners", Own<Ecs::Game::IPlayerLevelListener>(game), {{"ProgressAnalytics"}}},
         {"spawner post-steps",
          Own<Ecs::Game::ISpawnerPostFactory>(game),
          {{"AgentSpawnerPostFactory"}, {"ResourceSpawnerPostFactory"}}},
@@ -268,8 +271,13 @@ TEST_F(ScopeOrderTest, ListenerAndProviderListsRunInTheirOrder) {
          {{"CustomButtonDrawer"}, {"QuestButtonDrawer"}, {"StructureButtonDrawer"}}},
         {"cheats",
          Own<Tolvar::Cheats::ICheat>(game),
-         {Pending("LocalizationCheat"), Pending("ImmortalityCheat"), Pending("DamageCheat"), Pending("ResourceCheat"),
-          Pending("TeleportationCheat"), Pending("SaveCheat"), Pending("WindowTestCheat")}},
+         {{"LocalizationCheat"},
+          {"ImmortalityCheat"},
+          {"DamageCheat"},
+          {"ResourceCheat"},
+          {"TeleportationCheat"},
+          {"SaveCheat"},
+          {"WindowTestCheat"}}},
         // The shop's row processors have no interface yet: the shop window brings it with them.
         {"shop row processors",
          {},
