@@ -9,6 +9,7 @@
 #include "fsm/FsmResources.hpp"
 #include "game/player/SpawnerFeature.hpp"
 #include "game/quests/QuestHub.hpp"
+#include "game/quests/QuestInfoEntry.hpp"
 #include "game/world/GameResources.hpp"
 #include "main/Application.hpp"
 #include "platform/core/Awaitables.hpp"
@@ -18,6 +19,7 @@
 #include "trade/AdServiceAdvertise.hpp"
 #include "ui/framework/WindowRegistration.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/QuestInfoPanel.hpp"
 
 namespace {
 
@@ -46,6 +48,14 @@ std::ostream& operator<<(std::ostream& out, const Tables& t) {
                << ", window names " << t.WindowNames << ", interface entities " << t.InterfaceEntities;
 }
 
+// The quest lines the HUD's quest panel shows, as text, after the quest graphs have run a while.
+std::vector<std::string> HudQuestLines(Platform::Di::Scope& game) {
+    std::vector<std::string> lines;
+    for (const std::vector<char>& line : *game.Resolve<Ui::HudWindow::QuestInfoPresenter>()->QuestLabel.Value())
+        lines.emplace_back(line.begin(), line.end());
+    return lines;
+}
+
 // Waits long after the scope's end, then reads the quest hub it was given.
 Platform::Task<> ReadLater(QuestHub* hub, bool& resumed) {
     co_await Platform::Frames(600);
@@ -60,11 +70,15 @@ protected:
                                             false);
         app->Start({});
     }
-    // Until the game scene of the scope after `previous` has started and played `frames` frames.
-    void Play(Platform::Di::Scope* previous, int frames) {
-        for (int i = 0; i < 2000 && !(app->GameInitialized() && app->GameScope() != previous); ++i) app->RunFrame();
+    // Until a game scene has started.
+    void Play() {
+        for (int i = 0; i < 2000 && !app->GameInitialized(); ++i) app->RunFrame();
         ASSERT_TRUE(app->GameInitialized());
-        for (int i = 0; i < frames; ++i) app->RunFrame();
+    }
+    // Until the running game scope has ended (the new one may come at the same address).
+    void Unload() {
+        for (int i = 0; i < 2000 && app->GameScope() != nullptr; ++i) app->RunFrame();
+        ASSERT_EQ(app->GameScope(), nullptr);
     }
     void ReloadTheGameScene() {
         Ecs::World& scenes = app->ProjectScope().Resolve<Ecs::Scenes::SceneContext>()->World;
@@ -82,10 +96,13 @@ protected:
 TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWorkNeverRuns) {
     // Measured as each scope's game scene has started: what spawns later follows the walkable area's
     // build on the workers, so its timing is the machine's.
-    Play(nullptr, 0);
+    Play();
     const Tables first = Measure();
     for (int i = 0; i < 120; ++i) app->RunFrame();
     Platform::Di::Scope* firstScope = app->GameScope();
+    const std::vector<std::string> firstLines = HudQuestLines(*firstScope);
+    const std::size_t firstEntries = QuestInfoEntry::Entries().size();
+    ASSERT_FALSE(firstLines.empty()) << "the village starts with a quest on the HUD";
     ASSERT_NE(GameDependencies::Lifetime, nullptr);
 
     // A wait started on behalf of the scope, and a rewarded advertisement whose answer comes later.
@@ -104,11 +121,15 @@ TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWor
     EXPECT_FALSE(answered) << "the answer comes at a later frame";
 
     ReloadTheGameScene();
-    Play(firstScope, 0);
-    ASSERT_NE(app->GameScope(), firstScope);
+    Unload();
+    Play();
     const Tables second = Measure();
     EXPECT_EQ(first, second) << "first: " << first << "\nsecond: " << second;
     EXPECT_EQ(GameDependencies::QuestHub, app->GameScope()->Resolve<QuestHub>());
+    // The quest graphs of the new scope rebuild the same lines, and the HUD shows them again.
+    for (int i = 0; i < 120; ++i) app->RunFrame();
+    EXPECT_EQ(QuestInfoEntry::Entries().size(), firstEntries);
+    EXPECT_EQ(HudQuestLines(*app->GameScope()), firstLines);
     // Past the advertisement's end and the wait's.
     for (int i = 0; i < 600; ++i) app->RunFrame();
     EXPECT_FALSE(resumed) << "the wait ended with its scope";

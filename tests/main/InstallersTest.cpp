@@ -14,6 +14,7 @@
 #include "app/game/GameContext.hpp"
 #include "app/game/GameContracts.hpp"
 #include "app/game/GameSceneLifecycle.hpp"
+#include "app/game/UiButtons.hpp"
 #include "audio/SoundGeneration.hpp"
 #include "combat/DamageContracts.hpp"
 #include "debug/cheats/CheatBuilders.hpp"
@@ -26,6 +27,7 @@
 #include "game/player/Mining.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/quests/QuestHub.hpp"
+#include "game/quests/QuestInfoEntry.hpp"
 #include "game/world/GameConstants.hpp"
 #include "game/world/IconsDatabase.hpp"
 #include "game/world/InstanceFactory.hpp"
@@ -383,12 +385,18 @@ TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
     ASSERT_NE(Ecs::Game::GameContext::Static, nullptr);
     ASSERT_NE(Ecs::Game::GameDependencies::Time, nullptr);
     ASSERT_NE(Ecs::Game::GameDependencies::QuestHub, nullptr);
+    for (int i = 0; i < 60; ++i) app->RunFrame();
+    ASSERT_FALSE(Ecs::Game::QuestInfoEntry::Entries().empty()) << "the first quest's lines are on the HUD";
+    ASSERT_NE(Tolvar::UiButtons::Visible, Tolvar::EHudButtons::None);
     app.reset();
     EXPECT_EQ(Ecs::Game::GameContext::Static, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::Time, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::QuestHub, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::Mining, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::Icons, nullptr);
+    EXPECT_TRUE(Ecs::Game::QuestInfoEntry::Entries().empty());
+    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed);
+    EXPECT_EQ(Tolvar::UiButtons::Visible, Tolvar::EHudButtons::None);
 }
 
 struct Words : Tolvar::Identifier::IIdDatabase {

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/game/UiButtons.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
+#include "game/world/QuestExtensions.hpp"
 #include "platform/di/Scope.hpp"
 
 namespace Ecs::Game {
@@ -24,6 +26,8 @@ public:
     void Dispose() override {
         GameResources::Reset();
         GameExtensions::Reset();
+        QuestExtensions::Clear();
+        Tolvar::UiButtons::Reset();
     }
 };
 }  // namespace

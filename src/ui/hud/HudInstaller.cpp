@@ -13,6 +13,14 @@ using Ecs::Quendle::ContainerUiExtensions;
 using Platform::Di::Resolver;
 using Tolvar::Quendle::ViewLoader;
 
+namespace {
+// Items still waiting for their bump in the cargo drawer are of the ended scope's bag.
+class HudStatics final : public Platform::Di::IDisposable {
+public:
+    void Dispose() override { TopPanel::PunchItems().clear(); }
+};
+}  // namespace
+
 HudInstaller::HudInstaller() {
     Panels.Set(EHudPanel::Controls, PanelType::Of<ControlsPanel>());
     Panels.Set(EHudPanel::QuestInfo, PanelType::Of<QuestInfoPanel>());
@@ -23,6 +31,7 @@ HudInstaller::HudInstaller() {
 
 void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) const {
     HudPanels panels = Panels;
+    builder.RegisterEntryPoint<HudStatics>([](Resolver&) { return std::make_shared<HudStatics>(); });
     ContainerUiExtensions::RegisterPanel<ControlsPanel>(
         builder, ui._constrolsPanel, [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
             return std::make_shared<ControlsPanel>(std::move(loader));
