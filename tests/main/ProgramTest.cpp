@@ -84,9 +84,10 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     const nlohmann::json json = nlohmann::json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"agents", "analytics", "bag", "brains", "frames", "hudMessages", "player",
-                                              "quests", "resources", "scene", "sounds", "statistics", "storage",
-                                              "structures", "windows"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"agents",    "analytics",   "analyticsEvents", "bag",      "brains",
+                                              "frames",    "hudMessages", "notifications",   "player",   "quests",
+                                              "resources", "scene",       "settings",        "sounds",   "statistics",
+                                              "storage",   "structures",  "tools",           "upgrades", "windows"}));
     EXPECT_EQ(json["frames"], 90);
     EXPECT_EQ(json["scene"], "Game");
     EXPECT_EQ(json["windows"], nlohmann::json::array({"Hud"}));
@@ -408,7 +409,7 @@ TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
         if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
     for (const char* name : names) unsetenv(name);
     TempFolder temp;
-    Write(temp.Path / "in.txt", "40 quit\n");
+    Write(temp.Path / "in.txt", "60 quit\n");
     const Result r =
         RunVillage({"--data-dir", (temp.Path / "vv").string(), "--input", (temp.Path / "in.txt").string()});
     for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
@@ -416,7 +417,7 @@ TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
     EXPECT_EQ(r.Err,
               "village: no window (no display: DISPLAY and WAYLAND_DISPLAY are unset); running headless on the "
               "input script\n");
-    EXPECT_NE(r.Out.find("village: 40 frames, scene Game initialized"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("village: 60 frames, scene Game initialized"), std::string::npos) << r.Out;
 }
 
 TEST(ProgramTest, BadFrameCountsExitTwoAndHelpAndVersionExitZero) {
