@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/game/GameContext.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
@@ -66,8 +67,7 @@ IAudioSourceBehaviour& AudioSourceFactory::Create(const std::string& prefab, ESo
         object.GetTransform().SetParent(root, true);
         holder = Platform::Weak<Transform>::From(&object.GetTransform());
     }
-    if (!_templates.Has(prefab))
-        throw std::runtime_error("The audio source template '" + prefab + "' is not loaded");
+    if (!_templates.Has(prefab)) throw std::runtime_error("The audio source template '" + prefab + "' is not loaded");
     GameObject& instance = _templates.Instantiate(prefab, holder.Get(), _scenes);
     auto* behaviour = instance.GetComponent<AudioSourceBehaviour>();
     if (behaviour == nullptr || instance.GetComponent<AudioSource>() == nullptr) {
@@ -307,7 +307,7 @@ void MusicController::PlayMusic(const SoundEventId& eventId) {
         Platform::Log::Error("Music: the music pool has no free source");
         return;
     }
-    RunMusic(_sourceBehaviour, &_clips, record, ++*_request, _request).Forget();
+    Ecs::Game::GameScope::Run(RunMusic(_sourceBehaviour, &_clips, record, ++*_request, _request));
 }
 
 void MusicController::Fade(float endValue, float duration) {

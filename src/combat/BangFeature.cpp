@@ -1,5 +1,6 @@
 #include "combat/BangFeature.hpp"
 
+#include "app/game/GameContext.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
@@ -22,7 +23,7 @@ void BangFeature::Subscribe(World& game) {
 void BangFeature::OnBangAdded(World& game, Entity entity) {
     Platform::Vector3 position{};
     if (const Position* at = game.TryGet<Position>(entity)) position = at->Vector;
-    Create(_state, _pool, game.Reference(entity), position, std::string(Template)).Forget();
+    Ecs::Game::GameScope::Run(Create(_state, _pool, game.Reference(entity), position, std::string(Template)));
 }
 
 void BangFeature::OnBangRemoved(World& game, Entity entity) {

@@ -5,6 +5,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/ecs/Parent.hpp"
+#include "app/game/GameContext.hpp"
 #include "combat/CombatBehaviours.hpp"
 #include "combat/ProjectileStatements.hpp"
 #include "fsm/FsmComponents.hpp"
@@ -79,7 +80,7 @@ void ProjectileEffectTypeFactoryCombatSystem::Execute(World& combat, Entity requ
 void PrefabFactoryCombatSystem::Execute(World& combat, Entity entity, Prefab& prefab) {
     const Platform::Vector3 position = combat.Get<Position>(entity).Vector;
     const Platform::Vector3 normal = combat.Get<Normal>(entity).Vector;
-    Create(_pool, combat.Reference(entity), prefab.Id, position, normal).Forget();
+    Ecs::Game::GameScope::Run(Create(_pool, combat.Reference(entity), prefab.Id, position, normal));
 }
 
 Platform::Task<> PrefabFactoryCombatSystem::Create(std::shared_ptr<Game::IPrefabPool> pool, EntityReference entity,

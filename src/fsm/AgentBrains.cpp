@@ -14,7 +14,9 @@
 
 namespace Ecs::Game {
 
-void FsmGameFeature::Execute(World&, Entity entity, AgentId& agentId) { CreateFsmAsync(entity, agentId).Forget(); }
+void FsmGameFeature::Execute(World&, Entity entity, AgentId& agentId) {
+    Ecs::Game::GameScope::Run(CreateFsmAsync(entity, agentId));
+}
 
 Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) {
     const Agent& record = _database->GetAgent(agentId);
@@ -35,37 +37,41 @@ Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) 
     ArchExtensions::Replace<FsmReference>(entity, FsmReference{ArchExtensions::GetWorld(brain).Reference(brain)});
 }
 
+CreateScriptFeature::CreateScriptFeature(World& game, std::shared_ptr<IScriptableObjectProvider> provider,
+                                         std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory)
+    : _game(game), _provider(std::move(provider)), _factory(std::move(factory)) {
+    _createScript.WithAll<ScriptId>();
+}
+
 void CreateScriptFeature::OnGameSceneInitialized() {
-    std::vector<Entity> scripts;
-    _game.GetEntities(_scripts, scripts);
-    for (const Entity entity : scripts) {
-        const ScriptId script = _game.Get<ScriptId>(entity);
-        [](CreateScriptFeature* self, Entity e, ScriptId id) -> Platform::Task<> {
+    std::vector<std::pair<Entity, ScriptId>> scripts;
+    _game.ForEach<ScriptId>(_createScript, [&](Entity entity, ScriptId& id) { scripts.emplace_back(entity, id); });
+    for (auto& [entity, id] : scripts)
+        Ecs::Game::GameScope::Run([](CreateScriptFeature* self, Entity e, ScriptId script) -> Platform::Task<> {
             try {
-                co_await self->CreateFsmAndRun(e, id);
+                co_await self->CreateFsmAndRun(e, script);
             } catch (const std::exception& error) {
-                Platform::Log::Error("The script '" + id.value + "' of " + e.ToString() +
+                Platform::Log::Error("The script '" + script.value + "' of " + e.ToString() +
                                      " has no brain: " + error.what());
             }
-        }(this, entity, script)
-                                                                    .Forget();
-    }
+        }(this, entity, std::move(id)));
 }
 
 Platform::Task<Entity> CreateScriptFeature::CreateFsmAndRun(Entity entity, ScriptId scriptId) {
-    World& world = _game;
+    World& world = ArchExtensions::GetWorld(entity);
     const EntityReference reference = world.Reference(entity);
     // The hook may be gone when the load completes: the flow keeps what it needs.
     const std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory = _factory;
     auto load = _provider->Spawn<Ecs::Fsm::ScriptableGraph>(scriptId.value);
     std::shared_ptr<Ecs::Fsm::ScriptableGraph> graph = co_await load;
     if (!graph) throw std::runtime_error("The asset '" + scriptId.value + "' is not a state-machine graph");
-    // Built with no parent in its record; its Parent names the entity before its first state is entered.
+    if (!reference.IsAlive()) co_return Entity::Null;
     const Entity brain = factory->Create(graph, EntityReference::Null);
     World& brains = ArchExtensions::GetWorld(brain);
     brains.Add(brain, scriptId);
-    brains.Set(brain, Parent(reference));
-    ArchExtensions::Replace<FsmReference>(entity, FsmReference{brains.Reference(brain)});
+    // The script's nodes find their scene object as the brain's parent.
+    ArchExtensions::Replace(brain, Parent(reference));
+    ArchExtensions::Replace(entity, FsmReference{brains.Reference(brain)});
     factory->Run(brain);
     co_return brain;
 }
@@ -135,14 +141,13 @@ void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope) {
         .As<Game::IGameExecuteFeature, Ecs::IContextSubscribeFeature<Game::GameContext>>();
 }
 
-void RegisterScripts(Platform::Di::ContainerBuilder& scope) {
+void RegisterScriptStart(Platform::Di::ContainerBuilder& scope) {
     scope
         .Register<Game::CreateScriptFeature>([](Resolver& r) {
-            return std::make_shared<Game::CreateScriptFeature>(r.Resolve<Game::GameContext>()->World,
-                                                               r.Resolve<Game::IScriptableObjectProvider>(),
-                                                               r.Resolve<IFsmFactory>());
+            return std::make_shared<Game::CreateScriptFeature>(
+                r.Resolve<Game::GameContext>()->World, r.Resolve<Game::IScriptableObjectProvider>(), r.Resolve<IFsmFactory>());
         })
-        .AsSelfAnd<Game::IOnGameSceneInitialized>();
+        .As<Game::IOnGameSceneInitialized>();
 }
 
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/GameContracts.hpp"
 #include "app/game/GameReactive.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "game/world/GameDatabase.hpp"
@@ -24,6 +25,8 @@ class ContainerBuilder;
 }
 
 namespace Ecs::Game {
+
+class GameContext;
 
 class FsmGameFeature final : public GameReactive<AgentId> {
 public:
@@ -43,25 +46,24 @@ private:
     std::shared_ptr<const IGameDatabase> _database;
 };
 
-// Once the game scene is initialized: each entity with a ScriptId (a scene script, the player) gets the
-// brain of the graph of that name, its parent being the entity; entities that get a ScriptId later get
-// none. A failed load or build is logged and leaves that entity without a brain.
+// Gives every scene entity that carries a ScriptId the brain of its script graph, once, when the game
+// scene has been initialized; script entities that appear later get none. The brain carries the
+// ScriptId and a Parent naming the entity (its brain record's parent stays empty), the entity its
+// FsmReference, and only then does the brain enter its start state.
 class CreateScriptFeature final : public IOnGameSceneInitialized {
 public:
     CreateScriptFeature(World& game, std::shared_ptr<IScriptableObjectProvider> provider,
-                        std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory)
-        : _game(game), _provider(std::move(provider)), _factory(std::move(factory)) {
-        _scripts.WithAll<ScriptId>();
-    }
+                        std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory);
     void OnGameSceneInitialized() override;
-    // Awaited by tests; the hook itself does not wait.
+
+    // Awaited by tests; the hook does not wait. An entity gone while its graph loaded gets no brain.
     Platform::Task<Entity> CreateFsmAndRun(Entity entity, ScriptId scriptId);
 
 private:
     World& _game;
     std::shared_ptr<IScriptableObjectProvider> _provider;
     std::shared_ptr<::Ecs::Fsm::IFsmFactory> _factory;
-    QueryDescription _scripts;
+    QueryDescription _createScript;
 };
 
 class IAnimationExecuteEventProcessor {
@@ -107,10 +109,10 @@ public:
 };
 
 // The agents' brain owner (at the state-machine game feature's place in the feature loop) and the
-// animation events (at theirs); both need the game data.
+// animation events (at theirs); both need the game data. The scripts' brain owner is the scene-initialized
+// hook right after the quests' start.
 void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope);
-// The scene scripts' brain owner, the scene-initialized hook right after the quests' start.
-void RegisterScripts(Platform::Di::ContainerBuilder& scope);
+void RegisterScriptStart(Platform::Di::ContainerBuilder& scope);
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope);
 
 }  // namespace Ecs::Fsm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "app/game/GameSceneLifecycle.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmFactory.hpp"
 
@@ -67,6 +68,16 @@ private:
     std::shared_ptr<IFsmStateStrategy> _stateStrategy;
     QueryDescription _updateTransitions, _updateStates, _updateStatesCooldown, _removeDestroyedFsm;
     std::vector<Entity> _scratch;
+};
+
+// The state-machine system as the game feature loop steps it, after every per-frame feature.
+class FsmFeatureStep final : public Game::IStateMachineStep {
+public:
+    explicit FsmFeatureStep(std::shared_ptr<FsmFeature> feature) : _feature(std::move(feature)) {}
+    void Execute() override { _feature->Execute(); }
+
+private:
+    std::shared_ptr<FsmFeature> _feature;
 };
 
 }  // namespace Ecs::Fsm

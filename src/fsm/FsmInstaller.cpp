@@ -62,6 +62,9 @@ void FsmInstaller::Install(Platform::Di::ContainerBuilder& builder) {
             return std::make_shared<FsmFeature>(r.Resolve<FsmContext>(), r.Resolve<IFsmStateStrategy>());
         })
         .AsSelf();
+    builder
+        .Register<FsmFeatureStep>([](Resolver& r) { return std::make_shared<FsmFeatureStep>(r.Resolve<FsmFeature>()); })
+        .As<Game::IStateMachineStep>();
 }
 
 }  // namespace Ecs::Fsm

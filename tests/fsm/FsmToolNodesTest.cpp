@@ -5,7 +5,7 @@
 #include "FsmFixture.hpp"
 #include "app/game/GameContext.hpp"
 #include "fsm/nodes/ToolNodes.hpp"
-#include "game/player/PlayerDependencies.hpp"
+#include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -115,7 +115,7 @@ protected:
     Ecs::World& game = Ecs::World::Create();
     std::shared_ptr<GameDatabase> database = std::make_shared<GameDatabase>();
     std::shared_ptr<PlayerCharacteristics> sheet = std::make_shared<PlayerCharacteristics>(game, *database);
-    PlayerDependencies published{database, sheet, nullptr};
+    GameDependencies published{nullptr, database, sheet, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     Tolvar::Hoardwell::ItemInstanceDatabase registry;
     Tolvar::Hoardwell::ItemsFactory instances{registry};
     Tolvar::Hoardwell::CellsDatabase cellRegistry;

@@ -36,10 +36,10 @@ TEST(AgentRun, BoarsAtTheMeadowGetTheirBrainsWanderNoticeThePlayerAndBite) {
     Ecs::World& game = app.GameScope()->Resolve<GameContext>()->World;
     auto fsm = app.GameScope()->Resolve<Ecs::Fsm::FsmContext>();
 
-    // Away from the meadow's centre (48, 14) so the boars wander before they see the player.
+    // Out of sight of any boar of the meadow (within 9 of (48, 14), seeing 6 far), so they wander first.
     const Ecs::Entity player = GameExtensions::GetPlayer(game);
     // The navigation mesh there is built over the first frames; the warp lands once it is.
-    const Platform::Vector3 meadow{48.0f, 4.0f, 26.0f};
+    const Platform::Vector3 meadow{48.0f, 4.0f, 30.0f};
     for (int i = 0; i < 600 && Platform::Vector3::Distance(game.Get<Position>(player).Vector, meadow) > 1.5f; ++i) {
         GameExtensions::TeleportPlayer(game, player, meadow);
         app.RunFrame();

@@ -31,6 +31,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
+#include "trade/Premium.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/windows/ForgeWindow.hpp"
 #include "ui/windows/ManufactureWindow.hpp"
@@ -124,16 +125,24 @@ struct Step {
     std::function<std::optional<Vector2>(Application&)> Target;
 };
 
-// The joystick held at (x, y) over frames 30 to `until`: the player walks from the village's start.
+// The game has started by this frame, its prewarming done.
+constexpr int WalkStart = 46;
+
+// The joystick held at (x, y) for `until` - 30 frames from WalkStart: the player walks from the
+// village's start. Step gaps after the walk count from frame 0, so they add WalkStart - 30 as well.
 inline std::string Walk(double x, double y, int until) {
     std::ostringstream line;
-    line << "30-" << until << " joystick " << x << ' ' << y << '\n';
+    line << WalkStart << "-" << until + WalkStart - 30 << " joystick " << x << ' ' << y << '\n';
     return line.str();
 }
 
 // From the start round the north side of the workshop (its walls stand south-east of its point and
 // block the way) into its ring.
-inline std::string WorkshopWalk() { return Walk(-0.933, -0.361, 320) + "322-343 joystick 0.316 -0.948\n"; }
+inline std::string WorkshopWalk() {
+    std::ostringstream turn;
+    turn << 322 + WalkStart - 30 << "-" << 343 + WalkStart - 30 << " joystick 0.316 -0.948\n";
+    return Walk(-0.933, -0.361, 320) + turn.str();
+}
 
 class GameWindowsRun : public ::testing::Test {
 protected:
@@ -146,6 +155,9 @@ protected:
         // The structure points become structures in the frames after.
         for (int i = 0; i < 30; ++i) app.RunFrame();
         FinishTheTutorial(app);
+        // A premium player: no advertisement after a window shows, so no premium offer covers the
+        // buttons the play taps.
+        app.GameScope()->Resolve<Tolvar::Trade::IPremiumStorage>()->EnablePremium();
         change(app, app.GameScope()->Resolve<Ecs::Game::GameContext>()->World);
         for (int i = 0; i < 5; ++i) app.RunFrame();
         app.Quit();
@@ -220,7 +232,7 @@ protected:
                 at = step.Target(app);
             }
             EXPECT_TRUE(at.has_value()) << "nothing to tap after frame " << earliest
-                                         << (CoveredBy().empty() ? "" : "; the button is under " + CoveredBy());
+                                        << (CoveredBy().empty() ? "" : "; the button is under " + CoveredBy());
             if (!at) return {};
             Platform::Ui::EventSystem().Tap(*at);
             script << frames + 1 << " tap " << at->x << ' ' << at->y << '\n';

@@ -22,7 +22,7 @@ TEST_F(GameWindowsRun, TheForgeFromItsButtonForgesTheNextAxeAndBackClosesIt) {
     });
     const std::string script =
         Probe(Walk(0.52, 0.852, 285),
-              {{290, StructureButton},
+              {{290 + WalkStart - 30, StructureButton},
                {60, FirstRow<Ui::ForgeWindow::ForgeWindow, Ui::ForgeWindow::ForgePanel, ForgeDrawerBehaviour>(
                         &ForgeDrawerBehaviour::_button)},
                {60, nullptr}});
@@ -46,8 +46,8 @@ TEST_F(GameWindowsRun, TheWorkshopStartsPlanksAndCollectsThemWhenTheyAreDone) {
     auto craft = FirstRow<Ui::ManufactureWindow::ManufactureWindow, Ui::ManufactureWindow::ManufacturePanel,
                           ManufactureDrawerBehaviour>(&ManufactureDrawerBehaviour::_craft);
     // The planks take 8 s: 480 frames.
-    const std::string script =
-        Probe(Walk(-0.83, -0.557, 287), {{290, StructureButton}, {60, craft}, {500, craft}, {60, nullptr}});
+    const std::string script = Probe(
+        Walk(-0.83, -0.557, 287), {{290 + WalkStart - 30, StructureButton}, {60, craft}, {500, craft}, {60, nullptr}});
     ASSERT_FALSE(script.empty());
     const Json report = PlayPrepared(script, AllFrames);
     EXPECT_EQ(report["windows"].get<Names>(), Names{"Hud"});
@@ -81,7 +81,7 @@ TEST_F(GameWindowsRun, TheHouseIsUpgradedAndAPlayerUpgradeBoughtInItsWindow) {
     });
     const std::string script =
         Probe(Walk(-0.948, 0.316, 248),
-              {{250, StructureButton},
+              {{250 + WalkStart - 30, StructureButton},
                {60, Widget("Upgrade.Upgrade.Upgrade")},
                {60, Widget("UpgradeStructure.UpgradeStructure.Purchase")},
                {60, Widget("UpgradeStructure.UpgradeStructure.Back")},

@@ -62,7 +62,7 @@ TEST_F(WindowShots, TheForge) {
         Store(app, "Resource.Wood.Block", 40);
         Store(app, "Resource.Stone.Block", 15);
     });
-    const std::string script = Probe(Walk(0.52, 0.852, 285), {{290, StructureButton}});
+    const std::string script = Probe(Walk(0.52, 0.852, 285), {{290 + WalkStart - 30, StructureButton}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Forge"));
 }
@@ -72,7 +72,7 @@ TEST_F(WindowShots, TheWorkshop) {
         Build(world, "Manufacture.Workshop", 1);
         Store(app, "Resource.Wood.Block", 12);
     });
-    const std::string script = Probe(WorkshopWalk(), {{350, StructureButton}});
+    const std::string script = Probe(WorkshopWalk(), {{350 + WalkStart - 30, StructureButton}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Manufacture"));
 }

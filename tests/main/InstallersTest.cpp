@@ -1,16 +1,35 @@
-// What each scope registers, in run order: the lists the frame, the game scene's start and the
-// scene states go through. Later subsystems add their entries to these tables.
+// What each scope of the running game registers, list by list, in run order, as the composition's
+// tables give them: the game scope's entry points, per-frame and subscribe-once features, scene-load
+// handlers, scene-initialized hooks, context and scene-state listeners, save, load and fresh-start
+// participants, the listener lists of every subsystem and the window names; then the project and
+// splash scopes. An entry a later piece of work builds is marked pending by name: it must be absent
+// until that work lands and removes the mark.
+#include <regex>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
 
+#include "app/camera/CameraConversion.hpp"
+#include "app/ecs/IContextSubscribeFeature.hpp"
+#include "app/game/GameContext.hpp"
 #include "app/game/GameContracts.hpp"
 #include "app/game/GameSceneLifecycle.hpp"
+#include "app/game/UiButtons.hpp"
 #include "audio/SoundGeneration.hpp"
 #include "combat/DamageContracts.hpp"
+#include "debug/cheats/CheatBuilders.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
+#include "fsm/AgentBrains.hpp"
+#include "fsm/FsmFactory.hpp"
+#include "game/player/CharacterPresentation.hpp"
 #include "game/player/LevelUp.hpp"
+#include "game/player/Mining.hpp"
+#include "game/player/PlayerCharacteristics.hpp"
+#include "game/quests/QuestHub.hpp"
+#include "game/quests/QuestInfoEntry.hpp"
+#include "game/world/GameConstants.hpp"
+#include "game/world/IconsDatabase.hpp"
 #include "game/world/InstanceFactory.hpp"
 #include "game/world/QuestListeners.hpp"
 #include "main/Application.hpp"
@@ -20,30 +39,79 @@
 #include "support/TempFolder.hpp"
 #include "trade/PremiumProvider.hpp"
 #include "trade/ShopPurchaseHandler.hpp"
+#include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/WindowRegistration.hpp"
+#include "ui/framework/widgets/QuendleFeatures.hpp"
+#include "ui/hud/StructureButtons.hpp"
 #include "ui/offers/ResourceRequiredProviders.hpp"
+#include "ui/windows/UpgradeStructure.hpp"
 
 namespace {
 
 using namespace Tolvar::Composition;
+using Names = std::vector<std::string>;
 
+// "StartWindow<HudWindow>" for "Ecs::Quendle::StartWindow<Ui::HudWindow::HudWindow, World*, Entity>".
 std::string ShortName(const std::string& full) {
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    std::string name = std::regex_replace(full, std::regex(R"((\w+|\(anonymous namespace\))::)"), "");
+    if (const auto comma = name.find(','); comma != std::string::npos) name = name.substr(0, comma) + ">";
+    return name;
 }
 
-// The names of the scope's own members of the list of I (its ancestors' members come first).
+template <class T>
+std::string NameOf(const T& object) {
+    return ShortName(Platform::Di::DemangledName(std::type_index(typeid(object))));
+}
+
+// The scope's own members of the list of I, in run order (its ancestors' members come first).
 template <class I>
-std::vector<std::string> Own(Platform::Di::Scope& scope) {
+Names Own(Platform::Di::Scope& scope) {
     std::vector<std::shared_ptr<I>> all = scope.ResolveAll<I>();
     const std::size_t inherited = scope.Parent() ? scope.Parent()->ResolveAll<I>().size() : 0;
-    std::vector<std::string> names;
-    for (std::size_t i = inherited; i < all.size(); ++i)
-        names.push_back(ShortName(Platform::Di::DemangledName(std::type_index(typeid(*all[i])))));
+    Names names;
+    for (std::size_t i = inherited; i < all.size(); ++i) names.push_back(NameOf(*all[i]));
     return names;
 }
 
-using Names = std::vector<std::string>;
+// One entry of a list as the tables name it; `Type` is the class that implements it here when that
+// differs from the table's name (the subsystem's layering puts it elsewhere).
+struct Entry {
+    std::string Name;
+    bool Pending = false;
+    std::string Type = {};
+    std::string Implemented() const { return Type.empty() ? Name : Type; }
+};
+Entry Pending(std::string name) { return {std::move(name), true}; }
+Entry Via(std::string name, std::string type) { return {std::move(name), false, std::move(type)}; }
+
+// The voxel world's side of the engine (the physics ground, the walkable area built as chunks stream
+// in) is engine work the tables leave to the engine, and the desktop's F1 for the cheats is a key no
+// phone has; their entry points stand outside the lists.
+const Names EngineBindings = {"VoxelTerrainBinding", "VoxelNavigation", "CheatsHotkey"};
+
+struct Row {
+    const char* List;
+    Names Actual;
+    std::vector<Entry> Expected;
+};
+
+void ExpectRow(const Row& row) {
+    Names actual;
+    for (const std::string& name : row.Actual)
+        if (std::find(EngineBindings.begin(), EngineBindings.end(), name) == EngineBindings.end())
+            actual.push_back(name);
+    Names built;
+    for (const Entry& entry : row.Expected) {
+        if (!entry.Pending) {
+            built.push_back(entry.Implemented());
+            continue;
+        }
+        EXPECT_EQ(std::count(actual.begin(), actual.end(), entry.Implemented()), 0)
+            << row.List << ": " << entry.Name << " is built now; remove its pending mark";
+        std::erase(actual, entry.Implemented());
+    }
+    EXPECT_EQ(actual, built) << row.List;
+}
 
 class ScopeOrderTest : public ::testing::Test {
 protected:
@@ -51,128 +119,240 @@ protected:
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path,
                                             false);
         app->Start({});
-        for (int i = 0; i < 60 && !app->GameInitialized(); ++i) app->RunFrame();
+        for (int i = 0; i < 120 && !app->GameInitialized(); ++i) app->RunFrame();
         ASSERT_NE(app->GameScope(), nullptr);
+        ASSERT_TRUE(app->GameInitialized());
     }
     TempFolder dataDir;
     std::unique_ptr<Application> app;
 };
 
-TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
+TEST_F(ScopeOrderTest, GameScopeEntryPointsRunInTheirOrder) {
     Platform::Di::Scope& game = *app->GameScope();
-    struct Row {
-        const char* List;
-        Names Actual;
-        Names Expected;
-    };
     const Row rows[] = {
-        {"per-frame features",
-         Own<Ecs::Game::IGameExecuteFeature>(game),
-         {"ButtonVisibilitySystem",
-          "UiInputSystem",
-          "InitializeTriggersSystem",
-          "GameLocalizationFeature",
-          "ControlPlayerEntityFeature",
-          "MoveEntityFeature",
-          "PlayerStepSoundFeature",
-          "SpawnerFeature",
-          "SignalObjectFeature",
-          "InstanceFactoryFeature",
-          "PickUpMoveFeature",
-          "UpgradePlayerFeature",
-          "PlayerLevelUpModel",
-          "CreateInventorySystem",
-          "ResourceDisposalPointFeature",
-          "FsmGameFeature",
-          "StructureCoordinateReactive",
-          "StructurePointReactive",
-          "RefreshEnemyCacheFeature",
-          "VisibilityForCatchableEntityFeature",
-          "VoxelFeature",
-          "AddStaticResourceToMapCacheFeature",
-          "RefreshStaticResourcesCacheFeature",
-          "PositionForEnemyFeature",
-          "SetHealthForStaticResourcesFeature",
-          "PlayerHealthRegenerationFeature",
-          "AgentPassAnimationExecuteEventToStateSystem",
-          "DamageFeature",
-          "MineResourceFeature",
-          "BangFeature",
-          "CompassFeature",
-          "SaveFeature",
-          "PremiumBuffProcessor",
-          "RuntimeBuffs"}},
-        {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {"DamageFeature", "BangFeature"}},
-        {"scene-load handlers",
-         Own<Ecs::Game::IOnGameSceneLoaded>(game),
-         {"GameSceneHandler", "InitializeGameHandler", "LoadGameHandler"}},
-        {"scene-initialized hooks",
-         Own<Ecs::Game::IOnGameSceneInitialized>(game),
-         {"StructureButtonModel", "TimeImplementation", "CreateQuestFeature", "CreateScriptFeature",
-          "GameExecuteFeatureHandler", "PlayMusicOnGameSceneInitialized", "SaveGameWhenWindowsIsChangedFeature",
-          "SceneLoadedAnalytics"}},
-        {"save participants",
-         Own<Ecs::Game::Save::ISaveHandler>(game),
-         {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave",
-          "SettignsSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
-        {"load participants",
-         Own<Ecs::Game::Save::ILoadHandler>(game),
-         {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave",
-          "SettignsSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
-        {"spawner post-steps",
-         Own<Ecs::Game::ISpawnerPostFactory>(game),
-         {"AgentSpawnerPostFactory", "ResourceSpawnerPostFactory"}},
-        {"fresh-start participants",
-         Own<Ecs::Game::Save::IFreshHandler>(game),
-         {"OfferSave", "InventorySave", "QuestSave", "SpawnerSave"}},
-        {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
-         {"OpenWindowSystem",
-          "AuthoredIconsBinding",
-          "TopPanelModel",
-          "Entity>",
-          "GameNotificationsFacade",
-          "AbsenceNotificationSystem",
-          "LocalSceneStateChangedContainer",
-          "GameDependencies",
-          "VirtualCameraUpdateHandler",
-          "GizmoFeature",
-          "AdServiceInitializer",
-          "VoxelTerrainBinding",
-          "VoxelNavigation",
-          "PlayerDependencies",
-          "QuestHub",
-          "SoundsPool",
-          "MusicPool",
-          "AdAudioMixerController",
-          "PlaySoundFeature",
-          "FsmDependencies"}},
-        {"start entry points", Own<Platform::Di::IStartable>(game), {"SetFrameRateHandler"}},
+         {{"OpenWindowSystem"},
+          {"TopPanelModel"},
+          {"StartWindow<HudWindow>"},
+          Pending("TutorialArrowOverlay"),
+          {"GameNotificationsFacade"},
+          {"AbsenceNotificationSystem"},
+          {"LocalSceneStateChangedContainer"},
+          {"GameDependencies"},
+          {"VirtualCameraUpdateHandler"},
+          {"GizmoFeature"},
+          {"AdServiceInitializer"},
+          {"SoundsPool"},
+          {"MusicPool"},
+          {"AdAudioMixerController"},
+          {"PlaySoundFeature"},
+          {"FsmDependencies"}}},
+        {"start entry points", Own<Platform::Di::IStartable>(game), {{"SetFrameRateHandler"}}},
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
-         {"TopPanelModel", "CheatsHotkey", "GameExecuteFeatureHandler", "InventoryFullAnalytics", "VoxelNavigation",
-          "PlaySoundFeature", "QuendleExecuteFeatureHandler"}},
-        {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {}},
-        {"sound generators",
-         Own<Ecs::Sounds::ISoundGenerator>(game),
-         {"AudioClipSoundGenerator", "RandomAudioClipSoundGenerator", "SequenceAudioClipSoundGenerator"}},
-        {"sound modificators",
-         Own<Ecs::Sounds::ISoundModificator>(game),
-         {"VolumeSoundModificator", "PitchSoundModificator", "DelaySoundModificator", "DistanceSoundModificator"}},
-        {"resource-required providers",
-         Own<Tolvar::Trade::IPlayerResourceRequiredProvider>(game),
-         {"PlayerResourceRequiredProvider", "ForgeResourceRequiredProvider", "BuildResourceRequiredProvider"}},
-        {"quest listeners",
-         Own<Ecs::Game::IOnQuestChangeStateListener>(game),
-         {"ProgressAnalytics", "CurrencyOnQuestStateListener"}},
-        {"death listeners", Own<Ecs::Game::IOnDeathListener>(game), {"ProgressAnalytics", "LocationAnalytics"}},
-        {"level listeners", Own<Ecs::Game::IPlayerLevelListener>(game), {"ProgressAnalytics"}},
+         {{"TopPanelModel"},
+          {"GameExecuteFeatureHandler"},
+          {"InventoryFullAnalytics"},
+          {"PlaySoundFeature"},
+          {"QuendleExecuteFeatureHandler"}}},
+        {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {Pending("TutorialArrowOverlay")}},
+    };
+    for (const Row& row : rows) ExpectRow(row);
+}
+
+TEST_F(ScopeOrderTest, GameSceneStartAndFeatureLoopRunInTheirOrder) {
+    Platform::Di::Scope& game = *app->GameScope();
+    const Row rows[] = {
+        {"scene-load handlers",
+         Own<Ecs::Game::IOnGameSceneLoaded>(game),
+         {{"GameSceneHandler"}, {"InitializeGameHandler"}, {"PrewarmPrefabPool"}, {"LoadGameHandler"}}},
+        {"scene-initialized hooks",
+         Own<Ecs::Game::IOnGameSceneInitialized>(game),
+         {{"StructureButtonModel"},
+          {"TimeImplementation"},
+          {"CreateQuestFeature"},
+          {"CreateScriptFeature"},
+          {"GameExecuteFeatureHandler"},
+          {"PlayMusicOnGameSceneInitialized"},
+          {"SaveGameWhenWindowsIsChangedFeature"},
+          {"SceneLoadedAnalytics"}}},
+        {"subscribe-once features", Own<Ecs::Game::IGameSubscribeFeature>(game), {{"DamageFeature"}, {"BangFeature"}}},
+        {"per-frame features",
+         Own<Ecs::Game::IGameExecuteFeature>(game),
+         {{"ButtonVisibilitySystem"},
+          {"UiInputSystem"},
+          {"InitializeTriggersSystem"},
+          {"GameLocalizationFeature"},
+          {"ControlPlayerEntityFeature"},
+          {"MoveEntityFeature"},
+          {"PlayerStepSoundFeature"},
+          {"SpawnerFeature"},
+          {"InstanceFactoryFeature"},
+          {"PickUpMoveFeature"},
+          {"UpgradePlayerFeature"},
+          {"PlayerLevelUpModel"},
+          {"CreateInventorySystem"},
+          {"FsmGameFeature"},
+          {"ResourceDisposalPointFeature"},
+          {"StructureCoordinateReactive"},
+          {"StructurePointReactive"},
+          {"RefreshEnemyCacheFeature"},
+          {"VisibilityForCatchableEntityFeature"},
+          {"VoxelFeature"},
+          {"AddStaticResourceToMapCacheFeature"},
+          {"RefreshStaticResourcesCacheFeature"},
+          {"PositionForEnemyFeature"},
+          {"SignalObjectFeature"},
+          {"SetHealthForStaticResourcesFeature"},
+          {"PlayerHealthRegenerationFeature"},
+          {"AgentPassAnimationExecuteEventToStateSystem"},
+          {"DamageFeature"},
+          {"MineResourceFeature"},
+          {"BangFeature"},
+          {"CompassFeature"},
+          {"SaveFeature"},
+          {"PremiumBuffProcessor"},
+          {"RuntimeBuffs"}}},
+        {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {{"LocalSceneHandler"}}},
+        {"context listeners of the game world",
+         Own<Ecs::IContextSubscribeFeature<Ecs::Game::GameContext>>(game),
+         {{"InitializeTriggersSystem"},
+          {"GameLocalizationFeature"},
+          {"FsmGameFeature"},
+          {"StructureCoordinateReactive"},
+          {"StructurePointReactive"},
+          {"AddStaticResourceToMapCacheFeature"},
+          {"SignalObjectFeature"},
+          {"SetHealthForStaticResourcesFeature"}}},
+    };
+    for (const Row& row : rows) ExpectRow(row);
+}
+
+TEST_F(ScopeOrderTest, SaveLoadAndFreshStartParticipantsRunInTheirOrder) {
+    Platform::Di::Scope& game = *app->GameScope();
+    // The potion's save side sits in persistence, above the player's subsystem that owns the potion.
+    const std::vector<Entry> records = {
+        {"OfferSave"},      {"StatisticsSave"}, {"InventorySave"},
+        {"QuestSave"},      {"SpawnerSave"},    {"StructuresSave"},
+        {"PlayerSave"},     {"SettignsSave"},   Pending("DailyRewardSave"),
+        {"OtherStateSave"}, {"CharacterSave"},  Via("PremiumBuffProcessor", "PremiumBuffProcessorSave")};
+    const Row rows[] = {
+        {"save participants", Own<Ecs::Game::Save::ISaveHandler>(game), records},
+        {"load participants", Own<Ecs::Game::Save::ILoadHandler>(game), records},
+        {"fresh-start participants",
+         Own<Ecs::Game::Save::IFreshHandler>(game),
+         {{"OfferSave"}, {"InventorySave"}, {"QuestSave"}, {"SpawnerSave"}, Pending("DailyRewardSave")}},
+    };
+    for (const Row& row : rows) ExpectRow(row);
+}
+
+TEST_F(ScopeOrderTest, ListenerAndProviderListsRunInTheirOrder) {
+    Platform::Di::Scope& game = *app->GameScope();
+    const Row rows[] = {
         {"language listeners",
          Own<Tolvar::Localization::IOnLanguageChangedListener>(game),
-         {"LocalizationDataProvider", "GameLocalizationFeature", "OnLanguageChangedFeature"}},
+         {{"LocalizationDataProvider"}, {"GameLocalizationFeature"}, {"OnLanguageChangedFeature"}}},
+        {"quest listeners",
+         Own<Ecs::Game::IOnQuestChangeStateListener>(game),
+         {{"ProgressAnalytics"}, {"CurrencyOnQuestStateListener"}}},
+        {"death listeners", Own<Ecs::Game::IOnDeathListener>(game), {{"ProgressAnalytics"}, {"LocationAnalytics"}}},
+        {"level listeners", Own<Ecs::Game::IPlayerLevelListener>(game), {{"ProgressAnalytics"}}},
+        {"spawner post-steps",
+         Own<Ecs::Game::ISpawnerPostFactory>(game),
+         {{"AgentSpawnerPostFactory"}, {"ResourceSpawnerPostFactory"}}},
+        {"animation-event processors",
+         Own<Ecs::Game::IAnimationExecuteEventProcessor>(game),
+         {{"PassAnimationEventToFsmTriggersExecuteEventProcessor"}}},
+        {"camera-updated listeners",
+         Own<Tolvar::Cameras::ICameraUpdatedListener>(game),
+         {{"RuntimeCameraUpdateHandler"}}},
+        {"user-interface features", Own<Ecs::Quendle::IQuendleExecuteFeature>(game), {{"LocalizationFeature"}}},
+        {"structure-button drawers",
+         Own<Ui::HudWindow::IStructureButtonDrawer>(game),
+         {{"CustomButtonDrawer"}, {"QuestButtonDrawer"}, {"StructureButtonDrawer"}}},
+        {"cheats",
+         Own<Tolvar::Cheats::ICheat>(game),
+         {{"LocalizationCheat"},
+          {"ImmortalityCheat"},
+          {"DamageCheat"},
+          {"ResourceCheat"},
+          {"TeleportationCheat"},
+          {"SaveCheat"},
+          {"WindowTestCheat"}}},
+        // The shop's row processors have no interface yet: the shop window brings it with them.
+        {"shop row processors",
+         {},
+         {Pending("OfferPremiumShopRowProcessor"), Pending("OfferBundleShopRowProcessor"),
+          Pending("HeaderShopRowProcessor"), Pending("RowShopRowProcessor")}},
+        {"next-level recipe icons",
+         Own<Ui::UpgradeStructureWindow::INextLevelRecipeIconsSubProvider>(game),
+         {{"UpgradeRecipeIconsSubProvider"}, {"ForgeRecipeIconsSubProvider"}, {"ManufactureRecipeIconsSubProvider"}}},
+        {"resource-required providers",
+         Own<Tolvar::Trade::IPlayerResourceRequiredProvider>(game),
+         {{"PlayerResourceRequiredProvider"}, {"ForgeResourceRequiredProvider"}, {"BuildResourceRequiredProvider"}}},
+        {"sound generators",
+         Own<Ecs::Sounds::ISoundGenerator>(game),
+         {{"AudioClipSoundGenerator"}, {"RandomAudioClipSoundGenerator"}, {"SequenceAudioClipSoundGenerator"}}},
+        {"sound modificators",
+         Own<Ecs::Sounds::ISoundModificator>(game),
+         {{"VolumeSoundModificator"},
+          {"PitchSoundModificator"},
+          {"DelaySoundModificator"},
+          {"DistanceSoundModificator"}}},
+        {"state kinds",
+         Own<Ecs::Fsm::IFsmState>(game),
+         {{"EndQuestState"}, {"IdleState"}, {"EndState"}, {"ActionsState"}}},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.Actual, row.Expected) << row.List;
+    for (const Row& row : rows) ExpectRow(row);
+}
+
+TEST_F(ScopeOrderTest, TheWindowNamesAreThoseOfTheWindowRegistry) {
+    Names registered;
+    for (const auto& [name, type] : Tolvar::Quendle::WindowTypes::All()) registered.push_back(name);
+    std::sort(registered.begin(), registered.end());
+    const std::vector<Entry> names = {{"Hud"},
+                                      {"Profile"},
+                                      {"Inventory"},
+                                      {"Upgrade"},
+                                      {"Manufacture"},
+                                      {"Forge"},
+                                      {"UpgradeStructure"},
+                                      {"NotEnoughResources"},
+                                      Pending("QuestPrompt"),
+                                      {"Dialog"},
+                                      {"Storage"},
+                                      {"Fade"},
+                                      {"Camera"},
+                                      {"Death"},
+                                      {"AdvertiseOffer"},
+                                      {"BundleOffer"},
+                                      {"Wait"},
+                                      Pending("Shop"),
+                                      {"Settings"},
+                                      {"Characteristics"},
+                                      Pending("DailyReward"),
+                                      {"NoAds"},
+                                      {"PremiumOffer"}};
+    ASSERT_EQ(names.size(), Ui::UiInstaller::WindowNames().size());
+    std::vector<Entry> sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
+    ExpectRow({"window names", registered, sorted});
+}
+
+// The game scope's services for code the container does not make: all nine, from the running scope.
+TEST_F(ScopeOrderTest, GameDependenciesPublishTheRunningScopesServices) {
+    using Ecs::Game::GameDependencies;
+    Platform::Di::Scope& game = *app->GameScope();
+    EXPECT_EQ(GameDependencies::QuestHub, game.Resolve<Ecs::Game::QuestHub>());
+    EXPECT_EQ(GameDependencies::Database, game.Resolve<Ecs::Game::IGameDatabase>());
+    EXPECT_EQ(GameDependencies::Characteristics, game.Resolve<Ecs::Game::PlayerCharacteristics>());
+    EXPECT_EQ(GameDependencies::CharacterAnimation, game.Resolve<Ecs::Game::CharacterAnimation>());
+    EXPECT_EQ(GameDependencies::Icons, game.Resolve<Ecs::Game::IconsDatabase>());
+    EXPECT_EQ(GameDependencies::Mining, game.Resolve<Ecs::Game::MiningHelper>());
+    EXPECT_EQ(GameDependencies::Localization, game.Resolve<Tolvar::Localization::ILocalization>());
+    EXPECT_EQ(GameDependencies::Time, game.Resolve<Tolvar::ITime>());
+    EXPECT_EQ(GameDependencies::GameConstants, game.Resolve<Ecs::Game::GameConstants>());
 }
 
 TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTicksTheLoader) {
@@ -205,10 +385,18 @@ TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
     ASSERT_NE(Ecs::Game::GameContext::Static, nullptr);
     ASSERT_NE(Ecs::Game::GameDependencies::Time, nullptr);
     ASSERT_NE(Ecs::Game::GameDependencies::QuestHub, nullptr);
+    for (int i = 0; i < 60; ++i) app->RunFrame();
+    ASSERT_FALSE(Ecs::Game::QuestInfoEntry::Entries().empty()) << "the first quest's lines are on the HUD";
+    ASSERT_NE(Tolvar::UiButtons::Visible, Tolvar::EHudButtons::None);
     app.reset();
     EXPECT_EQ(Ecs::Game::GameContext::Static, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::Time, nullptr);
     EXPECT_EQ(Ecs::Game::GameDependencies::QuestHub, nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::Mining, nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::Icons, nullptr);
+    EXPECT_TRUE(Ecs::Game::QuestInfoEntry::Entries().empty());
+    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed);
+    EXPECT_EQ(Tolvar::UiButtons::Visible, Tolvar::EHudButtons::None);
 }
 
 struct Words : Tolvar::Identifier::IIdDatabase {

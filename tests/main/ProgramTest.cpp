@@ -69,7 +69,7 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
     EXPECT_NE(r.Out.find("village: 90 frames, scene Game initialized at frame "), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("profile: Ecs::Input::UiInputSystem "), std::string::npos) << r.Out;
     // The state-machine system steps after the features, in every frame of the feature loop.
-    EXPECT_NE(r.Out.find("profile: Tolvar::Composition::FsmFeatureStep "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("profile: Ecs::Fsm::FsmFeatureStep "), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("profile: Ecs::Combat::CombatExecuteSystem "), std::string::npos) << r.Out;
     EXPECT_TRUE(fs::is_directory(dataDir));
 }
@@ -166,20 +166,21 @@ TEST(ProgramTest, SplashBarRisesThroughEachStageAndTheSplashFadesOut) {
 TEST(ProgramTest, RecordedJoystickShowsInTheInputWorldInTheSameFrame) {
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
-    app.Start(InputScript::Parse("40-45 joystick 0.6 0.8\n", "script"));
+    // Well after the game scene's start (prewarming included).
+    app.Start(InputScript::Parse("80-85 joystick 0.6 0.8\n", "script"));
     Ecs::World& input = app.ProjectScope().Resolve<Ecs::Input::InputContext>()->World;
     auto move = [&] { return Ecs::Input::InputExtensions::FindSingleEntityWithTag(input, "Move"); };
-    for (int i = 1; i < 40; ++i) app.RunFrame();
+    for (int i = 1; i < 80; ++i) app.RunFrame();
     ASSERT_TRUE(app.GameInitialized());
     ASSERT_NE(move(), Ecs::Entity::Null);
     EXPECT_FLOAT_EQ(input.Get<Ecs::Input::Pressed>(move()).Timestamp, -1);
 
-    app.RunFrame();  // frame 40: pushed
+    app.RunFrame();  // frame 80: pushed
     const float now = static_cast<float>(app.Loop().Time().RealtimeSinceStartup);
     EXPECT_FLOAT_EQ(input.Get<Ecs::Input::Pressed>(move()).Timestamp, now);
     EXPECT_FLOAT_EQ(input.Get<Ecs::Input::AxisVector>(move()).Value.x, 0.6f);
     EXPECT_FLOAT_EQ(input.Get<Ecs::Input::AxisVector>(move()).Length, 1.0f);
-    for (int i = 41; i <= 46; ++i) app.RunFrame();  // released after frame 45
+    for (int i = 81; i <= 86; ++i) app.RunFrame();  // released after frame 85
     EXPECT_FLOAT_EQ(input.Get<Ecs::Input::Pressed>(move()).Timestamp, -1);
     EXPECT_GT(input.Get<Ecs::Input::Released>(move()).Timestamp, now);
     EXPECT_FLOAT_EQ(input.Get<Ecs::Input::AxisVector>(move()).Value.y, 0.8f);  // keeps its last direction
@@ -484,7 +485,7 @@ TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
         if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
     for (const char* name : names) unsetenv(name);
     TempFolder temp;
-    Write(temp.Path / "in.txt", "40 quit\n");
+    Write(temp.Path / "in.txt", "60 quit\n");
     const Result r =
         RunVillage({"--data-dir", (temp.Path / "vv").string(), "--input", (temp.Path / "in.txt").string()});
     for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
@@ -492,7 +493,7 @@ TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
     EXPECT_EQ(r.Err,
               "village: no window (no display: DISPLAY and WAYLAND_DISPLAY are unset); running headless on the "
               "input script\n");
-    EXPECT_NE(r.Out.find("village: 40 frames, scene Game initialized"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("village: 60 frames, scene Game initialized"), std::string::npos) << r.Out;
 }
 
 TEST(ProgramTest, BadFrameCountsExitTwoAndHelpAndVersionExitZero) {

@@ -26,8 +26,9 @@ using namespace Tolvar::Composition;
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// The player walks from the village start to the storage, whose world button then shows.
-constexpr const char* WalkToStorage = "30-270 joystick -0.225 0.974\n";
+// Once the game has started, the player walks from the village start to the storage, whose world button
+// then shows.
+constexpr const char* WalkToStorage = "80-320 joystick -0.225 0.974\n";
 
 class WindowRun : public ::testing::Test {
 protected:
@@ -78,9 +79,9 @@ TEST_F(WindowRun, TheStoragesWorldButtonOpensItsWindowAndBackClosesIt) {
     Start(WalkToStorage);
     EXPECT_EQ(Windows(), Names{"Hud"});
     std::optional<Platform::Vector2> button;
-    while (!button && frames < 400) {
+    while (!button && frames < 450) {
         Frame();
-        if (frames > 270) button = StructureButton();
+        if (frames > 320) button = StructureButton();
     }
     ASSERT_TRUE(button) << "no structure button showed near the storage";
     Platform::Ui::EventSystem().Tap(*button);

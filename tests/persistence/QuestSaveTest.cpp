@@ -92,10 +92,10 @@ protected:
             quest.Fsm = Prefab(std::string("Fsm.") + text);
             database->Quests.push_back(quest);
         }
-        hub->Initialize();
+        Ecs::Game::GameDependencies::QuestHub = hub;
     }
     ~QuestSaveTest() override {
-        hub->Dispose();
+        Ecs::Game::GameDependencies::QuestHub.reset();
         context->Dispose();
     }
     Entity Started(const char* text) {

@@ -18,9 +18,20 @@ GameContext::~GameContext() {
     Ecs::World::Destroy(World);
 }
 
-GameDependencies::GameDependencies(std::shared_ptr<Tolvar::Localization::ILocalization> localization,
-                                   std::shared_ptr<Tolvar::ITime> time,
-                                   std::shared_ptr<const Tolvar::GameConstants> gameConstants) {
+GameDependencies::GameDependencies(
+    std::shared_ptr<::Ecs::Game::QuestHub> questHub, std::shared_ptr<const IGameDatabase> database,
+    std::shared_ptr<PlayerCharacteristics> characteristics, std::shared_ptr<::Ecs::Game::CharacterAnimation> animation,
+    std::shared_ptr<const IconsDatabase> icons, std::shared_ptr<MiningHelper> mining,
+    std::shared_ptr<Tolvar::Localization::ILocalization> localization, std::shared_ptr<Tolvar::ITime> time,
+    std::shared_ptr<const ::Ecs::Game::GameConstants> gameConstants, Platform::Lifetime* lifetime)
+    : _generation(++_latest) {
+    Lifetime = lifetime;
+    QuestHub = std::move(questHub);
+    Database = std::move(database);
+    Characteristics = std::move(characteristics);
+    CharacterAnimation = std::move(animation);
+    Icons = std::move(icons);
+    Mining = std::move(mining);
     Localization = std::move(localization);
     Time = std::move(time);
     GameConstants = std::move(gameConstants);
@@ -29,9 +40,28 @@ GameDependencies::GameDependencies(std::shared_ptr<Tolvar::Localization::ILocali
 void GameDependencies::Dispose() {
     if (!_published) return;
     _published = false;
+    if (_generation != _latest) return;
+    QuestHub.reset();
+    Database.reset();
+    Characteristics.reset();
+    CharacterAnimation.reset();
+    Icons.reset();
+    Mining.reset();
     Localization.reset();
     Time.reset();
     GameConstants.reset();
+    Lifetime = nullptr;
+}
+
+void GameScope::Run(Platform::Task<> task) {
+    if (GameDependencies::Lifetime)
+        GameDependencies::Lifetime->Run(std::move(task));
+    else
+        task.Forget();
+}
+
+Platform::CancellationToken GameScope::Token() {
+    return GameDependencies::Lifetime ? GameDependencies::Lifetime->Token() : Platform::CancellationToken();
 }
 
 }  // namespace Ecs::Game

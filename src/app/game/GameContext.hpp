@@ -13,6 +13,7 @@
 #include "app/ecs/IContextSubscribeFeature.hpp"
 #include "app/game/GameConstants.hpp"
 #include "app/game/ITime.hpp"
+#include "platform/core/Lifetime.hpp"
 #include "platform/di/EntryPoints.hpp"
 
 namespace Tolvar::Localization {
@@ -36,23 +37,83 @@ public:
     static inline Ecs::World* Static = nullptr;
 };
 
+class IGameDatabase;
+class PlayerCharacteristics;
+class CharacterAnimation;
+class IconsDatabase;
+class MiningHelper;
+struct GameConstants;
+
+// The services of the game scope for state-machine actions, quest code and other code the container
+// does not construct. Constructed (an entry point with an empty initialize step) while the scope is built,
+// so every property is set before the first scene-load handler runs; when that scope is disposed it takes
+// back what it published, so no reader finds a service of an ended scope. The services' own types belong
+// to the subsystems above this one.
 class GameDependencies : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
 public:
-    GameDependencies(std::shared_ptr<Tolvar::Localization::ILocalization> localization,
-                     std::shared_ptr<Tolvar::ITime> time, std::shared_ptr<const Tolvar::GameConstants> gameConstants);
+    // Qualified names: the properties below are named as their types.
+    GameDependencies(std::shared_ptr<::Ecs::Game::QuestHub> questHub, std::shared_ptr<const IGameDatabase> database,
+                     std::shared_ptr<PlayerCharacteristics> characteristics,
+                     std::shared_ptr<::Ecs::Game::CharacterAnimation> animation,
+                     std::shared_ptr<const IconsDatabase> icons, std::shared_ptr<MiningHelper> mining,
+                     std::shared_ptr<Tolvar::Localization::ILocalization> localization,
+                     std::shared_ptr<Tolvar::ITime> time,
+                     std::shared_ptr<const ::Ecs::Game::GameConstants> gameConstants,
+                     Platform::Lifetime* lifetime = nullptr);
     ~GameDependencies() override { Dispose(); }
+    GameDependencies(const GameDependencies&) = delete;
+    GameDependencies& operator=(const GameDependencies&) = delete;
 
     void Initialize() override {}
     void Dispose() override;
 
+    static inline std::shared_ptr<::Ecs::Game::QuestHub> QuestHub;
+    static inline std::shared_ptr<const IGameDatabase> Database;
+    static inline std::shared_ptr<PlayerCharacteristics> Characteristics;
+    static inline std::shared_ptr<::Ecs::Game::CharacterAnimation> CharacterAnimation;
+    static inline std::shared_ptr<const IconsDatabase> Icons;
+    static inline std::shared_ptr<MiningHelper> Mining;
     static inline std::shared_ptr<Tolvar::Localization::ILocalization> Localization;
     static inline std::shared_ptr<Tolvar::ITime> Time;
-    static inline std::shared_ptr<const Tolvar::GameConstants> GameConstants;
-    // Published by the quest hub of the running game scope, which takes it back when it goes.
-    static inline class QuestHub* QuestHub = nullptr;
+    static inline std::shared_ptr<const ::Ecs::Game::GameConstants> GameConstants;
+    // The game scope's lifetime (GameScope runs work in it).
+    static inline Platform::Lifetime* Lifetime = nullptr;
 
 private:
+    // A scope built after this one has published its own services; this one leaves them alone.
+    static inline int _latest = 0;
+    int _generation = 0;
     bool _published = true;
+};
+
+// Work started on behalf of the running game scope that outlasts the call starting it: tasks that wait
+// frames, waits that take a token, callbacks handed to services of the project scope. Ending the scope
+// ends them (Platform::Lifetime): a waiting task is destroyed where it waits, a token's waits end, a
+// guarded callback does nothing. With no game scope running (a service tested alone) a task runs
+// forgotten and a callback unguarded.
+struct GameScope {
+    static void Run(Platform::Task<> task);
+    // A task with a result: the result is dropped.
+    template <class T>
+    static void Run(Platform::Task<T> task) {
+        Run(Discard(std::move(task)));
+    }
+    static Platform::CancellationToken Token();
+    template <class F>
+    static auto Guard(F callback) {
+        Platform::Lifetime* lifetime = GameDependencies::Lifetime;
+        return [bound = lifetime != nullptr, alive = lifetime ? lifetime->Alive() : std::weak_ptr<const bool>(),
+                callback = std::move(callback)](auto&&... args) {
+            if (bound && alive.expired()) return;
+            callback(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+private:
+    template <class T>
+    static Platform::Task<> Discard(Platform::Task<T> task) {
+        co_await task;
+    }
 };
 
 }  // namespace Ecs::Game

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/ecs/EntityPooledList.hpp"
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
@@ -55,7 +56,7 @@ void OpenWindowSystem::OpenPopUpWindow(Entity request, const PopUpWindow& popUp)
         return;
     }
     // The stack makes overlapping opens wait for one another; the loop does not.
-    OpenPopUp(*type, request, popUp.Name).Forget();
+    Ecs::Game::GameScope::Run(OpenPopUp(*type, request, popUp.Name));
 }
 
 Platform::Task<> OpenWindowSystem::OpenPopUp(std::type_index type, Entity request, std::string name) {

@@ -6,7 +6,7 @@
 #include "fsm/GraphDocument.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/player/CharacterPresentation.hpp"
-#include "game/player/PlayerDependencies.hpp"
+#include "app/game/GameContext.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/render/EngineComponents.hpp"
@@ -91,7 +91,7 @@ constexpr std::initializer_list<const char*> InstrumentNames = {"None", "Axe", "
 }
 
 void PlayWeaponAnimationAction::Execute(Entity brain) {
-    const Game::CharacterAnimation* animation = Game::PlayerDependencies::Animation.get();
+    const Game::CharacterAnimation* animation = Game::GameDependencies::CharacterAnimation.get();
     if (animation == nullptr) throw std::logic_error("No strike animation in the game scope");
     const Entity agent = OwnerOf(brain);
     animation->Play(WorldOf(agent), agent, Type);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "app/game/GameContext.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
@@ -80,7 +81,7 @@ void ShowRateGamePopUp::Execute(Entity) {
     if (_requested) return;
     _requested = true;
     try {
-        Run().Forget();
+        Ecs::Game::GameScope::Run(Run());
     } catch (...) {
         // Starting the flow must not fail the graph that asked for it.
     }

@@ -10,8 +10,9 @@
 #include "foundation/tweeneditor/TweenAnimation.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "fsm/GraphDocument.hpp"
-#include "game/player/PlayerDependencies.hpp"
+#include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/BlockAnimations.hpp"
+#include "game/world/GameDatabase.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventoryContainer.hpp"
@@ -52,12 +53,12 @@ const Game::Block& CurrentBlock(Entity brain, const BlackboardReference& target)
     if (stage.CurrentBlock < 0 || index >= animation->Animations.size())
         throw std::out_of_range(fmt::format("The resource's stage {} is not one of its {}", stage.CurrentBlock,
                                             animation->Animations.size()));
-    return Require(Game::PlayerDependencies::Database, "game database").GetBlock(animation->Animations[index].Block);
+    return Require(Game::GameDependencies::Database, "game database").GetBlock(animation->Animations[index].Block);
 }
 
 // The player's tool grade for the instrument (the tool table's Grade, truncated).
 EGrade ToolGrade(EInstrumentType instrument) {
-    const double grade = Require(Game::PlayerDependencies::Characteristics, "characteristic sheet")
+    const double grade = Require(Game::GameDependencies::Characteristics, "characteristic sheet")
                              .GetTool(instrument, Game::ECharacteristic::Grade)
                              .Amount;
     return static_cast<EGrade>(Platform::Mathf::SaturateToInt(std::trunc(grade)));

@@ -2,7 +2,7 @@
 // Nodes of tools and resources in hand: whether the player's tool may work a resource's current block
 // (its instrument type, and its grade against the block's required grade), the throttled message that
 // the tool is too weak, and an item's count in the bag and the base storage as a value and a condition.
-// The player's sheet and the game database come from PlayerDependencies, the containers from
+// The player's sheet and the game database come from GameDependencies, the containers from
 // GameResources; a resource reference to an entity without StaticResource or a block animation fails
 // with the entity library's missing-component error.
 

@@ -10,7 +10,6 @@
 #include "foundation/identifier/SoundEventId.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/player/Mining.hpp"
-#include "game/player/PlayerDependencies.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameIds.hpp"
@@ -169,7 +168,7 @@ void SpawnItemAt::Execute(Entity brain) {
     const Game::ItemId item = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
     const double minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);
     const double maximum = FsmExtensions::GetVariable<double>(brain, MaximumQuantity);
-    Game::MiningHelper* mining = Game::PlayerDependencies::Mining.get();
+    Game::MiningHelper* mining = Game::GameDependencies::Mining.get();
     if (!mining) throw Tolvar::Extensions::NullReferenceException("No maker of drops is published");
     const Game::BlockResource drop{item, 1.0f, minimum, maximum};
     mining->CreateItems(std::span<const Game::BlockResource>(&drop, 1), position);

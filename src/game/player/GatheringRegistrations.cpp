@@ -13,7 +13,6 @@
 #include "game/player/CompassFeature.hpp"
 #include "game/player/Mining.hpp"
 #include "game/player/PickUpMoveFeature.hpp"
-#include "game/player/PlayerDependencies.hpp"
 #include "game/player/ResourceDisposalPointFeature.hpp"
 #include "game/player/ResourceStageDocuments.hpp"
 #include "game/player/StaticResourceFeatures.hpp"
@@ -97,11 +96,6 @@ void RegisterMining(Platform::Di::ContainerBuilder& scope) {
                 r.Owner().TryResolve<Analytics::ILocationAnalytics>());
         })
         .AsSelfAnd<IGameExecuteFeature>();
-    scope.RegisterEntryPoint<PlayerDependencies>([](Resolver& r) {
-        return std::make_shared<PlayerDependencies>(r.Resolve<IGameDatabase>(), r.Resolve<PlayerCharacteristics>(),
-                                                    r.Resolve<MiningHelper>(),
-                                                    r.Owner().TryResolve<CharacterAnimation>());
-    });
 }
 
 void RegisterCatchableVisibility(Platform::Di::ContainerBuilder& scope) {

@@ -17,6 +17,7 @@
 #include "platform/core/Mathf.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "trade/CurrencyBalanceAnalytics.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
 
 namespace Ecs::Game {
 
@@ -177,6 +178,9 @@ void PickUpMoveFeature::OnPickedUp(World& game, BoxedEntity& boxed) {
         const Item& item = _database->GetItem(entry.Id);
         _lootDrawer->Draw(entry);
         if (sound) sound->Play(item.SoundId);
+        if (item.IsImportant)
+            if (World* ui = Ecs::Quendle::QuendleContext::Static())
+                GameExtensions::ShowItem(*ui, GameExtensions::Localization(entry.Id), Convert<IconId>(entry.Id));
     }
     bag.Dispose();
     AArchBehaviour* behaviour = nullptr;

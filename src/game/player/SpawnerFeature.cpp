@@ -134,6 +134,8 @@ SpawnerFeature::SpawnerFeature(std::shared_ptr<const Tolvar::ITime> time) : _tim
 
 const SpawnerIndex& SpawnerFeature::Spawners() { return Index(); }
 
+void SpawnerFeature::Dispose() { Index() = SpawnerIndex(); }
+
 void SpawnerFeature::Execute(World& game) {
     _scratch.clear();
     game.GetEntities(_query, _scratch);

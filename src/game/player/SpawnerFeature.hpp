@@ -22,6 +22,7 @@
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameIds.hpp"
 #include "platform/core/Vector3.hpp"
+#include "platform/di/EntryPoints.hpp"
 #include "platform/spatial/RectIndex.hpp"
 
 namespace Ecs::Game {
@@ -89,7 +90,7 @@ private:
     mutable std::vector<Platform::Spatial::RectIndex::Item> _found;
 };
 
-class SpawnerFeature final : public IGameExecuteFeature {
+class SpawnerFeature final : public IGameExecuteFeature, public Platform::Di::IDisposable {
 public:
     static constexpr int PointTries = 17;
     static constexpr float NavSampleDistance = 3.0f;
@@ -108,6 +109,8 @@ public:
     // A point for a spawn: at random, or point `index` of a Points area; sampled onto the mesh.
     static Platform::Vector3 GetPoint(World& world, Entity spawner, EShape type, bool random, std::uint16_t index);
     static const SpawnerIndex& Spawners();
+    // The scope that built the spawners' index ends: the next one builds it anew.
+    void Dispose() override;
 
 private:
     std::shared_ptr<const Tolvar::ITime> _time;

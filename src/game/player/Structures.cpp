@@ -55,7 +55,14 @@ void StructurePointReactive::Execute(World& game, Entity entity, StructurePoint&
     const Entity view = game.Create(Prefab(first.Prefab), Position(position), heading, Parent(game.Reference(entity)));
     World& windows = _quendle.World();
     const Entity button = windows.Create(Prefab("Default"), Position(position), Parent(game.Reference(entity)));
+    _buttons.push_back(windows.Reference(button));
     ArchExtensions::Replace(entity, ViewReference{game.Reference(view), windows.Reference(button)});
+}
+
+void StructurePointReactive::Dispose() {
+    for (const EntityReference& button : _buttons)
+        if (button.IsAlive()) _quendle.World().Destroy(button.Entity);
+    _buttons.clear();
 }
 
 void StructurePointReactive::CreateLandmark(World&, Entity entity, const Structure& structure, bool isBuilt,

@@ -7,11 +7,13 @@
 // or set. Both run once per frame in the game feature loop. Main thread only.
 
 #include <map>
+#include <vector>
 
 #include "app/game/GameReactive.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "platform/di/EntryPoints.hpp"
 
 namespace Ecs::Quendle {
 class QuendleContext;
@@ -30,7 +32,9 @@ struct RecipeTimestamps {
     std::map<ItemId, double>& Dictionary() const;
 };
 
-class StructurePointReactive final : public GameReactive<StructurePoint> {
+// The window-world button entities it makes live in the process-wide user-interface world: they go when
+// the scope ends.
+class StructurePointReactive final : public GameReactive<StructurePoint>, public Platform::Di::IDisposable {
 public:
     StructurePointReactive(const IGameDatabase& database, Quendle::QuendleContext& quendle);
 
@@ -43,10 +47,12 @@ public:
     // As a landmark, with the manufacture id of the same words, manufacture level 0 and an empty map of
     // recipe start times.
     void CreateManufacture(World& game, Entity entity, const Structure& structure, bool isBuilt, EStructureType type);
+    void Dispose() override;
 
 private:
     const IGameDatabase& _database;
     Quendle::QuendleContext& _quendle;
+    std::vector<EntityReference> _buttons;
 };
 
 class StructureCoordinateReactive final : public GameReactive<StructureCoordinate> {

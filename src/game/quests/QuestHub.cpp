@@ -63,19 +63,7 @@ QuestHub::QuestHub(std::shared_ptr<Fsm::IFsmFactory> factory, std::shared_ptr<IS
       _save(std::move(save)),
       _constants(std::move(constants)) {}
 
-QuestHub::~QuestHub() { Dispose(); }
-
-void QuestHub::Initialize() {
-    if (GameDependencies::QuestHub && GameDependencies::QuestHub != this)
-        throw std::logic_error("A second quest hub while the first is running");
-    GameDependencies::QuestHub = this;
-    _published = true;
-}
-
-void QuestHub::Dispose() {
-    if (_published && GameDependencies::QuestHub == this) GameDependencies::QuestHub = nullptr;
-    _published = false;
-}
+QuestHub::~QuestHub() = default;
 
 QuestHub& QuestHub::Current() {
     if (!GameDependencies::QuestHub) throw Tolvar::Extensions::NullReferenceException("No quest hub is running");

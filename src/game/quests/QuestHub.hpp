@@ -16,17 +16,10 @@
 #include "game/world/GameIds.hpp"
 #include "game/world/PrefabPools.hpp"
 #include "game/world/QuestData.hpp"
+#include "game/world/QuestListeners.hpp"
 #include "platform/core/Task.hpp"
-#include "platform/di/EntryPoints.hpp"
 
 namespace Ecs::Game {
-
-class IOnQuestChangeStateListener {
-public:
-    virtual ~IOnQuestChangeStateListener() = default;
-    virtual void QuestComplete(const Quest& quest) = 0;
-    virtual void QuestStart(const Quest& quest) = 0;
-};
 
 // Quest id to brain, in the order the quests became active (the save keeps that order).
 class ActiveQuests {
@@ -52,7 +45,7 @@ private:
     std::vector<Entry> _entries;
 };
 
-class QuestHub : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+class QuestHub {
 public:
     // Asks for a save (force false); the save service sits above the quests, so the scope hands in
     // the request.
@@ -62,13 +55,9 @@ public:
              std::shared_ptr<const IGameDatabase> database,
              std::vector<std::shared_ptr<IOnQuestChangeStateListener>> listeners, SaveRequest save,
              std::shared_ptr<const GameConstants> constants = nullptr);
-    ~QuestHub() override;
+    ~QuestHub();
     QuestHub(const QuestHub&) = delete;
     QuestHub& operator=(const QuestHub&) = delete;
-
-    // Publishes this hub as GameDependencies::QuestHub; Dispose takes it back.
-    void Initialize() override;
-    void Dispose() override;
 
     ActiveQuests Active;
     // Rewarded quests in the order they were rewarded (or restored); a quest rewarded twice is twice.
@@ -94,7 +83,7 @@ public:
     const IGameDatabase& Database() const { return *_database; }
     // Whether the game constants list the quest as a tutorial quest (false without constants).
     bool IsTutorial(const QuestId& id) const { return _constants && _constants->TutorialQuests.Has(id); }
-    // The published hub; NullReferenceException while no game scope runs one.
+    // The game scope's hub (GameDependencies::QuestHub); NullReferenceException while no game scope runs one.
     static QuestHub& Current();
 
     // Puts each reward into the base storage, quantities truncated; what finds no cell is logged.
@@ -109,7 +98,6 @@ private:
     std::vector<std::shared_ptr<IOnQuestChangeStateListener>> _listeners;
     SaveRequest _save;
     std::shared_ptr<const GameConstants> _constants;
-    bool _published = false;
 };
 
 }  // namespace Ecs::Game

@@ -101,6 +101,11 @@ bool QuestInfoEntry::TryGet(const QuestId& parent, std::uint16_t id, QuestInfoEn
     return false;
 }
 
+void QuestInfoEntry::Reset() {
+    Entries().clear();
+    Changed = false;
+}
+
 int QuestInfoEntry::Compare(const QuestInfoEntry& a, const QuestInfoEntry& b) {
     if (a.Parent.A != b.Parent.A) return a.Parent.A < b.Parent.A ? -1 : 1;
     if (a.Id != b.Id) return a.Id < b.Id ? -1 : 1;

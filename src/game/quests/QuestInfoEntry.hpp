@@ -40,6 +40,9 @@ struct QuestInfoEntry {
     static void Remove(const QuestId& questId, std::uint16_t id);
     // The first such line from the start; false with a default entry when there is none.
     static bool TryGet(const QuestId& parent, std::uint16_t id, QuestInfoEntry& entry);
+    // No lines and nothing to redraw, as at the first start: the next scope's graphs append their
+    // lines again, so a line they rebuild unchanged still reaches the HUD.
+    static void Reset();
     // By word A of the quest id (unsigned), then by line number; word B is not consulted.
     static int Compare(const QuestInfoEntry& a, const QuestInfoEntry& b);
 };

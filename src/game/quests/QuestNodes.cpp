@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/game/GameContext.hpp"
 #include "app/input/InputComponents.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
 #include "fsm/FsmComponents.hpp"
@@ -70,7 +71,7 @@ void RewardQuestAction::Execute(Entity brain) { QuestHub::PayRewards(QuestHub::C
 void StartQuest::Execute(Entity brain) {
     const QuestId id = QuestId::Parse(Fsm::FsmExtensions::GetVariable<std::string>(brain, QuestIdString));
     QuestHub& hub = QuestHub::Current();
-    if (ForceCreate || hub.GetQuestState(id) == EQuestState::None) hub.CreateFsmAndRun(id).Forget();
+    if (ForceCreate || hub.GetQuestState(id) == EQuestState::None) Ecs::Game::GameScope::Run(hub.CreateFsmAndRun(id));
 }
 void StartQuest::Read(Fsm::FieldReader& fields) {
     QuestIdString = fields.Reference<std::string>("questIdString");
@@ -178,9 +179,9 @@ void CreateQuestFeature::OnGameSceneInitialized() {
         const QuestId id = _game.Get<QuestId>(giver);
         if (_quest->GetQuestState(id) == EQuestState::Rewarded || _quest->Active.Contains(id)) continue;
         if (const StructurePoint* point = _game.TryGet<StructurePoint>(giver))
-            StartAt(_quest, id, point->Id).Forget();
+            Ecs::Game::GameScope::Run(StartAt(_quest, id, point->Id));
         else
-            Start(_quest, id).Forget();
+            Ecs::Game::GameScope::Run(Start(_quest, id));
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "app/game/UiButtons.hpp"
 #include "game/world/GameData.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/QuestExtensions.hpp"
 #include "platform/di/Scope.hpp"
 
 namespace Ecs::Game {
@@ -14,9 +18,27 @@ void RegisterGameData(Platform::Di::ContainerBuilder& project, GameData& data) {
     project.RegisterInstance<GameConstants>(std::move(data.Constants)).AsSelfAnd<Tolvar::GameConstants>();
 }
 
+namespace {
+// The game world's static tables and caches are filled while one game scope plays: they empty when it
+// ends, so the next scope starts from empty tables and no cache hands out an entity of an ended world.
+class GameWorldStatics final : public Platform::Di::IDisposable {
+public:
+    void Dispose() override {
+        GameResources::Reset();
+        GameExtensions::Reset();
+        QuestExtensions::Clear();
+        Tolvar::UiButtons::Reset();
+    }
+};
+}  // namespace
+
 void RegisterGameSceneData(Platform::Di::ContainerBuilder& game, GameData& data) {
-    game.RegisterInstance<IconsDatabase>(std::move(data.Icons)).AsSelfAnd<IIconsDatabase>();
-    game.RegisterInstance<GamePrefabs>(std::move(data.Prefabs)).AsSelf();
+    // First made, so last disposed: every service of the scope is done with the tables by then.
+    game.RegisterEntryPoint<GameWorldStatics>(
+        [](Platform::Di::Resolver&) { return std::make_shared<GameWorldStatics>(); });
+    // Shared, not taken: every game scope of the run (a reloaded scene's too) registers them again.
+    game.RegisterInstance<IconsDatabase>(data.Icons).AsSelfAnd<IIconsDatabase>();
+    game.RegisterInstance<GamePrefabs>(data.Prefabs).AsSelf();
 }
 
 }  // namespace Ecs::Game

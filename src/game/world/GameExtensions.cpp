@@ -2,11 +2,17 @@
 
 #include <stdexcept>
 
+#include "app/ecs/ArchExtensions.hpp"
+#include "app/game/GameContext.hpp"
+#include "game/world/IconsDatabase.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/ui/Graphics.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
 
 namespace Ecs::Game {
 
@@ -70,6 +76,11 @@ bool GameExtensions::TryGetAgent(World& world, Entity entity, const IGameDatabas
 
 Entity GameExtensions::GetHouse() {
     auto it = _structures.find(HouseId());
+    // A house entity that went (with its scope) is no house any more.
+    if (it != _structures.end() && !it->second.IsAlive()) {
+        _structures.erase(it);
+        it = _structures.end();
+    }
     if (it == _structures.end()) throw std::runtime_error("Can't find a house!");
     return it->second.Entity;
 }
@@ -136,6 +147,23 @@ void GameExtensions::CountCurrencyInBase(std::unordered_map<ItemId, double>& amo
     amounts.clear();
     const InventoryContainer& base = Base();
     for (const ItemId& id : currencies) amounts[id] = FirstCellQuantity(base, id);
+}
+
+void GameExtensions::ShowItem(World& ui, const Tolvar::Identifier::LocalizationId& key, const IconId& icon) {
+    static const Ecs::Quendle::Path path = Ecs::Quendle::Path::Parse("Hud.Message.SpecialItem");
+    const Entity widget = Ecs::Quendle::QuendleExtensions::FindSingleEntityWithPath(ui, path);
+    if (widget == Entity::Null) return;
+    // The label shows the key's text once the localization has turned it into one.
+    ArchExtensions::Replace(widget, key);
+    const auto* behaviour = ui.TryGet<Ecs::Quendle::ArchWidgetComponent>(widget);
+    if (!behaviour || !behaviour->Value) return;
+    auto* image = behaviour->Value->GetGameObject().GetComponentInChildren<Platform::Ui::Image>(true);
+    if (!image) return;
+    const Icon* found = nullptr;
+    const auto& icons = GameDependencies::Icons;
+    const bool shown = icon != IconId::None() && icons && icons->TryGetIcon(icon, found) && found;
+    if (shown) image->SetSprite(found->Image);
+    image->GetGameObject().SetActive(shown);
 }
 
 void GameExtensions::Reset() {

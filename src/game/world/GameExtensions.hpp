@@ -77,6 +77,11 @@ public:
     static void CountCurrencyInBase(std::vector<Price>& prices, std::span<const ItemId> currencies);
     static void CountCurrencyInBase(std::unordered_map<ItemId, double>& amounts, std::span<const ItemId> currencies);
 
+    // The HUD's special-item message ("Hud.Message.SpecialItem") with that text and icon: the image is
+    // hidden for the None icon or one the icons database (GameDependencies::Icons) lacks. Nothing
+    // happens while the HUD has no such widget.
+    static void ShowItem(World& ui, const Tolvar::Identifier::LocalizationId& key, const IconId& icon);
+
     // Statistics ids with the same words (and a further last word).
     template <class Id>
     static Tolvar::Identifier::StatisticsId Create(const Id& id) {

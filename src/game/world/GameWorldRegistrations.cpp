@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/input/InputComponents.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameLocalization.hpp"
 #include "game/world/InventoryContainer.hpp"
@@ -67,6 +68,15 @@ void RegisterInventoryCreation(Platform::Di::ContainerBuilder& scope) {
             return std::shared_ptr<CreateInventorySystem>(holder, &holder->system);
         })
         .As<IGameExecuteFeature>();
+}
+
+void RegisterNotEnoughCurrencyPopUp(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<NotEnoughCurrencyPopUp>([](Resolver& r) {
+            auto input = r.Resolve<Ecs::Input::InputContext>();
+            return Platform::Di::Keeping(std::make_shared<NotEnoughCurrencyPopUp>(input->World), input);
+        })
+        .As<INotEnoughCurrencyPresenter>();
 }
 
 void RegisterInventoryShop(Platform::Di::ContainerBuilder& scope) {

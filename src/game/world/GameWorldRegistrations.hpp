@@ -8,6 +8,8 @@
 //                                   language listener (after the localization data provider)
 //   RegisterSignalObjects           after the enemy-position feature, before static-resource health
 //   RegisterInventoryCreation       after the level-up features, before the state-machine feature
+//   RegisterNotEnoughCurrencyPopUp  the "NotEnoughResources" pop-up as the shop opens it (a window
+//                                   request of the input world)
 //   RegisterInventoryShop           the shop singleton (needs IStackManipulator and a presenter of
 //                                   the "NotEnoughResources" pop-up)
 // RegisterGameWorldFeatures makes the game world's own ones in that relative order.
@@ -33,6 +35,7 @@ void RegisterTriggerInitialization(Platform::Di::ContainerBuilder& scope);
 void RegisterGameLocalization(Platform::Di::ContainerBuilder& scope);
 void RegisterSignalObjects(Platform::Di::ContainerBuilder& scope);
 void RegisterInventoryCreation(Platform::Di::ContainerBuilder& scope);
+void RegisterNotEnoughCurrencyPopUp(Platform::Di::ContainerBuilder& scope);
 void RegisterInventoryShop(Platform::Di::ContainerBuilder& scope);
 
 void RegisterGameWorldFeatures(Platform::Di::ContainerBuilder& scope, World& game);

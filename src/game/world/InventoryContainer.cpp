@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/input/InputExtensions.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -128,5 +129,11 @@ std::vector<Price> InventoryShop::Give(std::span<const Price> resources) {
 }
 
 void InventoryShop::ShowNotEnoughCurrency(Bag bag, bool isFromShop) { _presenter.Open(bag, isFromShop); }
+
+void NotEnoughCurrencyPopUp::Open(Bag bag, bool isFromShop) {
+    const Entity request = Ecs::Input::InputExtensions::OpenPopUpWindow(_input, "NotEnoughResources");
+    _input.Add(request, bag);
+    _input.Add(request, IsFromShop{isFromShop});
+}
 
 }  // namespace Ecs::Game

@@ -64,6 +64,17 @@ public:
     virtual void Open(Bag bag, bool isFromShop) = 0;
 };
 
+// The pop-up as the shop opens it: a window request of the input world carrying the missing items and
+// whether the shop asked.
+class NotEnoughCurrencyPopUp final : public INotEnoughCurrencyPresenter {
+public:
+    explicit NotEnoughCurrencyPopUp(World& input) : _input(input) {}
+    void Open(Bag bag, bool isFromShop) override;
+
+private:
+    World& _input;
+};
+
 // The trade library's view of the base storage.
 class IInventory {
 public:

@@ -102,7 +102,12 @@ Platform::Task<> PrewarmPrefabPool::LoadFsm(const PrewarmPrefab& entry) {
 
 Platform::Task<> PrewarmPrefabPool::PreloadWindow(const std::string& name) {
     const std::optional<std::type_index> type = _windows.FindWindowType(name);
-    if (!type) throw std::runtime_error("Can't open window with '" + name + "'!");
+    // The windows come from subsystems above this one; one that is not registered is reported and the
+    // game starts without its views preloaded.
+    if (!type) {
+        Platform::Log::Error("Can't open window with '" + name + "'!");
+        co_return;
+    }
     auto preload = _windows.Preload(*type);
     co_await preload;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // While the game scene loads: makes the listed templates their counted number of times and returns
 // the instances to the pool, loads the listed state-machine graphs, starts the preloads of the sounds
-// marked for it and preloads five windows, reporting its slice of the loading bar. It also creates
-// "PrewarmContainer", the object under which every returned instance waits.
+// marked for it and preloads five windows (one the registry lacks is logged and skipped), reporting its
+// slice of the loading bar. It also creates "PrewarmContainer", the object under which every returned
+// instance waits.
 //
 // The sound cache, the window framework and the graph type belong to other subsystems; each is
 // reached through the small interface below, which those subsystems (or the game scope) implement.

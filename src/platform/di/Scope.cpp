@@ -89,6 +89,7 @@ void Scope::Dispose() {
     for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Dispose();
     _disposed = true;
     _ticking.Reset();
+    _lifetime.End();
     for (auto it = _constructed.rbegin(); it != _constructed.rend(); ++it) {
         Registration* r = *it;
         if (!r->Dispose || !r->Owned || !r->Instance) continue;

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Lifetime.hpp"
 #include "platform/core/Subscription.hpp"
 #include "platform/di/Registration.hpp"
 
@@ -171,7 +172,11 @@ public:
 
     Scope* Parent() const { return _parent; }
     bool Disposed() const { return _disposed; }
+    // Ends the scope's lifetime (its tasks, waits and guarded callbacks), then disposes its services in
+    // the reverse order of their construction.
     void Dispose();
+    // Work started on behalf of the scope that outlasts the call starting it; ended first by Dispose.
+    Platform::Lifetime& Lifetime() { return _lifetime; }
 
     // Driven by EntryPointLoop.
     void RunStart();
@@ -198,6 +203,7 @@ private:
     void RunHook(void (*Registration::*hook)(void*), const char* what, bool onlyEntryPoints);
 
     Scope* _parent;
+    Platform::Lifetime _lifetime;
     std::vector<Scope*> _children;
     std::vector<std::unique_ptr<Registration>> _registrations;
     std::unordered_map<std::type_index, std::vector<Entry>> _byType;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/game/GameContext.hpp"
 #include "platform/di/EntryPoints.hpp"
 #include "ui/framework/WindowsController.hpp"
 
@@ -18,7 +19,7 @@ public:
     explicit StartWindow(std::shared_ptr<Windows> windows) : _windows(std::move(windows)) {}
 
     void Initialize() override {
-        _windows->template Open<T>(Tolvar::Quendle::EWindowOpenMethod::Default, TArgument{}).Forget();
+        Ecs::Game::GameScope::Run(_windows->template Open<T>(Tolvar::Quendle::EWindowOpenMethod::Default, TArgument{}));
     }
 
 private:

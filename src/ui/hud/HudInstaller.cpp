@@ -14,18 +14,10 @@ using Platform::Di::Resolver;
 using Tolvar::Quendle::ViewLoader;
 
 namespace {
-// Keeps the icons of the game data where views find them by address, for the life of the scope.
-class AuthoredIconsBinding final : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+// Items still waiting for their bump in the cargo drawer are of the ended scope's bag.
+class HudStatics final : public Platform::Di::IDisposable {
 public:
-    explicit AuthoredIconsBinding(std::shared_ptr<Ecs::Game::IIconsDatabase> icons) : _icons(std::move(icons)) {}
-    void Initialize() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", _icons.get()); }
-    void Dispose() override {
-        if (Ui::Common::AuthoredIcons::Find("IconsDatabase") == _icons.get())
-            Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
-
-private:
-    std::shared_ptr<Ecs::Game::IIconsDatabase> _icons;
+    void Dispose() override { TopPanel::PunchItems().clear(); }
 };
 }  // namespace
 
@@ -39,8 +31,7 @@ HudInstaller::HudInstaller() {
 
 void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) const {
     HudPanels panels = Panels;
-    builder.RegisterEntryPoint<AuthoredIconsBinding>(
-        [](Resolver& r) { return std::make_shared<AuthoredIconsBinding>(r.Resolve<Ecs::Game::IIconsDatabase>()); });
+    builder.RegisterEntryPoint<HudStatics>([](Resolver&) { return std::make_shared<HudStatics>(); });
     ContainerUiExtensions::RegisterPanel<ControlsPanel>(
         builder, ui._constrolsPanel, [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
             return std::make_shared<ControlsPanel>(std::move(loader));

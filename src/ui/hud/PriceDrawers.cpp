@@ -3,8 +3,10 @@
 #include <map>
 #include <string>
 
+#include "app/game/GameContext.hpp"
 #include "foundation/text/StringFast.hpp"
 #include "game/world/GameIds.hpp"
+#include "game/world/IconsDatabase.hpp"
 #include "inventory/EGrade.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
@@ -273,8 +275,10 @@ void AuthoredIcons::Set(std::string_view address, const IIconsDatabase* icons) {
 
 const IIconsDatabase* AuthoredIcons::Find(std::string_view address) {
     const auto& table = IconTable();
-    auto it = table.find(address);
-    return it == table.end() ? nullptr : it->second;
+    if (auto it = table.find(address); it != table.end()) return it->second;
+    // The game data's icons, while a game scope publishes them.
+    if (address == "IconsDatabase") return Ecs::Game::GameDependencies::Icons.get();
+    return nullptr;
 }
 
 }  // namespace Ui::Common

@@ -155,8 +155,9 @@ private:
     std::unordered_set<ItemId>* _punchies = nullptr;
 };
 
-// The icon databases views name by address ("IconsDatabase"), set while the game data lives. Views
-// read before their database is set find it at their first draw.
+// The icon databases views name by address; "IconsDatabase", unless set here, is the game data's
+// (GameDependencies::Icons) while a game scope runs. Views read before their database is there find it
+// at their first draw.
 class AuthoredIcons {
 public:
     static void Set(std::string_view address, const IIconsDatabase* icons);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputComponents.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "fsm/FsmResources.hpp"
@@ -122,7 +123,7 @@ void FadePanel::OnComplete(bool isComplete) {
     }
     Ecs::Input::InputExtensions::Close(_message);
     _message = Ecs::Entity::Null;
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 void RegisterFadeWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
@@ -138,8 +139,8 @@ void RegisterFadeWindow(Platform::Di::ContainerBuilder& builder, const UiInstall
 
 namespace Ui::WaitWindow {
 
-void WaitModel::OnClose() { _windows->Back().Forget(); }
-void WaitModel::OnAccept() { _windows->Back().Forget(); }
+void WaitModel::OnClose() { Ecs::Game::GameScope::Run(_windows->Back()); }
+void WaitModel::OnAccept() { Ecs::Game::GameScope::Run(_windows->Back()); }
 
 WaitPanel::~WaitPanel() {
     // The bus may have been disposed or freed with its window already.
@@ -176,7 +177,7 @@ void WaitPanel::OnUpdate() {
     if (!done) return;
     // Asked once: the stack stops this event before the hide begins.
     _leaving = true;
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 Platform::Task<> WaitPanel::FadeTo(float from, float to) {
@@ -234,7 +235,7 @@ void DialogModel::OnOpen(Ecs::Entity message) {
 void DialogModel::OnAccept() {
     if (_presenter->Fsm.IsAlive()) Ecs::Fsm::FsmResources::DoTrigger(_presenter->Fsm.Entity, "OnDialogClosed");
     if (_sound) _sound->PlayUiClick();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 DialogPanel::~DialogPanel() {
@@ -284,7 +285,7 @@ void DialogPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
 Platform::Task<> DialogPanel::OnShow() {
     if (_sound) _sound->PlayUiOpen();
     // The show does not wait for its fade.
-    FadeView(ViewLoader(), 0.0f, 1.0f, 0.2f).Forget();
+    Ecs::Game::GameScope::Run(FadeView(ViewLoader(), 0.0f, 1.0f, 0.2f));
     co_return;
 }
 
@@ -345,7 +346,7 @@ void CameraPanel::OnUpdate() {
     const auto* shown = input->TryGet<Ecs::Input::RequestBool>(_message);
     if (shown == nullptr || shown->Value) return;
     Ecs::Input::InputExtensions::Close(_message);
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 Platform::Task<> CameraPanel::OnShow() {

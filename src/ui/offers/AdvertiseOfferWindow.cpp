@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/ArgumentOutOfRangeException.hpp"
 #include "platform/core/Awaitables.hpp"
@@ -51,7 +52,7 @@ void AdvertiseOfferModel::OnOpen(Ecs::Entity) {
 
 void AdvertiseOfferModel::OnClose() {
     Click();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 void AdvertiseOfferModel::TryShowAd() {
@@ -72,10 +73,12 @@ void AdvertiseOfferModel::InternalShowAd() {
     _isShowing = true;
     // Nothing reads the copy's state; it marks the show as started.
     _current.State = Tolvar::Trade::ESmallOfferState::Pause;
-    _ads->ShowRewarded([this](EShowResult result) { OnComplete(result); });
+    // The advertisement service outlives the game scope: a result that comes after the scope ended
+    // finds no window to answer.
+    _ads->ShowRewarded(Ecs::Game::GameScope::Guard([this](EShowResult result) { OnComplete(result); }));
 }
 
-void AdvertiseOfferModel::OnNotReady() { OnNotReadyInternal().Forget(); }
+void AdvertiseOfferModel::OnNotReady() { Ecs::Game::GameScope::Run(OnNotReadyInternal()); }
 
 Platform::Task<> AdvertiseOfferModel::OnNotReadyInternal() {
     Click();
@@ -100,7 +103,7 @@ Platform::Task<> AdvertiseOfferModel::OnNotReadyInternal() {
     Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "NoAds");
 }
 
-void AdvertiseOfferModel::OnComplete(EShowResult result) { OnCompleteInternal(result).Forget(); }
+void AdvertiseOfferModel::OnComplete(EShowResult result) { Ecs::Game::GameScope::Run(OnCompleteInternal(result)); }
 
 Platform::Task<> AdvertiseOfferModel::OnCompleteInternal(EShowResult result) {
     _isShowing = false;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/dateandtime/TimeFormatExtensions.hpp"
 #include "foundation/text/StringFast.hpp"
@@ -79,7 +80,7 @@ void BundleOfferModel::OnOpen(Ecs::Entity) {
 
 void BundleOfferModel::OnClose() {
     if (_sound) _sound->PlayUiClick();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
     _analytics->BundlesClose();
     _impressionAnalytics->BundlesClose(Current().Id);
 }
@@ -102,7 +103,7 @@ void BundleOfferModel::OnCompletePurchase(const int&, Ecs::Game::EPurchaseState 
     }
     _shop->Give(_presenter->Items());
     _model->NextOffer();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 BundleOfferPanel::BundleOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,

@@ -1,5 +1,6 @@
 #include "ui/offers/PopUpWindows.hpp"
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "game/world/Bag.hpp"
 #include "game/world/InventoryContainer.hpp"
@@ -11,7 +12,7 @@ namespace Ui::NoAdsWindow {
 using Tolvar::Quendle::Callback;
 using Tolvar::Quendle::EWindowAsyncEvent;
 
-void NoAdsModel::OnClose() { _windows->Root().Forget(); }
+void NoAdsModel::OnClose() { Ecs::Game::GameScope::Run(_windows->Root()); }
 
 NoAdsPanel::NoAdsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<NoAdsModel> model,
                        std::shared_ptr<Ecs::Sounds::SoundContext> sound)
@@ -80,12 +81,12 @@ void NotEnoughResourcesOfferModel::OnOpen(Ecs::Entity request) {
 
 void NotEnoughResourcesOfferModel::OnClose() {
     if (_sound) _sound->PlayUiClick();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 void NotEnoughResourcesOfferModel::OnPurchase() {
     if (_sound) _sound->PlayUiClick();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
     if (!_presenter->IsFromShop) Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Shop");
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/StringExtensions.hpp"
 #include "trade/PremiumProvider.hpp"
@@ -43,7 +44,7 @@ void PremiumOfferModel::OnOpen(Ecs::Entity) {
 
 void PremiumOfferModel::OnClose() {
     if (_sound) _sound->PlayUiClick();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 void PremiumOfferModel::OnPurchase() {
@@ -56,7 +57,7 @@ void PremiumOfferModel::OnPurchase() {
 }
 
 void PremiumOfferModel::OnCompletePurchase(const Tolvar::Trade::ProductId&, Tolvar::Trade::EPurchaseResult result) {
-    if (result == Tolvar::Trade::EPurchaseResult::Success) _windows->Back().Forget();
+    if (result == Tolvar::Trade::EPurchaseResult::Success) Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 PremiumOfferPanel::PremiumOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,

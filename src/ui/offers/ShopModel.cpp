@@ -1,5 +1,6 @@
 #include "ui/offers/ShopModel.hpp"
 
+#include "app/game/GameContext.hpp"
 #include "game/world/GameExtensions.hpp"
 
 namespace Ui::ShopWindow {
@@ -51,7 +52,7 @@ void ShopModel::Redraw() {
 
 void ShopModel::OnClose() {
     if (_sound) _sound->PlayUiClick();
-    _windows->Back().Forget();
+    Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 }  // namespace Ui::ShopWindow

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game/GameContext.hpp"
 #include "foundation/extensions/EnumNames.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/scene/Clone.hpp"
@@ -125,7 +126,7 @@ void CharacteristicsModel::OnOpen() {
     _presenter->Properties.SetValue(std::move(lines));
 }
 
-void CharacteristicsModel::OnClose() { _windows->Back().Forget(); }
+void CharacteristicsModel::OnClose() { Ecs::Game::GameScope::Run(_windows->Back()); }
 
 // ---- drawers
 

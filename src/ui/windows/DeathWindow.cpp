@@ -233,7 +233,7 @@ void DeathModel::Revive(Entity player) {
 }
 
 void DeathModel::Back() {
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void DeathModel::Play(std::string_view a, std::string_view b, std::string_view c) {

@@ -199,7 +199,7 @@ void ForgeModel::RedrawHeader() {
 void ForgeModel::OnAfterShow() { WindowPanels::ShowAdvertisement(_s.Ads.get(), _s.Premium); }
 
 void ForgeModel::OnClose() {
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void ForgeModel::OnUpgrade() {

@@ -56,13 +56,13 @@ void InventoryModel::OnRedraw() {
 
 void InventoryModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void InventoryModel::OnCharacteristics() {
     Click();
     if (_s.Input) Ecs::Input::InputExtensions::OpenPopUpWindow(*_s.Input, "Characteristics");
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 std::unique_ptr<InventoryScrollRectMediator> InventoryModel::GetMediator(InventoryDrawerBehaviourFactory factory) {

@@ -185,7 +185,7 @@ std::unique_ptr<ManufactureScrollRectMediator> ManufactureModel::GetMediator(
 
 void ManufactureModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void ManufactureModel::OnUpgrade() {

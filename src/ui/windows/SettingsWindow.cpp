@@ -1,6 +1,7 @@
 #include "ui/windows/SettingsWindow.hpp"
 
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "platform/scene/Clone.hpp"
 #include "platform/services/Language.hpp"
@@ -40,7 +41,7 @@ void SettingsModel::OnOpen(Ecs::Entity) {
 
 void SettingsModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void SettingsModel::OnToggleMusic() {

@@ -1,5 +1,6 @@
 #include "ui/windows/StorageWindow.hpp"
 
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventoryContainer.hpp"
@@ -25,11 +26,11 @@ void StorageModel::Open() {
 }
 
 void StorageModel::OnClose() {
-    if (_windows) _windows->Back().Forget();
+    if (_windows) Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 void ProfileModel::OnClose() {
-    if (_windows) _windows->Back().Forget();
+    if (_windows) Ecs::Game::GameScope::Run(_windows->Back());
 }
 
 StoragePanel::StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<StorageModel> model,

@@ -244,7 +244,7 @@ void UpgradeStructureModel::OnCompletePurchase(const StructureLevel& bought, EPu
             game.Add(entity, EStructureState::Built);
         game.Get<Level>(entity).Value = 1;
         GameExtensions::Increment(*_s.Statistics, id, "Produced", 1.0);
-        if (_s.Windows) _s.Windows->Back().Forget();
+        if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
         return;
     }
     game.Get<Level>(entity).Value = level + 1;
@@ -252,7 +252,8 @@ void UpgradeStructureModel::OnCompletePurchase(const StructureLevel& bought, EPu
     _s.Presenter->Redraw.Fire();
     if (_s.Progress) _s.Progress->PlayerBuild(id, level + 1);
     const Structure& record = _s.Database->GetStructure(id);
-    if (level + 2 >= static_cast<int>(record.Levels.size()) && _s.Windows) _s.Windows->Back().Forget();
+    if (level + 2 >= static_cast<int>(record.Levels.size()) && _s.Windows)
+        Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void UpgradeStructureModel::NotEnoughCurrency(Bag bag) {
@@ -267,12 +268,12 @@ void UpgradeStructureModel::OnBlocked() {
 
 void UpgradeStructureModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Root().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Root());
 }
 
 void UpgradeStructureModel::OnBack() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 }  // namespace Ui::UpgradeStructureWindow

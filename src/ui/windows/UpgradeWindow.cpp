@@ -104,7 +104,7 @@ void UpgradeModel::OnBack() {
 
 void UpgradeModel::OnClose() {
     Click();
-    if (_s.Windows) _s.Windows->Back().Forget();
+    if (_s.Windows) Ecs::Game::GameScope::Run(_s.Windows->Back());
 }
 
 void UpgradeModel::OnUpgrade() {

@@ -174,13 +174,13 @@ inline QuestFixture::QuestFixture() {
         Factory, Provider, Database,
         std::vector<std::shared_ptr<Ecs::Game::IOnQuestChangeStateListener>>{std::make_shared<Listener>()},
         [this](bool) { ++Saves; }, Constants);
-    Hub->Initialize();
+    Ecs::Game::GameDependencies::QuestHub = Hub;
     Ecs::Game::QuestInfoEntry::Entries().clear();
     Ecs::Game::QuestInfoEntry::Changed = false;
 }
 
 inline QuestFixture::~QuestFixture() {
-    Hub->Dispose();
+    Ecs::Game::GameDependencies::QuestHub.reset();
     Context->Dispose();
     Ecs::Game::GameResources::BaseContainer.reset();
     Ecs::Game::QuestInfoEntry::Entries().clear();

@@ -112,10 +112,10 @@ protected:
         for (const char* quest : {"Walk", "Gather", "Deliver"})
             for (const char* line : {"1", "2"})
                 Tolvar::Identifier::LocalizationId::Create("Quest", "Tutorial", quest, "Line", line);
-        Hub->Initialize();
+        Ecs::Game::GameDependencies::QuestHub = Hub;
     }
     ~ShippedTutorial() override {
-        Hub->Dispose();
+        Ecs::Game::GameDependencies::QuestHub.reset();
         Context->Dispose();
         GameResources::BaseContainer.reset();
         QuestInfoEntry::Entries().clear();

@@ -255,10 +255,10 @@ TEST(GameDataText, AGraphTheRecordsNameThatDoesNotShipIsNamed) {
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "graph 'Fsm.Agent.Boar' (named by agent Agent.Boar): the file "
                             "'Fsm/Fsm.Agent.Gone.json' is missing",
-                            "graph 'Fsm.Player' (named by the prewarm list): the file 'Fsm/Fsm.Player.Gone.json' "
-                            "is missing",
                             "graph 'Fsm.Script.Gate' (named by scene Game): the file "
                             "'Fsm/Fsm.Script.Gate.Gone.json' is missing",
+                            "graph 'Fsm.Player' (named by template Player): the file 'Fsm/Fsm.Player.Gone.json' "
+                            "is missing",
                         }));
 }
 

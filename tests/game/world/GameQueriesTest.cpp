@@ -34,6 +34,9 @@ TEST_F(GameQueriesTest, HouseIsKnownOnlyAfterAStructureLookup) {
     }
     EXPECT_EQ(GameExtensions::GetStructure(game, house), entity);
     EXPECT_EQ(GameExtensions::GetHouse(), entity);
+    // A house that went (its scene ended) is not handed out.
+    game.Destroy(entity);
+    EXPECT_THROW(GameExtensions::GetHouse(), std::runtime_error);
 }
 
 TEST_F(GameQueriesTest, StructureLookupDropsStaleEntriesAndFailsForUnknownIds) {

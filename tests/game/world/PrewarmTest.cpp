@@ -2,6 +2,7 @@
 
 #include "PoolFixture.hpp"
 #include "game/world/Prewarm.hpp"
+#include "platform/core/Log.hpp"
 
 namespace WorldTest {
 namespace {
@@ -104,11 +105,21 @@ TEST_F(PrewarmTest, TheFirstSpawnAfterPrewarmReusesTheLastReturnedInstance) {
     EXPECT_EQ(instances->FreeCount("Tree"), 1u);
 }
 
-TEST_F(PrewarmTest, FailuresFailTheHandler) {
+// A window the registry does not hold (yet) is no reason to stop the game's start: it is logged and the
+// bar goes on as if it had loaded.
+TEST_F(PrewarmTest, AWindowMissingFromTheRegistryIsLoggedAndSkipped) {
+    Platform::TestLogSink log;
+    Platform::ScopedLogSink scoped(log);
     windows.missing = "Camera";
+    ExpectSteps(Run({}), {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f});
+    EXPECT_EQ(windows.preloaded, 4);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Can't open window with 'Camera'!"));
+}
+
+TEST_F(PrewarmTest, FailuresFailTheHandler) {
     scriptables = std::make_unique<ScriptableObjectProvider>(*names, *assets);
     for (auto [list, message] : std::vector<std::pair<std::vector<PrewarmPrefab>, std::string>>{
-             {{}, "Can't open window with 'Camera'!"}, {{{"Nobody", false, 1}}, "Prefab \"Nobody\" not found!"}}) {
+             {{{"Nobody", false, 1}}, "Prefab \"Nobody\" not found!"}}) {
         prewarm = std::make_unique<PrewarmPrefabPool>(*instances, *scriptables, list, sounds, windows, graphs, scenes);
         LoadSceneProgress slice([](float) {});
         auto task = prewarm->OnGameSceneLoaded(slice, {});

@@ -112,8 +112,16 @@ TEST(ShippedData, TheScopesServeTheDataUnderEachOfItsInterfaces) {
     auto projectScope = project.Build(nullptr, &loop);
     Platform::Di::ContainerBuilder game;
     RegisterGameSceneData(game, data);
-    EXPECT_EQ(game.Count(), 2u);
+    // The icons, the templates, and the emptying of the game world's tables when the scope ends.
+    EXPECT_EQ(game.Count(), 3u);
     auto gameScope = game.Build(projectScope.get(), &loop);
+    // A scope of a reloaded game scene is given the same icons and templates.
+    Platform::Di::ContainerBuilder again;
+    RegisterGameSceneData(again, data);
+    auto againScope = again.Build(projectScope.get(), &loop);
+    EXPECT_EQ(againScope->Resolve<IIconsDatabase>(), gameScope->Resolve<IIconsDatabase>());
+    EXPECT_EQ(againScope->Resolve<GamePrefabs>(), gameScope->Resolve<GamePrefabs>());
+    againScope.reset();
     EXPECT_EQ(data.Database, nullptr) << "the scopes took the data over";
 
     auto db = gameScope->Resolve<GameDatabase>();

@@ -32,6 +32,7 @@
 #include "ui/hud/HudButtons.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudInstaller.hpp"
+#include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/TopPanel.hpp"
@@ -157,8 +158,11 @@ protected:
         saved = Ecs::Game::GameResources::BaseContainer;
         Ecs::Game::GameResources::BaseContainer = base;
         Tolvar::UiButtons::TooMuchToHandle(false);
+        // The views find the icons by address, as they find the game data's in the running game.
+        Ui::Common::AuthoredIcons::Set("IconsDatabase", icons.get());
     }
     ~Hud() override {
+        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
         if (scope) scope->Dispose();
         scope.reset();
         assets.reset();

@@ -1,0 +1,143 @@
+#include "game/world/VoxelNavigation.hpp"
+
+#include <memory>
+#include <optional>
+
+#include "app/game/ITime.hpp"
+#include "game/world/VoxelFeature.hpp"
+#include "platform/core/WorkerPool.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/CameraRig.hpp"
+#include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
+
+namespace Ecs::Game {
+
+namespace {
+
+using Tolvar::ITime;
+
+// The voxel world's cells as physics sees the ground: a cell is solid when its chunk is alive and holds a
+// block there. Without a started voxel world nothing is solid.
+class VoxelTerrain final : public Platform::Physics::ITerrain {
+public:
+    bool IsSolid(Platform::int3 cell) const override {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        Voxels::Voxel voxel;
+        Voxels::Chunk* chunk = nullptr;
+        return world && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+    }
+};
+
+// Hands physics the voxel terrain for the life of the game scope (a scope without physics has none).
+class VoxelTerrainBinding final : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
+public:
+    explicit VoxelTerrainBinding(std::shared_ptr<Platform::Physics::PhysicsWorld> physics)
+        : _physics(std::move(physics)) {}
+    void Initialize() override {
+        if (_physics) _physics->SetTerrain(&_terrain);
+    }
+    void Dispose() override {
+        if (_physics) _physics->SetTerrain(nullptr);
+    }
+
+private:
+    std::shared_ptr<Platform::Physics::PhysicsWorld> _physics;
+    VoxelTerrain _terrain;
+};
+
+// The walkable area over the voxel terrain for the life of the game scope. Made as the scope is built,
+// before the scene's objects, because navigation agents join the current mesh when they are enabled.
+// Each frame, after the game features, the tiles under voxel chunks that came or went since the last
+// frame are rebuilt (on the mesh's own workers) and the agents move by the velocity the game gave them.
+class VoxelNavigation final : public Platform::Di::IInitializable,
+                              public Platform::Di::ITickable,
+                              public Platform::Di::IDisposable {
+public:
+    static constexpr int ChunkSize = Ecs::Game::VoxelFeature::CellSize;
+
+    VoxelNavigation(std::shared_ptr<ITime> time, std::shared_ptr<Ecs::Game::VoxelFeature> chunks)
+        : _time(std::move(time)), _chunks(std::move(chunks)) {}
+    ~VoxelNavigation() override { Dispose(); }
+
+    void Initialize() override {
+        _workers = std::make_unique<Platform::WorkerPool>(2, "Navigation");
+        // The level lies in the chunks from y = 0 up; two chunks' height leaves room above it.
+        Platform::Nav::NavSettings settings;
+        settings.worldMin.y = 0;
+        settings.worldMax.y = 2 * ChunkSize;
+        // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
+        settings.tilesPerUpdate = 6;
+        _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, settings, _workers.get());
+    }
+    void Tick() override {
+        if (!_mesh) return;
+        if (_chunks) Follow(_chunks->AliveChunks());
+        FollowEdits();
+        if (const auto focus = Focus()) _mesh->SetFocus(*focus);
+        _mesh->Update(_time->Delta());
+    }
+    void Dispose() override {
+        _mesh.reset();
+        _workers.reset();
+    }
+
+private:
+    // What the view follows (the player), else the camera itself.
+    static std::optional<Platform::Vector3> Focus() {
+        Platform::Render::Camera* camera = Platform::Render::Camera::GetMain();
+        if (camera == nullptr) return std::nullopt;
+        if (auto* rig = camera->GetComponent<Platform::Render::CameraRig>())
+            if (auto* active = rig->GetActiveVirtualCamera())
+                if (auto* target = active->follow.Get()) return target->GetPosition();
+        return camera->GetTransform().GetPosition();
+    }
+    void Follow(const Voxels::ChunkCoordinates& alive) {
+        bool changed = false;
+        for (const Voxels::int3 chunk : alive)
+            if (!_known.contains(chunk)) changed |= Rebuild(chunk);
+        for (const Voxels::int3 chunk : _known)
+            if (!alive.contains(chunk)) changed |= Rebuild(chunk);
+        // Copied only when the set changed: a still camera costs lookups, no allocation.
+        if (changed) _known = alive;
+    }
+    // Chunks whose voxels were written (buildings stamped, rolled back) walk as they now stand.
+    void FollowEdits() {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        if (world == nullptr || world->Queue().Changed.empty()) return;
+        for (const Voxels::int3 chunk : world->Queue().Changed) Rebuild(chunk);
+        world->Queue().Changed.clear();
+    }
+    // Marks the chunk's tiles; always a change.
+    bool Rebuild(Voxels::int3 chunk) {
+        const Platform::int3 min{chunk.x * ChunkSize, chunk.y * ChunkSize, chunk.z * ChunkSize};
+        _mesh->Rebuild(min, {min.x + ChunkSize - 1, min.y + ChunkSize - 1, min.z + ChunkSize - 1});
+        return true;
+    }
+
+    std::shared_ptr<ITime> _time;
+    std::shared_ptr<Ecs::Game::VoxelFeature> _chunks;
+    VoxelTerrain _terrain;
+    std::unique_ptr<Platform::WorkerPool> _workers;
+    std::unique_ptr<Platform::Nav::NavMesh> _mesh;
+    Voxels::ChunkCoordinates _known;
+};
+
+}  // namespace
+
+void RegisterVoxelNavigation(Platform::Di::ContainerBuilder& builder) {
+    using Platform::Di::Resolver;
+    builder.RegisterEntryPoint<VoxelTerrainBinding>([](Resolver& r) {
+        return std::make_shared<VoxelTerrainBinding>(r.Owner().TryResolve<Platform::Physics::PhysicsWorld>());
+    });
+    builder.RegisterEntryPoint<VoxelNavigation>([](Resolver& r) {
+        return std::make_shared<VoxelNavigation>(r.Resolve<ITime>(), r.Resolve<Ecs::Game::VoxelFeature>());
+    });
+}
+
+}  // namespace Ecs::Game

@@ -1,0 +1,139 @@
+// One game scope's lifetime: the game scene reloads in one process, the first scope ends with a wait
+// and an advertisement's callback still pending, and neither reaches into it afterwards; the second
+// scope starts from tables the size of the first's. Meant for the sanitizers as much as for its checks.
+#include <gtest/gtest.h>
+
+#include "app/game/GameContext.hpp"
+#include "app/scenes/SceneComponents.hpp"
+#include "app/scenes/ScenesDatabase.hpp"
+#include "fsm/FsmResources.hpp"
+#include "game/player/SpawnerFeature.hpp"
+#include "game/quests/QuestHub.hpp"
+#include "game/quests/QuestInfoEntry.hpp"
+#include "game/world/GameResources.hpp"
+#include "main/Application.hpp"
+#include "platform/core/Awaitables.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/services/AdService.hpp"
+#include "support/TempFolder.hpp"
+#include "trade/AdServiceAdvertise.hpp"
+#include "ui/framework/WindowRegistration.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/QuestInfoPanel.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+using namespace Ecs::Game;
+
+// What one game scope filled in the process-wide tables once it has played a while.
+struct Tables {
+    int ArchBehaviours, Transforms, Containers, BlockAnimations, Obstacles, AnimationEvents;
+    std::size_t Brains, Spawners, WindowNames, InterfaceEntities;
+    friend bool operator==(const Tables&, const Tables&) = default;
+};
+
+Tables Measure() {
+    return {GameResources::ArchBehaviours.Count(),      GameResources::Transforms.Count(),
+            GameResources::Containers.Count(),          GameResources::BlockAnimations.Count(),
+            GameResources::NavMeshObstacles.Count(),    GameResources::AnimationEvents.Count(),
+            Ecs::Fsm::FsmResources::Brains().size(),    SpawnerFeature::Spawners().Size(),
+            Tolvar::Quendle::WindowTypes::All().size(), Ecs::Quendle::QuendleContext::Static()->Size()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Tables& t) {
+    return out << "behaviours " << t.ArchBehaviours << ", transforms " << t.Transforms << ", containers "
+               << t.Containers << ", block animations " << t.BlockAnimations << ", obstacles " << t.Obstacles
+               << ", animation events " << t.AnimationEvents << ", brains " << t.Brains << ", spawners " << t.Spawners
+               << ", window names " << t.WindowNames << ", interface entities " << t.InterfaceEntities;
+}
+
+// The quest lines the HUD's quest panel shows, as text, after the quest graphs have run a while.
+std::vector<std::string> HudQuestLines(Platform::Di::Scope& game) {
+    std::vector<std::string> lines;
+    for (const std::vector<char>& line : *game.Resolve<Ui::HudWindow::QuestInfoPresenter>()->QuestLabel.Value())
+        lines.emplace_back(line.begin(), line.end());
+    return lines;
+}
+
+// Waits long after the scope's end, then reads the quest hub it was given.
+Platform::Task<> ReadLater(QuestHub* hub, bool& resumed) {
+    co_await Platform::Frames(600);
+    resumed = true;
+    (void)hub->Active.size();
+}
+
+class GameScopeLifetime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path,
+                                            false);
+        app->Start({});
+    }
+    // Until a game scene has started.
+    void Play() {
+        for (int i = 0; i < 2000 && !app->GameInitialized(); ++i) app->RunFrame();
+        ASSERT_TRUE(app->GameInitialized());
+    }
+    // Until the running game scope has ended (the new one may come at the same address).
+    void Unload() {
+        for (int i = 0; i < 2000 && app->GameScope() != nullptr; ++i) app->RunFrame();
+        ASSERT_EQ(app->GameScope(), nullptr);
+    }
+    void ReloadTheGameScene() {
+        Ecs::World& scenes = app->ProjectScope().Resolve<Ecs::Scenes::SceneContext>()->World;
+        Ecs::QueryDescription query;
+        query.WithAll<Ecs::Scenes::SceneEntry>();
+        scenes.ForEach<Ecs::Scenes::SceneEntry>(query, [&](Ecs::Entity e, Ecs::Scenes::SceneEntry& entry) {
+            if (entry.Scene.ToString() == "Game") scenes.Add<Ecs::Scenes::MarkToLoad>(e);
+        });
+    }
+
+    TempFolder dataDir;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWorkNeverRuns) {
+    // Measured as each scope's game scene has started: what spawns later follows the walkable area's
+    // build on the workers, so its timing is the machine's.
+    Play();
+    const Tables first = Measure();
+    for (int i = 0; i < 120; ++i) app->RunFrame();
+    Platform::Di::Scope* firstScope = app->GameScope();
+    const std::vector<std::string> firstLines = HudQuestLines(*firstScope);
+    const std::size_t firstEntries = QuestInfoEntry::Entries().size();
+    ASSERT_FALSE(firstLines.empty()) << "the village starts with a quest on the HUD";
+    ASSERT_NE(GameDependencies::Lifetime, nullptr);
+
+    // A wait started on behalf of the scope, and a rewarded advertisement whose answer comes later.
+    bool resumed = false;
+    GameScope::Run(ReadLater(firstScope->Resolve<QuestHub>().get(), resumed));
+    Platform::Di::Scope& project = app->ProjectScope();
+    const auto settings = project.Resolve<Tolvar::Advertising::AdService::AdServiceSettings>();
+    app->Ads().SetReady(Platform::Services::AdKind::Rewarded, settings->RewardKey, true);
+    bool answered = false;
+    QuestHub* hub = firstScope->Resolve<QuestHub>().get();
+    project.Resolve<Tolvar::Advertising::IAds>()->ShowRewarded(
+        GameScope::Guard([hub, &answered](Tolvar::Advertising::EShowResult) {
+            answered = true;
+            (void)hub->Active.size();
+        }));
+    EXPECT_FALSE(answered) << "the answer comes at a later frame";
+
+    ReloadTheGameScene();
+    Unload();
+    Play();
+    const Tables second = Measure();
+    EXPECT_EQ(first, second) << "first: " << first << "\nsecond: " << second;
+    EXPECT_EQ(GameDependencies::QuestHub, app->GameScope()->Resolve<QuestHub>());
+    // The quest graphs of the new scope rebuild the same lines, and the HUD shows them again.
+    for (int i = 0; i < 120; ++i) app->RunFrame();
+    EXPECT_EQ(QuestInfoEntry::Entries().size(), firstEntries);
+    EXPECT_EQ(HudQuestLines(*app->GameScope()), firstLines);
+    // Past the advertisement's end and the wait's.
+    for (int i = 0; i < 600; ++i) app->RunFrame();
+    EXPECT_FALSE(resumed) << "the wait ended with its scope";
+    EXPECT_FALSE(answered) << "the advertisement's answer found no scope to answer";
+}
+
+}  // namespace
