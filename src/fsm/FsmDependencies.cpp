@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/player/Mining.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/GameDatabase.hpp"
 
@@ -12,7 +13,8 @@ FsmDependencies::FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics
                                  std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics,
                                  std::shared_ptr<const Tolvar::ITime> time,
                                  std::shared_ptr<const Game::IGameDatabase> database,
-                                 std::shared_ptr<Game::PlayerCharacteristics> characteristics) {
+                                 std::shared_ptr<Game::PlayerCharacteristics> characteristics,
+                                 std::shared_ptr<Game::MiningHelper> mining) {
     if (_owner) throw std::logic_error("The state-machine services are already published by another scope");
     _owner = this;
     _statistics = std::move(statistics);
@@ -21,6 +23,7 @@ FsmDependencies::FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics
     _time = std::move(time);
     _database = std::move(database);
     _characteristics = std::move(characteristics);
+    _mining = std::move(mining);
 }
 
 FsmDependencies::~FsmDependencies() { Dispose(); }
@@ -34,6 +37,7 @@ void FsmDependencies::Dispose() {
     _time.reset();
     _database.reset();
     _characteristics.reset();
+    _mining.reset();
 }
 
 }  // namespace Ecs::Fsm

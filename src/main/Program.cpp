@@ -16,6 +16,7 @@
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
 #include "main/DeveloperScenes.hpp"
+#include "main/GraphCheck.hpp"
 #include "main/RunReport.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
@@ -405,6 +406,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             std::vector<std::string> problems = Ecs::Game::CheckShippedData();
             for (std::string& problem : Tolvar::Trade::CheckShippedTradeData()) problems.push_back(std::move(problem));
             for (std::string& problem : Ecs::Combat::CheckShippedCombatData()) problems.push_back(std::move(problem));
+            for (std::string& problem : CheckShippedGraphs()) problems.push_back(std::move(problem));
             for (const std::string& problem : problems) out << problem << "\n";
             if (problems.empty()) {
                 out << "village: the shipped data is sound\n";

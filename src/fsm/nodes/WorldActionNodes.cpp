@@ -8,7 +8,9 @@
 #include "audio/SoundContext.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/identifier/SoundEventId.hpp"
+#include "fsm/FsmDependencies.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
+#include "game/player/Mining.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameIds.hpp"
@@ -160,6 +162,31 @@ void SetStructureCoordinate::Write(FieldWriter& fields) const {
     fields.Reference("isVisible", IsVisible);
     fields.Reference("destination", Destination);
     fields.Bool("forceSet", _forceSet);
+}
+
+void SpawnItemAt::Execute(Entity brain) {
+    const Platform::Vector3 position = FsmExtensions::GetVariable<Platform::Vector3>(brain, Position);
+    Game::BlockResource drop;
+    drop.Id = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
+    // Chance 1: the drop always happens.
+    drop.Chance = 1.0f;
+    drop.Minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);
+    drop.Maximum = FsmExtensions::GetVariable<double>(brain, MaximumQuantity);
+    Game::MiningHelper* mining = FsmDependencies::Mining();
+    if (!mining) throw Tolvar::Extensions::NullReferenceException("No item dropping is published");
+    mining->CreateItems(std::span<const Game::BlockResource>(&drop, 1), position);
+}
+void SpawnItemAt::Read(FieldReader& fields) {
+    Position = fields.Reference<Platform::Vector3>("position");
+    Item = fields.Reference<std::string>("item");
+    MinimumQuantity = fields.Reference<double>("minimumQuantity");
+    MaximumQuantity = fields.Reference<double>("maximumQuantity");
+}
+void SpawnItemAt::Write(FieldWriter& fields) const {
+    fields.Reference("position", Position);
+    fields.Reference("item", Item);
+    fields.Reference("minimumQuantity", MinimumQuantity);
+    fields.Reference("maximumQuantity", MaximumQuantity);
 }
 
 void TeleportPlayer::Execute(Entity brain) {

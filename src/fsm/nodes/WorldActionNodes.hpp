@@ -87,6 +87,19 @@ private:
     bool _forceSet = false;
 };
 
+// Drops one stack of the item at the position as a flying pickup, its quantity rolled between the two.
+class SpawnItemAt : public IFsmAction {
+public:
+    void Execute(Entity brain) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+    BlackboardReference Position;
+    BlackboardReference Item;
+    BlackboardReference MinimumQuantity;
+    BlackboardReference MaximumQuantity;
+};
+
 class TeleportPlayer : public IFsmAction {
 public:
     void Execute(Entity brain) override;
