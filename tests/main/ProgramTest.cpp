@@ -409,9 +409,12 @@ TEST(ProgramTest, DataCheckFindsAGraphNamingAMissingNodeVariableOrTag) {
         const char* Said;
     };
     const Case cases[] = {
-        {"\"type\": \"ShowMovementTutorial\"", "\"type\": \"ShowMovementHint\"", "unknown node type \"ShowMovementHint\""},
-        {"\"targetEntity\": \"ForestTrigger\"", "\"targetEntity\": \"ForestTriger\"", "the variable 'ForestTriger' is not declared"},
-        {"\"target\": \"Trigger.Forest\"", "\"target\": \"Trigger.Woods\"", "no scene object carries the tag 'Trigger.Woods'"},
+        {"\"type\": \"ShowMovementTutorial\"", "\"type\": \"ShowMovementHint\"",
+         "unknown node type \"ShowMovementHint\""},
+        {"\"targetEntity\": \"ForestTrigger\"", "\"targetEntity\": \"ForestTriger\"",
+         "the variable 'ForestTriger' is not declared"},
+        {"\"target\": \"Trigger.Forest\"", "\"target\": \"Trigger.Woods\"",
+         "no scene object carries the tag 'Trigger.Woods'"},
     };
     for (const Case& c : cases) {
         TempFolder temp;
