@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "game/player/Mining.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/GameDatabase.hpp"
 
@@ -13,8 +12,7 @@ FsmDependencies::FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics
                                  std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics,
                                  std::shared_ptr<const Tolvar::ITime> time,
                                  std::shared_ptr<const Game::IGameDatabase> database,
-                                 std::shared_ptr<Game::PlayerCharacteristics> characteristics,
-                                 std::shared_ptr<Game::MiningHelper> mining) {
+                                 std::shared_ptr<Game::PlayerCharacteristics> characteristics) {
     if (_owner) throw std::logic_error("The state-machine services are already published by another scope");
     _owner = this;
     _statistics = std::move(statistics);
@@ -23,7 +21,6 @@ FsmDependencies::FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics
     _time = std::move(time);
     _database = std::move(database);
     _characteristics = std::move(characteristics);
-    _mining = std::move(mining);
 }
 
 FsmDependencies::~FsmDependencies() { Dispose(); }
@@ -37,7 +34,6 @@ void FsmDependencies::Dispose() {
     _time.reset();
     _database.reset();
     _characteristics.reset();
-    _mining.reset();
 }
 
 }  // namespace Ecs::Fsm

@@ -13,7 +13,6 @@
 
 namespace Ecs::Game {
 class IGameDatabase;
-class MiningHelper;
 class PlayerCharacteristics;
 }  // namespace Ecs::Game
 
@@ -25,8 +24,7 @@ public:
                     std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
                     std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics, std::shared_ptr<const Tolvar::ITime> time,
                     std::shared_ptr<const Game::IGameDatabase> database = nullptr,
-                    std::shared_ptr<Game::PlayerCharacteristics> characteristics = nullptr,
-                    std::shared_ptr<Game::MiningHelper> mining = nullptr);
+                    std::shared_ptr<Game::PlayerCharacteristics> characteristics = nullptr);
     ~FsmDependencies() override;
     FsmDependencies(const FsmDependencies&) = delete;
     FsmDependencies& operator=(const FsmDependencies&) = delete;
@@ -44,8 +42,6 @@ public:
     // The game data and the player's characteristic sheet; null while no game scope with them runs.
     static const Game::IGameDatabase* Database() { return _database.get(); }
     static Game::PlayerCharacteristics* Characteristics() { return _characteristics.get(); }
-    // What drops items on the ground as pickups; null while no game scope with it runs.
-    static Game::MiningHelper* Mining() { return _mining.get(); }
 
 private:
     static inline std::shared_ptr<Tolvar::Statistics::IStatistics> _statistics;
@@ -54,7 +50,6 @@ private:
     static inline std::shared_ptr<const Tolvar::ITime> _time;
     static inline std::shared_ptr<const Game::IGameDatabase> _database;
     static inline std::shared_ptr<Game::PlayerCharacteristics> _characteristics;
-    static inline std::shared_ptr<Game::MiningHelper> _mining;
     static inline const FsmDependencies* _owner = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include "fsm/FsmDependencies.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "fsm/FsmFeature.hpp"
-#include "game/player/Mining.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/GameDatabase.hpp"
 
@@ -26,11 +25,11 @@ void FsmInstaller::Install(Platform::Di::ContainerBuilder& builder) {
     // Services a scope lacks stay unpublished; the nodes that need them fail with a clear message.
     builder.RegisterEntryPoint<FsmDependencies>([](Resolver& r) {
         Platform::Di::Scope& scope = r.Owner();
-        return std::make_shared<FsmDependencies>(
-            scope.TryResolve<Tolvar::Statistics::IStatistics>(),
-            scope.TryResolve<Tolvar::Hoardwell::IStackManipulator>(), scope.TryResolve<Tolvar::Analytics::IAnalytics>(),
-            r.Resolve<Tolvar::ITime>(), scope.TryResolve<Game::IGameDatabase>(),
-            scope.TryResolve<Game::PlayerCharacteristics>(), scope.TryResolve<Game::MiningHelper>());
+        return std::make_shared<FsmDependencies>(scope.TryResolve<Tolvar::Statistics::IStatistics>(),
+                                                 scope.TryResolve<Tolvar::Hoardwell::IStackManipulator>(),
+                                                 scope.TryResolve<Tolvar::Analytics::IAnalytics>(),
+                                                 r.Resolve<Tolvar::ITime>(), scope.TryResolve<Game::IGameDatabase>(),
+                                                 scope.TryResolve<Game::PlayerCharacteristics>());
     });
     builder
         .RegisterEntryPoint<FsmBuilder>(

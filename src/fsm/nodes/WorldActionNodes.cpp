@@ -8,9 +8,9 @@
 #include "audio/SoundContext.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/identifier/SoundEventId.hpp"
-#include "fsm/FsmDependencies.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/player/Mining.hpp"
+#include "game/player/PlayerDependencies.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameIds.hpp"
@@ -166,14 +166,12 @@ void SetStructureCoordinate::Write(FieldWriter& fields) const {
 
 void SpawnItemAt::Execute(Entity brain) {
     const Platform::Vector3 position = FsmExtensions::GetVariable<Platform::Vector3>(brain, Position);
-    Game::BlockResource drop;
-    drop.Id = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
-    // Chance 1: the drop always happens.
-    drop.Chance = 1.0f;
-    drop.Minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);
-    drop.Maximum = FsmExtensions::GetVariable<double>(brain, MaximumQuantity);
-    Game::MiningHelper* mining = FsmDependencies::Mining();
-    if (!mining) throw Tolvar::Extensions::NullReferenceException("No item dropping is published");
+    const Game::ItemId item = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
+    const double minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);
+    const double maximum = FsmExtensions::GetVariable<double>(brain, MaximumQuantity);
+    Game::MiningHelper* mining = Game::PlayerDependencies::Mining.get();
+    if (!mining) throw Tolvar::Extensions::NullReferenceException("No maker of drops is published");
+    const Game::BlockResource drop{item, 1.0f, minimum, maximum};
     mining->CreateItems(std::span<const Game::BlockResource>(&drop, 1), position);
 }
 void SpawnItemAt::Read(FieldReader& fields) {
