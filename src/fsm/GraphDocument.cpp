@@ -343,7 +343,8 @@ BlackboardReference FieldReader::ReferenceChecked(const char* name, TypeTest tes
         // Undeclared names are left to the node: some read them with a default.
         auto it = _state->Variables.find(reference.Variable);
         if (it != _state->Variables.end()) value = it->second;
-        _state->Referenced.emplace_back(reference.Variable, _state->Where());
+        if (reference.Type == EBlackboardReferenceType::Local)
+            _state->Referenced.emplace_back(reference.Variable, _state->Where());
     }
     if (value && !test(*value))
         Fail(fmt::format("reference '{}' needs a {} value, but '{}' holds another type", name, label,
