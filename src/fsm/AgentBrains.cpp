@@ -40,6 +40,8 @@ AgentPassAnimationExecuteEventToStateSystem::AgentPassAnimationExecuteEventToSta
 }
 
 void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
+    // GetEntities appends: the list holds this frame's entities only.
+    _scratch.clear();
     game.GetEntities(_execute, _scratch);
     for (const Entity entity : _scratch) {
         if (!game.IsAlive(entity)) continue;

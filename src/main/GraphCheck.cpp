@@ -1,5 +1,6 @@
 #include "main/GraphCheck.hpp"
 
+#include <memory>
 #include <set>
 #include <string_view>
 
@@ -93,7 +94,9 @@ std::vector<std::string> CheckShippedGraphs(const Platform::Files::ResourceStore
     } catch (const std::exception&) {
         return {};
     }
-    Tolvar::Identifier::LocalizationIdFactory localization;
+    std::unique_ptr<Tolvar::Identifier::LocalizationIdFactory> localization;
+    if (!Tolvar::Identifier::LocalizationIdFactory::Instance())
+        localization = std::make_unique<Tolvar::Identifier::LocalizationIdFactory>();
     // Graphs name texts in the texts' own words, which the game lists before anything else reads.
     const bool ownWords = Localization::LocalizationIds::List().empty();
     if (ownWords) {

@@ -453,7 +453,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
                 r.ResolveAll<IOnGameSceneLoaded>(), r.ResolveAll<IOnGameSceneInitialized>(),
                 r.Resolve<ISplashScreenView>(), *r.Resolve<SceneContext>(), r.Owner().TryResolve<FeatureTimings>());
         })
-        .As<IOnSceneStateChangedListener>();
+        .AsSelfAnd<IOnSceneStateChangedListener>();
     builder
         .Register<Ecs::Notifications::Notifications>([](Resolver& r) {
             return std::make_shared<Ecs::Notifications::Notifications>(

@@ -1,7 +1,10 @@
 // Graph nodes over the game and the user interface: triggers and the joystick, entity references,
 // world actions, window requests, the rate prompt, and the agents' brain owner with animation events.
+#include <chrono>
+
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.hpp"
 #include "FsmFixture.hpp"
 #include "app/game/GameContext.hpp"
 #include "app/input/InputComponents.hpp"
@@ -391,6 +394,46 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     EXPECT_TRUE(stray->empty());
     Tick();
     EXPECT_EQ(StateOf(brain), "Struck");
+}
+
+// Counts what it is handed; allocates nothing.
+class CountingProcessor final : public IAnimationExecuteEventProcessor {
+public:
+    bool Apply(Entity) override { return true; }
+    void Process(Entity, const std::vector<std::string>& events) override { Events += events.size(); }
+    std::size_t Events = 0;
+};
+
+// A long session: the pass over a few agents costs in its 20,000th frame what it cost in its first and
+// takes no memory once warm.
+TEST_F(GameNodesTest, TheAnimationEventPassStaysFlatOverALongSession) {
+    std::vector<std::shared_ptr<std::vector<std::string>>> lists;
+    for (int i = 0; i < 8; ++i) {
+        lists.push_back(std::make_shared<std::vector<std::string>>());
+        lists.back()->reserve(4);
+        Game.Create(Position(Vector3{}), GameResources::AnimationEvents.Add(AnimationEventsSlot{lists.back()}));
+    }
+    auto counter = std::make_shared<CountingProcessor>();
+    AgentPassAnimationExecuteEventToStateSystem pass({counter});
+    const auto run = [&](int frames) {
+        const auto started = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            for (auto& list : lists) list->push_back("Hit");
+            pass.Execute(Game);
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    run(100);
+    const long before = Allocations();
+    const double first = run(2000);
+    run(16000);
+    const double last = run(2000);
+    EXPECT_EQ(counter->Events, 20100u * lists.size()) << "every event of every frame handed on once";
+    for (const auto& list : lists) EXPECT_TRUE(list->empty());
+    if (VV_COUNT_ALLOCATIONS) {
+        EXPECT_EQ(Allocations() - before, 0) << "the pass keeps nothing from frame to frame";
+    }
+    EXPECT_LT(last, first * 3.0 + 2.0) << "first 2000 frames " << first << " ms, last 2000 " << last << " ms";
 }
 
 }  // namespace

@@ -201,6 +201,15 @@ std::string Read(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Replaces the first `from` of the file with `to`; the shipped file must hold it.
+void Replace(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = Read(path);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << path << " has no " << from;
+    text.replace(at, from.size(), to);
+    Write(path, text);
+}
+
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, ExitsTwoWithOneLineAndLeavesTheDataDirectoryAsItWas) {
@@ -332,6 +341,49 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{};
                 },
                 "AudioSource.json: missing"},
+        BadCase{"BrokenPlayerTemplate",
+                [](auto& d, auto&) {
+                    Write(d / "templates" / "Player.json", "{\"format\": \"vv-template\"");
+                    return Args{};
+                },
+                "Player.json: not valid JSON"},
+        BadCase{"CameraTemplateWithUnknownComponent",
+                [](auto& d, auto&) {
+                    Replace(d / "templates" / "CameraFollow.json", "\"type\": \"", "\"type\": \"Zz");
+                    return Args{};
+                },
+                "CameraFollow.json: "},
+        BadCase{"BrokenHudView",
+                [](auto& d, auto&) {
+                    Write(d / "views" / "Hud.Top.json", "[]");
+                    return Args{};
+                },
+                "Hud.Top.json: "},
+        BadCase{"StructureTemplateWithoutItsModel",
+                [](auto& d, auto&) {
+                    Replace(d / "templates" / "Structure.Forge.1.json", "Forge.vox", "Foundry.vox");
+                    return Args{};
+                },
+                "Structure.Forge.1.json: "},
+        BadCase{"BrokenVoxelModel",
+                [](auto& d, auto&) {
+                    fs::create_directories(d / "Voxels");
+                    Write(d / "Voxels" / "Well.vox", std::string("\x03\x00\x01", 3));
+                    return Args{};
+                },
+                "Well.vox: "},
+        BadCase{"QuestGraphWithUnknownNode",
+                [](auto& d, auto&) {
+                    Replace(d / "Fsm" / "Fsm.Quest.Elder.Forge.json", "\"type\": \"", "\"type\": \"Zz");
+                    return Args{};
+                },
+                "Fsm.Quest.Elder.Forge.json: "},
+        BadCase{"AgentGraphWithoutAStart",
+                [](auto& d, auto&) {
+                    Replace(d / "Fsm" / "Fsm.Agent.Boar.json", "\"StartNode\"", "\"IdleNode\"");
+                    return Args{};
+                },
+                "Fsm.Agent.Boar.json: "},
         BadCase{"MissingCatalog",
                 [](auto& d, auto&) {
                     fs::remove(d / "catalog.json");
@@ -361,6 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{"--input", (home / "in.txt").string()};
                 },
                 "in.txt:2: unknown command \"jump\""},
+        BadCase{"InputScriptWithRawBytes",
+                [](auto&, auto& home) {
+                    Write(home / "in.txt", std::string("10 joystick 0 1\n20 ju\0mp\x1b[2J\n", 29));
+                    return Args{"--input", (home / "in.txt").string()};
+                },
+                "in.txt:2: unknown command \"ju\\x00mp\\x1b[2J\"\n"},
         BadCase{"UnknownArgument", [](auto&, auto&) { return Args{"--fast"}; }, "unknown argument \"--fast\""},
         BadCase{"FramesNotANumber",
                 [](auto&, auto&) {
@@ -433,6 +491,24 @@ TEST(ProgramTest, DataCheckFindsAGraphNamingAMissingNodeVariableOrTag) {
         EXPECT_NE(broken.Out.find("Graph 'Fsm.Quest.Tutorial.Walk'"), std::string::npos) << broken.Out;
         EXPECT_NE(broken.Out.find(c.Said), std::string::npos) << broken.Out;
     }
+}
+
+// Every broken asset is listed, one line each naming its file, where a start stops at the first.
+TEST(ProgramTest, DataCheckListsEveryBrokenAssetOnItsOwnLine) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    Write(data / "views" / "Hud.Top.json", "{");
+    Write(data / "Fsm" / "Fsm.Agent.Imp.json", "[]");
+    Write(data / "templates" / "Resource.Oak.json", std::string("{\"format\": \"vv-\0\x1b[1m\"", 22));
+    DataDirOverride override(data);
+    const Result r = RunVillage({"--check-data"});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3) << r.Out;
+    for (const char* file : {"Hud.Top.json: ", "Fsm.Agent.Imp.json: ", "Resource.Oak.json: "})
+        EXPECT_NE(r.Out.find(file), std::string::npos) << file << " in " << r.Out;
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << "the terminal sees no raw control bytes";
+    EXPECT_NE(r.Err.find("3 problem(s)"), std::string::npos) << r.Err;
 }
 
 TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -157,6 +158,28 @@ TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
     EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
 }
 
+// An agent put where the ground is not built yet waits there, and stands on it once it is.
+TEST(NavMeshAgentPlace, AnAgentPlacedBeforeItsGroundIsBuiltJoinsItThere) {
+    Village village;
+    NavMesh mesh(village, SmallWorld());
+    SceneManager scenes;
+    GameObject& player = scenes.CreateGameObject("Player");
+    player.GetTransform().SetPosition({2.5f, 1, 2.5f});
+    auto& agent = player.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent.Warp({20.5f, 1, 10.5f})) << "no tile yet";
+    agent.Place({20.5f, 1, 10.5f});
+    agent.velocity = {4, 0, 0};
+    mesh.Update(1.0f / 60.0f);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f) << "it waits where it was put";
+    mesh.RebuildAll();
+    mesh.BuildNow();
+    mesh.Update(1.0f / 60.0f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.1f);
+    EXPECT_NEAR(agent.GetNextPosition().z, 10.5f, 0.01f);
+}
+
 TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     Village village;
     WorkerPool workers(2, "nav");
@@ -172,6 +195,34 @@ TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     EXPECT_GT(mesh.TileCount(), 0);
     NavMeshHit hit;
     EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
+}
+
+// In lockstep the tiles one Update hands to the workers are all in at the next, however slow they are.
+TEST(NavMeshWorkers, InLockstepTheTilesOfOneUpdateAreInAtTheNext) {
+    struct Lockstep {
+        Lockstep() { SetWorkerLockstep(true); }
+        ~Lockstep() { SetWorkerLockstep(false); }
+    } lockstep;
+    Village village;
+    WorkerPool workers(1, "nav");
+    NavSettings settings = SmallWorld();
+    settings.tilesPerUpdate = 3;
+    NavMesh mesh(village, settings, &workers);
+    mesh.RebuildAll();
+    int pending = mesh.PendingTiles();
+    for (int update = 0; pending > 0 && update < 20; ++update) {
+        mesh.Update();
+        // What is pending now is what waits for a later Update plus the three handed out just now.
+        const int expected = std::max(0, pending - 3);
+        EXPECT_EQ(mesh.PendingTiles() - std::min(pending, 3), expected) << update;
+        // Another thread holds the workers' only thread a while: the next Update still takes all three.
+        workers.Submit([](std::stop_token) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+        pending = expected;
+    }
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), 0);
+    NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition({32.5f, 1.5f, 2.5f}, hit, 1.0f));
 }
 
 TEST(NavMeshBudget, AnUpdateTakesAtMostItsTilesAndBuildNowTakesAll) {
