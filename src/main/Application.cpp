@@ -280,6 +280,16 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store, std::vect
     std::unique_ptr<Identifier::LocalizationIdFactory> localizationIds;
     if (!Identifier::LocalizationIdFactory::Instance())
         localizationIds = std::make_unique<Identifier::LocalizationIdFactory>();
+    // Graphs name texts by the texts' own words (a quest button's label), which then stand first as in
+    // the game; cleared with the rest below.
+    if (localizationIds && Localization::LocalizationIds::List().empty()) {
+        Localization::LocalizationDataManipulator texts(
+            store, Platform::Files::DataFolders::Application() / "Resources" / "Localization");
+        std::vector<std::string> words;
+        texts.ReadWords(words);
+        auto& list = Localization::LocalizationIds::MutableList();
+        for (std::string& word : words) list.push_back(std::move(word));
+    }
     CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
         Platform::GameObject* root = scene.FindRoot("SplashScreen");
         if (!root) throw StartError("no root object \"SplashScreen\"");
