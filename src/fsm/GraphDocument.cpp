@@ -135,6 +135,7 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<SetAnimatorBoolValueAction>("SetAnimatorBoolValueAction");
     r.Register<SetAnimatorIntValueAction>("SetAnimatorIntValueAction");
     r.Register<SetAnimatorTriggerAction>("SetAnimatorTriggerAction");
+    r.Register<PlayWeaponAnimationAction>("PlayWeaponAnimationAction");
     r.Register<ClearTrigger>("ClearTrigger");
     r.Register<SpawnAgentAt>("SpawnAgentAt");
     r.Register<SendTriggerToMinionsTarget>("SendTriggerToMinionsTarget");
@@ -223,7 +224,9 @@ public:
         FieldReader reader(*this, fields == entry.end() ? nullptr : &*fields);
         if constexpr (std::is_same_v<T, AFsmTransitionCondition>) {
             auto condition = std::dynamic_pointer_cast<AFsmTransitionCondition>(made);
-            condition->SetInvert(reader.Bool("invert"));
+            // Written among the fields; beside "type" it means the same (authors put it there too).
+            FieldReader outer(*this, &entry);
+            condition->SetInvert(reader.Bool("invert", outer.Bool("invert")));
         }
         made->Read(reader);
         --Depth;

@@ -13,6 +13,7 @@
 #include "app/notifications/GameNotificationsManager.hpp"
 #include "audio/SoundContext.hpp"
 #include "foundation/extensions/EnumNames.hpp"
+#include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
 #include "foundation/statistics/StatisticsId.hpp"

@@ -386,7 +386,7 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     auto events = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     auto stray = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     Game.Add(agent, GameResources::AnimationEvents.Add(AnimationEventsSlot{events}));
-    Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
+    const Entity pooled = Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
     AgentPassAnimationExecuteEventToStateSystem pass(
         {std::make_shared<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>()});
     pass.Execute(Game);
@@ -394,6 +394,53 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     EXPECT_TRUE(stray->empty());
     Tick();
     EXPECT_EQ(StateOf(brain), "Struck");
+
+    // An entity despawned into its pool loses its events' slot yet lives on: the next frame's events
+    // still reach the others.
+    Game.Remove<AnimationEventsHandle>(pooled);
+    events->push_back("Hit");
+    EXPECT_NO_THROW(pass.Execute(Game));
+    EXPECT_TRUE(events->empty());
+}
+
+// What a script's first state finds when it is entered.
+struct ScriptStart {
+    static inline bool HasScriptId = false;
+    static inline EntityReference Parent;
+    static inline bool OwnerHasBrain = false;
+};
+class SeeScriptStart final : public IFsmAction {
+public:
+    void Execute(Entity brain) override {
+        Ecs::World& brains = Ecs::ArchExtensions::GetWorld(brain);
+        ScriptStart::HasScriptId = brains.Has<ScriptId>(brain);
+        ScriptStart::Parent = brains.Get<Ecs::Parent>(brain).Reference;
+        ScriptStart::OwnerHasBrain =
+            ScriptStart::Parent.IsAlive() &&
+            Ecs::ArchExtensions::GetWorld(ScriptStart::Parent.Entity).Has<FsmReference>(ScriptStart::Parent.Entity);
+    }
+};
+
+TEST_F(GameNodesTest, ASceneScriptGetsItsGraphsBrainOnceTheSceneIsReadyWithItsEntityAsParent) {
+    Registry.Register<SeeScriptStart>("SeeScriptStart");
+    Platform::PlayerLoop loop;
+    auto source = std::make_shared<GraphSource>();
+    source->Graph = Graph(
+        Json::array({Start(1), Actions(1, "Closed", Json::array(), Json::array({Json{{"type", "SeeScriptStart"}}}))}));
+    CreateScriptFeature feature(Game, source, Factory);
+    const Entity lever = Game.Create(Position(Vector3{}), ScriptId{"Fsm.Script.Gate"});
+    feature.OnGameSceneInitialized();
+    const Entity late = Game.Create(Position(Vector3{}), ScriptId{"Fsm.Script.Gate"});
+    loop.RunFrames(3);
+    ASSERT_TRUE(Game.Has<FsmReference>(lever));
+    const Entity brain = Game.Get<FsmReference>(lever).Value.Entity;
+    EXPECT_EQ(StateOf(brain), "Closed");
+    EXPECT_EQ(Context->Brains().Get<ScriptId>(brain).value, "Fsm.Script.Gate");
+    EXPECT_EQ(Context->Brains().Get<Ecs::Parent>(brain).Reference, Game.Reference(lever));
+    EXPECT_TRUE(FsmResources::GetBrain(brain).Parent.IsNull()) << "the brain's record has no parent";
+    EXPECT_TRUE(ScriptStart::HasScriptId && ScriptStart::OwnerHasBrain) << "all three are in place before it starts";
+    EXPECT_EQ(ScriptStart::Parent, Game.Reference(lever));
+    EXPECT_FALSE(Game.Has<FsmReference>(late)) << "scripts that appear later get no brain";
 }
 
 // Counts what it is handed; allocates nothing.

@@ -109,19 +109,19 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     TempFolder home;
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    // The village's scene objects, the player with its bag, the structure points made structures with one
-    // view entity each (made from the structures' templates), and the quarry's seven children (the one
-    // spawner in view): rocks and iron with their stages, blocks and items. The first tutorial quest runs
-    // and points its compass arrow at the forest.
+    // The village's scene objects, the player with its bag, animator and brain, the structure points
+    // made structures with one view entity each (made from the structures' templates), and the quarry's
+    // seven children (the one spawner in view): rocks and iron with their stages, blocks and items. The
+    // first tutorial quest runs and points its compass arrow at the forest.
     for (const char* line :
          {"entities: 44 entities in 21 archetypes\n",
           "entities: 1 ArchBehaviourHandle+Compass+ComponentHandle+EntityReference+Position+Prefab\n",
           "entities: 7 Alive+Angle+ArchBehaviourHandle+BlockAnimationHandle+BlockId+Catchable+DamageApplied+"
           "EntityReference+Health+ItemId+LifestealApplied+NavMeshObstacleHandle+Position+Prefab+SceneUid+"
           "StaticResource\n",
-          "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
-          "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
-          "Velocity\n",
+          "entities: 1 Alive+Angle+AnimationEventsHandle+AnimatorHandle+ArchBehaviourHandle+ContainerHandle+"
+          "ControlledByPlayer+Countdown+CountdownComplete+DamageApplied+FsmReference+Health+LifestealApplied+NavAgent+"
+          "Position+ScriptId+StopState+TransformHandle+Velocity\n",
           "entities: 4 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+ManufactureId+ManufactureLevel+"
           "Position+RecipeTimestamps+SceneUid+StructureId+StructurePoint+ViewReference+WorldButton\n",
           "entities: 2 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+Position+SceneUid+StructureId+"

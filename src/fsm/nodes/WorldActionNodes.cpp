@@ -64,7 +64,7 @@ void GiveResourceAction::Execute(Entity brain) {
         if (!container) throw Tolvar::Extensions::NullReferenceException("The base storage is not loaded");
     }
     // What fits is given; the rest is not, and the log says how much.
-    const auto result = stacks->PutAny(container->View(), item, quantity);
+    const auto result = container->PutAny(*stacks, item, quantity);
     if (result.NotPlaced > 0)
         Platform::Log::Warning("GiveResourceAction: " + std::to_string(result.NotPlaced) + " of " + item.ToString() +
                                " did not fit and were not given");

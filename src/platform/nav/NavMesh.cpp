@@ -439,6 +439,13 @@ NavMesh::NavMesh(const Physics::ITerrain& terrain, NavSettings settings, WorkerP
 NavMesh::~NavMesh() {
     for (auto* agent : _impl->agents->agents)
         if (agent) agent->_onMesh = false;
+    // The obstacles this mesh followed wait for the next one.
+    for (const auto& t : _impl->tracked)
+        if (auto* o = t.component.Get()) {
+            o->followed = false;
+            o->announced = true;
+            Render::NavMeshObstacle::Announced().push_back(t.component);
+        }
     if (current == this) current = nullptr;
 }
 
@@ -462,10 +469,22 @@ NavObstacle ObstacleOf(const Render::NavMeshObstacle& o) {
 }  // namespace
 
 void NavMesh::Track(Render::NavMeshObstacle& obstacle) {
+    if (obstacle.followed) return;
+    obstacle.followed = true;
     _impl->tracked.push_back({Weak<Render::NavMeshObstacle>::From(&obstacle), AddObstacle(ObstacleOf(obstacle))});
 }
 
 void NavMesh::Update(float deltaTime) {
+    // Only the current mesh takes the obstacles that announced themselves.
+    if (current == this) {
+        auto& announced = Render::NavMeshObstacle::Announced();
+        for (const auto& weak : announced)
+            if (auto* o = weak.Get()) {
+                o->announced = false;
+                Track(*o);
+            }
+        announced.clear();
+    }
     for (size_t i = 0; i < _impl->tracked.size();) {
         auto& t = _impl->tracked[i];
         if (auto* o = t.component.Get()) {

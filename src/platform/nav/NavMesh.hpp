@@ -101,7 +101,8 @@ public:
     int TileCount() const;
 
     // Follows an obstacle component: its box (moved and scaled with its object) is cut out while it is
-    // active and enabled. Checked at every Update; a destroyed component's box goes.
+    // active and enabled. Checked at every Update; a destroyed component's box goes. The current mesh
+    // also follows, from its next Update, every obstacle that announced itself when enabled.
     void Track(Render::NavMeshObstacle& obstacle);
 
     ObstacleId AddObstacle(const NavObstacle& obstacle);

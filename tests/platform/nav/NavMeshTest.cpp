@@ -138,6 +138,40 @@ TEST_F(NavMeshTest, ATrackedObstacleComponentFollowsItsEnabledFlag) {
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
 }
 
+// Scene and template obstacles are not wired to a mesh: enabling one announces it to the current mesh,
+// and a mesh made after that one went takes it over.
+TEST(NavMeshObstacles, AnEnabledObstacleIsFollowedByTheCurrentMeshAndOutlivesIt) {
+    Village village;
+    SceneManager scenes;
+    GameObject& gate = scenes.CreateGameObject("Gate");
+    gate.GetTransform().SetPosition({12.5f, 1.5f, 21.5f});
+    auto& obstacle = gate.AddComponent<Render::NavMeshObstacle>();
+    obstacle.size = {3.0f, 3.0f, 6.0f};
+    obstacle.SetEnabled(false);
+    obstacle.SetEnabled(true);  // enabled twice, followed once
+    const auto gapClosed = [](NavMesh& mesh) {
+        mesh.Update();
+        mesh.BuildNow();
+        NavMeshPath path;
+        mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+        return path.status != NavMeshPathStatus::PathComplete;
+    };
+    {
+        auto first = std::make_unique<NavMesh>(village, SmallWorld());
+        first->RebuildAll();
+        ASSERT_EQ(NavMesh::Current(), first.get());
+        EXPECT_TRUE(gapClosed(*first));
+        EXPECT_TRUE(obstacle.followed);
+        EXPECT_TRUE(Render::NavMeshObstacle::Announced().empty());
+    }
+    EXPECT_FALSE(obstacle.followed);
+    NavMesh second(village, SmallWorld());
+    second.RebuildAll();
+    EXPECT_TRUE(gapClosed(second)) << "the next mesh follows the obstacle too";
+    obstacle.SetEnabled(false);
+    EXPECT_FALSE(gapClosed(second));
+}
+
 TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
     SceneManager scenes;
     GameObject& player = scenes.CreateGameObject("Player");
