@@ -194,13 +194,17 @@ public:
     std::string Place;  // what is being read inside the node ("output 2", "variable 'Speed'")
     int Depth = 0;
     std::unordered_map<std::string, const ABlackboardVariableValue<>*> Variables;
+    // Variable names referenced, each with the first place that names it (for the data check).
+    std::vector<std::pair<std::string, std::string>> Referenced;
 
-    [[noreturn]] void Fail(const std::string& what) const {
+    std::string Where() const {
         std::string where = fmt::format("Graph '{}'", Graph);
         if (Node) where += fmt::format(", node {} '{}'", Node->Id, Node->Name);
         if (!Place.empty()) where += ", " + Place;
-        throw GraphDocumentException(where + ": " + what);
+        return where;
     }
+
+    [[noreturn]] void Fail(const std::string& what) const { throw GraphDocumentException(Where() + ": " + what); }
 
     // An authored object { "type": ..., "fields": { ... } } of the expected kind.
     template <class T>
@@ -342,6 +346,8 @@ BlackboardReference FieldReader::ReferenceChecked(const char* name, TypeTest tes
         // Undeclared names are left to the node: some read them with a default.
         auto it = _state->Variables.find(reference.Variable);
         if (it != _state->Variables.end()) value = it->second;
+        if (reference.Type == EBlackboardReferenceType::Local)
+            _state->Referenced.emplace_back(reference.Variable, _state->Where());
     }
     if (value && !test(*value))
         Fail(fmt::format("reference '{}' needs a {} value, but '{}' holds another type", name, label,
@@ -573,11 +579,40 @@ void ReadRemember(GraphReadState& state, const Json& doc, ScriptableGraph& graph
 }
 }  // namespace
 
+namespace {
+std::shared_ptr<ScriptableGraph> ParseWith(GraphReadState& state, std::string_view text, const std::string& name);
+}
+
 std::shared_ptr<ScriptableGraph> GraphDocument::Parse(std::string_view text, const std::string& name,
                                                       const NodeTypeRegistry& registry) {
     GraphReadState state(registry, name);
-    if (text.size() > MaximumSize)
-        state.Fail(fmt::format("the document is {} bytes, more than the {} allowed", text.size(), MaximumSize));
+    return ParseWith(state, text, name);
+}
+
+std::vector<std::string> GraphDocument::Check(std::string_view text, const std::string& name,
+                                              const NodeTypeRegistry& registry) {
+    GraphReadState state(registry, name);
+    try {
+        ParseWith(state, text, name);
+    } catch (const GraphDocumentException& e) {
+        return {e.what()};
+    } catch (const std::exception& e) {
+        // A node's own reading failed (an id whose word no list has): say where the reader stood.
+        return {fmt::format("{}: {}", state.Where(), e.what())};
+    }
+    std::vector<std::string> problems;
+    std::set<std::string> reported;
+    for (const auto& [variable, where] : state.Referenced)
+        if (!state.Variables.contains(variable) && reported.insert(variable).second)
+            problems.push_back(fmt::format("{}: the variable '{}' is not declared", where, variable));
+    return problems;
+}
+
+namespace {
+std::shared_ptr<ScriptableGraph> ParseWith(GraphReadState& state, std::string_view text, const std::string& name) {
+    if (text.size() > GraphDocument::MaximumSize)
+        state.Fail(
+            fmt::format("the document is {} bytes, more than the {} allowed", text.size(), GraphDocument::MaximumSize));
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end());
@@ -657,6 +692,7 @@ std::shared_ptr<ScriptableGraph> GraphDocument::Parse(std::string_view text, con
     if (!hasStart) state.Fail("Can't find start node!");
     return graph;
 }
+}  // namespace
 
 std::shared_ptr<ScriptableGraph> GraphDocument::Load(const Platform::Files::ResourceStore& store,
                                                      const std::string& key, const NodeTypeRegistry& registry) {

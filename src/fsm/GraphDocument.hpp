@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
+#include <vector>
 
 #include "fsm/Blackboard.hpp"
 #include "fsm/Graph.hpp"
@@ -184,6 +185,10 @@ struct GraphDocument {
     // registry does not know fails with GraphDocumentException.
     static std::string Write(const ScriptableGraph& graph,
                              const NodeTypeRegistry& registry = NodeTypeRegistry::Global());
+    // What is wrong with a document for the data check: the reason Parse refuses it, or else every
+    // variable name a reference uses that the graph does not declare (empty when it is sound).
+    static std::vector<std::string> Check(std::string_view text, const std::string& name,
+                                          const NodeTypeRegistry& registry = NodeTypeRegistry::Global());
     // The document "Fsm/<key>" of the store (a .json file); missing: GraphDocumentException.
     static std::shared_ptr<ScriptableGraph> Load(const Platform::Files::ResourceStore& store, const std::string& key,
                                                  const NodeTypeRegistry& registry = NodeTypeRegistry::Global());

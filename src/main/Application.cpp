@@ -280,6 +280,15 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store, std::vect
     std::unique_ptr<Identifier::LocalizationIdFactory> localizationIds;
     if (!Identifier::LocalizationIdFactory::Instance())
         localizationIds = std::make_unique<Identifier::LocalizationIdFactory>();
+    // Graphs name texts by the texts' own words (a quest button's label): listed first on an empty list,
+    // as in the game, and any missing one added; a check's own list is cleared with the rest below.
+    {
+        Localization::LocalizationDataManipulator texts(
+            store, Platform::Files::DataFolders::Application() / "Resources" / "Localization");
+        std::vector<std::string> words;
+        texts.ReadWords(words);
+        for (const std::string& word : words) Localization::LocalizationIds::Add(word);
+    }
     CheckScene(store, data.Catalog, Application::SplashScene, catalogName, [](Platform::Scene& scene) {
         Platform::GameObject* root = scene.FindRoot("SplashScreen");
         if (!root) throw StartError("no root object \"SplashScreen\"");

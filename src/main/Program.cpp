@@ -16,6 +16,7 @@
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
 #include "main/DeveloperScenes.hpp"
+#include "main/GraphCheck.hpp"
 #include "main/RunReport.hpp"
 #include "persistence/SaveHandler.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
@@ -429,6 +430,9 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                     problems.push_back(e.what());
                 }
             }
+            // The graphs' names are checked once every graph reads.
+            if (problems.empty())
+                for (std::string& problem : CheckShippedGraphs()) problems.push_back(std::move(problem));
             for (const std::string& problem : problems) out << Platform::Printable(problem) << "\n";
             if (problems.empty()) {
                 out << "village: the shipped data is sound\n";

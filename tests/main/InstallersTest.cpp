@@ -135,7 +135,7 @@ TEST_F(ScopeOrderTest, GameScopeEntryPointsRunInTheirOrder) {
          {{"OpenWindowSystem"},
           {"TopPanelModel"},
           {"StartWindow<HudWindow>"},
-          Pending("TutorialArrowOverlay"),
+          {"TutorialArrowOverlay"},
           {"GameNotificationsFacade"},
           {"AbsenceNotificationSystem"},
           {"LocalSceneStateChangedContainer"},
@@ -156,7 +156,7 @@ TEST_F(ScopeOrderTest, GameScopeEntryPointsRunInTheirOrder) {
           {"InventoryFullAnalytics"},
           {"PlaySoundFeature"},
           {"QuendleExecuteFeatureHandler"}}},
-        {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {Pending("TutorialArrowOverlay")}},
+        {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {{"TutorialArrowOverlay"}}},
     };
     for (const Row& row : rows) ExpectRow(row);
 }
@@ -319,7 +319,7 @@ TEST_F(ScopeOrderTest, TheWindowNamesAreThoseOfTheWindowRegistry) {
                                       {"Forge"},
                                       {"UpgradeStructure"},
                                       {"NotEnoughResources"},
-                                      Pending("QuestPrompt"),
+                                      {"QuestPrompt"},
                                       {"Dialog"},
                                       {"Storage"},
                                       {"Fade"},

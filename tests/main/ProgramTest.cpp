@@ -13,6 +13,7 @@
 #include "main/Program.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/files/FileIo.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -458,6 +459,39 @@ TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
     EXPECT_EQ(broken.Code, 2);
     EXPECT_NE(broken.Out.find("GameConstants"), std::string::npos) << broken.Out;
     EXPECT_NE(broken.Err.find("problem(s) in the shipped data"), std::string::npos);
+}
+
+// A graph that names what does not exist is found by the data check, with the graph and the name.
+TEST(ProgramTest, DataCheckFindsAGraphNamingAMissingNodeVariableOrTag) {
+    struct Case {
+        const char* From;
+        const char* To;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {"\"type\": \"ShowMovementTutorial\"", "\"type\": \"ShowMovementHint\"",
+         "unknown node type \"ShowMovementHint\""},
+        {"\"targetEntity\": \"ForestTrigger\"", "\"targetEntity\": \"ForestTriger\"",
+         "the variable 'ForestTriger' is not declared"},
+        {"\"target\": \"Trigger.Forest\"", "\"target\": \"Trigger.Woods\"",
+         "no scene object carries the tag 'Trigger.Woods'"},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const fs::path data = temp.Path / "data";
+        fs::copy(ShippedData(), data, fs::copy_options::recursive);
+        const fs::path graph = data / "Fsm" / "Fsm.Quest.Tutorial.Walk.json";
+        std::string text = Platform::Files::ReadWholeText(graph, 1u << 22);
+        const std::size_t at = text.find(c.From);
+        ASSERT_NE(at, std::string::npos) << c.From;
+        text.replace(at, std::string_view(c.From).size(), c.To);
+        Write(graph, text);
+        DataDirOverride override(data);
+        const Result broken = RunVillage({"--check-data"});
+        EXPECT_EQ(broken.Code, 2) << c.Said;
+        EXPECT_NE(broken.Out.find("Graph 'Fsm.Quest.Tutorial.Walk'"), std::string::npos) << broken.Out;
+        EXPECT_NE(broken.Out.find(c.Said), std::string::npos) << broken.Out;
+    }
 }
 
 // Every broken asset is listed, one line each naming its file, where a start stops at the first.

@@ -11,6 +11,7 @@
 #include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/TopPanel.hpp"
+#include "ui/hud/TutorialArrowOverlay.hpp"
 
 namespace Ui::HudWindow {
 
@@ -126,6 +127,7 @@ std::unique_ptr<Ecs::Quendle::ArchWidgetPart> ReadMessagePart(const Json& entry,
 
 void RegisterHudComponents(Platform::ComponentRegistry& registry) {
     using namespace Ui::Common;
+    TutorialArrow::RegisterTutorialArrowComponents(registry);
     registry.Register<PriceDrawerBehaviour>("PriceDrawerBehaviour", &ReadPriceDrawer<PriceDrawerBehaviour>);
     registry.Register<ForgeItemDrawerBehaviour>("ForgeItemDrawerBehaviour", &ReadPriceDrawer<ForgeItemDrawerBehaviour>);
     registry.Register<CurrencyDrawerBehaviour>(

@@ -6,6 +6,7 @@
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/TopPanel.hpp"
+#include "ui/hud/TutorialArrowOverlay.hpp"
 
 namespace Ui::HudWindow {
 
@@ -100,6 +101,9 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
 void HudInstaller::Set(UiInstaller& ui, HudInstaller hud) {
     ui.Set(EUiGroup::Hud, [hud = std::move(hud)](Platform::Di::ContainerBuilder& builder,
                                                  const UiInstaller& installer) { hud.Install(builder, installer); });
+    ui.Set(EUiGroup::TutorialArrowOverlay, [](Platform::Di::ContainerBuilder& builder, const UiInstaller&) {
+        TutorialArrow::RegisterTutorialArrowOverlay(builder);
+    });
 }
 
 }  // namespace Ui::HudWindow

@@ -32,7 +32,7 @@ public:
     HudPanels Panels;
 
     void Install(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) const;
-    // Installs into the installer's Hud group.
+    // Installs into the installer's Hud group, and the tutorial's arrow overlay into its own group.
     static void Set(UiInstaller& ui, HudInstaller hud);
 };
 

@@ -5,6 +5,7 @@
 #include "ui/windows/ForgeWindow.hpp"
 #include "ui/windows/InventoryWindow.hpp"
 #include "ui/windows/ManufactureWindow.hpp"
+#include "ui/windows/QuestPromptWindow.hpp"
 #include "ui/windows/SettingsWindow.hpp"
 #include "ui/windows/StorageWindow.hpp"
 #include "ui/windows/UpgradeStructure.hpp"
@@ -42,6 +43,9 @@ void InstallGameWindows(UiInstaller& ui) {
     });
     ui.Set(EUiGroup::Profile, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         StorageWindow::RegisterProfile(builder, Address(installer._profilePanel, "Profile"));
+    });
+    ui.Set(EUiGroup::QuestPrompt, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
+        QuestPromptWindow::Register(builder, Address(installer._questPromptPanel, "QuestPrompt"));
     });
     ui.Set(EUiGroup::Storage, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
         StorageWindow::RegisterStorage(builder, Address(installer._storagePanel, "Storage"));

@@ -1,0 +1,183 @@
+// The recorded play-throughs of tests/playthroughs: the real `village` binary plays each script
+// headless on the shipped village, and its report must show the expected end state; the same script
+// and seed give the same report byte for byte, and a run split across a quit and a restart on the
+// same data directory ends with the same quests, storage and structures.
+
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "support/TempFolder.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path Playthroughs = VV_PLAYTHROUGH_DIR;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Exit code of the village binary with the arguments; its output goes to `log`.
+int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<std::string> all{VV_VILLAGE_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The steps of a script after frame `k`, moved back by k frames (a range over k keeps its rest).
+std::string StepsAfter(const std::string& script, int k) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string code = line.substr(0, line.find('#'));
+        std::istringstream words(code);
+        std::string frames;
+        if (!(words >> frames)) continue;
+        const std::size_t dash = frames.find('-');
+        int first = std::stoi(frames.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(frames.substr(dash + 1));
+        if (last <= k) continue;
+        first = std::max(first, k + 1);
+        std::string rest;
+        std::getline(words, rest);
+        out << first - k;
+        if (dash != std::string::npos) out << "-" << last - k;
+        out << rest << "\n";
+    }
+    return out.str();
+}
+
+struct VillageRun {
+    int Code = -1;
+    std::string Report;
+    std::string Log;
+};
+
+class Playthrough : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        expected = Json::parse(ReadFile(Playthroughs / (std::string(GetParam()) + ".expected.json")));
+        script = Playthroughs / (std::string(GetParam()) + ".input");
+        ASSERT_TRUE(fs::exists(script));
+    }
+
+    VillageRun Play(const fs::path& dataDir, const fs::path& input, int frames, const std::string& name) {
+        const fs::path report = temp.Path / (name + ".json");
+        const fs::path log = temp.Path / (name + ".log");
+        VillageRun run;
+        run.Code = RunVillage(
+            {"--headless", "--data-dir", dataDir.string(), "--seed", std::to_string(expected["run"]["seed"].get<int>()),
+             "--frames", std::to_string(frames), "--input", input.string(), "--report", report.string()},
+            log);
+        run.Report = ReadFile(report);
+        run.Log = ReadFile(log);
+        return run;
+    }
+    VillageRun PlayWhole(const std::string& name) {
+        return Play(temp.Path / ("data-" + name), script, expected["run"]["frames"].get<int>(), name);
+    }
+
+    static std::map<std::string, Json> ById(const Json& list) {
+        std::map<std::string, Json> out;
+        for (const Json& entry : list) out[entry["id"].get<std::string>()] = entry;
+        return out;
+    }
+
+    Json expected;
+    fs::path script;
+    TempFolder temp;
+};
+
+TEST_P(Playthrough, EndsInTheExpectedState) {
+    const VillageRun run = PlayWhole("whole");
+    ASSERT_EQ(run.Code, 0) << run.Log;
+    const Json report = Json::parse(run.Report);
+    const auto quests = ById(report["quests"]);
+    for (const auto& [id, state] : expected["quests"].items()) {
+        ASSERT_TRUE(quests.contains(id)) << id;
+        EXPECT_EQ(quests.at(id)["state"], state) << id;
+    }
+    for (const auto& [item, bounds] : expected["storage"].items()) {
+        const double quantity = report["storage"].value(item, 0.0);
+        EXPECT_GE(quantity, bounds[0].get<double>()) << item;
+        EXPECT_LE(quantity, bounds[1].get<double>()) << item;
+    }
+    const auto structures = ById(report["structures"]);
+    for (const auto& [id, state] : expected["structures"].items()) {
+        ASSERT_TRUE(structures.contains(id)) << id;
+        EXPECT_EQ(structures.at(id)["level"], state["level"]) << id;
+        EXPECT_EQ(structures.at(id)["state"], state["state"]) << id;
+    }
+    const int level = report["player"]["level"].get<int>();
+    EXPECT_GE(level, expected["player"]["level"][0].get<int>());
+    EXPECT_LE(level, expected["player"]["level"][1].get<int>());
+    EXPECT_EQ(report["windows"], expected["windows"]);
+}
+
+TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
+    const VillageRun first = PlayWhole("first");
+    const VillageRun second = PlayWhole("second");
+    ASSERT_EQ(first.Code, 0) << first.Log;
+    ASSERT_EQ(second.Code, 0) << second.Log;
+    EXPECT_FALSE(first.Report.empty());
+    EXPECT_EQ(first.Report, second.Report);
+}
+
+TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndStructures) {
+    const int frames = expected["run"]["frames"].get<int>();
+    const int split = expected["run"]["split"].get<int>();
+    ASSERT_LT(split, frames);
+    const VillageRun whole = PlayWhole("whole");
+    ASSERT_EQ(whole.Code, 0) << whole.Log;
+
+    const fs::path dataDir = temp.Path / "data-split";
+    const VillageRun before = Play(dataDir, script, split, "before");
+    ASSERT_EQ(before.Code, 0) << before.Log;
+    const fs::path rest = temp.Path / "rest.input";
+    WriteFile(rest, StepsAfter(ReadFile(script), split));
+    const VillageRun after = Play(dataDir, rest, frames - split, "after");
+    ASSERT_EQ(after.Code, 0) << after.Log;
+
+    const Json a = Json::parse(whole.Report);
+    const Json b = Json::parse(after.Report);
+    EXPECT_EQ(a["quests"], b["quests"]);
+    EXPECT_EQ(a["storage"], b["storage"]);
+    EXPECT_EQ(a["structures"], b["structures"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial"));
+
+TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
+    EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),
+              "1-10 joystick 0 1 \n20 quit\n");
+    EXPECT_EQ(StepsAfter("10 tap 1 2\n", 30), "");
+}
+
+}  // namespace
