@@ -56,6 +56,7 @@
 #include "ui/hud/HudWorldRegistrations.hpp"
 #include "ui/offers/AdvertiseOfferWindow.hpp"
 #include "ui/offers/BundleOfferWindow.hpp"
+#include "ui/offers/OffersInstaller.hpp"
 #include "ui/offers/PopUpWindows.hpp"
 #include "ui/offers/PremiumOfferWindow.hpp"
 #include "ui/offers/SmallOffers.hpp"
@@ -409,6 +410,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
     ::Ui::InstallGameWindows(ui);
+    ::Ui::InstallOfferWindows(ui);
     ui.Set(::Ui::EUiGroup::BundleOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u) {
         Tolvar::Trade::RegisterBundleOfferProcessor(b);
         if (!u._bundleOffer.empty()) ::Ui::RegisterBundleOfferWindow(b, u);
