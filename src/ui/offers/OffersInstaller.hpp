@@ -8,7 +8,7 @@
 
 namespace Ui {
 
-// The "DailyReward" group.
+// The "Shop" and "DailyReward" groups.
 void InstallOfferWindows(UiInstaller& ui);
 void RegisterOfferWindowComponents(Platform::ComponentRegistry& registry);
 
