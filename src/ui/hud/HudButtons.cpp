@@ -1,7 +1,15 @@
 #include "ui/hud/HudButtons.hpp"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "app/game/UiButtons.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "foundation/dateandtime/TimeFormatExtensions.hpp"
+#include "foundation/extensions/ArgumentOutOfRangeException.hpp"
+#include "foundation/text/StringFast.hpp"
+#include "game/world/GameIds.hpp"
+#include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
@@ -45,14 +53,25 @@ void ButtonVisibilitySystem::ToggleButtons(std::int32_t difference) {
 
 // ---------------------------------------------------------------- model
 
-HudButtonsModel::HudButtonsModel(std::shared_ptr<Ecs::Input::InputContext> input,
+HudButtonsModel::HudButtonsModel(std::shared_ptr<Ecs::Input::InputContext> input, std::shared_ptr<Tolvar::ITime> time,
+                                 std::shared_ptr<Tolvar::Trade::ISmallOfferModel> smallOfferModel,
+                                 std::shared_ptr<Tolvar::Trade::BundleOfferProcessor> bundleOffer,
                                  std::shared_ptr<HudButtonsPresenter> presenter,
+                                 std::shared_ptr<const Tolvar::Trade::ITradeDatabase> trade,
                                  std::shared_ptr<Ecs::Sounds::SoundContext> sound,
-                                 std::shared_ptr<Ecs::Game::PremiumBuffProcessor> premiumBuff)
-    : _input(std::move(input)),
+                                 std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> analytics,
+                                 std::shared_ptr<Ecs::Game::PremiumBuffProcessor> premiumBuff,
+                                 std::shared_ptr<Ui::PremiumProvider> premium)
+    : _time(std::move(time)),
+      _smallOfferModel(std::move(smallOfferModel)),
+      _bundleOffer(std::move(bundleOffer)),
       _presenter(std::move(presenter)),
+      _trade(std::move(trade)),
       _sound(std::move(sound)),
-      _premiumBuff(std::move(premiumBuff)) {}
+      _analytics(std::move(analytics)),
+      _premiumBuff(std::move(premiumBuff)),
+      _premium(std::move(premium)),
+      _input(std::move(input)) {}
 
 void HudButtonsModel::Open(const char* window) {
     Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, window);
@@ -61,6 +80,261 @@ void HudButtonsModel::Open(const char* window) {
 
 void HudButtonsModel::OnPremiumBuff() {
     if (_premiumBuff && _premiumBuff->Ready()) _premiumBuff->DoBuffs();
+}
+
+void HudButtonsModel::OnUpdate() {
+    ProcessBundleOffer();
+    ProcessPremiumOffer();
+    ProcessPremiumBuff();
+    ProcessSmallOffer();
+}
+
+void HudButtonsModel::ShowSmallOffer(const Tolvar::Trade::SmallOffer& offer) {
+    HudOfferData data;
+    data.IsVisible = true;
+    data.Time = offer.ShowDuration;
+    data.Duration = offer.ShowDuration;
+    data.Price = {offer.Reward, offer.Quantity};
+    _presenter->SmallOffer.SetValue(std::move(data));
+}
+
+void HudButtonsModel::ProcessSmallOffer() {
+    using Tolvar::Trade::ESmallOfferState;
+    if (!_smallOfferModel || !_time) return;
+    if (_time->RealtimeSinceLoad() < SmallOfferDelay) return;
+    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::Advertise)) return;
+    Tolvar::Trade::SmallOffer offer = _smallOfferModel->CurrentOffer();
+    if (offer.QueueId.Text().empty()) {
+        const Tolvar::Trade::SmallOffer next = _smallOfferModel->NextOffer(-1);
+        _smallOfferModel->SetCurrentOffer(next);
+        ShowSmallOffer(next);
+        return;
+    }
+    const double elapsed = _time->Timestamp() - offer.Timestamp;
+    switch (offer.State) {
+        case ESmallOfferState::Show:
+            if (elapsed <= offer.ShowDuration) return;
+            // The pause counts from the start of the show: the record keeps its stamp.
+            offer.State = ESmallOfferState::Pause;
+            _smallOfferModel->SetCurrentOffer(offer);
+            _presenter->SmallOffer.SetValue(HudOfferData{});
+            return;
+        case ESmallOfferState::Pause: {
+            const float pause = offer.Watched ? offer.PauseAfterWatchDuration : offer.PauseDuration;
+            if (elapsed <= pause) {
+                if (_presenter->SmallOffer.Value().IsVisible) _presenter->SmallOffer.SetValue(HudOfferData{});
+                return;
+            }
+            const Tolvar::Trade::SmallOffer next = _smallOfferModel->NextOffer(offer.Index);
+            _smallOfferModel->SetCurrentOffer(next);
+            ShowSmallOffer(next);
+            return;
+        }
+    }
+    throw Tolvar::Extensions::ArgumentOutOfRangeException("State", std::to_string(static_cast<int>(offer.State)));
+}
+
+void HudButtonsModel::ProcessBundleOffer() {
+    if (!_bundleOffer || !_trade) return;
+    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer)) return;
+    HudOfferData data = _presenter->BundleOffer.Value();
+    if (!data.IsVisible && _bundleOffer->Current != nullptr) {
+        const Tolvar::Trade::BundleOffer& offer = *_bundleOffer->Current;
+        const Tolvar::Trade::ProductEntry product = _trade->GetProduct(offer.Product);
+        if (product.Price.Type != Tolvar::Trade::ECurrencyType::Currency) throw std::logic_error("NOT IMPLEMENTED!");
+        data.IsVisible = true;
+        data.Time = _bundleOffer->Cooldown();
+        data.Duration = offer.Duration;
+        data.Icon = offer.Icon;
+        data.Price = {product.Price.Currency, static_cast<double>(product.Price.Quantity)};
+        // The view reads the time left while it lives; the processor may go first.
+        data.GetTime = [weak = std::weak_ptr<Tolvar::Trade::BundleOfferProcessor>(_bundleOffer)] {
+            const auto processor = weak.lock();
+            return processor ? processor->Cooldown() : 0.0f;
+        };
+        _presenter->BundleOffer.SetValue(std::move(data));
+        if (_analytics) _analytics->BundlesImpression();
+        return;
+    }
+    if (data.IsVisible && _bundleOffer->Cooldown() <= BundleTimeout) {
+        data.IsVisible = false;
+        _presenter->BundleOffer.SetValue(std::move(data));
+        _bundleOffer->Timeout();
+    }
+}
+
+void HudButtonsModel::ProcessPremiumOffer() {
+    HudOfferData data = _presenter->PremiumOffer.Value();
+    data.IsVisible = Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer) && _premium &&
+                     !_premium->IsPremiumEnabled();
+    _presenter->PremiumOffer.SetValue(std::move(data));
+}
+
+void HudButtonsModel::ProcessPremiumBuff() {
+    HudOfferData data = _presenter->PremiumBuff.Value();
+    data.IsVisible = _premium && _premium->IsPremiumEnabled();
+    data.Duration = _premiumBuff ? _premiumBuff->GetCooldown() : -1.0f;
+    _presenter->PremiumBuff.SetValue(std::move(data));
+}
+
+// ---------------------------------------------------------------- offer buttons
+
+void GroupFade::To(Platform::Ui::CanvasGroup* group, float from, float to, float seconds, bool deactivateAtEnd) {
+    Stop();
+    if (group == nullptr) return;
+    group->alpha = from;
+    auto* runner = Platform::Tweening::TweenRunner::Current();
+    const auto weak = Platform::Weak<Platform::Ui::CanvasGroup>::From(group);
+    const auto end = [weak, to, deactivateAtEnd] {
+        if (auto* g = weak.Get()) {
+            g->alpha = to;
+            if (deactivateAtEnd) g->GetGameObject().SetActive(false);
+        }
+    };
+    if (runner == nullptr || seconds <= 0.0f) return end();
+    _tween = runner
+                 ->To(from, to, seconds,
+                      [weak](float alpha) {
+                          if (auto* g = weak.Get()) g->alpha = alpha;
+                      })
+                 .OnComplete(end)
+                 .Handle();
+}
+
+void GroupFade::Stop() {
+    if (!_tween.IsValid()) return;
+    if (auto* runner = Platform::Tweening::TweenRunner::Current(); runner && runner->IsActive(_tween))
+        runner->Kill(_tween);
+    _tween = {};
+}
+
+namespace {
+float FrameTime() {
+    const Platform::PlayerLoop* loop = Platform::PlayerLoop::Current();
+    return loop ? loop->Time().DeltaTime : 0.0f;
+}
+
+void DrawReward(Ui::Common::PriceDrawerBehaviour* reward, const std::string& icons, const Ecs::Game::IconId& icon) {
+    if (reward == nullptr) return;
+    if (const Ecs::Game::IIconsDatabase* database = Ui::Common::AuthoredIcons::Find(icons))
+        reward->SetIcon(*database, icon);
+}
+
+void Write(Ui::Common::PriceDrawerBehaviour* reward, std::span<char> text, int length) {
+    if (reward) reward->SetText(text.data(), length);
+}
+}  // namespace
+
+void SmallAdvertiseOfferBehaviour::Show(const Ecs::Game::Price& price, float timeLeft, float duration) {
+    _timeLeft = timeLeft;
+    if (timeLeft <= 0.0f) {
+        GetGameObject().SetActive(false);
+        return;
+    }
+    _duration = duration;
+    Ui::Common::PriceDrawerBehaviour* reward = _reward.Get();
+    DrawReward(reward, _icons, Ecs::Game::Convert<Ecs::Game::IconId>(price.Id));
+    if (reward) reward->SetText(Tolvar::Text::StringFast::Shared().Price(price.Quantity));
+    RedrawBar(duration > 0.0f ? timeLeft / duration : 0.0f);
+    GetGameObject().SetActive(true);
+    if (auto* group = _group.Get()) group->interactable = true;
+    _tween.To(_group.Get(), 0.0f, 1.0f, 0.25f, false);
+}
+
+void SmallAdvertiseOfferBehaviour::Hide() {
+    if (auto* group = _group.Get()) {
+        group->interactable = false;
+        _tween.To(group, group->alpha, 0.0f, 1.0f, true);
+    } else {
+        GetGameObject().SetActive(false);
+    }
+}
+
+void SmallAdvertiseOfferBehaviour::RedrawBar(float amount) {
+    if (auto* bar = _timerBarTransform.Get())
+        bar->SetInsetAndSizeFromParentEdge(Platform::Ui::Edge::Left, _inset, _width * std::clamp(amount, 0.0f, 1.0f));
+}
+
+void SmallAdvertiseOfferBehaviour::Update() {
+    if (_timeLeft <= 0.0f) return;
+    _timeLeft -= FrameTime();
+    RedrawBar(_duration > 0.0f ? _timeLeft / _duration : 0.0f);
+    if (_timeLeft <= 0.0f) _tween.To(_group.Get(), _group ? _group->alpha : 1.0f, 0.0f, 1.0f, true);
+}
+
+void SmallAdvertiseOfferBehaviour::OnEnable() {
+    if (_timeLeft <= 0.0f) GetGameObject().SetActive(false);
+}
+
+void SmallAdvertiseOfferBehaviour::RemapClonedReferences(const CloneMap& map) {
+    Platform::RemapReference(_group, map);
+    Platform::RemapReference(_reward, map);
+    Platform::RemapReference(_timerBarTransform, map);
+}
+
+void BundleOfferBehaviour::Show(const Ecs::Game::IconId& icon, float timeLeft, bool hasTimer,
+                                std::function<float()> timeLeftGetter) {
+    _timeLeftGetter = std::move(timeLeftGetter);
+    _hasTimer = hasTimer;
+    if (timeLeft <= 0.0f && hasTimer) {
+        _timeLeft = 0.0f;
+        Hide();
+        return;
+    }
+    _tween.Stop();
+    _timeLeft = timeLeft;
+    Ui::Common::PriceDrawerBehaviour* reward = _reward.Get();
+    DrawReward(reward, _icons, icon);
+    int length = 0;
+    const std::span<char> text = Tolvar::DateAndTime::TimeFormatExtensions::AsTime(
+        static_cast<int>(std::max(timeLeft, 0.0f)), Tolvar::DateAndTime::ETimeFormat::FullDigitalNoSeconds, length);
+    Write(reward, text, length);
+    _timeLeftInt = -1;
+    GetGameObject().SetActive(true);
+    if (auto* group = _group.Get()) group->interactable = true;
+    _tween.To(_group.Get(), 0.0f, 1.0f, 0.25f, false);
+}
+
+void BundleOfferBehaviour::Hide() {
+    if (auto* group = _group.Get()) {
+        group->interactable = false;
+        _tween.To(group, group->alpha, 0.0f, 1.0f, true);
+    } else {
+        GetGameObject().SetActive(false);
+    }
+}
+
+void BundleOfferBehaviour::Update() {
+    if (!_hasTimer) return;
+    _timeLeft -= FrameTime();
+    if (_timeLeft <= 0.0f) {
+        Hide();
+        _hasTimer = false;
+        return;
+    }
+    if (_timeLeftGetter) _timeLeft = _timeLeftGetter();
+    UpdateTime();
+}
+
+void BundleOfferBehaviour::UpdateTime() {
+    using Tolvar::DateAndTime::ETimeFormat;
+    using Tolvar::DateAndTime::TimeFormatExtensions;
+    const int seconds = static_cast<int>(std::max(_timeLeft, 0.0f));
+    // Below an hour every second shows; from an hour on, only the minutes move.
+    const int shown = seconds < 3600 ? seconds : seconds / 60;
+    if (shown == _timeLeftInt) return;
+    _timeLeftInt = shown;
+    const ETimeFormat format =
+        seconds >= 3600 ? ETimeFormat::FullDigitalNoSeconds : (seconds < 60 ? ETimeFormat::Text : ETimeFormat::Digital);
+    int length = 0;
+    const std::span<char> text = TimeFormatExtensions::AsTime(seconds, format, length);
+    Write(_reward.Get(), text, length);
+}
+
+void BundleOfferBehaviour::RemapClonedReferences(const CloneMap& map) {
+    Platform::RemapReference(_reward, map);
+    Platform::RemapReference(_group, map);
+    _timeLeftGetter = nullptr;
 }
 
 // ---------------------------------------------------------------- potion button
@@ -120,12 +394,21 @@ HudButtonsPanel::HudButtonsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> l
 
 HudButtonsPanel::~HudButtonsPanel() {
     // A disposed presenter has dropped its listeners already.
-    if (_subscribed) try {
-            using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
-            _presenter->PremiumOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
-            _presenter->PremiumBuff.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
-        } catch (const std::exception&) {}
+    if (!_subscribed || _presenter->PremiumBuff.ListenerCount() == 0) return;
+    using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
+    _presenter->SmallOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this));
+    _presenter->BundleOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this));
+    _presenter->PremiumOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
+    _presenter->PremiumBuff.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
 }
+
+void HudButtonsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    AArchPanel::InjectBus(bus);
+    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                  Tolvar::Quendle::Callback<void()>::Bind<&HudButtonsPanel::OnUpdate>(this));
+}
+
+void HudButtonsPanel::OnUpdate() { _model->OnUpdate(); }
 
 Ecs::Entity HudButtonsPanel::Child(const char* name) const {
     if (!Children) throw std::logic_error("The panel 'HudButtons' has no widgets");
@@ -142,6 +425,8 @@ Platform::GameObject* HudButtonsPanel::ChildObject(const char* name) const {
 void HudButtonsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
+    _presenter->SmallOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this));
+    _presenter->BundleOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this));
     _presenter->PremiumOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
     _presenter->PremiumBuff.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
     _subscribed = true;
@@ -155,6 +440,24 @@ void HudButtonsPanel::Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
 
 void HudButtonsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
     for (const Button& button : Buttons()) QuendleResources::Unsubscribe(Child(button.Child));
+}
+
+void HudButtonsPanel::OnSmallOffer(const HudOfferData& data) {
+    auto* button = ChildObject("Advertise")->GetComponent<SmallAdvertiseOfferBehaviour>();
+    if (button == nullptr) throw std::logic_error("The widget 'Advertise' has no SmallAdvertiseOfferBehaviour");
+    if (data.IsVisible)
+        button->Show(data.Price, data.Time, data.Duration);
+    else
+        button->Hide();
+}
+
+void HudButtonsPanel::OnBundleOffer(const HudOfferData& data) {
+    auto* button = ChildObject("BundleOffer")->GetComponent<BundleOfferBehaviour>();
+    if (button == nullptr) throw std::logic_error("The widget 'BundleOffer' has no BundleOfferBehaviour");
+    if (data.IsVisible)
+        button->Show(data.Icon, data.Time, data.Duration > 0.0f, data.GetTime);
+    else
+        button->Hide();
 }
 
 void HudButtonsPanel::OnPremiumOffer(const HudOfferData& data) {

@@ -201,6 +201,21 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
                         Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
             });
         });
+    registry.Register<SmallAdvertiseOfferBehaviour>(
+        "SmallAdvertiseOfferBehaviour", [](SmallAdvertiseOfferBehaviour& button, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "group", button._group, ctx);
+            button._icons = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+            ReadReference(fields, "reward", button._reward, ctx);
+            ReadReference(fields, "timerBar", button._timerBarTransform, ctx);
+            button._inset = Fields::GetFloat(fields, "inset", 0.0f, ctx);
+            button._width = Fields::GetFloat(fields, "width", 0.0f, ctx);
+        });
+    registry.Register<BundleOfferBehaviour>(
+        "BundleOfferBehaviour", [](BundleOfferBehaviour& button, const Json& fields, DocumentContext& ctx) {
+            button._icons = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+            ReadReference(fields, "reward", button._reward, ctx);
+            ReadReference(fields, "group", button._group, ctx);
+        });
     registry.Register<PremiumBuffButtonBehaviour>(
         "PremiumBuffButtonBehaviour", [](PremiumBuffButtonBehaviour& button, const Json& fields, DocumentContext& ctx) {
             ReadReference(fields, "icon", button._icon, ctx);
