@@ -25,6 +25,8 @@ struct Options {
     int Width = 1280, Height = 720;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::string> Input;
+    // Milliseconds since the Unix epoch at which the game's wall clock starts (--clock).
+    std::optional<std::int64_t> ClockStart;
     bool Profile = false;
     bool CheckData = false;
     bool Help = false;

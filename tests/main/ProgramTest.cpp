@@ -311,6 +311,21 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{"--seed", "-3"};
                 },
                 "--seed: \"-3\""},
+        BadCase{"ClockNotATime",
+                [](auto&, auto&) {
+                    return Args{"--clock", "tomorrow"};
+                },
+                "--clock: \"tomorrow\""},
+        BadCase{"ClockNoDate",
+                [](auto&, auto&) {
+                    return Args{"--clock", "2026-02-30T09:00:00Z"};
+                },
+                "is not a UTC time"},
+        BadCase{"ClockNotUtc",
+                [](auto&, auto&) {
+                    return Args{"--clock", "2026-02-03T09:00:00+01"};
+                },
+                "is not a UTC time"},
         BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
