@@ -65,6 +65,8 @@ void PlaySoundFeature::Dispose() {
 void PlaySoundFeature::OnSoundEventIdAdded(Entity entity, const SoundEventId& eventId) {
     World& world = _sound.GetWorld();
     ++_raised;
+    // One node per id the first time it sounds; later raises only count.
+    ++_raisedById[eventId];
     if (_sound.SoundEnabled()) {
         auto it = _events.find(eventId);
         if (it == _events.end()) {

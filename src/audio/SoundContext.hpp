@@ -63,8 +63,9 @@ public:
     void Dispose() override;
     void ClearPlayed();
     std::size_t PendingCount() const { return _played.size(); }
-    // Sound events raised in this scope so far, played or not.
+    // Sound events raised in this scope so far, played or not; and how often each id was raised.
     std::size_t Raised() const { return _raised; }
+    const std::unordered_map<SoundEventId, std::size_t>& RaisedById() const { return _raisedById; }
 
 private:
     void OnSoundEventIdAdded(Entity entity, const SoundEventId& eventId);
@@ -75,6 +76,7 @@ private:
     std::unordered_map<SoundEventId, SoundEvent> _events;
     std::unordered_set<SoundEventId> _reported;
     std::size_t _raised = 0;
+    std::unordered_map<SoundEventId, std::size_t> _raisedById;
     Platform::Ecs::SubscriptionId _subscription = 0;
     bool _subscribed = false;
 };

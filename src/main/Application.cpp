@@ -19,14 +19,15 @@
 #include "debug/DebugComponents.hpp"
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
-#include "game/player/GatheringRegistrations.hpp"
 #include "fsm/GraphDocument.hpp"
+#include "game/player/GatheringRegistrations.hpp"
 #include "game/player/PlayerWeapons.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
 #include "main/Installers.hpp"
+#include "main/RunReport.hpp"
 #include "main/SceneInstallers.hpp"
 #include "persistence/SaveHandler.hpp"
 #include "platform/audio/AudioComponents.hpp"
@@ -51,6 +52,7 @@
 #include "platform/ui/UiComponents.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudWorldComponents.hpp"
 #include "ui/hud/QuestButtons.hpp"
@@ -354,6 +356,7 @@ Application::~Application() {
     Platform::SceneManager::Current().Reset();
     _loop->MainThread().Drain();
     Platform::SceneScope::SetProjectScope(nullptr);
+    _recorder.reset();
     _project.reset();
     _analytics.reset();
     _preferences.reset();
@@ -383,7 +386,8 @@ void Application::Start(InputScript script) {
     services.Timings = _timings;
     _preferences = std::make_unique<Platform::Services::Preferences>(_dataDir / "preferences.json");
     _analytics = std::make_shared<Platform::Services::JsonLinesAnalyticsService>(_dataDir, *_preferences);
-    services.Analytics = _analytics;
+    _recorder = std::make_unique<RunRecorder>();
+    services.Analytics = _recorder->CountEvents(_analytics);
     services.Audio = _audio;
     services.Ads = _ads;
     services.TradeCatalogue = _data.Trade;
@@ -408,6 +412,7 @@ void Application::Start(InputScript script) {
     }
     _project = project.Build(nullptr, &Platform::Di::EntryPointLoop::Default());
     Platform::SceneScope::SetProjectScope(_project.get());
+    _recorder->WatchMessages(_project->Resolve<Ecs::Quendle::QuendleContext>()->World());
 
     // The first scene: its "SplashInstaller" builds the splash scope as it loads.
     auto handle = _assets->LoadSceneAsync(SplashScene);

@@ -89,6 +89,7 @@ struct StartData {
 };
 
 class RecordingSplashView;
+class RunRecorder;
 
 class Application {
 public:
@@ -132,6 +133,8 @@ public:
     Platform::Notifications::DesktopNotificationService& NotificationService() const { return *_notificationService; }
     // The advertising service the run shows its advertisements on (timed, without a network).
     Platform::Services::SimulatedAdService& Ads() const { return *_ads; }
+    // What the run's report hears while the run goes (made by Start).
+    const RunRecorder& Recorder() const { return *_recorder; }
 
     // What the run's subsystems did, for the summary.
     struct Counts {
@@ -165,6 +168,7 @@ private:
     std::shared_ptr<ScriptedControls> _controls;
     std::unique_ptr<Platform::Services::Preferences> _preferences;
     std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
+    std::unique_ptr<RunRecorder> _recorder;
     std::unique_ptr<InputPlayer> _input;
     std::unique_ptr<Platform::Di::Scope> _project;
 };

@@ -80,6 +80,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             const bool on = state == "on";
             step.Command = command == "focus" ? (on ? InputCommand::FocusOn : InputCommand::FocusOff)
                                               : (on ? InputCommand::PauseOn : InputCommand::PauseOff);
+        } else if (command == "back") {
+            step.Command = InputCommand::Back;
         } else if (command == "quit") {
             step.Command = InputCommand::Quit;
         } else {
@@ -152,6 +154,9 @@ void InputPlayer::Apply() {
                 break;
             case InputCommand::PauseOff:
                 _loop.Raise(Platform::ApplicationEvent::Resumed);
+                break;
+            case InputCommand::Back:
+                _loop.Raise(Platform::ApplicationEvent::Back);
                 break;
             case InputCommand::Quit:
                 _loop.RequestQuit();

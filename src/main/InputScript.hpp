@@ -1,6 +1,6 @@
 #pragma once
 // Recorded input for headless runs (docs/formats/input-script.md): per frame or frame range, the
-// joystick, taps at screen points and window events. Parsing checks every line and fails with
+// joystick, taps at screen points, the back key and window events. Parsing checks every line and fails with
 // InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in the loop's Input
 // phase, so the game reads them in that same frame.
 
@@ -27,7 +27,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Quit };
+enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Back, Quit };
 
 struct InputStep {
     int First = 1;  // frames counted from 1

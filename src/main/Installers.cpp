@@ -51,9 +51,10 @@
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/framework/widgets/WindowOpener.hpp"
 #include "ui/hud/HudInstaller.hpp"
-#include "ui/hud/SmallWindows.hpp"
 #include "ui/hud/HudWorldRegistrations.hpp"
+#include "ui/hud/SmallWindows.hpp"
 #include "ui/offers/AdvertiseOfferWindow.hpp"
 #include "ui/offers/BundleOfferWindow.hpp"
 #include "ui/offers/OffersInstaller.hpp"
@@ -380,6 +381,8 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
     if (data && data->Game) Ecs::Game::RegisterGameSceneData(builder, *data->Game);
     if (sound) Ecs::Sounds::RegisterSoundAsset(builder, *sound);
     ::Ui::UiInstaller ui;
+    ui.Set(::Ui::EUiGroup::WindowOpener,
+           [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller&) { Ecs::Quendle::RegisterWindowOpener(b); });
     ui.Set(::Ui::EUiGroup::AdvertiseOffer, [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u) {
         ::Ui::RegisterSmallOffers(b);
         // The window reads the base storage and reports to analytics, which come with the game data.

@@ -16,6 +16,7 @@
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "main/RunReport.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
-    "               [--size WxH] [--screenshot FILE] [--clock TIME]\n"
+    "               [--size WxH] [--screenshot FILE] [--report FILE] [--clock TIME]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -48,6 +49,7 @@ constexpr const char* Usage =
     "  --size WxH      the window's size in pixels (default 1280x720)\n"
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
+    "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
     "  --clock TIME    the game's clock starts at TIME, UTC, as 2026-01-02T09:30:00Z (a developer's day\n"
     "                  other than today; headless runs start at 2026-01-01T00:00:00Z unless given)\n"
     "  --profile       print the time per feature and per scene-load handler\n"
@@ -60,6 +62,16 @@ bool IsWholeNumber(const std::string& text) {
 std::string Value(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw StartError(args[i] + ": needs a value");
     return args[++i];
+}
+
+// A file we may write in a folder that exists: the report is written only where the user pointed.
+void CheckReportFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw StartError("--report: " + file.string() + " is a directory");
+    const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(parent, ec))
+        throw StartError("--report: " + file.string() + ": no folder " + parent.string());
+    if (::access(parent.c_str(), W_OK | X_OK) != 0) throw StartError("--report: " + parent.string() + ": not writable");
 }
 
 // A directory we may create and write in, without touching it.
@@ -145,6 +157,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             const std::string v = Value(args, i);
             if (v.empty()) throw StartError("--screenshot: needs a file");
             o.Screenshot = v;
+        } else if (a == "--report") {
+            const std::string v = Value(args, i);
+            if (v.empty()) throw StartError("--report: needs a file");
+            o.Report = v;
         } else if (a == "--input") {
             o.Input = Value(args, i);
         } else if (a == "--clock") {
@@ -182,6 +198,7 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.Opts = options;
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
+    if (options.Report) CheckReportFile(*options.Report);
     p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
     // Labels measure their text with the game font, headless too.
     try {
@@ -299,6 +316,13 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     }
     // Running out of frames ends the game as quitting it does.
     app.Quit();
+    if (p.Opts.Report) {
+        try {
+            WriteRunReport(*p.Opts.Report, BuildRunReport(app, app.Recorder(), frames));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("report: " + std::string(e.what()));
+        }
+    }
     if (front && p.Opts.Screenshot) {
         std::string shotError;
         if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);

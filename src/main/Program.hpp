@@ -24,6 +24,8 @@ struct Options {
     bool FramesGiven = false;  // a window run ends after Frames frames only when asked
     int Width = 1280, Height = 720;
     std::optional<std::filesystem::path> Screenshot;
+    // Where the run's report goes at its end (docs/formats/run-report.md).
+    std::optional<std::filesystem::path> Report;
     std::optional<std::string> Input;
     // Milliseconds since the Unix epoch at which the game's wall clock starts (--clock).
     std::optional<std::int64_t> ClockStart;

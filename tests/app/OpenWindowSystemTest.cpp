@@ -20,12 +20,14 @@ struct HudWindow {};
 struct ShopWindow {};
 struct FadeWindow {};
 struct QuestWindow {};
+struct BrokenWindow {};
 
 const std::map<std::string, std::type_index>& Registry() {
     static const std::map<std::string, std::type_index> names = {{"Hud", typeid(HudWindow)},
                                                                  {"Shop", typeid(ShopWindow)},
                                                                  {"Fade", typeid(FadeWindow)},
-                                                                 {"Quest", typeid(QuestWindow)}};
+                                                                 {"Quest", typeid(QuestWindow)},
+                                                                 {"Broken", typeid(BrokenWindow)}};
     return names;
 }
 
@@ -35,13 +37,14 @@ std::string NameOf(std::type_index type) {
     return "?";
 }
 
-// Opening takes one frame; every call is logged with its frame.
+// Opening takes one frame ("Broken" fails instead); every call is logged with its frame.
 struct FakeStack : IWindowStack {
     explicit FakeStack(Platform::PlayerLoop& loop) : Loop(loop) {}
     Platform::Task<> Open(std::type_index type, Entity argument) override {
         Log.push_back(std::to_string(Loop.Time().FrameCount) + " open " + NameOf(type));
         Shown[NameOf(type)] = argument;
         co_await Platform::NextFrame();
+        if (NameOf(type) == "Broken") throw std::runtime_error("its view is missing");
     }
     Platform::Task<> Back() override {
         Log.push_back(std::to_string(Loop.Time().FrameCount) + " back");
@@ -123,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {"1 open Shop", "3 open Hud"},
                                2},
                       LoopCase{"TypedRequestOpensWithoutTheNameTable", {{1, "typed", "Fade"}}, {"1 open Fade"}, 1},
+                      LoopCase{"DeferredOpenThatFailsIsDroppedAndTheNextOpensInThatPass",
+                               {{1, "deferred", "Shop"}, {1, "deferred", "Broken"}},
+                               {"1 open Broken", "2 open Shop"},
+                               1},
+                      LoopCase{"PopUpOpenThatFailsIsDroppedAndLaterRequestsOpen",
+                               {{1, "popup", "Broken"}, {3, "deferred", "Quest"}, {3, "popup", "Hud"}},
+                               {"1 open Broken", "3 open Hud", "3 open Quest"},
+                               2},
                       LoopCase{"UnknownNamesAreFinishedAndTheLoopGoesOn",
                                {{1, "popup", "Nowhere"}, {1, "deferred", "Missing"}, {2, "deferred", "Shop"}},
                                {"2 open Shop"},
@@ -141,6 +152,21 @@ TEST(WindowRequestLoopTest, UnknownNamesAreLoggedWithTheirMessages) {
     loop.RunFrames(3);
     EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "Can't open window with 'Nowhere'!"));
     EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "Can't open window with Missing!"));
+    EXPECT_EQ(input.World.Size(), 0u);
+}
+
+TEST(WindowRequestLoopTest, AFailedOpenIsLoggedWithTheWindowsNameAndReason) {
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    Platform::PlayerLoop loop(1.0f / 60.0f);
+    InputContext input;
+    OpenWindowSystem system(
+        input, std::make_shared<FakeStack>(loop),
+        [](const std::string& name) -> std::optional<std::type_index> { return Registry().at(name); });
+    InputExtensions::OpenDefferedWindow(input.World, "Broken");
+    system.Initialize();
+    loop.RunFrames(4);
+    EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "Window \"Broken\" could not be opened: its view is missing"));
     EXPECT_EQ(input.World.Size(), 0u);
 }
 

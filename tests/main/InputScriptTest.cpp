@@ -13,9 +13,9 @@ TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
         "\n"
         "10-20 joystick -0.5 1   # north-west\n"
         "25 tap 960 540\n"
-        "30 focus off\n31 focus on\n40 pause on\n41 pause off\n50 quit\n",
+        "30 focus off\n31 focus on\n40 pause on\n41 pause off\n45 back\n50 quit\n",
         "s");
-    ASSERT_EQ(s.Steps.size(), 7u);
+    ASSERT_EQ(s.Steps.size(), 8u);
     EXPECT_EQ(s.Steps[0].First, 10);
     EXPECT_EQ(s.Steps[0].Last, 20);
     EXPECT_EQ(s.Steps[0].Command, InputCommand::Joystick);
@@ -24,7 +24,8 @@ TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
     EXPECT_FLOAT_EQ(s.Steps[1].Point.y, 540);
     EXPECT_EQ(s.Steps[2].Command, InputCommand::FocusOff);
     EXPECT_EQ(s.Steps[5].Command, InputCommand::PauseOff);
-    EXPECT_EQ(s.Steps[6].Command, InputCommand::Quit);
+    EXPECT_EQ(s.Steps[6].Command, InputCommand::Back);
+    EXPECT_EQ(s.Steps[7].Command, InputCommand::Quit);
     EXPECT_FALSE(InputScript::BuiltIn().Steps.empty());
 }
 
@@ -60,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"TapNegative", "5 tap -1 3", "\"-1\" is not a number from 0 to 100000"},
                       BadLine{"FocusWord", "5 focus maybe", "\"focus\" takes \"on\" or \"off\""},
                       BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
+                      BadLine{"BackWithAWord", "5 back home", "unexpected \"home\" after the command"},
+                      BadLine{"RangeOfBacks", "5-6 back", "only \"joystick\" takes a frame range"},
                       BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"}),
     [](const auto& info) { return std::string(info.param.Name); });
 

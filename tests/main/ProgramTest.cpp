@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/input/InputExtensions.hpp"
 #include "main/Application.hpp"
@@ -71,6 +72,35 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
     EXPECT_NE(r.Out.find("profile: Tolvar::Composition::FsmFeatureStep "), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("profile: Ecs::Combat::CombatExecuteSystem "), std::string::npos) << r.Out;
     EXPECT_TRUE(fs::is_directory(dataDir));
+}
+
+TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
+    TempFolder home;
+    const fs::path report = home.Path / "run.json";
+    const Result r = RunVillage({"--headless", "--frames", "90", "--data-dir", (home.Path / "vv").string(), "--report",
+                                 report.string(), "--seed", "3"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::ifstream in(report);
+    const nlohmann::json json = nlohmann::json::parse(in);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"agents", "analytics", "bag", "brains", "frames", "hudMessages", "player",
+                                              "quests", "resources", "scene", "sounds", "statistics", "storage",
+                                              "structures", "windows"}));
+    EXPECT_EQ(json["frames"], 90);
+    EXPECT_EQ(json["scene"], "Game");
+    EXPECT_EQ(json["windows"], nlohmann::json::array({"Hud"}));
+    EXPECT_EQ(json["player"]["alive"], true);
+    EXPECT_EQ(json["player"]["position"].size(), 3u);
+    // The first tutorial quest runs from the start; the village's six structures stand in their states.
+    bool walking = false;
+    for (const auto& quest : json["quests"])
+        if (quest["id"] == "Quest.Tutorial.Walk") walking = quest["state"] == "InProgress";
+    EXPECT_TRUE(walking) << json["quests"];
+    EXPECT_EQ(json["structures"].size(), 6u);
+    EXPECT_EQ(json["analytics"].value("locations", 0), 1) << json["analytics"];
+    // Written by a rename: nothing else is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.Path), fs::directory_iterator()), 2);
 }
 
 TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
@@ -326,7 +356,18 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{"--clock", "2026-02-03T09:00:00+01"};
                 },
                 "is not a UTC time"},
-        BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"}),
+        BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"},
+        BadCase{"ReportInAFolderThatIsNotThere",
+                [](auto&, auto& home) {
+                    return Args{"--report", (home / "reports" / "run.json").string()};
+                },
+                "run.json: no folder "},
+        BadCase{"ReportIsAFolder",
+                [](auto&, auto& home) {
+                    fs::create_directories(home / "run.json");
+                    return Args{"--report", (home / "run.json").string()};
+                },
+                "run.json is a directory"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {

@@ -55,7 +55,25 @@ void OpenWindowSystem::OpenPopUpWindow(Entity request, const PopUpWindow& popUp)
         return;
     }
     // The stack makes overlapping opens wait for one another; the loop does not.
-    _windows->Open(*type, request).Forget();
+    OpenPopUp(*type, request, popUp.Name).Forget();
+}
+
+Platform::Task<> OpenWindowSystem::OpenPopUp(std::type_index type, Entity request, std::string name) {
+    const EntityReference made = _input.Reference(request);
+    std::exception_ptr failure;
+    try {
+        co_await _windows->Open(type, request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) Drop(made, name, failure);
+}
+
+void OpenWindowSystem::Drop(const EntityReference& request, const std::string& name, std::exception_ptr failure) {
+    Platform::Log::Error("Window \"" + name + "\" could not be opened: " + Platform::Log::Describe(failure));
+    if (!_input.IsAlive(request)) return;
+    Entity finished = request.Entity;
+    InputExtensions::Close(finished, true);
 }
 
 Platform::Task<bool> OpenWindowSystem::HasCurrent() {
@@ -94,7 +112,19 @@ Platform::Task<bool> OpenWindowSystem::Open(Entity request) {
         InputExtensions::Close(request, true);
         co_return false;
     }
-    co_await _windows->Open(*type, request);
+    const EntityReference made = _input.Reference(request);
+    std::exception_ptr failure;
+    try {
+        co_await _windows->Open(*type, request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A request whose window failed to open is dropped, so its "being shown" mark does not hold back
+    // every later request; the queue goes on in this same pass.
+    if (failure) {
+        Drop(made, window.Name.empty() ? std::string("(by type)") : window.Name, failure);
+        co_return false;
+    }
     co_return true;
 }
 

@@ -5,10 +5,12 @@
 // request (the most recent of the newest component set first). A pass waits while the window stack
 // opens a deferred window or goes back; no request is served during that wait.
 //
-// Window names are looked up in the window registry's table; a request with an unknown name (or any
-// error from the stack) is logged, finished, and the loop goes on. The loop starts one frame after
+// Window names are looked up in the window registry's table; a request with an unknown name, or whose
+// window fails to open, is logged and dropped (finished and destroyed), and the loop goes on: a failed
+// deferred open lets the next queued request open in the same pass. The loop starts one frame after
 // Initialize and ends when the scope disposes the system.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +55,8 @@ public:
 
 private:
     Platform::Task<> Tick();
+    Platform::Task<> OpenPopUp(std::type_index type, Entity request, std::string name);
+    void Drop(const EntityReference& request, const std::string& name, std::exception_ptr failure);
 
     World& _input;
     std::shared_ptr<IWindowStack> _windows;

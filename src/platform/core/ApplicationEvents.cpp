@@ -19,7 +19,7 @@ ApplicationEventWait::ApplicationEventWait(PlayerLoop& loop, unsigned mask, Canc
 
 std::uint64_t ApplicationEventWait::Count() const {
     std::uint64_t total = 0;
-    for (int e = 0; e <= int(ApplicationEvent::Quit); ++e)
+    for (int e = 0; e < ApplicationEventCount; ++e)
         if (_mask & EventMask(ApplicationEvent(e))) total += _loop.EventCount(ApplicationEvent(e));
     return total;
 }

@@ -55,8 +55,10 @@ enum class LoopPhase {
 };
 inline constexpr int LoopPhaseCount = 11;
 
-// Application events raised by the window backend, signals or test hooks.
-enum class ApplicationEvent { FocusGained, FocusLost, Paused, Resumed, Quit };
+// Application events raised by the window backend, signals or test hooks. Back is the platform's back
+// key (Escape in a desktop window).
+enum class ApplicationEvent { FocusGained, FocusLost, Paused, Resumed, Quit, Back };
+inline constexpr int ApplicationEventCount = static_cast<int>(ApplicationEvent::Back) + 1;
 
 class PlayerLoop {
 public:
@@ -141,7 +143,7 @@ private:
     CallbackId _nextId = 1;
     bool _quitRequested = false;
     bool _paused = false;
-    std::uint64_t _eventCounts[int(ApplicationEvent::Quit) + 1] = {};
+    std::uint64_t _eventCounts[ApplicationEventCount] = {};
     CurrentChain<PlayerLoop>::Link _current;
     // Last: it ends first, so tokens dropped while the members go find the loop already gone.
     SubscriptionSource _subscriptions{

@@ -108,6 +108,7 @@ void DesktopFrontEnd::PollInput() {
     }
     if (_input.focus) _loop.Raise(*_input.focus ? ApplicationEvent::FocusGained : ApplicationEvent::FocusLost);
     if (_input.paused) _loop.Raise(*_input.paused ? ApplicationEvent::Paused : ApplicationEvent::Resumed);
+    if (_input.back) _loop.Raise(ApplicationEvent::Back);
     if (_input.quit) _loop.RequestQuit();
 }
 

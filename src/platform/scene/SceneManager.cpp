@@ -83,6 +83,8 @@ void SceneManager::BindToLoop(PlayerLoop& loop) {
             case ApplicationEvent::Quit:
                 SendApplicationQuit();
                 break;
+            case ApplicationEvent::Back:
+                break;
         }
     });
 }

@@ -5,7 +5,7 @@
 //
 // One listener discipline for all: listeners are called in subscription order on the caller's thread; a
 // callback can be subscribed once (a second time fails with ListenerException); unsubscribing an unknown
-// callback fails; a listener's error leaves the fire at once. The list must not change while it is
+// callback fails (TryUnsubscribe, for destructors, reports it instead); a listener's error leaves the fire at once. The list must not change while it is
 // fired: a listener that subscribes, unsubscribes or disposes on the property calling it makes the fire
 // fail with CollectionException as soon as it returns, and the listeners after it are not called.
 // Firing walks the live list and allocates nothing. Main thread only.
@@ -117,6 +117,9 @@ public:
         if (!_listeners.Remove(onChange))
             Detail::ThrowListener("Not subscribed! {0} -> {1}", ToString(), onChange.ToString());
     }
+    // For destructors, which must not throw: false when the listener was not there (a disposed
+    // property has dropped it already).
+    bool TryUnsubscribe(Listener onChange) { return _listeners.Remove(onChange); }
     // Drops every listener; the property stays usable.
     void Dispose() override { _listeners.Clear(); }
     std::size_t ListenerCount() const { return _listeners.Count(); }
@@ -172,6 +175,8 @@ public:
         if (!_listeners.Remove(onChange))
             Detail::ThrowListener("Not subscribed! {0} -> {1}", ToString(), onChange.ToString());
     }
+    // As EventProperty::TryUnsubscribe.
+    bool TryUnsubscribe(Listener onChange) { return _listeners.Remove(onChange); }
     // Drops the listeners and resets the value without notifying.
     void Dispose() override {
         _listeners.Clear();

@@ -203,7 +203,8 @@ CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IVie
 
 CharacteristicsPanel::~CharacteristicsPanel() {
     if (_built)
-        _presenter->Properties.Unsubscribe(
+        // The scope may have disposed the presenter, and with it this listener, first.
+        _presenter->Properties.TryUnsubscribe(
             Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
 }
 

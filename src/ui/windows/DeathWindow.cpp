@@ -243,11 +243,13 @@ DeathPanel::DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
 
 DeathPanel::~DeathPanel() {
     if (!_built) return;
-    _presenter->Price.Unsubscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
-    _presenter->Lost.Unsubscribe(
+    // The scope may have disposed the presenter, and with it these listeners, first.
+    _presenter->Price.TryUnsubscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
+    _presenter->Lost.TryUnsubscribe(
         Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
-    _presenter->Redraw.Unsubscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
-    _presenter->Data.Unsubscribe(Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
+    _presenter->Redraw.TryUnsubscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
+    _presenter->Data.TryUnsubscribe(
+        Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
 }
 
 void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {

@@ -41,7 +41,8 @@ StoragePanel::StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
       _sound(std::move(sound)) {}
 
 StoragePanel::~StoragePanel() {
-    if (_built) _presenter->OnRedraw.Unsubscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
+    // The scope may have disposed the presenter, and with it this listener, first.
+    if (_built) _presenter->OnRedraw.TryUnsubscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
 }
 
 void StoragePanel::Build(Ecs::World& world, Ecs::Entity window) {

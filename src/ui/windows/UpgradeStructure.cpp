@@ -322,8 +322,8 @@ void UpgradeStructurePanel::Bindings(bool subscribe) {
     auto bind = [subscribe](auto& property, auto callback) {
         if (subscribe)
             property.Subscribe(callback);
-        else
-            property.Unsubscribe(callback);
+        else  // from the destructor: the scope may have disposed the presenter, and these listeners, first
+            property.TryUnsubscribe(callback);
     };
     using Text = Callback<void(const std::string&)>;
     using Flag = Callback<void(const bool&)>;

@@ -158,6 +158,21 @@ TEST(MutablePropertyTest, DisposeForgetsListenersAndValue) {
     EXPECT_TRUE(r.heard.empty());
 }
 
+// A panel that outlives its presenter's disposal lets go of its listener without an error.
+TEST(MutablePropertyTest, TryUnsubscribeAfterADisposeReportsTheListenerGone) {
+    Recorder r;
+    MutableProperty<int> property;
+    EventProperty<> event;
+    property.Subscribe(IntCallback::Bind<&Recorder::Number>(&r));
+    event.Subscribe(VoidCallback::Bind<&Recorder::First>(&r));
+    EXPECT_TRUE(property.TryUnsubscribe(IntCallback::Bind<&Recorder::Number>(&r)));
+    event.Dispose();
+    EXPECT_FALSE(event.TryUnsubscribe(VoidCallback::Bind<&Recorder::First>(&r)));
+    EXPECT_FALSE(property.TryUnsubscribe(IntCallback::Bind<&Recorder::Number>(&r)));
+    EXPECT_EQ(MessageOf([&] { event.Unsubscribe(VoidCallback::Bind<&Recorder::First>(&r)); }),
+              "Not subscribed! EventProperty<> -> Callback(Recorder)");
+}
+
 TEST(MutableCollectionPropertyTest, NotifiesAdditionsChangesAndRemovals) {
     Recorder r;
     MutableCollectionProperty<int> list;

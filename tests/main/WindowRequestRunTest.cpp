@@ -1,0 +1,121 @@
+// Window requests in the running game on the shipped village: a tap on the world button of a structure
+// opens its window and the back key closes it again; a window that fails to open is logged, its request
+// dropped, and the next request still opens. The run's report names the window stack, top first.
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/input/InputExtensions.hpp"
+#include "main/Application.hpp"
+#include "main/RunReport.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// The player walks from the village start to the storage, whose world button then shows.
+constexpr const char* WalkToStorage = "30-270 joystick -0.225 0.974\n";
+
+class WindowRun : public ::testing::Test {
+protected:
+    void Start(const std::string& script,
+               const Platform::Files::ResourceStore& store = Platform::Files::ResourceStore::Default()) {
+        app = std::make_unique<Application>(StartData::Load(store), dataDir.Path, false);
+        app->Start(InputScript::Parse(script, "script"));
+        while (!app->GameInitialized() && frames < 120) Frame();
+        ASSERT_TRUE(app->GameInitialized());
+    }
+    void Frame() {
+        app->RunFrame();
+        ++frames;
+    }
+    void RunTo(int frame) {
+        while (frames < frame) Frame();
+    }
+    nlohmann::json Report() const { return nlohmann::json::parse(BuildRunReport(*app, app->Recorder(), frames)); }
+    Names Windows() const { return Report()["windows"].get<Names>(); }
+    Ecs::World& Input() const { return app->ProjectScope().Resolve<Ecs::Input::InputContext>()->World; }
+
+    // The centre of the first clickable structure button on screen, if one shows.
+    static std::optional<Platform::Vector2> StructureButton() {
+        Platform::SceneManager& scenes = Platform::SceneManager::Current();
+        for (int s = 0; s < scenes.GetSceneCount(); ++s)
+            for (Platform::GameObject* root : scenes.GetSceneAt(s)->GetRootGameObjects())
+                if (Platform::Transform* buttons = root->GetTransform().Find("Hud/HudStructureButton/Buttons"))
+                    for (int i = 0; i < buttons->GetChildCount(); ++i) {
+                        Platform::GameObject& button = buttons->GetChild(i).GetGameObject();
+                        auto* click = button.GetComponent<Platform::Ui::Button>();
+                        if (!click || !click->CanClick()) continue;
+                        const auto corners = button.GetComponent<Platform::Ui::RectTransform>()->GetWorldCorners();
+                        return Platform::Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+                    }
+        return std::nullopt;
+    }
+
+    Platform::TestLogSink log;
+    Platform::ScopedLogSink scopedLog{log};
+    TempFolder dataDir;
+    std::unique_ptr<Application> app;
+    int frames = 0;
+};
+
+TEST_F(WindowRun, TheStoragesWorldButtonOpensItsWindowAndBackClosesIt) {
+    Start(WalkToStorage);
+    EXPECT_EQ(Windows(), Names{"Hud"});
+    std::optional<Platform::Vector2> button;
+    while (!button && frames < 400) {
+        Frame();
+        if (frames > 270) button = StructureButton();
+    }
+    ASSERT_TRUE(button) << "no structure button showed near the storage";
+    Platform::Ui::EventSystem().Tap(*button);
+    RunTo(frames + 60);
+    EXPECT_EQ(Windows(), (Names{"Storage", "Hud"}));
+    // The back key, as Escape or the script's "back" raises it.
+    app->Loop().Raise(Platform::ApplicationEvent::Back);
+    RunTo(frames + 60);
+    EXPECT_EQ(Windows(), Names{"Hud"});
+    // Back over the HUD alone has nowhere to go.
+    app->Loop().Raise(Platform::ApplicationEvent::Back);
+    RunTo(frames + 10);
+    EXPECT_EQ(Windows(), Names{"Hud"});
+}
+
+TEST_F(WindowRun, AWindowThatFailsToOpenIsLoggedAndTheNextRequestStillOpens) {
+    // The storage window's view is broken in a data folder in front of the shipped one.
+    TempFolder overlay;
+    fs::create_directories(overlay.Path / "views");
+    std::ofstream(overlay.Path / "views" / "Window.Storage.json") << "{ \"format\": ";
+    const Platform::Files::ResourceStore shipped = Platform::Files::ResourceStore::Default();
+    std::vector<fs::path> roots{overlay.Path};
+    for (const fs::path& root : shipped.Roots()) roots.push_back(root);
+    Start("", Platform::Files::ResourceStore(roots));
+    RunTo(frames + 40);
+    // The more recent deferred request is served first: the storage fails, the profile opens.
+    Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Profile");
+    Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Storage");
+    RunTo(frames + 60);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Window \"Storage\" could not be opened"));
+    EXPECT_EQ(Windows(), (Names{"Profile", "Hud"}));
+    // The queue goes on: the profile closes by the back key and the next request opens.
+    app->Loop().Raise(Platform::ApplicationEvent::Back);
+    RunTo(frames + 40);
+    Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Characteristics");
+    RunTo(frames + 60);
+    EXPECT_EQ(Windows(), (Names{"Characteristics", "Hud"}));
+}
+
+}  // namespace
