@@ -113,17 +113,17 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
         {"save participants",
          Own<Ecs::Game::Save::ISaveHandler>(game),
          {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave",
-          "SettignsSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
+          "SettignsSave", "DailyRewardSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
         {"load participants",
          Own<Ecs::Game::Save::ILoadHandler>(game),
          {"OfferSave", "StatisticsSave", "InventorySave", "QuestSave", "SpawnerSave", "StructuresSave", "PlayerSave",
-          "SettignsSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
+          "SettignsSave", "DailyRewardSave", "OtherStateSave", "CharacterSave", "PremiumBuffProcessorSave"}},
         {"spawner post-steps",
          Own<Ecs::Game::ISpawnerPostFactory>(game),
          {"AgentSpawnerPostFactory", "ResourceSpawnerPostFactory"}},
         {"fresh-start participants",
          Own<Ecs::Game::Save::IFreshHandler>(game),
-         {"OfferSave", "InventorySave", "QuestSave", "SpawnerSave"}},
+         {"OfferSave", "InventorySave", "QuestSave", "SpawnerSave", "DailyRewardSave"}},
         {"scene-state listeners", Own<Ecs::Scenes::IOnSceneStateChangedListener>(game), {"LocalSceneHandler"}},
         {"initialize entry points",
          Own<Platform::Di::IInitializable>(game),
@@ -131,6 +131,7 @@ TEST_F(ScopeOrderTest, GameScopeListsRunInRegistrationOrder) {
           "AuthoredIconsBinding",
           "TopPanelModel",
           "Entity>",
+          "SimulatedAdvertisementPlaceholder",
           "GameNotificationsFacade",
           "AbsenceNotificationSystem",
           "LocalSceneStateChangedContainer",
@@ -193,7 +194,8 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
 
 // The offer windows are known by name; the shop's purchase and the premium provider find their services.
 TEST_F(ScopeOrderTest, TheOfferWindowsAreKnownByNameAndTheShopPurchaseResolves) {
-    for (const char* name : {"NoAds", "NotEnoughResources", "AdvertiseOffer", "BundleOffer", "PremiumOffer"})
+    for (const char* name : {"NoAds", "NotEnoughResources", "AdvertiseOffer", "BundleOffer", "PremiumOffer", "Shop",
+                             "DailyReward", "SimulatedAdvertisement"})
         EXPECT_TRUE(Tolvar::Quendle::WindowTypes::Find(name).has_value()) << name;
     Platform::Di::Scope& game = *app->GameScope();
     EXPECT_NE(game.Resolve<Ecs::Game::IShopPurchaseHandler>(), nullptr);
