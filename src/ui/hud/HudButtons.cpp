@@ -103,7 +103,8 @@ void HudButtonsModel::ProcessSmallOffer() {
     if (!_smallOfferModel || !_time) return;
     if (_time->RealtimeSinceLoad() < SmallOfferDelay) return;
     if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::Advertise)) return;
-    Tolvar::Trade::SmallOffer offer = _smallOfferModel->CurrentOffer();
+    // Read in place: the record is copied only when it changes, so a frame without a change allocates nothing.
+    const Tolvar::Trade::SmallOffer& offer = _smallOfferModel->CurrentOffer();
     if (offer.QueueId.Text().empty()) {
         const Tolvar::Trade::SmallOffer next = _smallOfferModel->NextOffer(-1);
         _smallOfferModel->SetCurrentOffer(next);
@@ -112,13 +113,15 @@ void HudButtonsModel::ProcessSmallOffer() {
     }
     const double elapsed = _time->Timestamp() - offer.Timestamp;
     switch (offer.State) {
-        case ESmallOfferState::Show:
+        case ESmallOfferState::Show: {
             if (elapsed <= offer.ShowDuration) return;
             // The pause counts from the start of the show: the record keeps its stamp.
-            offer.State = ESmallOfferState::Pause;
-            _smallOfferModel->SetCurrentOffer(offer);
+            Tolvar::Trade::SmallOffer paused = offer;
+            paused.State = ESmallOfferState::Pause;
+            _smallOfferModel->SetCurrentOffer(paused);
             _presenter->SmallOffer.SetValue(HudOfferData{});
             return;
+        }
         case ESmallOfferState::Pause: {
             const float pause = offer.Watched ? offer.PauseAfterWatchDuration : offer.PauseDuration;
             if (elapsed <= pause) {
@@ -137,9 +140,10 @@ void HudButtonsModel::ProcessSmallOffer() {
 void HudButtonsModel::ProcessBundleOffer() {
     if (!_bundleOffer || !_trade) return;
     if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer)) return;
-    HudOfferData data = _presenter->BundleOffer.Value();
-    if (!data.IsVisible && _bundleOffer->Current != nullptr) {
+    const HudOfferData& shown = _presenter->BundleOffer.Value();
+    if (!shown.IsVisible && _bundleOffer->Current != nullptr) {
         const Tolvar::Trade::BundleOffer& offer = *_bundleOffer->Current;
+        HudOfferData data = shown;
         const Tolvar::Trade::ProductEntry product = _trade->GetProduct(offer.Product);
         if (product.Price.Type != Tolvar::Trade::ECurrencyType::Currency) throw std::logic_error("NOT IMPLEMENTED!");
         data.IsVisible = true;
@@ -156,7 +160,8 @@ void HudButtonsModel::ProcessBundleOffer() {
         if (_analytics) _analytics->BundlesImpression();
         return;
     }
-    if (data.IsVisible && _bundleOffer->Cooldown() <= BundleTimeout) {
+    if (shown.IsVisible && _bundleOffer->Cooldown() <= BundleTimeout) {
+        HudOfferData data = shown;
         data.IsVisible = false;
         _presenter->BundleOffer.SetValue(std::move(data));
         _bundleOffer->Timeout();

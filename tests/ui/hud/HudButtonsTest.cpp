@@ -5,6 +5,7 @@
 
 #include "app/game/UiButtons.hpp"
 #include "foundation/identifier/ItemId.hpp"
+#include "support/CountingAllocator.hpp"
 #include "trade/OfferFakes.hpp"
 #include "ui/hud/HudButtons.hpp"
 
@@ -226,6 +227,19 @@ TEST_F(HudButtonsTest, ThePremiumButtonsFollowTheBundleBitAndPremium) {
     EXPECT_FALSE(presenter->PremiumOffer.Value().IsVisible);
     EXPECT_TRUE(presenter->PremiumBuff.Value().IsVisible);
     EXPECT_EQ(presenter->PremiumBuff.Value().Duration, -1.0f) << "no potion was ever drunk";
+}
+
+TEST_F(HudButtonsTest, AnUpdateWithoutAChangeAllocatesNothing) {
+    if (!VV_COUNT_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    At(0);
+    // Ids longer than a short string's room, copied whole they would allocate.
+    offers->Current.OfferId = ProductId("Offer.Ads.Something.Long");
+    At(1);
+    const long before = TestSupport::Allocations;
+    for (int frame = 2; frame < 20; ++frame) At(frame);  // the small offer on show, the bundle counting down
+    offers->Current.State = ESmallOfferState::Pause;
+    for (int frame = 40; frame < 100; ++frame) At(frame);  // and in its pause
+    EXPECT_EQ(TestSupport::Allocations - before, 0);
 }
 
 }  // namespace
