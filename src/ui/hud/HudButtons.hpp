@@ -21,7 +21,6 @@
 #include "game/world/GameConstants.hpp"
 #include "game/world/GameIds.hpp"
 #include "game/world/QuestData.hpp"
-#include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -30,8 +29,8 @@
 #include "trade/SmallOffer.hpp"
 #include "trade/TradeDatabase.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
+#include "ui/hud/HudOfferButtons.hpp"
 #include "ui/hud/HudWindow.hpp"
-#include "ui/hud/PriceDrawers.hpp"
 
 namespace Ui::HudWindow {
 
@@ -129,69 +128,6 @@ private:
     std::shared_ptr<Ecs::Game::PremiumBuffProcessor> _premiumBuff;
     std::shared_ptr<Ui::PremiumProvider> _premium;
     std::shared_ptr<Ecs::Input::InputContext> _input;
-};
-
-// A fade of a canvas group that lets go of the group when either ends first, and can hide the object at
-// its end.
-class GroupFade {
-public:
-    ~GroupFade() { Stop(); }
-    void To(Platform::Ui::CanvasGroup* group, float from, float to, float seconds, bool deactivateAtEnd);
-    void Stop();
-
-private:
-    Platform::Tweening::TweenHandle _tween;
-};
-
-// The small advertise offer's button: the reward and a bar that drains over the show; it fades out and
-// hides itself when the time is over.
-class SmallAdvertiseOfferBehaviour final : public Platform::Behaviour {
-public:
-    std::string TypeName() const override { return "SmallAdvertiseOfferBehaviour"; }
-    void Show(const Ecs::Game::Price& price, float timeLeft, float duration);
-    void Hide();
-    void RedrawBar(float amount);
-    void Update() override;
-    void OnEnable() override;
-    void OnDestroy() override { _tween.Stop(); }
-    float TimeLeft() const { return _timeLeft; }
-    void RemapClonedReferences(const CloneMap& map) override;
-
-    Platform::Weak<Platform::Ui::CanvasGroup> _group;
-    std::string _icons = "IconsDatabase";
-    Platform::Weak<Ui::Common::PriceDrawerBehaviour> _reward;
-    Platform::Weak<Platform::Ui::RectTransform> _timerBarTransform;
-    float _inset = 0.0f;
-    float _width = 0.0f;
-
-private:
-    float _duration = 0.0f;
-    float _timeLeft = 0.0f;
-    GroupFade _tween;
-};
-
-// The bundle offer's button: the offer's icon and the time left, counted down from the offer itself.
-class BundleOfferBehaviour final : public Platform::Behaviour {
-public:
-    std::string TypeName() const override { return "BundleOfferBehaviour"; }
-    void Show(const Ecs::Game::IconId& icon, float timeLeft, bool hasTimer, std::function<float()> timeLeftGetter);
-    void Hide();
-    void UpdateTime();
-    void Update() override;
-    void OnDestroy() override { _tween.Stop(); }
-    float TimeLeft() const { return _timeLeft; }
-    void RemapClonedReferences(const CloneMap& map) override;
-
-    std::string _icons = "IconsDatabase";
-    Platform::Weak<Ui::Common::PriceDrawerBehaviour> _reward;
-    Platform::Weak<Platform::Ui::CanvasGroup> _group;
-
-private:
-    float _timeLeft = 0.0f;
-    int _timeLeftInt = -1;
-    bool _hasTimer = false;
-    GroupFade _tween;
-    std::function<float()> _timeLeftGetter;
 };
 
 // The potion button: a cooldown timer while not ready, its label and a white icon when ready.
