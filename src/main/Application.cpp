@@ -47,12 +47,14 @@
 #include "platform/services/AdService.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Preferences.hpp"
+#include "platform/text/RichText.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/framework/widgets/TouchJoystick.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudWorldComponents.hpp"
 #include "ui/hud/QuestButtons.hpp"
@@ -262,6 +264,13 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
         problems = Tolvar::Trade::CheckTradeDatabase(data.Trade, {*data.Game->Database, *data.Game->Icons});
     if (!problems.empty()) throw StartError(Tolvar::Trade::TradeDataError(problems).what());
     data.Languages = ShippedLanguages(store);
+    const std::string stylesName = Where(store, "Text/Styles.json");
+    data.TextStyles = ReadText(store, "Text/Styles", stylesName);
+    try {
+        Platform::Text::RichTextStyles().Load(data.TextStyles);
+    } catch (const Platform::Text::RichTextStyleError& e) {
+        throw StartError(stylesName + ": " + e.what());
+    }
     // The scene objects name localization ids, read through the one factory; the run's own is made by
     // the project scope, so a check makes one only while it reads and only when none lives.
     std::unique_ptr<Identifier::LocalizationIdFactory> localizationIds;
@@ -370,9 +379,10 @@ Application::~Application() {
 }
 
 void Application::Start(InputScript script) {
+    Platform::Text::RichTextStyles::Shared().Load(_data.TextStyles);
     auto bar = std::make_shared<SplashScreenBar>();
     _splash = std::make_shared<RecordingSplashView>(bar);
-    _controls = std::make_shared<ScriptedControls>();
+    _controls = std::make_shared<Ecs::Quendle::QuendleJoystickWidgets>();
 
     ProjectServices services;
     services.Scenes = _data.Scenes;

@@ -83,6 +83,8 @@ struct StartData {
     std::string Trade;
     // The combat database ("CombatDatabase"): the projectile prototypes the combat scope runs.
     std::shared_ptr<Ecs::Combat::CombatDatabase> Combat;
+    // The rich-text style sheet ("Text/Styles"), checked; the run's labels use it from its start.
+    std::string TextStyles;
 
     // Reads and checks the shipped data under the resource store's roots.
     static StartData Load(const Platform::Files::ResourceStore& store);
@@ -165,7 +167,7 @@ private:
     std::shared_ptr<Platform::Assets::AssetSystem> _assets;
     std::shared_ptr<Ecs::Game::FeatureTimings> _timings;
     std::shared_ptr<RecordingSplashView> _splash;
-    std::shared_ptr<ScriptedControls> _controls;
+    std::shared_ptr<Ecs::Quendle::QuendleJoystickWidgets> _controls;
     std::unique_ptr<Platform::Services::Preferences> _preferences;
     std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
     std::unique_ptr<RunRecorder> _recorder;

@@ -9,6 +9,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "ui/framework/widgets/TouchJoystick.hpp"
 
 namespace Tolvar::Composition {
 
@@ -69,10 +70,20 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             step.Command = InputCommand::Joystick;
             step.Point.x = ParseNumber(in, name, line, -1, 1);
             step.Point.y = ParseNumber(in, name, line, -1, 1);
-        } else if (command == "tap") {
-            step.Command = InputCommand::Tap;
+        } else if (command == "tap" || command == "down" || command == "move" || command == "up") {
+            step.Command = command == "tap"    ? InputCommand::Tap
+                           : command == "down" ? InputCommand::PointerDown
+                           : command == "move" ? InputCommand::PointerMove
+                                               : InputCommand::PointerUp;
             step.Point.x = ParseNumber(in, name, line, 0, 100000);
             step.Point.y = ParseNumber(in, name, line, 0, 100000);
+        } else if (command == "screenshot") {
+            step.Command = InputCommand::Screenshot;
+            // A plain file name: the step cannot write outside the run's screenshot folder.
+            if (!(in >> step.Name) || step.Name.size() > 64 || step.Name.front() == '.' ||
+                step.Name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") !=
+                    std::string::npos)
+                Fail(name, line, "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'");
         } else if (command == "focus" || command == "pause") {
             std::string state;
             if (!(in >> state) || (state != "on" && state != "off"))
@@ -117,22 +128,25 @@ InputScript InputScript::BuiltIn() {
         "built-in script");
 }
 
-const Ecs::Input::Joystick* ScriptedControls::FindJoystick(const Identifier::Path& path) {
-    // Made on first use: the path factory exists once the splash scope does.
-    if (!_move) _move = Identifier::Path::Create("Hud", "Controls", "MoveJoystick");
-    return path == *_move ? &Stick : nullptr;
-}
-
-InputPlayer::InputPlayer(InputScript script, std::shared_ptr<ScriptedControls> controls, Platform::PlayerLoop& loop)
-    : _script(std::move(script)), _controls(std::move(controls)), _loop(loop) {
+InputPlayer::InputPlayer(InputScript script, std::shared_ptr<Ecs::Quendle::QuendleJoystickWidgets> joysticks,
+                         Platform::PlayerLoop& loop)
+    : _script(std::move(script)), _joysticks(std::move(joysticks)), _loop(loop) {
     _callback = _loop.Add(Platform::LoopPhase::Input, "InputPlayer", [this] { Apply(); });
 }
 
 InputPlayer::~InputPlayer() = default;
 
+void InputPlayer::HoldStick(Platform::Vector2 axes) {
+    const bool held = axes.x != 0.0f || axes.y != 0.0f;
+    if (!held && !_held) return;
+    // Made on first use: the path factory exists once the splash scope does.
+    if (!_move) _move = Identifier::Path::Create("Hud", "Controls", "MoveJoystick");
+    // Until the HUD's joystick exists there is nothing to hold.
+    if (_joysticks && _joysticks->SetVirtualAxes(*_move, axes)) _held = held;
+}
+
 void InputPlayer::Apply() {
     ++_frame;
-    const float now = static_cast<float>(_loop.Time().RealtimeSinceStartup);
     const InputStep* stick = nullptr;
     for (const InputStep& step : _script.Steps) {
         if (_frame < step.First || _frame > step.Last) continue;
@@ -142,6 +156,15 @@ void InputPlayer::Apply() {
                 break;
             case InputCommand::Tap:
                 Platform::Ui::EventSystem().Tap(step.Point);
+                break;
+            case InputCommand::PointerDown:
+                _pointer.PointerDown(step.Point);
+                break;
+            case InputCommand::PointerMove:
+                _pointer.PointerMove(step.Point);
+                break;
+            case InputCommand::PointerUp:
+                _pointer.PointerUp(step.Point);
                 break;
             case InputCommand::FocusOn:
                 _loop.Raise(Platform::ApplicationEvent::FocusGained);
@@ -158,6 +181,9 @@ void InputPlayer::Apply() {
             case InputCommand::Back:
                 _loop.Raise(Platform::ApplicationEvent::Back);
                 break;
+            case InputCommand::Screenshot:
+                if (_screenshot) _screenshot(step.Name);
+                break;
             case InputCommand::Quit:
                 _loop.RequestQuit();
                 break;
@@ -165,17 +191,10 @@ void InputPlayer::Apply() {
     }
     Platform::Vector2 axes = stick ? stick->Point : Platform::Vector2();
     if (!stick && _live) axes = _live();
-    const bool held = stick || axes.x != 0.0f || axes.y != 0.0f;
-    Ecs::Input::Joystick& j = _controls->Stick;
-    if (held) {
-        if (!_held) j.Pressed = now;
-        j.Value = axes;
-        j.Distance = std::min(1.0f, std::sqrt(axes.x * axes.x + axes.y * axes.y));
-        _held = true;
-    } else if (_held) {
-        j.Released = now;
-        _held = false;
-    }
+    // The stick's deflection is at most 1, as the keys give it.
+    const float length = std::sqrt(axes.x * axes.x + axes.y * axes.y);
+    if (length > 1.0f) axes = axes / length;
+    HoldStick(axes);
 }
 
 }  // namespace Tolvar::Composition

@@ -1,8 +1,10 @@
 #pragma once
-// Recorded input for headless runs (docs/formats/input-script.md): per frame or frame range, the
-// joystick, taps at screen points, the back key and window events. Parsing checks every line and fails with
-// InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in the loop's Input
-// phase, so the game reads them in that same frame.
+// Recorded input for runs of `village` (docs/formats/input-script.md): per frame or frame range, the
+// joystick, taps and pointer drags at screen points, the back key, window events and screenshots. Parsing checks every
+// line and fails with InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in
+// the loop's Input phase, so the game reads them in that same frame. The joystick steps, like the
+// keyboard, hold the HUD's joystick widget ("Hud.Controls.MoveJoystick"); pointer steps reach the
+// interface as a mouse would, so a drag on the joystick moves it as a finger does.
 
 #include <cstdint>
 #include <functional>
@@ -12,12 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "app/input/UiInputSystem.hpp"
+#include "foundation/identifier/Path.hpp"
 #include "platform/core/Subscription.hpp"
 #include "platform/core/Vector2.hpp"
+#include "platform/ui/EventSystem.hpp"
 
 namespace Platform {
 class PlayerLoop;
+}
+namespace Ecs::Quendle {
+class QuendleJoystickWidgets;
 }
 
 namespace Tolvar::Composition {
@@ -27,13 +33,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class InputCommand { Joystick, Tap, FocusOn, FocusOff, PauseOn, PauseOff, Back, Quit };
+enum class InputCommand {
+    Joystick,
+    Tap,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    FocusOn,
+    FocusOff,
+    PauseOn,
+    PauseOff,
+    Back,
+    Screenshot,
+    Quit
+};
 
 struct InputStep {
     int First = 1;  // frames counted from 1
     int Last = 1;
     InputCommand Command = InputCommand::Quit;
-    Platform::Vector2 Point;  // joystick axes or the tap's screen point
+    Platform::Vector2 Point;  // joystick axes, or the tap's or pointer's screen point
+    std::string Name;         // a screenshot's file name, without ".png"
 };
 
 struct InputScript {
@@ -45,23 +65,11 @@ struct InputScript {
     static InputScript BuiltIn();
 };
 
-// The HUD's controls as the script drives them: the "Hud.Controls.MoveJoystick" widget and an active HUD.
-class ScriptedControls : public Ecs::Input::IJoystickWidgets {
-public:
-    const Ecs::Input::Joystick* FindJoystick(const Identifier::Path& path) override;
-    bool IsButtonHeld(const Identifier::Path&) override { return false; }
-    Ecs::Input::EWindowState WindowState(const Identifier::Path&) override { return Ecs::Input::EWindowState::Active; }
-
-    // Never touched: its release is later than its press, so it reads as released.
-    Ecs::Input::Joystick Stick{{0, 0}, 0, -1, 0};
-
-private:
-    std::optional<Identifier::Path> _move;
-};
-
 class InputPlayer {
 public:
-    InputPlayer(InputScript script, std::shared_ptr<ScriptedControls> controls, Platform::PlayerLoop& loop);
+    // `joysticks`: the widgets the joystick steps and the live stick hold.
+    InputPlayer(InputScript script, std::shared_ptr<Ecs::Quendle::QuendleJoystickWidgets> joysticks,
+                Platform::PlayerLoop& loop);
     ~InputPlayer();
     InputPlayer(const InputPlayer&) = delete;
     InputPlayer& operator=(const InputPlayer&) = delete;
@@ -71,17 +79,24 @@ public:
     // A live stick (the keyboard's) read in frames where the script does not hold the stick; a zero
     // vector means released.
     void SetLiveStick(std::function<Platform::Vector2()> stick) { _live = std::move(stick); }
+    // Where screenshot steps go: called with the step's name; without one they are skipped.
+    void SetScreenshots(std::function<void(const std::string& name)> take) { _screenshot = std::move(take); }
 
 private:
     void Apply();
+    void HoldStick(Platform::Vector2 axes);
 
     InputScript _script;
-    std::shared_ptr<ScriptedControls> _controls;
+    std::shared_ptr<Ecs::Quendle::QuendleJoystickWidgets> _joysticks;
     Platform::PlayerLoop& _loop;
     Platform::Subscription _callback;
     std::function<Platform::Vector2()> _live;
-    int _frame = 0;
+    std::function<void(const std::string&)> _screenshot;
+    // The recorded pointer: the mouse's id, on its own event system.
+    Platform::Ui::EventSystem _pointer;
+    std::optional<Identifier::Path> _move;
     bool _held = false;
+    int _frame = 0;
 };
 
 }  // namespace Tolvar::Composition

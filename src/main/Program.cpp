@@ -31,6 +31,7 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/text/Font.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "trade/TradeDatabaseReader.hpp"
 
@@ -40,13 +41,14 @@ namespace {
 
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
-    "               [--size WxH] [--screenshot FILE] [--report FILE] [--clock TIME]\n"
+    "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE] [--clock TIME]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
     "  --headless      run without a window (without it: a window where there is a display, else headless)\n"
     "  --frames N      end after N frames (headless runs: 600 unless given; a window runs until closed)\n"
     "  --size WxH      the window's size in pixels (default 1280x720)\n"
+    "  --safe-area L,B,R,T  pixels at the screen's left, bottom, right and top edges outside its safe area\n"
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
@@ -153,6 +155,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 throw StartError("--size: \"" + v + "\" is not WIDTHxHEIGHT with each from 64 to 8192");
             o.Width = std::stoi(w);
             o.Height = std::stoi(h);
+        } else if (a == "--safe-area") {
+            const std::string v = Value(args, i);
+            std::array<int, 4> insets{};
+            std::size_t at = 0;
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t comma = k < 3 ? v.find(',', at) : v.size();
+                const std::string part = comma == std::string::npos ? "" : v.substr(at, comma - at);
+                if (!IsWholeNumber(part) || part.size() > 4 || std::stoi(part) > 4096)
+                    throw StartError("--safe-area: \"" + v + "\" is not LEFT,BOTTOM,RIGHT,TOP pixels from 0 to 4096");
+                insets[static_cast<std::size_t>(k)] = std::stoi(part);
+                at = comma + 1;
+            }
+            o.SafeInsets = insets;
         } else if (a == "--screenshot") {
             const std::string v = Value(args, i);
             if (v.empty()) throw StartError("--screenshot: needs a file");
@@ -239,6 +254,11 @@ Prepared Prepare(const Options& options, std::ostream& err) {
             if (!options.Input) p.Script = InputScript::BuiltIn();
         }
     }
+    // Headless, the interface is laid out on the engine's default screen.
+    const Platform::Vector2 screen = p.Window ? p.Window->Size() : Platform::Vector2{1920, 1080};
+    const auto& in = options.SafeInsets;
+    if (static_cast<float>(in[0] + in[2]) >= screen.x || static_cast<float>(in[1] + in[3]) >= screen.y)
+        throw StartError(fmt::format("--safe-area: leaves no safe area on a {}x{} screen", screen.x, screen.y));
     return p;
 }
 
@@ -260,6 +280,15 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     if (p.Opts.ClockStart) shifted.emplace(machine, *p.Opts.ClockStart);
     Platform::IClock& clock = shifted ? static_cast<Platform::IClock&>(*shifted) : machine;
     const bool windowed = p.Window != nullptr;
+    // The interface is laid out on the window, or on the headless screen, less the safe insets.
+    {
+        Platform::Ui::Screen::Reset();
+        const Platform::Vector2 screen = windowed ? p.Window->Size() : Platform::Ui::Screen::GetSize();
+        const auto& in = p.Opts.SafeInsets;
+        Platform::Ui::Screen::Set(screen, Platform::Rect(static_cast<float>(in[0]), static_cast<float>(in[1]),
+                                                         std::max(1.0f, screen.x - static_cast<float>(in[0] + in[2])),
+                                                         std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
+    }
     Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr, windowed);
     // Fixed steps run on the loop's own clock, which starts wherever it is told.
     if (p.Opts.ClockStart)
@@ -281,10 +310,20 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
             std::move(p.Window), Platform::SceneManager::Current(), app.Loop(), events);
         front->UseArt(p.Art);
+        const auto& in = p.Opts.SafeInsets;
+        front->SetSafeInsets({static_cast<float>(in[0]), static_cast<float>(in[1]), static_cast<float>(in[2]),
+                              static_cast<float>(in[3])});
         Platform::Desktop::DesktopFrontEnd* f = front.get();
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
         hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
         app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
+        // The script's screenshots go beside the run's own, else into the data directory.
+        const std::filesystem::path shots =
+            p.Opts.Screenshot ? std::filesystem::absolute(*p.Opts.Screenshot).parent_path() : p.DataDir;
+        app.Input()->SetScreenshots([f, shots](const std::string& name) {
+            std::string error;
+            if (!f->Capture(shots / (name + ".png"), error)) Platform::Log::Warning("Screenshot: " + error);
+        });
     }
     const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
     const double frameSeconds = 1.0 / 60.0;

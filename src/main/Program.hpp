@@ -7,6 +7,7 @@
 // address, an unwritable data directory, a broken input script), reported in one line naming the file
 // or argument; 1 an error while running.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -23,6 +24,9 @@ struct Options {
     int Frames = 600;
     bool FramesGiven = false;  // a window run ends after Frames frames only when asked
     int Width = 1280, Height = 720;
+    // Pixels of the screen's edges outside the safe area: left, bottom, right, top (a phone's notch and
+    // rounded corners).
+    std::array<int, 4> SafeInsets{};
     std::optional<std::filesystem::path> Screenshot;
     // Where the run's report goes at its end (docs/formats/run-report.md).
     std::optional<std::filesystem::path> Report;

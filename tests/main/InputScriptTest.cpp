@@ -29,6 +29,19 @@ TEST(InputScriptTest, ReadsFramesRangesCommandsAndComments) {
     EXPECT_FALSE(InputScript::BuiltIn().Steps.empty());
 }
 
+TEST(InputScriptTest, ReadsPointerDragsAndScreenshots) {
+    const InputScript s = InputScript::Parse(
+        "60 down 300 200\n61 move 300 280.5\n90 up 310 280\n95 screenshot hud-1280x720.a\n", "s");
+    ASSERT_EQ(s.Steps.size(), 4u);
+    EXPECT_EQ(s.Steps[0].Command, InputCommand::PointerDown);
+    EXPECT_EQ(s.Steps[1].Command, InputCommand::PointerMove);
+    EXPECT_FLOAT_EQ(s.Steps[1].Point.y, 280.5f);
+    EXPECT_EQ(s.Steps[2].Command, InputCommand::PointerUp);
+    EXPECT_FLOAT_EQ(s.Steps[2].Point.x, 310);
+    EXPECT_EQ(s.Steps[3].Command, InputCommand::Screenshot);
+    EXPECT_EQ(s.Steps[3].Name, "hud-1280x720.a");
+}
+
 struct BadLine {
     const char* Name;
     const char* Text;
@@ -63,7 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"Trailing", "5 quit now", "unexpected \"now\" after the command"},
                       BadLine{"BackWithAWord", "5 back home", "unexpected \"home\" after the command"},
                       BadLine{"RangeOfBacks", "5-6 back", "only \"joystick\" takes a frame range"},
-                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"}),
+                      BadLine{"RangeOfTaps", "5-6 tap 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"RangeOfMoves", "5-6 move 1 1", "only \"joystick\" takes a frame range"},
+                      BadLine{"PointerMissingNumber", "5 down 3", "a number is missing"},
+                      BadLine{"ScreenshotPath", "5 screenshot ../up",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"},
+                      BadLine{"ScreenshotHidden", "5 screenshot .png",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"},
+                      BadLine{"ScreenshotUnnamed", "5 screenshot",
+                              "\"screenshot\" takes a name of 1 to 64 letters, digits, '.', '_' or '-'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -281,6 +281,35 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{};
                 },
                 "GameDatabase"},
+        BadCase{"TruncatedTextStyles",
+                [](auto& d, auto&) {
+                    Write(d / "Text" / "Styles.json", Read(d / "Text" / "Styles.json").substr(0, 60));
+                    return Args{};
+                },
+                "Styles.json: the style document is not JSON"},
+        BadCase{"TextStyleWithoutItsClosingMarkup",
+                [](auto& d, auto&) {
+                    Write(d / "Text" / "Styles.json",
+                          R"({"format": "vv-text-styles", "version": 1, "styles": {"Rare": {"open": "<b>"}}})");
+                    return Args{};
+                },
+                "Styles.json: style \"Rare\": \"close\" is not a text of at most 256 bytes"},
+        BadCase{"OversizedTextStyles",
+                [](auto& d, auto&) {
+                    Write(d / "Text" / "Styles.json", std::string(70000, ' '));
+                    return Args{};
+                },
+                "Styles.json: the style document is larger than 64 KiB"},
+        BadCase{"SafeAreaLeavingNothing",
+                [](auto&, auto&) {
+                    return Args{"--safe-area", "1000,0,920,0"};
+                },
+                "--safe-area: leaves no safe area on a 1920x1080 screen"},
+        BadCase{"SafeAreaNotFourNumbers",
+                [](auto&, auto&) {
+                    return Args{"--safe-area", "10,20,30"};
+                },
+                "--safe-area: \"10,20,30\" is not LEFT,BOTTOM,RIGHT,TOP"},
         BadCase{"BrokenSoundDocument",
                 [](auto& d, auto&) {
                     Write(d / "Audio" / "Sounds.json", "{\"format\": \"vv-sounds\"");

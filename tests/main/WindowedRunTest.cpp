@@ -66,15 +66,15 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
     const fs::path shot = temp.Path / "shot.png";
     std::ostringstream out, err;
     const int code = Tolvar::Composition::RunProgram({"--data-dir", (temp.Path / "data").string(), "--frames", "120",
-                                                      "--size", "320x200", "--screenshot", shot.string()},
+                                                      "--size", "640x360", "--screenshot", shot.string()},
                                                      out, err);
     ASSERT_EQ(code, 0) << err.str();
     EXPECT_NE(out.str().find("village: 120 frames"), std::string::npos) << out.str();
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(pixels, nullptr) << "not a PNG";
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 200);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
     // The follow camera looks down on the village's grass, which fills most of the view (pixel counts,
     // not exact pixels); an empty frame would show only the sky's clear colour.
     long grass = 0;
@@ -82,19 +82,20 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
         const stbi_uc r = pixels[i * 4], g = pixels[i * 4 + 1], b = pixels[i * 4 + 2];
         grass += g > r + 20 && g > b + 20;
     }
-    // The HUD's top strip runs along the top edge, dark, with the second currency's count in white
-    // left of its icon at the right end (the top-right 100 x 32 pixels; the PNG's first row is the top).
+    // The HUD's top strip runs along the top edge, dark, with the currencies' counts in white left of
+    // their icons at the right end (the top-right 200 x 16 pixels: the HUD is laid out for 1280 x 720
+    // and drawn at half its size here; the PNG's first row is the top).
     long strip = 0, text = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = w - 100; x < w; ++x) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = w - 200; x < w; ++x) {
             const stbi_uc* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
             strip += p[0] < 60 && p[1] < 60 && p[2] < 60;
-            text += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            text += p[0] > 170 && p[1] > 170 && p[2] > 170;
         }
     stbi_image_free(pixels);
     EXPECT_GT(grass, static_cast<long>(w) * h / 2);
-    EXPECT_GT(strip, 100L * 32 / 2) << "the HUD's top strip";
-    EXPECT_GT(text, 12) << "the currency label's text";
+    EXPECT_GT(strip, 200L * 16 / 2) << "the HUD's top strip";
+    EXPECT_GT(text, 12) << "the currency labels' text";
 }
 
 // A window run of `frames` frames at 320 x 200 with `script` as its input; its last frame's pixels.

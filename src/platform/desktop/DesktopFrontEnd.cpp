@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopFrontEnd.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
@@ -83,10 +85,17 @@ bool DesktopFrontEnd::LoadArt(const Files::ResourceStore& store, std::string& er
     return ok;
 }
 
+void DesktopFrontEnd::SetSafeInsets(std::array<float, 4> insets) {
+    _insets = insets;
+    Resize();
+}
+
 void DesktopFrontEnd::Resize() {
     _size = _window->Size();
     _renderer->SetViewport(static_cast<int>(_size.x), static_cast<int>(_size.y));
-    Ui::Screen::Set(_size, Rect(0, 0, _size.x, _size.y));
+    const float left = std::min(_insets[0], _size.x), bottom = std::min(_insets[1], _size.y);
+    Ui::Screen::Set(_size, Rect(left, bottom, std::max(0.0f, _size.x - left - _insets[2]),
+                                std::max(0.0f, _size.y - bottom - _insets[3])));
 }
 
 void DesktopFrontEnd::PollInput() {

@@ -6,6 +6,7 @@
 //   Render()     in the Render phase: the main camera's view of the scenes, the gizmos, the UI, present.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -51,6 +52,9 @@ public:
     // or broken file is reported in `error` and that art is drawn as flat colours.
     bool LoadArt(const Files::ResourceStore& store, std::string& error);
     void UseArt(const ArtImages& art);
+    // Pixels of the window's left, bottom, right and top edges outside the safe area (none by default);
+    // the screen's safe area follows the window's size less these.
+    void SetSafeInsets(std::array<float, 4> insets);
     void PollInput();
     void Render();
     // Draws the current frame once more without showing it and writes it as PNG: the last frame of a run.
@@ -71,6 +75,7 @@ private:
     Ui::EventSystem& _events;
     DesktopInput _input;
     Vector2 _size;
+    std::array<float, 4> _insets{};
     const Render::GizmoRecorder* _gizmos = nullptr;
 };
 

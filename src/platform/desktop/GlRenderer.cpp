@@ -1,6 +1,7 @@
 #include "platform/desktop/GlRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/text/Font.hpp"
+#include "platform/text/RichText.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -222,11 +224,11 @@ void GlRenderer::SetMaterialTexture(int material, int width, int height, const s
 }
 
 void GlRenderer::SetSpriteSheet(int width, int height, const std::vector<std::uint8_t>& rgba,
-                                std::map<std::string, Sprite> sprites) {
+                                const std::map<std::string, Sprite>& sprites) {
     if (rgba.size() != static_cast<size_t>(width) * height * 4)
         throw std::invalid_argument("sprite sheet size mismatch");
     _sprites = MakeTexture(width, height, GL_RGBA, rgba.data(), true);
-    _spriteRects = std::move(sprites);
+    _spriteRects = {sprites.begin(), sprites.end()};
 }
 
 void GlRenderer::SetViewport(int width, int height) {
@@ -418,13 +420,45 @@ void GlRenderer::FlushQuads() {
 }
 
 namespace {
-void PushQuad(std::vector<float>& q, Rect r, Rect uv, Color c, float mode) {
-    const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
+// Corner colours: lower-left, lower-right, upper-right, upper-left.
+using Corners = std::array<Color, 4>;
+
+// A quad over `local` (the object's local units) through `m` into screen pixels; `uv` from the texture's
+// top-left.
+void PushQuad(std::vector<float>& q, const Matrix4x4& m, Rect local, Rect uv, const Corners& c, float mode) {
+    const float x0 = local.xMin(), y0 = local.yMin(), x1 = local.xMax(), y1 = local.yMax();
     const float u0 = uv.xMin(), v0 = uv.yMin(), u1 = uv.xMax(), v1 = uv.yMax();
-    const float corners[6][4] = {{x0, y0, u0, v1}, {x1, y0, u1, v1}, {x1, y1, u1, v0},
-                                 {x0, y0, u0, v1}, {x1, y1, u1, v0}, {x0, y1, u0, v0}};
-    for (const auto& k : corners) q.insert(q.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a, mode});
+    const Vector3 p[4] = {m.MultiplyPoint3x4({x0, y0, 0}), m.MultiplyPoint3x4({x1, y0, 0}),
+                          m.MultiplyPoint3x4({x1, y1, 0}), m.MultiplyPoint3x4({x0, y1, 0})};
+    const float t[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    for (const int k : {0, 1, 2, 0, 2, 3})
+        q.insert(q.end(), {p[k].x, p[k].y, t[k][0], t[k][1], c[k].r, c[k].g, c[k].b, c[k].a, mode});
 }
+
+Corners Flat(Color c) { return {c, c, c, c}; }
+
+// The graphic's vertex colours over `local`, recoloured by a modifier on its object when one applies.
+Corners VertexColors(const Ui::IVertexColorModifier* modifier, const Rect& area, const Rect& local, Color color,
+                     float alpha) {
+    Corners c = Flat(color);
+    if (modifier != nullptr) {
+        c[0] = modifier->VertexColor(area, {local.xMin(), local.yMin()}, color);
+        c[1] = modifier->VertexColor(area, {local.xMax(), local.yMin()}, color);
+        c[2] = modifier->VertexColor(area, {local.xMax(), local.yMax()}, color);
+        c[3] = modifier->VertexColor(area, {local.xMin(), local.yMax()}, color);
+    }
+    for (Color& k : c) k.a *= alpha;
+    return c;
+}
+
+// How many screen pixels one local unit spans along x: glyphs are rasterised at the size they show.
+float PixelScale(const Matrix4x4& m) {
+    const float sx = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1]);
+    return sx > 0.01f ? sx : 1.0f;
+}
+
+// Glyphs larger than this are rasterised at it and stretched, so one never outgrows the atlas.
+constexpr float LargestGlyph = 256.0f;
 }  // namespace
 
 void GlRenderer::DrawUi(const SceneManager& scenes) {
@@ -460,6 +494,64 @@ void GlRenderer::DrawUi(const SceneManager& scenes) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rect& area, float alpha) {
+    const Text::RichTextLayout& layout = label.GetLayout();
+    if (layout.glyphs.empty() && layout.sprites.empty()) return;
+    const Text::RichText& rich = label.GetRichText();
+    const auto& items = rich.Items();
+    const float scale = PixelScale(m);
+    auto raster = [&](const Text::RichItem& item) { return std::min(item.size * scale, LargestGlyph); };
+    // Every glyph into the atlas first: quads already batched draw with the atlas they saw.
+    for (const auto& g : layout.glyphs) {
+        const Text::RichItem& item = items[g.item];
+        _atlas->Get(label.GetFace(item.face), item.codepoint, raster(item));
+    }
+    if (_atlas->Version() != _atlasVersion) {
+        FlushQuads();
+        _glyphs = MakeTexture(_atlas->Size(), _atlas->Size(), GL_RED, _atlas->Pixels().data(), true);
+        _atlasVersion = _atlas->Version();
+    }
+    auto colorOf = [&](const Text::RichItem& item) {
+        Color c =
+            item.tinted ? Color{item.color.r, item.color.g, item.color.b, item.color.a * label.color.a} : label.color;
+        c.a *= alpha;
+        return c;
+    };
+    const Vector2 corner{area.xMin(), area.yMax()};
+    if (!layout.glyphs.empty()) {
+        if (_quadTexture != 2) FlushQuads();
+        _quadTexture = 2;
+        const float s = static_cast<float>(_atlas->Size());
+        for (const auto& g : layout.glyphs) {
+            const Text::RichItem& item = items[g.item];
+            const float pixels = raster(item);
+            const auto& e = _atlas->Get(label.GetFace(item.face), item.codepoint, pixels);
+            if (e.width <= 0) continue;
+            // The bitmap is in raster pixels; one local unit is `k` of them.
+            const float k = pixels / item.size;
+            const Vector2 pen = corner + g.pen;
+            const Rect local(pen.x + e.left / k, pen.y + (e.top - e.height) / k, e.width / k, e.height / k);
+            PushQuad(_quads, m, local, Rect::MinMaxRect(e.x / s, e.y / s, (e.x + e.width) / s, (e.y + e.height) / s),
+                     Flat(colorOf(item)), 2);
+        }
+    }
+    if (!layout.sprites.empty() && _sprites) {
+        if (_quadTexture != 1) FlushQuads();
+        _quadTexture = 1;
+        const float w = static_cast<float>(_sprites->width), h = static_cast<float>(_sprites->height);
+        for (const auto& placed : layout.sprites) {
+            const Text::RichItem& item = items[placed.item];
+            // The sheet's rectangles are looked up by name without making a string.
+            auto it = _spriteRects.find(rich.SpriteName(item));
+            if (it == _spriteRects.end()) continue;
+            const Rect r = it->second.rect;
+            const Rect local(corner.x + placed.rect.x, corner.y + placed.rect.y, placed.rect.width, placed.rect.height);
+            PushQuad(_quads, m, local, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
+                     Flat(colorOf(item)), 1);
+        }
+    }
+}
+
 void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips) {
     if (!object.IsActiveInHierarchy()) return;
     if (auto* group = object.GetComponent<Ui::CanvasGroup>()) alpha *= group->alpha;
@@ -477,82 +569,62 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                   static_cast<GLsizei>(std::max(0.0f, c.width)), static_cast<GLsizei>(std::max(0.0f, c.height)));
     };
     if (rect != nullptr) {
-        const auto corners = rect->GetWorldCorners();
-        const Rect screen = Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+        const Matrix4x4 m = object.GetTransform().GetLocalToWorldMatrix();
+        const Rect area = rect->GetRect();
         auto setTexture = [&](int texture) {
             if (_quadTexture != texture) FlushQuads();
             _quadTexture = texture;
         };
+        const Ui::IVertexColorModifier* modifier = nullptr;
+        for (const auto& component : object.GetComponentList())
+            if (auto* mod = dynamic_cast<const Ui::IVertexColorModifier*>(component.get());
+                mod != nullptr && mod->ModifiesVertices()) {
+                modifier = mod;
+                break;
+            }
         for (const auto& component : object.GetComponentList()) {
             auto* graphic = dynamic_cast<Ui::Graphic*>(component.get());
             if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
-            Color color = graphic->color;
-            color.a *= alpha;
             if (auto* label = dynamic_cast<Ui::Label*>(graphic)) {
-                const auto& text = label->GetText();
-                if (text.empty()) continue;
-                const auto font = Text::Font::Default();
-                const auto layout = font->Layout(text, label->fontSize, screen.width);
-                // Every glyph into the atlas first: quads already batched draw with the atlas they saw.
-                for (const auto& line : layout.lines)
-                    for (size_t at = line.begin; at < line.end;)
-                        _atlas->Get(Text::NextCodepoint(text, at), label->fontSize);
-                if (_atlas->Version() != _atlasVersion) {
-                    FlushQuads();
-                    _glyphs = MakeTexture(_atlas->Size(), _atlas->Size(), GL_RED, _atlas->Pixels().data(), true);
-                    _atlasVersion = _atlas->Version();
-                }
-                setTexture(2);
-                const float s = static_cast<float>(_atlas->Size());
-                float baseline = screen.yMax() - font->Ascender(label->fontSize);
-                for (const auto& line : layout.lines) {
-                    float pen = screen.xMin();
-                    for (size_t at = line.begin; at < line.end;) {
-                        const auto& g = _atlas->Get(Text::NextCodepoint(text, at), label->fontSize);
-                        if (g.width > 0)
-                            PushQuad(_quads,
-                                     Rect::MinMaxRect(pen + g.left, baseline + g.top - g.height, pen + g.left + g.width,
-                                                      baseline + g.top),
-                                     Rect::MinMaxRect(g.x / s, g.y / s, (g.x + g.width) / s, (g.y + g.height) / s),
-                                     color, 2);
-                        pen += g.advance;
-                    }
-                    baseline -= font->LineHeight(label->fontSize);
-                }
+                DrawLabel(*label, m, area, alpha);
                 continue;
             }
+            Color color = graphic->color;
             if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && _sprites && !image->GetSprite().empty()) {
                 auto it = _spriteRects.find(image->GetSprite());
                 if (it != _spriteRects.end()) {
                     setTexture(1);
                     const float w = static_cast<float>(_sprites->width), h = static_cast<float>(_sprites->height);
                     const Rect r = it->second.rect;
-                    Rect area = screen;
-                    if (image->type == Ui::Image::Type::Filled) area.width *= image->GetFillAmount();
-                    const float k = std::min({it->second.slice, area.width * 0.5f, area.height * 0.5f});
+                    Rect local = area;
+                    if (image->type == Ui::Image::Type::Filled) local.width *= image->GetFillAmount();
+                    const float k = std::min({it->second.slice, local.width * 0.5f, local.height * 0.5f});
                     if (image->type == Ui::Image::Type::Sliced && k > 0.0f) {
                         // Nine parts: corners keep their pixels, edges stretch one way, the middle both.
-                        const float sx[4] = {area.xMin(), area.xMin() + k, area.xMax() - k, area.xMax()};
-                        const float sy[4] = {area.yMax(), area.yMax() - k, area.yMin() + k, area.yMin()};
+                        const float sx[4] = {local.xMin(), local.xMin() + k, local.xMax() - k, local.xMax()};
+                        const float sy[4] = {local.yMax(), local.yMax() - k, local.yMin() + k, local.yMin()};
                         const float kx = it->second.slice / w, ky = it->second.slice / h;
                         const float u[4] = {r.xMin() / w, r.xMin() / w + kx, r.xMax() / w - kx, r.xMax() / w};
                         const float t[4] = {r.yMin() / h, r.yMin() / h + ky, r.yMax() / h - ky, r.yMax() / h};
                         for (int row = 0; row < 3; ++row)
-                            for (int col = 0; col < 3; ++col)
-                                PushQuad(_quads, Rect::MinMaxRect(sx[col], sy[row + 1], sx[col + 1], sy[row]),
-                                         Rect::MinMaxRect(u[col], t[row], u[col + 1], t[row + 1]), color, 1);
+                            for (int col = 0; col < 3; ++col) {
+                                const Rect part = Rect::MinMaxRect(sx[col], sy[row + 1], sx[col + 1], sy[row]);
+                                PushQuad(_quads, m, part, Rect::MinMaxRect(u[col], t[row], u[col + 1], t[row + 1]),
+                                         VertexColors(modifier, area, part, color, alpha), 1);
+                            }
                     } else {
-                        PushQuad(_quads, area, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
-                                 color, 1);
+                        PushQuad(_quads, m, local,
+                                 Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
+                                 VertexColors(modifier, area, local, color, alpha), 1);
                     }
                     continue;
                 }
             }
             setTexture(0);
-            Rect area = screen;
+            Rect local = area;
             if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && image->type == Ui::Image::Type::Filled)
-                area.width *= image->GetFillAmount();
-            PushQuad(_quads, area, {}, color, 0);
+                local.width *= image->GetFillAmount();
+            PushQuad(_quads, m, local, {}, VertexColors(modifier, area, local, color, alpha), 0);
         }
     }
     // A scroll rect shows its content only inside its viewport.

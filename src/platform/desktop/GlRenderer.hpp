@@ -5,8 +5,11 @@
 // light. Particles are camera-facing squares in their system's colour. Gizmo lines, cubes and spheres are
 // drawn as lines. `DrawUi` draws each root canvas by sorting
 // order: images and raw images as quads in their colour (sprites from the UI sprite sheet when one is
-// set, sliced images in nine parts keeping their corners), labels through the glyph atlas wrapped to their rectangle, each times its canvas groups' alpha,
-// and clipped to the viewports of scroll rects. Needs the window's GL context to be current.
+// set, sliced images in nine parts keeping their corners, vertex colours from a modifier on the object),
+// labels as their rich-text layout (glyphs through the atlas, rasterised at the size they show, inline
+// sprites from the sheet), every quad through its object's transform (scale and rotation included),
+// each times its canvas groups' alpha, and clipped to the viewports of scroll rects. Needs the window's
+// GL context to be current.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +28,8 @@ class GameObject;
 }  // namespace Platform
 namespace Platform::Ui {
 class Canvas;
-}
+class Label;
+}  // namespace Platform::Ui
 namespace Platform::Text {
 class GlyphAtlas;
 class Font;
@@ -49,7 +53,7 @@ public:
         float slice = 0.0f;
     };
     void SetSpriteSheet(int width, int height, const std::vector<std::uint8_t>& rgba,
-                        std::map<std::string, Sprite> sprites);
+                        const std::map<std::string, Sprite>& sprites);
     void SetViewport(int width, int height);
     Color clearColor{0.55f, 0.75f, 0.95f, 1.0f};
 
@@ -71,12 +75,13 @@ public:
 private:
     struct GpuMesh;
     void DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips);
+    void DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rect& area, float alpha);
     void FlushQuads();
     std::unique_ptr<struct GlState> _gl;
     std::unordered_map<int, std::unique_ptr<GpuMesh>> _meshes;
     std::map<int, std::unique_ptr<Texture>> _materials;
     std::unique_ptr<Texture> _sprites;
-    std::map<std::string, Sprite> _spriteRects;
+    std::map<std::string, Sprite, std::less<>> _spriteRects;
     std::unique_ptr<Texture> _glyphs;
     std::unique_ptr<Text::GlyphAtlas> _atlas;
     std::uint64_t _atlasVersion = 0;

@@ -53,7 +53,9 @@ char32_t NextCodepoint(std::string_view text, std::size_t& at) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
+    static std::uint32_t nextId = 0;
     std::shared_ptr<Font> font(new Font());
+    font->_id = ++nextId;
     font->_face = std::make_unique<Face>();
     if (FT_New_Face(Library(), path.c_str(), 0, &font->_face->face) != 0)
         throw FontError("Cannot read the font " + path.string());
@@ -70,6 +72,32 @@ std::filesystem::path Font::DefaultPath() {
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = Load(DefaultPath());
     return font;
+}
+
+std::shared_ptr<Font> Font::Default(FontStyle style) {
+    static std::shared_ptr<Font> faces[4];
+    const auto index = static_cast<std::size_t>(style);
+    if (index == 0) return Default();
+    if (faces[index]) return faces[index];
+    std::shared_ptr<Font> face = Default();
+    const std::filesystem::path regular = DefaultPath();
+    if (regular.filename() == "DejaVuSans.ttf") {
+        static const char* const files[4] = {"", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                             "DejaVuSans-BoldOblique.ttf"};
+        try {
+            face = Load(regular.parent_path() / files[index]);
+        } catch (const FontError&) {  // a style without its file is drawn regular
+        }
+    }
+    faces[index] = face;
+    return face;
+}
+
+std::array<const Font*, 4> Font::Faces(const Font& regular) {
+    const auto standard = Default();
+    if (&regular != standard.get()) return {&regular, &regular, &regular, &regular};
+    return {standard.get(), Default(FontStyle::Bold).get(), Default(FontStyle::Italic).get(),
+            Default(FontStyle::BoldItalic).get()};
 }
 
 Font::~Font() = default;
@@ -98,14 +126,24 @@ float Font::Ascender(float size) const { return CacheFor(size).ascender; }
 bool Font::HasGlyph(char32_t codepoint) const { return FT_Get_Char_Index(_face->face, codepoint) != 0; }
 
 float Font::Advance(char32_t codepoint, float size) const {
+    bool present = false;
+    return Advance(codepoint, size, present);
+}
+
+float Font::Advance(char32_t codepoint, float size, bool& present) const {
     SizeCache& cache = CacheFor(size);
-    if (auto it = cache.advances.find(codepoint); it != cache.advances.end()) return it->second;
+    if (auto it = cache.advances.find(codepoint); it != cache.advances.end()) {
+        present = it->second.present;
+        return it->second.advance;
+    }
     SelectSize(PixelSize(size));
-    float advance = 0.0f;
+    GlyphMetrics metrics;
     if (FT_Load_Char(_face->face, codepoint, FT_LOAD_DEFAULT) == 0)
-        advance = static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
-    cache.advances.emplace(codepoint, advance);
-    return advance;
+        metrics.advance = static_cast<float>(_face->face->glyph->advance.x) / 64.0f;
+    metrics.present = HasGlyph(codepoint);
+    cache.advances.emplace(codepoint, metrics);
+    present = metrics.present;
+    return metrics.advance;
 }
 
 float Font::MeasureWidth(std::string_view utf8, float size) const {
@@ -213,10 +251,12 @@ GlyphBitmap Font::Rasterize(char32_t codepoint, float size) const {
 GlyphAtlas::GlyphAtlas(std::shared_ptr<const Font> font, int size)
     : _font(std::move(font)), _size(size), _pixels(static_cast<std::size_t>(size) * size, 0) {}
 
-const GlyphAtlas::Entry& GlyphAtlas::Get(char32_t codepoint, float fontSize) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(PixelSize(fontSize)) << 32) | codepoint;
+const GlyphAtlas::Entry& GlyphAtlas::Get(const Font& font, char32_t codepoint, float fontSize) {
+    // Code points fit 21 bits, pixel sizes 11 (1..1024); the rest is the font.
+    const std::uint64_t key = (static_cast<std::uint64_t>(font.Id()) << 32) |
+                              (static_cast<std::uint64_t>(PixelSize(fontSize)) << 21) | (codepoint & 0x1FFFFF);
     if (auto it = _entries.find(key); it != _entries.end()) return it->second;
-    const GlyphBitmap g = _font->Rasterize(codepoint, fontSize);
+    const GlyphBitmap g = font.Rasterize(codepoint, fontSize);
     if (g.width + 2 > _size || g.height + 2 > _size) throw FontError("A glyph is larger than the glyph atlas");
     if (_penX + g.width + 1 > _size) {
         _penX = 1;

@@ -7,6 +7,7 @@
 // layouts do not depend on a display. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,8 @@ class FontError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 struct GlyphBitmap {
     int width = 0;
@@ -52,16 +55,26 @@ public:
     // environment variable names. Fails with FontError when it cannot be read (a later call tries again).
     static std::shared_ptr<Font> Default();
     static std::filesystem::path DefaultPath();
+    // The game's font in a style: DejaVu Sans's bold, oblique and bold oblique files beside the regular
+    // one. Where VV_FONT names another font, or a style's file cannot be read, the regular face.
+    static std::shared_ptr<Font> Default(FontStyle style);
+    // The faces a rich text of `regular` uses, by style: the default family's for the default font, else
+    // `regular` for every style.
+    static std::array<const Font*, 4> Faces(const Font& regular);
 
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const std::string& FamilyName() const { return _family; }
+    // Distinct per loaded font for the life of the process.
+    std::uint32_t Id() const { return _id; }
     float LineHeight(float size) const;
     float Ascender(float size) const;
     float Advance(char32_t codepoint, float size) const;
     bool HasGlyph(char32_t codepoint) const;
+    // The advance, and whether the face has the glyph, from one look-up once cached.
+    float Advance(char32_t codepoint, float size, bool& present) const;
     float MeasureWidth(std::string_view utf8, float size) const;
     // maxWidth <= 0: no wrapping.
     TextLayout Layout(std::string_view utf8, float size, float maxWidth = 0.0f) const;
@@ -72,15 +85,20 @@ public:
 private:
     Font() = default;
     struct Face;
+    struct GlyphMetrics {
+        float advance = 0.0f;
+        bool present = false;
+    };
     struct SizeCache {
         float lineHeight = 0.0f;
         float ascender = 0.0f;
-        std::unordered_map<char32_t, float> advances;
+        std::unordered_map<char32_t, GlyphMetrics> advances;
     };
     SizeCache& CacheFor(float size) const;
     void SelectSize(int pixels) const;
     std::unique_ptr<Face> _face;
     std::string _family;
+    std::uint32_t _id = 0;
     mutable std::unordered_map<int, SizeCache> _sizes;
 };
 
@@ -97,7 +115,9 @@ public:
         float advance = 0.0f;
     };
     explicit GlyphAtlas(std::shared_ptr<const Font> font, int size = 1024);
-    const Entry& Get(char32_t codepoint, float fontSize);
+    const Entry& Get(char32_t codepoint, float fontSize) { return Get(*_font, codepoint, fontSize); }
+    // A glyph of any font (the faces of a rich text); the font must outlive its entries.
+    const Entry& Get(const Font& font, char32_t codepoint, float fontSize);
     int Size() const { return _size; }
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     std::uint64_t Version() const { return _version; }

@@ -14,15 +14,59 @@ ScreenState& TheScreen() {
     static ScreenState state;
     return state;
 }
+
+// The canvases that follow the screen; dead ones are dropped as the screen changes.
+std::vector<Weak<Canvas>>& Followers() {
+    static std::vector<Weak<Canvas>> followers;
+    return followers;
+}
+
 }  // namespace
 
 Vector2 Screen::GetSize() { return TheScreen().size; }
 Rect Screen::GetSafeArea() { return TheScreen().safeArea; }
-void Screen::Set(Vector2 size, Rect safeArea) { TheScreen() = {size, safeArea}; }
-void Screen::Reset() { TheScreen() = {}; }
+
+void Screen::Set(Vector2 size, Rect safeArea) {
+    const bool resized = !(size == TheScreen().size);
+    TheScreen() = {size, safeArea};
+    auto& followers = Followers();
+    std::erase_if(followers, [](const Weak<Canvas>& c) { return c.Get() == nullptr; });
+    // By index: a resize runs behaviours' size callbacks, which may make canvases.
+    for (std::size_t i = 0; i < followers.size(); ++i) {
+        Canvas* canvas = followers[i].Get();
+        if (canvas == nullptr || !canvas->_followsScreen || !canvas->IsRootCanvas()) continue;
+        if (resized || !(canvas->_screenSize == size)) {
+            canvas->_screenSize = size;
+            canvas->_scaleFactor = Canvas::ScaleFor(size, canvas->_reference);
+            canvas->ApplyScreen();
+        }
+    }
+}
+
+void Screen::Reset() { Set(ScreenState{}.size, ScreenState{}.safeArea); }
 
 void Canvas::Awake() {
     if (GetGameObject().GetComponent<RectTransform>() == nullptr) GetGameObject().AddComponent<RectTransform>();
+    Followers().push_back(Weak<Canvas>::From(this));
+    if (IsRootCanvas()) {
+        if (_followsScreen) {
+            _screenSize = Screen::GetSize();
+            _scaleFactor = ScaleFor(_screenSize, _reference);
+        }
+        ApplyScreen();
+    }
+}
+
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference) {
+    if (!(reference.x > 0.0f) || !(reference.y > 0.0f) || !(screen.x > 0.0f) || !(screen.y > 0.0f)) return 1.0f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+void Canvas::FollowScreen(Vector2 reference) {
+    _followsScreen = true;
+    _reference = reference;
+    _screenSize = Screen::GetSize();
+    _scaleFactor = ScaleFor(_screenSize, _reference);
     if (IsRootCanvas()) ApplyScreen();
 }
 
@@ -44,6 +88,7 @@ RectTransform& Canvas::GetRectTransform() {
 }
 
 void Canvas::SetScreen(Vector2 screenSize, float scaleFactor) {
+    _followsScreen = false;
     _screenSize = screenSize;
     _scaleFactor = scaleFactor > 0.0f ? scaleFactor : 1.0f;
     ApplyScreen();

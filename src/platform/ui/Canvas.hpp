@@ -2,7 +2,11 @@
 //
 // A root canvas (one with no canvas above it) covers the screen: its transform is placed so that UI world
 // space equals screen pixels (origin lower-left), and its rectangle is the screen divided by the scale
-// factor. Nested canvases are plain containers with their own sort order within the root.
+// factor. A root canvas follows the screen (Screen::Set re-applies it at once) unless it was given a
+// screen of its own (SetScreen). With a reference resolution its scale factor follows the screen too: the
+// smaller of the screen's width and height over the reference's, so a layout made for the reference fits
+// whole and the longer side gets the extra room. Nested canvases are plain containers with their own
+// sort order within the root.
 // A canvas group's effective alpha is the product of the groups up the chain; a group that is hidden
 // (effective alpha 0) or does not block raycasts lets taps through everything below it.
 #pragma once
@@ -16,7 +20,8 @@
 namespace Platform::Ui {
 
 // The device screen: size in pixels and the safe area (x, y, w, h, origin lower-left). Headless
-// defaults: 1920 x 1080, the whole screen safe. New root canvases take this size.
+// defaults: 1920 x 1080, the whole screen safe. Root canvases that follow the screen take its size, at
+// once when it changes.
 struct Screen {
     static Vector2 GetSize();
     static Rect GetSafeArea();
@@ -35,8 +40,15 @@ public:
     int GetSortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     float GetScaleFactor() const { return _scaleFactor; }
-    // Screen size in pixels and scale factor of a root canvas; re-applies its rectangle.
+    // Screen size in pixels and scale factor of a root canvas; re-applies its rectangle. The canvas no
+    // longer follows the device screen.
     void SetScreen(Vector2 screenSize, float scaleFactor);
+    // Follows the device screen again, scaled for `reference` (zero: scale factor 1).
+    void FollowScreen(Vector2 reference = {});
+    bool FollowsScreen() const { return _followsScreen; }
+    Vector2 GetReferenceResolution() const { return _reference; }
+    // The scale factor a screen of `screen` pixels gives a layout made for `reference`.
+    static float ScaleFor(Vector2 screen, Vector2 reference);
     Vector2 GetScreenSize() const { return _screenSize; }
     // The canvas rectangle in screen pixels.
     Rect GetPixelRect() const;
@@ -47,9 +59,12 @@ public:
 
 private:
     void ApplyScreen();
+    friend struct Screen;
     int _sortingOrder = 0;
     float _scaleFactor = 1.0f;
     Vector2 _screenSize = Screen::GetSize();
+    bool _followsScreen = true;
+    Vector2 _reference;
 };
 
 class CanvasGroup : public Component {

@@ -1,23 +1,24 @@
 // Drawable UI elements: images and labels. Headless they are models: tests read what was set.
 //
 // A graphic takes part in hit tests while it is active and enabled, `raycastTarget` is set and no canvas
-// group above it lets taps through. Labels keep their text as markup (rich-text tags are not parsed) and
-// measure it with their font as the desktop renderer draws it: from the top-left corner of their
-// rectangle, lines broken within its width; headless alike, so layouts need no window.
+// group above it lets taps through. Labels keep their text as given (markup included: tests read it) and
+// lay it out as rich text (platform/text/RichText.hpp) once per change of the text, its size, font or
+// the style sheet: lines broken within the rectangle's width, aligned in the rectangle. The desktop
+// renderer draws that layout, so headless measuring and drawing agree and layouts need no window.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/scene/Component.hpp"
-
-namespace Platform::Text {
-class Font;
-}
+#include "platform/text/RichText.hpp"
 
 namespace Platform::Ui {
 
@@ -65,6 +66,17 @@ public:
     int texture = 0;
 };
 
+// Recolours the vertices of the graphic on its object (a gradient over an image), where the renderer
+// draws them.
+class IVertexColorModifier {
+public:
+    virtual ~IVertexColorModifier() = default;
+    // Whether it applies now (an engine behaviour: while enabled).
+    virtual bool ModifiesVertices() const = 0;
+    // The colour of the vertex at `point` (local units) of a quad over `rect` whose own colour is `color`.
+    virtual Color VertexColor(const Rect& rect, Vector2 point, Color color) const = 0;
+};
+
 class Label : public Graphic {
 public:
     std::string TypeName() const override { return "Label"; }
@@ -73,11 +85,14 @@ public:
     // The first `length` bytes of `chars` (UTF-8), copied: the caller may reuse its buffer.
     void SetCharArray(const char* chars, int length);
     float fontSize = 36.0f;
+    // Off: tags are text like any other.
     bool richText = true;
-    // Null: the default font (DejaVu Sans).
+    // Null: the default font (DejaVu Sans, with its bold and oblique faces for <b> and <i>).
     std::shared_ptr<const Text::Font> font;
     // Lines also break within the label's width; off, only at line feeds.
     bool wordWrap = true;
+    Text::HorizontalAlignment horizontalAlignment = Text::HorizontalAlignment::Left;
+    Text::VerticalAlignment verticalAlignment = Text::VerticalAlignment::Top;
     // Lines of text (line feeds + 1), for layout; empty text has 0.
     int GetLineCount() const;
 
@@ -91,8 +106,42 @@ public:
     // corner.
     Bounds GetTextBounds() const;
 
+    // The text parsed: its items (glyphs, sprites) with their faces, sizes and colours.
+    const Text::RichText& GetRichText() const;
+    // The text laid out in the label's rectangle: positions from the rectangle's top-left corner, in
+    // the label's local units (y up).
+    const Text::RichTextLayout& GetLayout() const;
+    // Unknown tags and glyphs the font lacks in the current text (each text with any is also logged once).
+    const std::vector<Text::RichTextIssue>& GetTextIssues() const { return GetRichText().Issues(); }
+    // The face of a rich-text item's style.
+    const Text::Font& GetFace(Text::FontStyle style) const;
+
 private:
+    float WrapWidth() const;
     std::string _text;
+    std::uint64_t _textVersion = 0;
+    mutable Text::RichText _rich;
+    mutable Text::RichTextLayout _layout;
+    struct ParseKey {
+        std::uint64_t text = ~std::uint64_t{0};
+        const Text::Font* font = nullptr;
+        float size = 0.0f;
+        bool rich = false;
+        std::uint64_t styles = 0;
+        bool operator==(const ParseKey&) const = default;
+    };
+    struct ArrangeKey {
+        std::uint64_t parses = ~std::uint64_t{0};
+        float maxWidth = 0.0f;
+        Vector2 box;
+        Text::HorizontalAlignment horizontal = Text::HorizontalAlignment::Left;
+        Text::VerticalAlignment vertical = Text::VerticalAlignment::Top;
+        bool operator==(const ArrangeKey&) const = default;
+    };
+    mutable ParseKey _parsed;
+    mutable ArrangeKey _arranged;
+    mutable std::uint64_t _parses = 0;
+    mutable std::array<const Text::Font*, 4> _faces{};
 };
 
 }  // namespace Platform::Ui

@@ -65,6 +65,22 @@ ContentSizeFitter::FitMode ReadFit(const Json& f, const char* name, DocumentCont
     ctx.Fail(std::string("field '") + name + "' has the unknown fit mode '" + mode + "'");
 }
 
+// "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", ... "LowerRight".
+void ReadAlignment(Label& label, const std::string& text, DocumentContext& ctx) {
+    using H = Text::HorizontalAlignment;
+    using V = Text::VerticalAlignment;
+    static const std::pair<const char*, V> rows[] = {{"Upper", V::Top}, {"Middle", V::Middle}, {"Lower", V::Bottom}};
+    static const std::pair<const char*, H> columns[] = {{"Left", H::Left}, {"Center", H::Center}, {"Right", H::Right}};
+    for (const auto& [row, vertical] : rows)
+        for (const auto& [column, horizontal] : columns)
+            if (text == std::string(row) + column) {
+                label.horizontalAlignment = horizontal;
+                label.verticalAlignment = vertical;
+                return;
+            }
+    ctx.Fail("field 'alignment' has the unknown value '" + text + "'");
+}
+
 // A reference field naming another object's "id"; resolved once the tree is built.
 template <class T>
 void ReadReference(const Json& f, const char* name, Weak<T>& target, DocumentContext& ctx) {
@@ -89,7 +105,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         [](Component& c, const Json& f, DocumentContext& ctx) { ReadRect(static_cast<RectTransform&>(c), f, ctx); });
     registry.Register<Canvas>("Canvas", [](Canvas& c, const Json& f, DocumentContext& ctx) {
         c.SetSortingOrder(GetInt(f, "sortingOrder", 0, ctx));
-        c.SetScreen(GetVector2(f, "screenSize", Canvas::DefaultScreenSize(), ctx), GetFloat(f, "scaleFactor", 1, ctx));
+        // A screen of its own, or the device's (scaled for a reference resolution when one is given).
+        if (f.contains("screenSize") || f.contains("scaleFactor"))
+            c.SetScreen(GetVector2(f, "screenSize", Canvas::DefaultScreenSize(), ctx),
+                        GetFloat(f, "scaleFactor", 1, ctx));
+        else
+            c.FollowScreen(GetVector2(f, "referenceResolution", {}, ctx));
     });
     registry.Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const Json& f, DocumentContext& ctx) {
         g.alpha = GetFloat(f, "alpha", 1, ctx);
@@ -100,6 +121,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         ReadGraphic(i, f, ctx);
         i.SetSprite(GetString(f, "sprite", "", ctx));
         i.SetFillAmount(GetFloat(f, "fillAmount", 1, ctx));
+        const std::string type = GetString(f, "type", "Simple", ctx);
+        if (type == "Simple")
+            i.type = Image::Type::Simple;
+        else if (type == "Sliced")
+            i.type = Image::Type::Sliced;
+        else if (type == "Filled")
+            i.type = Image::Type::Filled;
+        else
+            ctx.Fail("field 'type' has the unknown value '" + type + "'");
     });
     registry.Register<RawImage>("RawImage", [](RawImage& i, const Json& f, DocumentContext& ctx) {
         ReadGraphic(i, f, ctx);
@@ -111,6 +141,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         l.fontSize = GetFloat(f, "fontSize", l.fontSize, ctx);
         l.richText = GetBool(f, "richText", true, ctx);
         l.wordWrap = GetBool(f, "wordWrap", true, ctx);
+        ReadAlignment(l, GetString(f, "alignment", "UpperLeft", ctx), ctx);
     });
     registry.Register<UiDocument>("UiDocument");
     registry.Register<Button>("Button", [](Button& b, const Json& f, DocumentContext& ctx) {

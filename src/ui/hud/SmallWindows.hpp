@@ -26,14 +26,17 @@ using Ecs::Quendle::ArchWindowsController;
 using Ecs::Quendle::UiContext;
 
 // A vertical (angle 0) or turned colour blend over an image: ColorB at one edge, ColorA at the other.
-class UIGradient final : public Platform::Behaviour {
+class UIGradient final : public Platform::Behaviour, public Platform::Ui::IVertexColorModifier {
 public:
     std::string TypeName() const override { return "UIGradient"; }
     Platform::Color ColorA = Platform::Color::White();
     Platform::Color ColorB = Platform::Color::White();
     float Angle = 0.0f;
+    // Only while enabled, as a mesh effect is.
+    bool ModifiesVertices() const override { return IsActiveAndEnabled(); }
     // The colour of a vertex at `point` of a mesh over `rect` whose own colour is `color`.
-    Platform::Color VertexColor(const Platform::Rect& rect, Platform::Vector2 point, Platform::Color color) const;
+    Platform::Color VertexColor(const Platform::Rect& rect, Platform::Vector2 point,
+                                Platform::Color color) const override;
 };
 
 // The fade on the panel's "Background": plays once per Play, calling back with false at half time and

@@ -1,3 +1,6 @@
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/PlayerLoop.hpp"
@@ -10,6 +13,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/text/RichText.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -213,6 +217,118 @@ TEST_F(DesktopWindowTest, KeyboardAxesStartAtRest) {
     window->PollEvents(input);
     EXPECT_EQ(input.keyboardAxes.x, 0.0f);
     EXPECT_FALSE(input.quit);
+}
+
+}  // namespace
+}  // namespace Platform::Desktop
+
+namespace Platform::Desktop {
+namespace {
+
+// A front end with the shipped art over one root canvas of the window's size.
+struct ArtWindow {
+    SceneManager scenes;
+    PlayerLoop loop;
+    Ui::EventSystem events{scenes};
+    std::unique_ptr<DesktopFrontEnd> front;
+    GameObject* canvas = nullptr;
+    explicit ArtWindow(int width = 320, int height = 240) {
+        std::string error;
+        auto window = DesktopWindow::Open({"Test", width, height, false, true}, error);
+        if (!window) throw std::runtime_error(error);
+        front = std::make_unique<DesktopFrontEnd>(std::move(window), scenes, loop, events);
+        if (!front->LoadArt(Files::ResourceStore::Default(), error)) throw std::runtime_error(error);
+        canvas = &Ui::CreateUiObject("Canvas", nullptr, scenes);
+        canvas->AddComponent<Ui::Canvas>().SetScreen(front->Window().Size(), 1);
+    }
+    // A box anchored at the canvas's top-left corner.
+    GameObject& Box(const char* name, Vector2 position, Vector2 size) {
+        GameObject& object = Ui::CreateUiObject(name, &canvas->GetTransform(), scenes);
+        auto& rect = *object.GetComponent<Ui::RectTransform>();
+        rect.SetAnchorMin({0, 1});
+        rect.SetAnchorMax({0, 1});
+        rect.SetPivot({0, 1});
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(position);
+        return object;
+    }
+    // The frame as drawn now: RGB by x and y from the bottom (UI points).
+    std::vector<std::uint8_t> Draw(int& w, int& h) {
+        front->Renderer().ClearFrame();
+        front->Renderer().DrawUi(scenes);
+        return front->Window().ReadPixels(w, h);
+    }
+};
+
+long CountPixels(const std::vector<std::uint8_t>& pixels, int w, int h, Rect area,
+                 const std::function<bool(int, int, int)>& test) {
+    long n = 0;
+    for (int y = std::max(0, static_cast<int>(area.yMin())); y < std::min(h, static_cast<int>(area.yMax())); ++y)
+        for (int x = std::max(0, static_cast<int>(area.xMin())); x < std::min(w, static_cast<int>(area.xMax())); ++x) {
+            const size_t at = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+            n += test(pixels[at], pixels[at + 1], pixels[at + 2]);
+        }
+    return n;
+}
+
+TEST(RichLabelDrawing, ColourTagsAndInlineSpritesDrawWhereTheLayoutPutsThemAndFollowTheLabelsScale) {
+    ArtWindow art;
+    art.front->Renderer().clearColor = Color{0, 0, 0, 1};
+    GameObject& line = art.Box("Line", {10, -10}, {300, 60});
+    auto& label = line.AddComponent<Ui::Label>();
+    label.fontSize = 40;
+    label.SetText("<color=#FF0000>Red</color> <sprite name=\"CheckMark\">");
+    auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 130; };
+    int w = 0, h = 0;
+    auto pixels = art.Draw(w, h);
+    // The layout's sprite square, in screen points: the box's top-left corner is at (10, h - 10).
+    const Text::RichTextLayout& layout = label.GetLayout();
+    ASSERT_EQ(layout.sprites.size(), 1u);
+    const Rect sprite = layout.sprites[0].rect;
+    const Rect onScreen(10 + sprite.x, static_cast<float>(h) - 10 + sprite.y, sprite.width, sprite.height);
+    const long redText = CountPixels(pixels, w, h, Rect(10, h - 70.0f, 300, 60), red);
+    EXPECT_GT(redText, 100) << "the red run";
+    EXPECT_GT(CountPixels(pixels, w, h, onScreen, green), sprite.width * sprite.height / 3) << "the check mark";
+    EXPECT_EQ(CountPixels(pixels, w, h, Rect(10, 0, 300, h - 80.0f), red), 0) << "nothing below the line";
+
+    // Folded to no height, as the quest list folds: nothing of the line shows.
+    line.GetTransform().SetLocalScale({1, 0, 1});
+    pixels = art.Draw(w, h);
+    EXPECT_EQ(CountPixels(pixels, w, h, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), red), 0);
+    // At half its height the text is half as tall, not stacked at full size.
+    line.GetTransform().SetLocalScale({1, 0.5f, 1});
+    pixels = art.Draw(w, h);
+    const long half = CountPixels(pixels, w, h, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), red);
+    EXPECT_GT(half, redText / 4);
+    EXPECT_LT(half, redText * 3 / 4);
+    EXPECT_EQ(CountPixels(pixels, w, h, Rect(10, 0, 300, h - 45.0f), red), 0) << "squashed towards its top";
+}
+
+struct TopToBottom : Behaviour, Ui::IVertexColorModifier {
+    std::string TypeName() const override { return "TopToBottom"; }
+    bool ModifiesVertices() const override { return IsActiveAndEnabled(); }
+    Color VertexColor(const Rect& rect, Vector2 point, Color color) const override {
+        return point.y > rect.Center().y ? Color{color.r, 0, 0, color.a} : Color{0, 0, color.b, color.a};
+    }
+};
+
+TEST(RichLabelDrawing, AVertexColourModifierColoursTheImagesCorners) {
+    ArtWindow art;
+    GameObject& panel = art.Box("Panel", {0, 0}, {320, 240});
+    panel.AddComponent<Ui::Image>();
+    auto& gradient = panel.AddComponent<TopToBottom>();
+    int w = 0, h = 0;
+    auto pixels = art.Draw(w, h);
+    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; };
+    EXPECT_GT(at(160, h - 2)[0], 230);  // the top edge red
+    EXPECT_LT(at(160, h - 2)[2], 25);
+    EXPECT_GT(at(160, 1)[2], 230);  // the bottom edge blue
+    EXPECT_LT(at(160, 1)[0], 25);
+    EXPECT_NEAR(at(160, h / 2)[0], 128, 20);  // blended half way
+    gradient.SetEnabled(false);
+    pixels = art.Draw(w, h);
+    EXPECT_GT(at(160, 1)[0], 230) << "a disabled modifier leaves the image white";
 }
 
 }  // namespace

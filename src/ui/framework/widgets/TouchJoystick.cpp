@@ -1,6 +1,7 @@
 #include "ui/framework/widgets/TouchJoystick.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -204,6 +205,40 @@ void AimActionArchWidgetPart::SetVirtualAxes(Vector2 axes) {
         joystick->Released = RealtimeNow();
     }
     _virtualHeld = held;
+}
+
+World* QuendleJoystickWidgets::TheWorld() const { return _world != nullptr ? _world : QuendleContext::Static(); }
+
+const Ecs::Input::Joystick* QuendleJoystickWidgets::FindJoystick(const Path& path) {
+    World* world = TheWorld();
+    if (world == nullptr) return nullptr;
+    const Entity entity = QuendleExtensions::FindSingleEntityWithPath(*world, path);
+    if (entity.IsNull()) return nullptr;
+    const Joystick* joystick = world->TryGet<Joystick>(entity);
+    if (joystick == nullptr) return nullptr;
+    _copy = {joystick->Value, joystick->Distance, joystick->Pressed, joystick->Released};
+    return &_copy;
+}
+
+Ecs::Input::EWindowState QuendleJoystickWidgets::WindowState(const Path& path) {
+    World* world = TheWorld();
+    if (world == nullptr) throw std::runtime_error("Found none (0) Entities with '" + path.ToString() + "'!");
+    const Entity window = QuendleExtensions::GetSingleEntityWithPath(*world, path);
+    const EWindowState* state = world->TryGet<EWindowState>(window);
+    return static_cast<Ecs::Input::EWindowState>(state ? static_cast<std::int32_t>(*state) : 0);
+}
+
+bool QuendleJoystickWidgets::SetVirtualAxes(const Path& path, Vector2 axes) {
+    World* world = TheWorld();
+    if (world == nullptr) return false;
+    const Entity entity = QuendleExtensions::FindSingleEntityWithPath(*world, path);
+    if (entity.IsNull() || !world->Has<WidgetHandle>(entity)) return false;
+    for (const auto& part : QuendleResources::GetWidget(entity).Parts())
+        if (auto* aim = dynamic_cast<AimActionArchWidgetPart*>(part.get())) {
+            aim->SetVirtualAxes(axes);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace Ecs::Quendle

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/input/UiInputSystem.hpp"
 #include "platform/tween/AnimationCurve.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/PointerEvents.hpp"
@@ -107,6 +108,29 @@ private:
     bool _isDrag = false;
     bool _virtualHeld = false;
     Platform::Vector2 _position;
+};
+
+// The joystick widgets as the game's input reads them: the `Joystick` of the widget entity at a path and
+// the state of the window entity at a path, in the user-interface world. Keys and recorded input hold a
+// widget's stick through `SetVirtualAxes`, so they and a finger drive the same widget.
+class QuendleJoystickWidgets final : public Ecs::Input::IJoystickWidgets {
+public:
+    // Null: the world of the last user-interface context made (`QuendleContext::Static`).
+    explicit QuendleJoystickWidgets(World* world = nullptr) : _world(world) {}
+
+    const Ecs::Input::Joystick* FindJoystick(const Path& path) override;
+    // Nothing in the game makes button widgets.
+    bool IsButtonHeld(const Path&) override { return false; }
+    Ecs::Input::EWindowState WindowState(const Path& path) override;
+
+    // Holds the stick of the widget at `path` at `axes` (zero releases it); false when there is no such
+    // widget with an aim part yet.
+    bool SetVirtualAxes(const Path& path, Platform::Vector2 axes);
+
+private:
+    World* TheWorld() const;
+    World* _world;
+    Ecs::Input::Joystick _copy;
 };
 
 }  // namespace Ecs::Quendle
