@@ -89,7 +89,9 @@ protected:
         Start();
         auto stacks = app->GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
         const auto crystal = Tolvar::Identifier::ItemId::Create("Currency", "Crystal");
-        if (crystals > 0) ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), crystal, crystals));
+        if (crystals > 0) {
+            ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), crystal, crystals));
+        }
         Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | visible;
         Stop();
     }

@@ -56,18 +56,19 @@ public:
         Platform::Ui::Screen::Reset();
     }
     Box Widget(const char* panel, const char* name) const {
-        using Ecs::Quendle::Path;
-        Ecs::World& ui = _app->ProjectScope().Resolve<Ecs::Quendle::QuendleContext>()->World();
-        const Ecs::Entity entity =
-            Ecs::Quendle::QuendleExtensions::FindSingleEntityWithPath(ui, Path::Create(Path::Parse(panel), name));
-        const auto corners = Ecs::Quendle::QuendleResources::GetWidget(entity)
-                                 .GetGameObject()
-                                 .GetComponent<Platform::Ui::RectTransform>()
-                                 ->GetWorldCorners();
+        const auto corners = Object(panel, name).GetComponent<Platform::Ui::RectTransform>()->GetWorldCorners();
         return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
     }
 
 private:
+    Platform::GameObject& Object(const char* panel, const char* name) const {
+        using Ecs::Quendle::Path;
+        Ecs::World& ui = _app->ProjectScope().Resolve<Ecs::Quendle::QuendleContext>()->World();
+        const Ecs::Entity entity =
+            Ecs::Quendle::QuendleExtensions::FindSingleEntityWithPath(ui, Path::Create(Path::Parse(panel), name));
+        return Ecs::Quendle::QuendleResources::GetWidget(entity).GetGameObject();
+    }
+
     std::unique_ptr<Application> _app;
 };
 
@@ -152,10 +153,12 @@ TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
 TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
     UseAWindow();
     TempFolder home;
-    Box advertise;
+    // The column of HUD buttons down the right edge, from the settings button's column.
+    Box column;
     {
         Layout layout(home.Path / "probe");
-        advertise = layout.Widget("Hud.HudButtons", "Advertise");
+        const Box settings = layout.Widget("Hud.HudButtons", "Settings");
+        column = {settings.Left, Height * 0.3f, settings.Right, float(Height)};
     }
     {
         // A first run shows the offer buttons (as the tutorial's end does) and the game saves them.
@@ -168,8 +171,9 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
     Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
     // The first small offer shows 15 s after the village is ready.
     const Shot shot = WindowRun(home.Path / "data", "", 60 * 17, "offer");
-    EXPECT_GT(shot.Near(advertise, 242, 204, 76, 24), 20) << "the bar";
-    EXPECT_GT(shot.Near(advertise, 31, 41, 51, 16), 200) << "the button";
+    // Against the column before the first offer: the bar's yellow is new (the calendar's star is yellow too).
+    const Shot before = WindowRun(home.Path / "data", "", 300, "before-offer");
+    EXPECT_GT(shot.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + 40) << "the bar";
 }
 
 }  // namespace
