@@ -33,6 +33,8 @@ struct Options {
     std::optional<std::string> Input;
     // Milliseconds since the Unix epoch at which the game's wall clock starts (--clock).
     std::optional<std::int64_t> ClockStart;
+    // The scene entry to start instead of the first one (the developer scenes).
+    std::optional<std::string> Scene;
     bool Profile = false;
     bool CheckData = false;
     bool Help = false;
