@@ -6,6 +6,7 @@
 #include "ui/framework/widgets/WidgetComponents.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
 #include "ui/hud/HudButtons.hpp"
+#include "ui/hud/HudOfferButtons.hpp"
 #include "ui/hud/HudWindow.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
@@ -201,21 +202,7 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
                         Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
             });
         });
-    registry.Register<SmallAdvertiseOfferBehaviour>(
-        "SmallAdvertiseOfferBehaviour", [](SmallAdvertiseOfferBehaviour& button, const Json& fields, DocumentContext& ctx) {
-            ReadReference(fields, "group", button._group, ctx);
-            button._icons = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
-            ReadReference(fields, "reward", button._reward, ctx);
-            ReadReference(fields, "timerBar", button._timerBarTransform, ctx);
-            button._inset = Fields::GetFloat(fields, "inset", 0.0f, ctx);
-            button._width = Fields::GetFloat(fields, "width", 0.0f, ctx);
-        });
-    registry.Register<BundleOfferBehaviour>(
-        "BundleOfferBehaviour", [](BundleOfferBehaviour& button, const Json& fields, DocumentContext& ctx) {
-            button._icons = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
-            ReadReference(fields, "reward", button._reward, ctx);
-            ReadReference(fields, "group", button._group, ctx);
-        });
+    RegisterHudOfferButtonComponents(registry);
     registry.Register<PremiumBuffButtonBehaviour>(
         "PremiumBuffButtonBehaviour", [](PremiumBuffButtonBehaviour& button, const Json& fields, DocumentContext& ctx) {
             ReadReference(fields, "icon", button._icon, ctx);

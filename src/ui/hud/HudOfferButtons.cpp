@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/dateandtime/TimeFormatExtensions.hpp"
 #include "foundation/text/StringFast.hpp"
 #include "game/world/GameIds.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
+#include "platform/scene/DocumentReader.hpp"
 
 namespace Ui::HudWindow {
 
@@ -167,6 +170,42 @@ void BundleOfferBehaviour::RemapClonedReferences(const CloneMap& map) {
     Platform::RemapReference(_reward, map);
     Platform::RemapReference(_group, map);
     _timeLeftGetter = nullptr;
+}
+
+namespace {
+template <class T>
+void ReadReference(const Platform::Json& fields, const char* name, Platform::Weak<T>& target,
+                   Platform::DocumentContext& ctx) {
+    const std::string id = Platform::Fields::GetString(fields, name, "", ctx);
+    if (id.empty()) return;
+    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
+        T* component = ctx.RequireById(id).template GetComponent<T>();
+        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
+        target = Platform::Weak<T>::From(component);
+    });
+}
+}  // namespace
+
+void RegisterHudOfferButtonComponents(Platform::ComponentRegistry& registry) {
+    using Platform::DocumentContext;
+    using Platform::Json;
+    namespace Fields = Platform::Fields;
+    registry.Register<SmallAdvertiseOfferBehaviour>(
+        "SmallAdvertiseOfferBehaviour",
+        [](SmallAdvertiseOfferBehaviour& button, const Json& fields, DocumentContext& ctx) {
+            ReadReference(fields, "group", button._group, ctx);
+            button._icons = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+            ReadReference(fields, "reward", button._reward, ctx);
+            ReadReference(fields, "timerBar", button._timerBarTransform, ctx);
+            button._inset = Fields::GetFloat(fields, "inset", 0.0f, ctx);
+            button._width = Fields::GetFloat(fields, "width", 0.0f, ctx);
+        });
+    registry.Register<BundleOfferBehaviour>(
+        "BundleOfferBehaviour", [](BundleOfferBehaviour& button, const Json& fields, DocumentContext& ctx) {
+            button._icons = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
+            ReadReference(fields, "reward", button._reward, ctx);
+            ReadReference(fields, "group", button._group, ctx);
+        });
 }
 
 }  // namespace Ui::HudWindow

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/world/QuestData.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -77,5 +78,8 @@ private:
     GroupFade _tween;
     std::function<float()> _timeLeftGetter;
 };
+
+// The two buttons' view components, for the HUD's registry.
+void RegisterHudOfferButtonComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Ui::HudWindow
