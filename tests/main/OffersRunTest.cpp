@@ -1,8 +1,9 @@
 // The shop, the daily rewards and the HUD's offers in the running game on the shipped village, played by
 // taps on what shows: the shop opened from the top panel, a product bought with crystals and one with too
 // few; the first day's reward claimed, kept across a restart and the second day opening on the next
-// date of the game's clock; the HUD's small offer going round its queue. Currencies and the visible HUD
-// buttons are set up by a first run that the game saves itself. The run's report is the witness.
+// date of the game's clock; the HUD's small offer going round its queue, and one watched behind the
+// placeholder that stands in for the advertisement. Currencies and the visible HUD buttons are set up
+// by a first run that the game saves itself. The run's report is the witness.
 #include <cstdlib>
 #include <optional>
 
@@ -209,6 +210,29 @@ TEST_F(OffersRun, TheHudsSmallOfferGoesRoundItsQueue) {
     EXPECT_EQ(Names(shown.begin(), shown.begin() + 3), (Names{"Offer.Ads.Wood", "Offer.Ads.Stone", "Offer.Ads.Wood"}));
     EXPECT_TRUE(Report()["hudOffers"]["bundle"]["shown"].get<bool>());
     EXPECT_EQ(Report()["hudOffers"]["bundle"]["offer"], "Offer.Starter");
+}
+
+TEST_F(OffersRun, AWatchedOfferPlaysAPlaceholderForTheAdvertisementAndGivesItsReward) {
+    Prepare(0, Tolvar::EHudButtons::Advertise);
+    Start();
+    auto presenter = app->GameScope()->Resolve<Ui::HudWindow::HudButtonsPresenter>();
+    while (!presenter->SmallOffer.Value().IsVisible && frames < 60 * 30) Frame();
+    ASSERT_TRUE(presenter->SmallOffer.Value().IsVisible);
+    RunFor(20);
+    const int wood = Stored("Resource.Wood.Block");
+    Tap(Widget("Hud.HudButtons", "Advertise"));
+    ASSERT_EQ(Windows(), (Names{"AdvertiseOffer", "Hud"}));
+    Tap(Widget("AdvertiseOffer.AdvertiseOffer", "Watch"));
+    // No advertising network: what covers the show says so, for the show's two seconds.
+    EXPECT_EQ(Windows().front(), "SimulatedAdvertisement");
+    RunFor(60);
+    EXPECT_EQ(Windows().front(), "SimulatedAdvertisement");
+    RunFor(120);
+    EXPECT_EQ(Windows(), Names{"Hud"});
+    const Json report = Report();
+    EXPECT_EQ(report["storage"].value("Resource.Wood.Block", 0), wood + 25) << "the offer's reward";
+    EXPECT_EQ(report["statistics"].value("Ads.Watched", 0.0), 1.0);
+    EXPECT_EQ(report["analytics"].value("ad.impression.vast", 0), 1);
 }
 
 }  // namespace

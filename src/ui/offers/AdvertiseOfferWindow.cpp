@@ -119,7 +119,8 @@ Platform::Task<> AdvertiseOfferModel::OnCompleteInternal(EShowResult result) {
     }
     auto frame = Platform::NextFrame();
     co_await frame;
-    Platform::Task<> back = _windows->Back();
+    // The advertisement's own cover may still be above it.
+    Platform::Task<> back = _windows->Close<AdvertiseOfferWindow>();
     co_await back;
 }
 

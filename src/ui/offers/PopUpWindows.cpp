@@ -110,7 +110,11 @@ SimulatedAdvertisementPanel::~SimulatedAdvertisementPanel() {
 void SimulatedAdvertisementPanel::Open(const Ecs::Entity& request) {
     _leaving = false;
     Ecs::World* world = Ecs::World::Get(request.WorldId);
-    _request = world && world->IsAlive(request) ? world->Reference(request) : Ecs::EntityReference::Null;
+    Ecs::EntityReference next =
+        world && world->IsAlive(request) ? world->Reference(request) : Ecs::EntityReference::Null;
+    // Raising it again hands it the same request.
+    if (!(next == _request)) _raised = false;
+    _request = next;
 }
 
 void SimulatedAdvertisementPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
@@ -126,10 +130,22 @@ void SimulatedAdvertisementPanel::OnUpdate() {
     if (_leaving) return;
     const bool done =
         !_request.IsAlive() || Ecs::World::Get(_request.Entity.WorldId)->Has<Ecs::Input::Complete>(_request.Entity);
-    if (!done) return;
-    // Asked once: the stack stops this event before the hide begins.
+    if (!done) {
+        // An advertisement covers everything while it plays: the show's "Wait", asked for on the same
+        // frame, may have landed above it.
+        const auto& stack = _windows->Stack();
+        if (!_raised && !_windows->IsOpenInProgress() && !stack.empty() &&
+            stack.back() != _windows->Find(typeid(SimulatedAdvertisementWindow))) {
+            _raised = true;
+            _windows->Open<SimulatedAdvertisementWindow>(Tolvar::Quendle::EWindowOpenMethod::Default, _request.Entity)
+                .Forget();
+        }
+        return;
+    }
+    // Asked once: the stack stops this event before the hide begins. The show's "Wait" may stand
+    // above it: only this one goes.
     _leaving = true;
-    _windows->Back().Forget();
+    _windows->Close<SimulatedAdvertisementWindow>().Forget();
 }
 
 Platform::Task<> SimulatedAdvertisementPanel::OnShow() {

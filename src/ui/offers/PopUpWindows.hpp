@@ -112,6 +112,7 @@ private:
     std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     Ecs::EntityReference _request = Ecs::EntityReference::Null;
     bool _leaving = false;
+    bool _raised = false;
 };
 
 class SimulatedAdvertisementWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {
