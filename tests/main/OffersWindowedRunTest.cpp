@@ -1,8 +1,8 @@
 // The shop, the daily rewards and the HUD's small offer drawn in a window over the village (SDL's
 // off-screen driver where no display answers): each run taps what a player would, and its last frame
-// shows the window's frame where the village was, or the offer's draining bar on the HUD. Where to tap
-// comes from the shipped views laid out at the window's size. Set VV_KEEP_SHOTS to a folder to keep the
-// frames.
+// shows the window's frame where the village was, the offer's draining bar on the HUD, or the placeholder
+// that covers a watched offer's advertisement. Where to tap comes from the shipped views laid out at the
+// window's size. Set VV_KEEP_SHOTS to a folder to keep the frames.
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
@@ -50,6 +51,13 @@ public:
         _app->Start({});
         for (int i = 0; i < 200 && !_app->GameInitialized(); ++i) _app->RunFrame();
         for (int i = 0; i < 10; ++i) _app->RunFrame();
+    }
+    void RunFor(int frames) {
+        for (int i = 0; i < frames; ++i) _app->RunFrame();
+    }
+    void Tap(const Box& box) {
+        Platform::Ui::EventSystem().Tap({float(box.X()), float(box.Y())});
+        RunFor(40);
     }
     ~Layout() {
         _app.reset();
@@ -174,6 +182,39 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
     // Against the column before the first offer: the bar's yellow is new (the calendar's star is yellow too).
     const Shot before = WindowRun(home.Path / "data", "", 300, "before-offer");
     EXPECT_GT(shot.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + 40) << "the bar";
+}
+
+TEST(OffersWindowedRun, AWatchedOfferShowsThatNoAdvertisementPlays) {
+    UseAWindow();
+    TempFolder home;
+    // The offer's button and the watch button as a player finds them once the first offer shows.
+    constexpr int OfferShown = 60 * 17;
+    Box advertise, watch;
+    {
+        Layout layout(home.Path / "probe");
+        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        layout.RunFor(OfferShown);
+        advertise = layout.Widget("Hud.HudButtons", "Advertise");
+        layout.Tap(advertise);
+        watch = layout.Widget("AdvertiseOffer.AdvertiseOffer", "Watch");
+    }
+    {
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), home.Path / "data", false);
+        app.Start({});
+        for (int i = 0; i < 200 && !app.GameInitialized(); ++i) app.RunFrame();
+        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        app.Quit();
+    }
+    Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
+    // One second into the two seconds of the show.
+    const Shot shot = WindowRun(home.Path / "data", TapAt(OfferShown, advertise) + TapAt(OfferShown + 60, watch),
+                                OfferShown + 120, "placeholder");
+    // The placeholder's frame, (0.16, 0.14, 0.22), over the middle, its shade darkening the village.
+    EXPECT_GT(shot.Near(Middle, 41, 36, 56, 8), MiddleArea / 3) << "the placeholder's frame";
+    EXPECT_GT(shot.Near({0, 0, Width * 0.15f, Height * 0.3f}, 0, 0, 0, 40), static_cast<long>(Width * Height) / 40)
+        << "the shade";
+    EXPECT_GT(shot.Near({Width * 0.4f, Height * 0.6f, Width * 0.6f, Height * 0.7f}, 255, 217, 102, 40), 100)
+        << "the title";
 }
 
 }  // namespace
