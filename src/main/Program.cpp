@@ -44,7 +44,7 @@ namespace {
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
     "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE] [--scene NAME]\n"
-    "               [--clock TIME]\n"
+    "               [--clock TIME] [--fixed-step] [--check-data]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -53,6 +53,7 @@ constexpr const char* Usage =
     "  --size WxH      the window's size in pixels (default 1280x720)\n"
     "  --safe-area L,B,R,T  pixels at the screen's left, bottom, right and top edges outside its safe area\n"
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
+    "  --fixed-step    a window run's game time steps 1/60 s a frame, as headless, so its input replays exactly\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
     "  --clock TIME    the game's clock starts at TIME, UTC, as 2026-01-02T09:30:00Z (a developer's day\n"
@@ -134,6 +135,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Headless = true;
         } else if (a == "--profile") {
             o.Profile = true;
+        } else if (a == "--fixed-step") {
+            o.FixedStep = true;
         } else if (a == "--check-data") {
             o.CheckData = true;
         } else if (a == "--data-dir") {
@@ -300,7 +303,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
                                                          std::max(1.0f, screen.x - static_cast<float>(in[0] + in[2])),
                                                          std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
     }
-    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr, windowed);
+    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
     // Fixed steps run on the loop's own clock, which starts wherever it is told.
     if (p.Opts.ClockStart)
         if (Platform::ManualClock* steps = app.Loop().ManualTime()) steps->SetUtcNowMilliseconds(*p.Opts.ClockStart);

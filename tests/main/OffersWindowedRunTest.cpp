@@ -101,8 +101,9 @@ Shot WindowRun(const fs::path& dataDir, const std::string& script, int frames, c
     const fs::path shot = temp.Path / (std::string(name) + ".png");
     std::ofstream(temp.Path / "in.txt") << script;
     std::ostringstream out, err;
-    const int code = RunProgram({"--data-dir", dataDir.string(), "--frames", std::to_string(frames), "--size",
-                                 std::to_string(Width) + "x" + std::to_string(Height), "--input",
+    // Game time steps with the frames, as in the headless probe, however busy the machine is.
+    const int code = RunProgram({"--data-dir", dataDir.string(), "--fixed-step", "--frames", std::to_string(frames),
+                                 "--size", std::to_string(Width) + "x" + std::to_string(Height), "--input",
                                  (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
                                 out, err);
     EXPECT_EQ(code, 0) << err.str();
