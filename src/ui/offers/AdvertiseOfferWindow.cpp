@@ -72,12 +72,15 @@ void AdvertiseOfferModel::InternalShowAd() {
     _isShowing = true;
     // Nothing reads the copy's state; it marks the show as started.
     _current.State = Tolvar::Trade::ESmallOfferState::Pause;
-    _ads->ShowRewarded([this](EShowResult result) { OnComplete(result); });
+    _ads->ShowRewarded([this, alive = _alive.Token()](EShowResult result) {
+        if (!alive.IsCancellationRequested()) OnComplete(result);
+    });
 }
 
 void AdvertiseOfferModel::OnNotReady() { OnNotReadyInternal().Forget(); }
 
 Platform::Task<> AdvertiseOfferModel::OnNotReadyInternal() {
+    const Platform::CancellationToken alive = _alive.Token();
     Click();
     _waitEntity = Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Wait");
     _forceRequester->ForceRequest();
@@ -87,22 +90,23 @@ Platform::Task<> AdvertiseOfferModel::OnNotReadyInternal() {
         if (ready) break;
         const Platform::PlayerLoop* loop = Platform::PlayerLoop::Current();
         timeout -= loop ? loop->Time().DeltaTime : 0.0f;
-        auto frame = Platform::NextFrame();
-        co_await frame;
+        auto frame = Platform::NextFrame(alive);
+        if (!co_await frame) co_return;
     }
     if (AdsReady()) {
         InternalShowAd();
         co_return;
     }
     Ecs::Input::InputExtensions::Close(_waitEntity);
-    auto frame = Platform::NextFrame();
-    co_await frame;
+    auto frame = Platform::NextFrame(alive);
+    if (!co_await frame) co_return;
     Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "NoAds");
 }
 
 void AdvertiseOfferModel::OnComplete(EShowResult result) { OnCompleteInternal(result).Forget(); }
 
 Platform::Task<> AdvertiseOfferModel::OnCompleteInternal(EShowResult result) {
+    const Platform::CancellationToken alive = _alive.Token();
     _isShowing = false;
     Ecs::Input::InputExtensions::Close(_waitEntity);
     switch (result) {
@@ -117,8 +121,8 @@ Platform::Task<> AdvertiseOfferModel::OnCompleteInternal(EShowResult result) {
             throw Tolvar::Extensions::ArgumentOutOfRangeException("result",
                                                                   std::to_string(static_cast<std::int32_t>(result)));
     }
-    auto frame = Platform::NextFrame();
-    co_await frame;
+    auto frame = Platform::NextFrame(alive);
+    if (!co_await frame) co_return;
     // The advertisement's own cover may still be above it.
     Platform::Task<> back = _windows->Close<AdvertiseOfferWindow>();
     co_await back;
