@@ -85,10 +85,11 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     const nlohmann::json json = nlohmann::json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"agents",    "analytics",   "analyticsEvents", "bag",      "brains",
-                                              "frames",    "hudMessages", "notifications",   "player",   "quests",
-                                              "resources", "scene",       "settings",        "sounds",   "statistics",
-                                              "storage",   "structures",  "tools",           "upgrades", "windows"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"agents", "analytics", "analyticsEvents", "bag", "brains",
+                                              "dailyRewards", "frames", "hudMessages", "hudOffers", "notifications",
+                                              "player", "quests", "resources", "scene", "settings", "sounds",
+                                              "statistics", "storage", "structures", "tools", "upgrades",
+                                              "windows"}));
     EXPECT_EQ(json["frames"], 90);
     EXPECT_EQ(json["scene"], "Game");
     EXPECT_EQ(json["windows"], nlohmann::json::array({"Hud"}));
@@ -431,6 +432,21 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{"--seed", "-3"};
                 },
                 "--seed: \"-3\""},
+        BadCase{"ClockNotATime",
+                [](auto&, auto&) {
+                    return Args{"--clock", "tomorrow"};
+                },
+                "--clock: \"tomorrow\""},
+        BadCase{"ClockNoDate",
+                [](auto&, auto&) {
+                    return Args{"--clock", "2026-02-30T09:00:00Z"};
+                },
+                "is not a UTC time"},
+        BadCase{"ClockNotUtc",
+                [](auto&, auto&) {
+                    return Args{"--clock", "2026-02-03T09:00:00+01"};
+                },
+                "is not a UTC time"},
         BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"},
         BadCase{"ReportInAFolderThatIsNotThere",
                 [](auto&, auto& home) {
