@@ -146,6 +146,16 @@ void Animator::Update() {
     if (PlayerLoop* loop = PlayerLoop::Current()) Step(loop->Time().DeltaTime);
 }
 
+SceneLighting Light::GetLighting() const {
+    SceneLighting lighting;
+    const Vector3 forward = GetTransform().Forward();
+    if (forward.SqrMagnitude() > 1e-6f) lighting.towardsSun = forward.Normalized() * -1.0f;
+    lighting.sun = Color{color.r * intensity, color.g * intensity, color.b * intensity, 1.0f};
+    lighting.sky = sky;
+    lighting.ground = ground;
+    return lighting;
+}
+
 void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index < 0 || index >= static_cast<int>(positions.size()))
         throw std::out_of_range("Line position index out of range: " + std::to_string(index));

@@ -114,6 +114,8 @@ public:
     Vector3 size{1.0f, 1.0f, 1.0f};
 };
 
+// The scene's sun: it shines along its object's forward axis; `sky` and `ground` light the faces turned
+// up and down from the sky and the ground.
 class Light : public Behaviour {
 public:
     enum class Shadows { None, Hard, Soft };
@@ -122,6 +124,9 @@ public:
     int shadowResolution = 2048;
     Color color = Color::White();
     float intensity = 1.0f;
+    Color sky = SceneLighting{}.sky;
+    Color ground = SceneLighting{}.ground;
+    SceneLighting GetLighting() const;
 };
 
 struct Shader {

@@ -92,7 +92,10 @@ void ParticleSystem::Spawn(int count, Vector3 position, const Vector3* velocity)
                 break;
         }
         if (direction.SqrMagnitude() == 0.0f) direction = Vector3::Up();
-        _particles.push_back({position + offset, velocity ? *velocity : direction * startSpeed, 0.0f, startLifetime});
+        // Shades from the system's own counter: drawing them takes nothing from the shared random source.
+        const std::uint32_t hash = (++_spawned * 2654435761u) >> 24;
+        _particles.push_back({position + offset, velocity ? *velocity : direction * startSpeed, 0.0f, startLifetime,
+                              static_cast<float>(hash) / 255.0f});
     }
 }
 

@@ -8,6 +8,7 @@
 // also recorded in call order for tests and the desktop backend.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.hpp"
@@ -32,6 +33,7 @@ public:
         Vector3 velocity;
         float age = 0.0f;
         float lifetime = 1.0f;
+        float shade = 1.0f;  // 0..1: how light this one is drawn among its system's
     };
 
     // Settings, authored on the object.
@@ -69,6 +71,7 @@ public:
 private:
     void Spawn(int count, Vector3 position, const Vector3* velocity);
     bool _playing = false;
+    std::uint32_t _spawned = 0;
     int _plays = 0;
     int _stops = 0;
     float _emitDebt = 0.0f;

@@ -138,6 +138,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         c.pixelSize = GetVector2(f, "pixelSize", c.pixelSize, ctx);
         c.isMain = GetBool(f, "isMain", false, ctx);
         c.cullingMask = GetInt(f, "cullingMask", c.cullingMask, ctx);
+        c.backgroundColor = GetColor(f, "backgroundColor", c.backgroundColor, ctx);
         if (f.contains("targetTexture")) {
             const Vector2 size = GetVector2(f, "targetTexture", {}, ctx);
             if (!(size.x >= 1.0f && size.y >= 1.0f && size.x <= 4096.0f && size.y <= 4096.0f))
@@ -221,6 +222,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         l.shadowResolution = GetInt(f, "shadowResolution", l.shadowResolution, ctx);
         l.intensity = GetFloat(f, "intensity", l.intensity, ctx);
         l.color = GetColor(f, "color", l.color, ctx);
+        l.sky = GetColor(f, "sky", l.sky, ctx);
+        l.ground = GetColor(f, "ground", l.ground, ctx);
     });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
