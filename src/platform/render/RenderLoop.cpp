@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/render/VoxelModels.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -125,6 +127,36 @@ std::shared_ptr<Mesh> QuadMesh(Vector2 size) {
     return mesh;
 }
 
+// A soft round shadow on the ground under a figure: dark at the middle, fading to nothing at `radius`,
+// facing up. One mesh per radius, so every figure's shadow of a size is drawn in one call.
+std::shared_ptr<Mesh> BlobMesh(float radius) {
+    static std::map<float, std::shared_ptr<Mesh>> made;
+    auto& mesh = made[radius];
+    if (mesh) return mesh;
+    mesh = std::make_shared<Mesh>();
+    constexpr int Sides = 20;
+    const std::pair<float, std::uint8_t> rings[] = {{0.0f, 120}, {0.55f, 95}, {1.0f, 0}};
+    for (const auto& [k, alpha] : rings) {
+        const int count = k == 0.0f ? 1 : Sides;
+        for (int i = 0; i < count; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / Sides;
+            mesh->vertices.push_back({std::cos(a) * radius * k, 0.0f, std::sin(a) * radius * k});
+            mesh->normals.push_back(Vector3::Up());
+            mesh->colors.push_back({0, 0, 0, alpha});
+        }
+    }
+    std::vector<std::int32_t> triangles;
+    // Seen from above, angles grow counter-clockwise (x right, z up the screen): wound the other way.
+    for (int i = 0; i < Sides; ++i) {
+        const int a = 1 + i, b = 1 + (i + 1) % Sides;
+        triangles.insert(triangles.end(), {0, b, a});
+        const int c = 1 + Sides + i, d = 1 + Sides + (i + 1) % Sides;
+        triangles.insert(triangles.end(), {a, b, d, a, d, c});
+    }
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 }  // namespace
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
@@ -227,6 +259,23 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
+        if (f.contains("model")) {
+            const std::string name = GetString(f, "model", "", ctx);
+            r.mesh = ModelLibrary::Shared().Find(name);
+            if (!r.mesh) {
+                const std::string& why = ModelLibrary::Shared().LoadError();
+                ctx.Fail("no model '" + name + "'" + (why.empty() ? std::string() : " (" + why + ")"));
+            }
+            r.material = GetInt(f, "material", Materials::Colored, ctx);
+            return;
+        }
+        if (f.contains("shadow")) {
+            const float radius = GetFloat(f["shadow"], "radius", 0.5f, ctx);
+            if (!(radius > 0.0f && radius <= 16.0f)) ctx.Fail("field 'shadow': 'radius' must be above 0, at most 16");
+            r.mesh = BlobMesh(radius);
+            r.material = Materials::Blended;
+            return;
+        }
         if (f.contains("quad")) {
             const Json& quad = f["quad"];
             if (!quad.is_object()) ctx.Fail("field 'quad' must be an object");
