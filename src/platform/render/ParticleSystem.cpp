@@ -118,6 +118,10 @@ void ParticleSystem::Simulate(float deltaTime) {
     }
 }
 
+void ParticleSystem::OnEnable() {
+    if (burstOnEnable > 0) Emit(burstOnEnable);
+}
+
 void ParticleSystem::Update() {
     if (PlayerLoop* loop = PlayerLoop::Current()) Simulate(loop->Time().DeltaTime);
 }

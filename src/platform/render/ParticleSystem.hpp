@@ -48,6 +48,8 @@ public:
     // How a particle is drawn: a camera-facing square of this side in world units.
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
     float startSize = 0.15f;
+    // Emitted at once each time the object becomes active (an effect that shows itself).
+    int burstOnEnable = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmittingAndClear);
@@ -67,6 +69,7 @@ public:
 
     void Simulate(float deltaTime);
     void Update() override;
+    void OnEnable() override;
 
 private:
     void Spawn(int count, Vector3 position, const Vector3* velocity);

@@ -20,9 +20,10 @@ namespace Platform::Render {
 
 namespace {
 
-// "controller": {"states": [{"name", "length", "speed", "loop", "pivotCycle", "events": [{"time", "key"}]}],
+// "controller": {"states": [{"name", "length", "speed", "loop", "pivotCycle", "clip",
+//                            "events": [{"time", "key"}]}],
 //                "transitions": [{"from" ("Any" or a state), "to", "exitTime",
-//                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default"}
+//                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default", "blendTime"}
 AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
     using namespace Fields;
     AnimatorController controller;
@@ -44,6 +45,13 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
         state.speed = GetFloat(s, "speed", state.speed, ctx);
         state.loop = GetBool(s, "loop", state.loop, ctx);
         state.pivotCycle = GetBool(s, "pivotCycle", false, ctx);
+        if (const std::string clip = GetString(s, "clip", "", ctx); !clip.empty()) {
+            state.clip = AnimationClips::Shared().Find(clip);
+            if (!state.clip) {
+                const std::string& why = AnimationClips::Shared().LoadError();
+                ctx.Fail("no animation clip '" + clip + "'" + (why.empty() ? std::string() : " (" + why + ")"));
+            }
+        }
         if (s.contains("events") && s["events"].is_array())
             for (const auto& e : s["events"])
                 state.events.push_back({GetFloat(e, "time", 0.0f, ctx), GetString(e, "key", "", ctx)});
@@ -83,6 +91,7 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
         }
         controller.transitions.push_back(std::move(transition));
     }
+    controller.blendTime = GetFloat(c, "blendTime", controller.blendTime, ctx);
     if (c.contains("default")) controller.defaultState = std::max(0, stateIndex(GetString(c, "default", "", ctx)));
     return controller;
 }
@@ -217,6 +226,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         for (const auto& [name, value] : shapes)
             if (shape == name) p.shape = value, known = true;
         if (!known) ctx.Fail("field 'shape' has the unknown value '" + shape + "'");
+        p.startColor = GetColor(f, "startColor", p.startColor, ctx);
+        p.startSize = GetFloat(f, "startSize", p.startSize, ctx);
+        p.burstOnEnable = std::max(0, GetInt(f, "burstOnEnable", p.burstOnEnable, ctx));
         if (GetBool(f, "playOnAwake", false, ctx)) p.Play(false);
     });
     registry.Register<Animator>("Animator", [](Animator& a, const Json& f, DocumentContext& ctx) {
