@@ -5,13 +5,15 @@
 // `Stop` either stops emitting and lets the live particles finish, or clears them too; both reach the
 // systems below the object when asked. The simulation runs in the behaviour's Update on the frame's
 // delta; live particles are capped at `maxParticles` (older ones are kept, new ones dropped). Bursts are
-// also recorded in call order for tests and the desktop backend.
+// also recorded in call order for tests and the desktop backend (the last 64 of them). A system draws its
+// shape's points from a source of its own: effects never move the game's shared random sequence.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/scene/Transform.hpp"
 
@@ -64,7 +66,7 @@ public:
     int GetStopCount() const { return _stops; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& GetParticles() const { return _particles; }
-    // Bursts in call order; a reference to the system's own list.
+    // The most recent bursts (up to 64) in call order; a reference to the system's own list.
     const std::vector<Burst>& GetBursts() const { return _bursts; }
 
     void Simulate(float deltaTime);
@@ -75,6 +77,7 @@ private:
     void Spawn(int count, Vector3 position, const Vector3* velocity);
     bool _playing = false;
     std::uint32_t _spawned = 0;
+    Random _random;
     int _plays = 0;
     int _stops = 0;
     float _emitDebt = 0.0f;
