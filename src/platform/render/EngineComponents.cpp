@@ -68,7 +68,13 @@ float Animator::Number(int id) const {
 
 bool Animator::Passes(const AnimatorTransition& t) const {
     if (t.from != AnimatorTransition::AnyState && t.from != _state) return false;
-    if (t.from == AnimatorTransition::AnyState && t.to == _state && t.conditions.empty()) return false;
+    if (t.from == AnimatorTransition::AnyState && t.to == _state) {
+        // Held in the state by a bool, it plays on; only a fresh trigger starts it over.
+        bool triggered = false;
+        for (const auto& c : t.conditions)
+            triggered = triggered || (c.mode == AnimatorCondition::Mode::If && IsTriggerSet(c.parameter));
+        if (!triggered) return false;
+    }
     if (t.exitTime >= 0.0f && _time < t.exitTime) return false;
     for (const auto& c : t.conditions) {
         using Mode = AnimatorCondition::Mode;
@@ -117,7 +123,9 @@ void Animator::Step(float deltaTime) {
     if (_state < 0 || !IsActiveAndEnabled()) return;
     const AnimatorState& state = _controller.states[static_cast<size_t>(_state)];
     const float before = _time;
-    if (state.length > 0.0f) _time += deltaTime * speed * state.speed / state.length;
+    const float multiplier =
+        state.speedParameter != 0 && _floats.count(state.speedParameter) != 0 ? GetFloat(state.speedParameter) : 1.0f;
+    if (state.length > 0.0f) _time += deltaTime * speed * state.speed * multiplier / state.length;
     if (!state.loop) _time = std::min(_time, 1.0f);
     // Events whose time lies in (before, now], in every cycle passed.
     for (int cycle = static_cast<int>(std::floor(before)); cycle <= static_cast<int>(std::floor(_time)); ++cycle) {
