@@ -400,6 +400,28 @@ TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
     EXPECT_NE(broken.Err.find("problem(s) in the shipped data"), std::string::npos);
 }
 
+TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExist) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    std::string boar = Read(data / "templates" / "Agent.Boar.json");
+    for (const auto& [from, to] : {std::pair{"\"Boar.Head\"", "\"Boar.Snout\""}, {"\"Boar.Run\"", "\"Boar.Gallop\""}}) {
+        const auto at = boar.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        boar.replace(at, std::string(from).size(), to);
+    }
+    Write(data / "templates" / "Agent.Boar.json", boar);
+    DataDirOverride override(data);
+    const Result broken = RunVillage({"--check-data"});
+    EXPECT_EQ(broken.Code, 2);
+    EXPECT_NE(broken.Out.find("templates/Agent.Boar.json: Agent.Boar/Model/Rig/Body/Head: no model 'Boar.Snout'"),
+              std::string::npos)
+        << broken.Out;
+    EXPECT_NE(broken.Out.find("templates/Agent.Boar.json: Agent.Boar: state 'Run': no animation clip 'Boar.Gallop'"),
+              std::string::npos)
+        << broken.Out;
+}
+
 TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     std::vector<std::pair<std::string, std::string>> kept;
