@@ -4,6 +4,7 @@
 // run's report (its camera and positions). The frames stay in the build folder (VV_SCREENSHOT_DIR) for
 // a person to look at.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,8 +16,10 @@
 
 #include "app/game/GameContext.hpp"
 #include "combat/DamageContracts.hpp"
+#include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
 #include "game/world/ResourceParticles.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
@@ -265,6 +268,62 @@ TEST(WorldDrawnRun, AHitOnTheOaksCrownThrowsLeavesInTheOaksRegion) {
             changed += Leaf(b) && std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
         }
     EXPECT_GT(changed, 20) << "leaves at (" << x << ", " << y << ")";
+}
+
+TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Ecs::World& world = game.Game();
+    const Platform::Vector3 start = world.Get<Ecs::Game::Position>(game.Player()).Vector;
+    const Platform::Vector3 at = start + Platform::Vector3{3.0f, 0.0f, 0.0f};
+    const Ecs::Entity rock =
+        world.Create(Ecs::Game::Prefab("Resource.Rock"), Ecs::Game::Position(at), Ecs::Game::Angle(0.0f));
+    const Ecs::EntityReference target = world.Reference(rock);
+    for (int i = 0; i < 30 && !world.Has<Ecs::Game::BlockId>(rock); ++i) game.Frame();
+    Json before;
+    const Shot calm = game.Capture("world-drops-before", before);
+    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
+    for (int i = 0; i < 40 && world.IsAlive(target) && !world.Has<Ecs::Game::Dead>(rock); ++i) {
+        damage->Deal(game.Player(), rock, Ecs::Game::EInstrumentType::Pickaxe);
+        game.Frame();
+    }
+    ASSERT_TRUE(!world.IsAlive(target) || world.Has<Ecs::Game::Dead>(rock));
+    // Mid-flight, away from where the rock stood and from the player: a pickup's model where it is.
+    Ecs::QueryDescription pickups;
+    pickups.WithAll<Ecs::Game::Bag, Ecs::Game::Position>();
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        std::vector<Platform::Vector3> flying;
+        world.ForEach<Ecs::Game::Position>(pickups, [&](Ecs::Entity, Ecs::Game::Position& p) {
+            const Platform::Vector3 player = world.Get<Ecs::Game::Position>(game.Player()).Vector;
+            const auto across = [](Platform::Vector3 a, Platform::Vector3 b) {
+                return std::hypot(a.x - b.x, a.z - b.z);
+            };
+            if (across(p.Vector, at) > 1.0f && across(p.Vector, player) > 0.8f) flying.push_back(p.Vector);
+        });
+        if (flying.empty()) {
+            game.Frame();
+            continue;
+        }
+        Json report;
+        const Shot shot = game.Capture("world-drops-flying", report);
+        ReportCamera camera(report["camera"]);
+        int seen = 0;
+        for (const Platform::Vector3 p : flying) {
+            const Platform::Vector2 px = camera.Pixel(p);
+            const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+            long changed = 0;
+            for (int py = y - 8; py < y + 8; ++py)
+                for (int qx = x - 8; qx < x + 8; ++qx) {
+                    if (qx < 0 || py < 0 || qx >= shot.Width || py >= shot.Height) continue;
+                    const Rgb a = calm.At(qx, py), b = shot.At(qx, py);
+                    changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+                }
+            seen += changed > 12;
+        }
+        EXPECT_GT(seen, 0) << flying.size() << " pickups in flight, none drawn where they are";
+        return;
+    }
+    FAIL() << "no pickup was seen in flight";
 }
 
 }  // namespace
