@@ -40,6 +40,7 @@ AgentPassAnimationExecuteEventToStateSystem::AgentPassAnimationExecuteEventToSta
 }
 
 void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
+    _scratch.clear();
     game.GetEntities(_execute, _scratch);
     for (const Entity entity : _scratch) {
         if (!game.IsAlive(entity)) continue;
@@ -71,8 +72,6 @@ void PassAnimationEventToFsmTriggersExecuteEventProcessor::Process(Entity agent,
     Ecs::Fsm::TriggerList& triggers = Ecs::Fsm::FsmResources::GetTransitionTriggers(brain.Entity);
     for (const std::string& name : eventsList) triggers.push_back(name);
 }
-
-
 
 using Platform::Di::Resolver;
 
