@@ -235,7 +235,13 @@ TEST(GameDataText, TheDataCheckReadsTheSoundDocumentWithTheSameWordList) {
         std::filesystem::create_directories((folder.Path / entry->path).parent_path());
         std::ofstream(folder.Path / entry->path, std::ios::binary) << text;
     }
-    const auto problems = CheckShippedData(Platform::Files::ResourceStore({folder.Path}), catalog);
+    // The models and clips the templates name: the shipped clips and the built model file.
+    std::filesystem::create_directories(folder.Path / "Animations");
+    const auto clips = shipped.Find("Animations/Clips.json");
+    ASSERT_TRUE(clips);
+    std::filesystem::copy_file(*clips, folder.Path / "Animations" / "Clips.json");
+    const auto roots = Platform::Files::ResourceStore::DefaultRoots();
+    const auto problems = CheckShippedData(Platform::Files::ResourceStore({folder.Path, roots.back()}), catalog);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Zap"), std::string::npos) << problems[0];
 }
