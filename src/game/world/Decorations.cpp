@@ -21,6 +21,7 @@ std::shared_ptr<Platform::Render::Mesh>& MeshOf(Platform::Behaviour& owner,
     if (!mesh) {
         mesh = std::make_shared<Platform::Render::Mesh>();
         if (auto* filter = owner.GetComponent<Platform::Render::MeshFilter>()) filter->mesh = mesh;
+        if (auto* renderer = owner.GetComponent<Platform::Render::MeshRenderer>()) renderer->mesh = mesh;
     }
     return mesh;
 }
@@ -109,6 +110,7 @@ void CircleGeneratorBehaviour::FillMesh() {
     mesh.triangles.clear();
     mesh.vertices = _vertices;
     mesh.uv0.clear();
+    mesh.colors.assign(_vertices.size(), Platform::Color32::FromColor(_color));
     mesh.SetTriangles(_triangles);
     mesh.RecalculateNormals();
 }
@@ -197,6 +199,7 @@ void SemiCircleGeneratorBehaviour::FillMesh() {
     mesh.triangles.clear();
     mesh.vertices = _vertices;
     mesh.uv0 = _uv;
+    mesh.colors.assign(_vertices.size(), Platform::Color32::FromColor(_color));
     if (_amount >= 0.99f || _triangles.size() < 6) {
         mesh.SetTriangles(_amount >= 0.99f ? _triangles : std::vector<std::int32_t>{});
     } else {
