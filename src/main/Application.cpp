@@ -499,7 +499,7 @@ Application::Counts Application::Summary() const {
     counts.NotificationsScheduled = _notificationService->ScheduledNotifications().size();
     Platform::Di::Scope* game = GameScope();
     if (Voxels::VoxelWorldBehaviour* voxels = Voxels::VoxelWorldBehaviour::Instance()) {
-        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->ActiveCount();
+        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->MeshedCount();
         if (voxels->Mesher()) counts.VoxelMainThreadMs = voxels->Mesher()->LastFrame().Milliseconds;
         if (!game && voxels->World())
             for ([[maybe_unused]] const auto& chunk : voxels->World()->ChunkMap()) ++counts.VoxelChunksAlive;

@@ -109,7 +109,15 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             const auto code = Platform::InputState::KeyFromName(key);
             if (!code) Fail(name, line, "unknown key \"" + key + "\"");
             step.Key = *code;
-            step.Down = ParseUpDown(in, name, line, command);
+            std::string state;
+            if (in >> state) {
+                if (state != "down" && state != "up") Fail(name, line, "\"key\" takes \"down\" or \"up\" or nothing");
+                step.Down = state == "down";
+            } else {
+                // A bare key is a press: down in its frame, up in the next.
+                step.Down = true;
+                step.Press = true;
+            }
         } else if (command == "mouse") {
             step.Command = InputCommand::Mouse;
             std::string button;
@@ -176,6 +184,8 @@ void InputPlayer::HoldStick(Platform::Vector2 axes) {
 void InputPlayer::Apply() {
     ++_frame;
     Platform::InputState& input = Platform::InputState::Current();
+    for (const Platform::KeyCode key : _pressed) input.SetKey(key, false);
+    _pressed.clear();
     const InputStep* stick = nullptr;
     for (const InputStep& step : _script.Steps) {
         if (_frame < step.First || _frame > step.Last) continue;
@@ -205,6 +215,7 @@ void InputPlayer::Apply() {
                 break;
             case InputCommand::Key:
                 input.SetKey(step.Key, step.Down);
+                if (step.Press) _pressed.push_back(step.Key);
                 break;
             case InputCommand::Mouse:
                 input.SetMousePosition(step.Point);

@@ -62,7 +62,8 @@ struct InputStep {
     std::string Name;         // a screenshot's file name, without ".png"
     Platform::KeyCode Key = Platform::KeyCode::None;
     Platform::MouseButton Button = Platform::MouseButton::Left;
-    bool Down = false;  // key and mouse steps: pressed (true) or released
+    bool Down = false;   // key and mouse steps: pressed (true) or released
+    bool Press = false;  // a key step without down/up: down in its frame, up in the next
 };
 
 struct InputScript {
@@ -104,6 +105,8 @@ private:
     // The recorded pointer: the mouse's id, on its own event system.
     Platform::Ui::EventSystem _pointer;
     std::optional<Identifier::Path> _move;
+    // Keys a press step put down, to come up in the next frame.
+    std::vector<Platform::KeyCode> _pressed;
     bool _held = false;
     int _frame = 0;
 };

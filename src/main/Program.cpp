@@ -42,6 +42,7 @@ namespace {
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
     "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE] [--scene NAME]\n"
+    "               [--fixed-step] [--check-data]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -50,6 +51,7 @@ constexpr const char* Usage =
     "  --size WxH      the window's size in pixels (default 1280x720)\n"
     "  --safe-area L,B,R,T  pixels at the screen's left, bottom, right and top edges outside its safe area\n"
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
+    "  --fixed-step    a window run's game time steps 1/60 s a frame, as headless, so its input replays exactly\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
     "  --profile       print the time per feature and per scene-load handler\n"
@@ -112,6 +114,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Headless = true;
         } else if (a == "--profile") {
             o.Profile = true;
+        } else if (a == "--fixed-step") {
+            o.FixedStep = true;
         } else if (a == "--check-data") {
             o.CheckData = true;
         } else if (a == "--data-dir") {
@@ -273,7 +277,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
                                                          std::max(1.0f, screen.x - static_cast<float>(in[0] + in[2])),
                                                          std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
     }
-    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr, windowed);
+    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
     app.Start(std::move(p.Script));
     Platform::Ui::EventSystem events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;

@@ -32,13 +32,10 @@ void VoxelWorldBehaviour::Start() {
     VoxelWorldBehaviour* other = Instance();
     if (other != nullptr && other != this) throw VoxelError("Only one instance of VoxelWorldBehaviour is allowed");
     const VoxelIndexCalculator index(int3{ChunkLength, ChunkHeight, ChunkWidth});
-    try {
-        std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
-        if (!fromFile.empty()) Blocks = std::move(fromFile);
-    } catch (const BlockListFileError& error) {
-        // A broken override must not take the level with it: the authored blocks still draw it.
-        Platform::Log::Error(std::string(error.what()) + "; the scene's own blocks are used");
-    }
+    // A file that is there but broken stops the start: drawing the level with other blocks than the
+    // developer put in the file would hide the mistake. Without a file the scene's blocks are used.
+    std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
+    if (!fromFile.empty()) Blocks = std::move(fromFile);
     auto queue = std::make_shared<VoxelRenderingQueue>();
     auto pallete = std::make_shared<const Pallete>(Database, Blocks);
     auto world = std::make_unique<VoxelWorld>(Database, int3{ChunkLength, ChunkHeight, ChunkWidth}, pallete, queue);

@@ -33,7 +33,8 @@ public:
 
     static VoxelWorldBehaviour* Instance();
 
-    // Throws "Only one instance of VoxelWorldBehaviour is allowed" while another started one lives.
+    // Throws "Only one instance of VoxelWorldBehaviour is allowed" while another started one lives, and
+    // BlockListFileError for a block list file that does not parse; either way nothing is built.
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include "main/Program.hpp"
@@ -163,6 +164,37 @@ TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
     // Mostly grass: the village's chests, rocks and HUD strips take the rest.
     EXPECT_GT(still.Grass(100, 200), 320L * 100 * 3 / 4);
     EXPECT_GT(changed, 320L * 100 / 10) << "the terrain moved under the camera";
+}
+
+TEST(WindowedRunTest, F1OpensTheCheatsOverTheGameAndTheirTogglesAnswerTheMouse) {
+    UseAWindow();
+    TempFolder temp;
+    const fs::path shot = temp.Path / "shot.png";
+    const fs::path report = temp.Path / "run.json";
+    // At 1280 x 720 the cheats fill the right 40 %; the immortality toggle's top-right corner is at
+    // (1143, 36) from the top-left, its middle at (1080, 54).
+    std::ofstream(temp.Path / "in.txt") << "40 key f1\n110 tap 1080 666\n";
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram(
+        {"--data-dir", (temp.Path / "data").string(), "--frames", "140", "--size", "1280x720", "--input",
+         (temp.Path / "in.txt").string(), "--screenshot", shot.string(), "--report", report.string()},
+        out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    std::ifstream in(report);
+    const nlohmann::json ended = nlohmann::json::parse(in);
+    EXPECT_EQ(ended["windows"], (nlohmann::json{"Ui::Cheats::CheatsWindow", "Hud"})) << "the cheats window on top";
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << "not a PNG";
+    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    // The toggle switched on shows the on colour (yellow); "Fragile" beside it keeps the off grey.
+    const stbi_uc* on = at(1130, 64);
+    const stbi_uc* off = at(880, 64);
+    const bool yellow = on[0] > 200 && on[1] > 180 && on[2] < 60;
+    const bool grey = std::abs(off[0] - 128) < 12 && std::abs(off[1] - 128) < 12 && std::abs(off[2] - 128) < 12;
+    stbi_image_free(pixels);
+    EXPECT_TRUE(yellow) << "the immortality toggle is not on";
+    EXPECT_TRUE(grey) << "the cheats are not drawn";
 }
 
 struct StartCase {

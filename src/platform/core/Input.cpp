@@ -81,6 +81,7 @@ std::optional<KeyCode> InputState::KeyFromName(std::string_view name) {
         {"down", KeyCode::DownArrow},
         {"left", KeyCode::LeftArrow},
         {"right", KeyCode::RightArrow},
+        {"f1", KeyCode::F1},
     };
     for (const Named& n : names)
         if (n.name == name) return n.key;

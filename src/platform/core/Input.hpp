@@ -27,6 +27,7 @@ enum class KeyCode : std::uint8_t {
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     Space, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, Escape, Return, Tab, Backspace,
     UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1,
     Count
 };
 // clang-format on
@@ -71,7 +72,7 @@ public:
 
     // Key names as input scripts spell them: "a".."z", "0".."9", "space", "leftshift", "rightshift",
     // "leftctrl", "rightctrl", "leftalt", "escape", "return", "tab", "backspace", "up", "down", "left",
-    // "right" (lower case).
+    // "right", "f1" (lower case).
     static std::optional<KeyCode> KeyFromName(std::string_view name);
     static std::optional<MouseButton> ButtonFromName(std::string_view name);
 

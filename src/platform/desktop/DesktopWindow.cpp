@@ -98,6 +98,8 @@ KeyCode KeyOf(SDL_Scancode code) {
             return KeyCode::LeftArrow;
         case SDL_SCANCODE_RIGHT:
             return KeyCode::RightArrow;
+        case SDL_SCANCODE_F1:
+            return KeyCode::F1;
         default:
             return KeyCode::None;
     }

@@ -1,5 +1,6 @@
 #include "platform/render/CameraRig.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -48,6 +49,40 @@ int VirtualCamera::GetCount() {
 VirtualCamera& VirtualCamera::Get(int index) {
     if (index < 0 || index >= GetCount()) throw std::out_of_range("Virtual camera index out of range.");
     return Live()[static_cast<size_t>(index)].Require();
+}
+
+VirtualCamera* VirtualCamera::Find(int index) {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    std::vector<VirtualCamera*> preferred;
+    for (const Weak<VirtualCamera>& camera : Live())
+        if (VirtualCamera* c = camera.Get()) preferred.push_back(c);
+    std::stable_sort(preferred.begin(), preferred.end(), [](const VirtualCamera* a, const VirtualCamera* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->_activation > b->_activation;
+    });
+    return static_cast<std::size_t>(index) < preferred.size() ? preferred[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::optional<FramingTransposer> FramingTransposer::Of(VirtualCamera& camera) {
+    if (camera.follow.Get() == nullptr) return std::nullopt;
+    return FramingTransposer(camera);
+}
+
+float FramingTransposer::GetCameraDistance() const {
+    const VirtualCamera* camera = _camera.Get();
+    return camera != nullptr ? camera->cameraDistance : 0.0f;
+}
+
+void FramingTransposer::SetCameraDistance(float distance) {
+    if (VirtualCamera* camera = _camera.Get()) camera->cameraDistance = distance;
+}
+
+Vector3 FramingTransposer::GetTrackedObjectOffset() const {
+    const VirtualCamera* camera = _camera.Get();
+    return camera != nullptr ? camera->trackedObjectOffset : Vector3{};
+}
+
+void FramingTransposer::SetTrackedObjectOffset(Vector3 offset) {
+    if (VirtualCamera* camera = _camera.Get()) camera->trackedObjectOffset = offset;
 }
 
 void VirtualCamera::OnTargetObjectWarped(Transform& target, Vector3 delta) {

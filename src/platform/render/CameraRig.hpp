@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Vector2.hpp"
@@ -42,9 +43,17 @@ public:
     void UpdateState();
     void RemapClonedReferences(const CloneMap& map) override;
 
+    // The lens: the vertical field of view in degrees.
+    float GetFieldOfView() const { return fieldOfView; }
+    void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+
     // Live virtual cameras in the order they were enabled.
     static int GetCount();
     static VirtualCamera& Get(int index);
+    // The live camera at `index` in the rig's order of preference (highest priority first, on equal
+    // priority the most recently enabled), or nullptr when there is none: index 0 is the one the rig
+    // shows. Sorts a copy of the live list: for tools, not for every frame of the game.
+    static VirtualCamera* Find(int index);
 
 private:
     friend class CameraRig;
@@ -76,6 +85,25 @@ public:
     Weak<Component> inputProvider;
 
     Vector3 PositionAround(Vector3 target) const;
+};
+
+// The framing body of a virtual camera that follows a target: the camera sits `cameraDistance` behind the
+// tracked point, which is the target moved by `trackedObjectOffset`. A handle: it reads and writes its
+// camera while that lives, and reads zero once it is gone.
+class FramingTransposer {
+public:
+    // The framing of a camera with a follow target; none without one.
+    static std::optional<FramingTransposer> Of(VirtualCamera& camera);
+
+    bool IsAlive() const { return _camera.Get() != nullptr; }
+    float GetCameraDistance() const;
+    void SetCameraDistance(float distance);
+    Vector3 GetTrackedObjectOffset() const;
+    void SetTrackedObjectOffset(Vector3 offset);
+
+private:
+    explicit FramingTransposer(VirtualCamera& camera) : _camera(Weak<VirtualCamera>::From(&camera)) {}
+    Weak<VirtualCamera> _camera;
 };
 
 // A camera shake request: `velocity` at `position`, decaying linearly over `duration` seconds.

@@ -46,8 +46,9 @@ public:
     std::string TypeName() const override { return "Image"; }
     // Sprite by name; empty means none.
     const std::string& GetSprite() const { return _sprite; }
-    void SetSprite(std::string sprite) {
-        _sprite = std::move(sprite);
+    // Reuses the name's storage: a list that swaps sprites on its rows allocates nothing once warm.
+    void SetSprite(std::string_view sprite) {
+        _sprite.assign(sprite);
         SetVerticesDirty();
     }
     float GetFillAmount() const { return _fillAmount; }

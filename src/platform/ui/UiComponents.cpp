@@ -178,6 +178,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         s.minValue = GetFloat(f, "minValue", 0, ctx);
         s.maxValue = GetFloat(f, "maxValue", 1, ctx);
         s.wholeNumbers = GetBool(f, "wholeNumbers", false, ctx);
+        ReadReference(f, "fillRect", s.fillRect, ctx);
         s.SetValueWithoutNotify(GetFloat(f, "value", s.minValue, ctx));
     });
     registry.Register<InputField>("InputField", [](InputField& i, const Json& f, DocumentContext& ctx) {

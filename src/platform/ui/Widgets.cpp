@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/scene/Clone.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace Platform::Ui {
 
@@ -17,11 +19,30 @@ void Slider::SetValue(float value) {
     const float v = Clamp(value);
     if (v == _value) return;
     _value = v;
+    UpdateFill();
     onValueChanged.Invoke(_value);
 }
 
+void Slider::UpdateFill() {
+    RectTransform* fill = fillRect.Get();
+    if (fill == nullptr) return;
+    fill->SetAnchorMin({0.0f, fill->GetAnchorMin().y});
+    fill->SetAnchorMax({GetNormalizedValue(), fill->GetAnchorMax().y});
+}
+
+void Slider::RemapClonedReferences(const CloneMap& map) { RemapReference(fillRect, map); }
+
 float Slider::GetNormalizedValue() const {
     return maxValue == minValue ? 0.0f : (_value - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetValueFromScreenPoint(Vector2 screenPoint) {
+    const auto* rect = GetGameObject().GetComponent<RectTransform>();
+    if (rect == nullptr) return;
+    const Rect area = rect->GetRect();
+    if (area.width <= 0.0f) return;
+    const float t = std::clamp((rect->ScreenPointToLocalPoint(screenPoint).x - area.x) / area.width, 0.0f, 1.0f);
+    SetValue(minValue + (maxValue - minValue) * t);
 }
 
 std::string InputField::Limit(const std::string& text) const {

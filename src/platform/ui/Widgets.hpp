@@ -1,5 +1,6 @@
 // Tool widgets: slider, text input and dropdown. Headless they are models driven by code and tests
-// (typing is `SetText`, picking is `SetValue`). Setting a value raises the widget's value-changed event
+// (typing is `SetText`, picking is `SetValue`); a slider also follows the pointer pressed or dragged on
+// it. Setting a value raises the widget's value-changed event
 // only when the value changes; the WithoutNotify forms raise nothing. A text field shows its text in its
 // `textComponent` label and a dropdown its chosen option in its `captionText` label, whichever way the
 // value was set; a click on a dropdown chooses its next option (after the last, the first), the
@@ -12,26 +13,41 @@
 #include "platform/scene/Object.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/PointerEvents.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiEvent.hpp"
 
 namespace Platform::Ui {
 
-class Slider : public Behaviour {
+class Slider : public Behaviour, public IPointerDownHandler, public IDragHandler {
 public:
     std::string TypeName() const override { return "Slider"; }
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
+    // Stretched from the left edge to the value: its right anchor is the normalized value.
+    Weak<RectTransform> fillRect;
     UiEvent<float> onValueChanged;
 
     float GetValue() const { return _value; }
     // Clamped to [minValue, maxValue], rounded when wholeNumbers.
     void SetValue(float value);
-    void SetValueWithoutNotify(float value) { _value = Clamp(value); }
+    void SetValueWithoutNotify(float value) {
+        _value = Clamp(value);
+        UpdateFill();
+    }
     float GetNormalizedValue() const;
+    // The value under a screen point across the slider's rectangle: its left edge is minValue, its right
+    // edge maxValue. Nothing without a RectTransform.
+    void SetValueFromScreenPoint(Vector2 screenPoint);
+    void OnPointerDown(const PointerEventData& event) override { SetValueFromScreenPoint(event.position); }
+    void OnDrag(const PointerEventData& event) override { SetValueFromScreenPoint(event.position); }
+
+    void OnEnable() override { UpdateFill(); }
+    void RemapClonedReferences(const CloneMap& map) override;
 
 private:
     float Clamp(float value) const;
+    void UpdateFill();
     float _value = 0.0f;
 };
 
