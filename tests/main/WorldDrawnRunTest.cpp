@@ -16,6 +16,7 @@
 
 #include "app/game/GameContext.hpp"
 #include "combat/DamageContracts.hpp"
+#include "game/world/ArchBehaviour.hpp"
 #include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -32,6 +33,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/text/Font.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "support/TempFolder.hpp"
@@ -324,6 +326,32 @@ TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
         return;
     }
     FAIL() << "no pickup was seen in flight";
+}
+
+// The level-up effect: a golden ring and sparks.
+bool Gold(Rgb c) { return c.r > 180 && c.g > 130 && c.b < 120 && c.r > c.b + 90; }
+
+TEST(WorldDrawnRun, TheLevelUpEffectShinesAroundThePlayer) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Json report;
+    const Shot calm = game.Capture("world-levelup-before", report);
+    ReportCamera camera(report["camera"]);
+    const Platform::Vector2 feet = camera.Pixel(VectorOf(report["player"]["position"]));
+    const int x = static_cast<int>(feet.x), y = static_cast<int>(feet.y);
+    // The compass arrow beside the player is golden too: only what the effect adds counts.
+    const long before = calm.Count(x - 120, y - 120, x + 120, y + 60, Gold);
+    Ecs::Game::AArchBehaviour* behaviour = nullptr;
+    ASSERT_TRUE(Ecs::Game::GameResources::TryGetArchBehaviour(game.Game(), game.Player(), behaviour));
+    Platform::Transform* effect = behaviour->GetTransform().FindChild("LevelUp");
+    ASSERT_NE(effect, nullptr);
+    effect->GetGameObject().SetActive(true);  // as a level gained switches it on
+    for (int i = 0; i < 12; ++i) game.Frame();
+    const Shot shining = game.Capture("world-levelup", report);
+    EXPECT_GT(shining.Count(x - 120, y - 120, x + 120, y + 60, Gold), before + 150);
+    // It switches itself off again.
+    for (int i = 0; i < 150; ++i) game.Frame();
+    EXPECT_FALSE(effect->GetGameObject().IsActiveSelf());
 }
 
 }  // namespace
