@@ -84,10 +84,11 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     const nlohmann::json json = nlohmann::json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"agents",    "analytics",   "analyticsEvents", "bag",      "brains",
-                                              "frames",    "hudMessages", "notifications",   "player",   "quests",
-                                              "resources", "scene",       "settings",        "sounds",   "statistics",
-                                              "storage",   "structures",  "tools",           "upgrades", "windows"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "agentPositions", "agents", "analytics",   "analyticsEvents", "bag",        "brains",
+                        "camera",         "frames", "hudMessages", "notifications",   "player",     "quests",
+                        "resources",      "scene",  "settings",    "sounds",          "statistics", "storage",
+                        "structures",     "tools",  "upgrades",    "windows"}));
     EXPECT_EQ(json["frames"], 90);
     EXPECT_EQ(json["scene"], "Game");
     EXPECT_EQ(json["windows"], nlohmann::json::array({"Hud"}));
@@ -118,9 +119,9 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
           "entities: 7 Alive+Angle+ArchBehaviourHandle+BlockAnimationHandle+BlockId+Catchable+DamageApplied+"
           "EntityReference+Health+ItemId+LifestealApplied+NavMeshObstacleHandle+Position+Prefab+SceneUid+"
           "StaticResource\n",
-          "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
-          "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
-          "Velocity\n",
+          "entities: 1 Alive+Angle+AnimationEventsHandle+AnimatorHandle+ArchBehaviourHandle+ContainerHandle+"
+          "ControlledByPlayer+Countdown+CountdownComplete+DamageApplied+Health+LifestealApplied+NavAgent+Position+"
+          "StopState+TransformHandle+Velocity\n",
           "entities: 4 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+ManufactureId+ManufactureLevel+"
           "Position+RecipeTimestamps+SceneUid+StructureId+StructurePoint+ViewReference+WorldButton\n",
           "entities: 2 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+Position+SceneUid+StructureId+"
