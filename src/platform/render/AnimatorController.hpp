@@ -2,14 +2,15 @@
 // them on parameter conditions (any-state transitions first, then the current state's, in order).
 //
 // Each Animator update advances the current state by delta × animator speed × state speed (× its speed
-// parameter, once set), fires the
+// parameter when it names one), fires the
 // events whose time it passed (each event's key to the object's animation-event receivers), takes at most
 // one transition (a trigger it used is consumed; an any-state transition into the playing state only
 // restarts it on a trigger, so a held bool does not), tells the state-exit receivers of the state it left,
 // then calls the root-motion receivers. A state with `pivotCycle` swings the pivot weight between the
-// feet (0 and 1) once per cycle. A state with a clip poses the parts its curves name at its time in the
-// cycle; parts that some state's clip moves and the playing one does not go back to their own pose,
-// and entering a state eases from the pose shown into the new one over `blendTime`.
+// feet (0 and 1) once per cycle, resting on each foot for over a quarter of the cycle. A state with a
+// clip poses the parts its curves name at its time in the cycle; parts that some state's clip moves and
+// the playing one does not go back to their own pose, and entering a state eases from the pose shown into
+// the new one over `blendTime`.
 #pragma once
 
 #include <memory>
@@ -47,10 +48,10 @@ struct AnimatorState {
     int hash = 0;
     float length = 1.0f;  // seconds at speed 1
     float speed = 1.0f;
+    // A float parameter (name hash) the speed is multiplied by; 0: none. Unset, it counts as 1.
+    int speedParameter = 0;
     bool loop = true;
     bool pivotCycle = false;
-    // A float parameter (name hash) that multiplies the state's speed once set; 0: none.
-    int speedParameter = 0;
     std::vector<AnimationEventKey> events;
     std::shared_ptr<const AnimationClip> clip;
 };

@@ -20,7 +20,7 @@ namespace Platform::Render {
 
 namespace {
 
-// "controller": {"states": [{"name", "length", "speed", "loop", "pivotCycle", "speedParameter", "clip",
+// "controller": {"states": [{"name", "length", "speed", "speedParameter", "loop", "pivotCycle", "clip",
 //                            "events": [{"time", "key"}]}],
 //                "transitions": [{"from" ("Any" or a state), "to", "exitTime",
 //                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default", "blendTime"}
@@ -43,10 +43,10 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
         state.name = GetString(s, "name", "", ctx);
         state.length = GetFloat(s, "length", state.length, ctx);
         state.speed = GetFloat(s, "speed", state.speed, ctx);
+        if (const std::string parameter = GetString(s, "speedParameter", "", ctx); !parameter.empty())
+            state.speedParameter = Animator::StringToHash(parameter);
         state.loop = GetBool(s, "loop", state.loop, ctx);
         state.pivotCycle = GetBool(s, "pivotCycle", false, ctx);
-        if (const std::string speed = GetString(s, "speedParameter", "", ctx); !speed.empty())
-            state.speedParameter = Animator::StringToHash(speed);
         if (const std::string clip = GetString(s, "clip", "", ctx); !clip.empty()) {
             state.clip = AnimationClips::Shared().Find(clip);
             if (!state.clip) {
