@@ -35,6 +35,8 @@
 #include "platform/di/Scope.hpp"
 #include "platform/di/TypeName.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Language.hpp"
 #include "trade/BundleOffers.hpp"
@@ -285,6 +287,38 @@ Json Agents(Ecs::World& world) {
     return out;
 }
 
+Json AgentPositions(Ecs::World& world) {
+    std::vector<std::pair<std::string, Platform::Vector3>> rows;
+    Ecs::QueryDescription query;
+    query.WithAll<AgentId, Position>().WithNone<Dead>();
+    world.ForEach<AgentId, Position>(query, [&](Ecs::Entity e, AgentId& id, Position& position) {
+        const auto* alive = world.TryGet<Alive>(e);
+        if (alive && !alive->IsYes) return;
+        rows.emplace_back(id.ToString(), position.Vector);
+    });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second.x, a.second.z, a.second.y) <
+               std::tie(b.first, b.second.x, b.second.z, b.second.y);
+    });
+    Json out = Json::array();
+    for (const auto& [id, at] : rows) out.push_back({{"id", id}, {"position", Vector(at)}});
+    return out;
+}
+
+// The view the last frame was drawn from, so what the report places can be found on the screen.
+Json MainCamera() {
+    const Platform::Render::Camera* camera = Platform::Render::Camera::GetMain();
+    if (camera == nullptr) return nullptr;
+    const Platform::Transform& t = camera->GetTransform();
+    const Platform::Quaternion q = t.GetRotation();
+    return {{"position", Vector(t.GetPosition())},
+            {"rotation", {Fixed(q.x), Fixed(q.y), Fixed(q.z), Fixed(q.w)}},
+            {"fieldOfView", Fixed(camera->fieldOfView)},
+            {"nearClipPlane", Fixed(camera->nearClipPlane)},
+            {"farClipPlane", Fixed(camera->farClipPlane)},
+            {"screen", {Fixed(camera->pixelSize.x), Fixed(camera->pixelSize.y)}}};
+}
+
 Json Resources(Ecs::World& world) {
     struct Row {
         std::string Id;
@@ -468,6 +502,8 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
     report["player"] = nullptr;
     report["dailyRewards"] = nullptr;
     report["hudOffers"] = nullptr;
+    report["agentPositions"] = Json::array();
+    report["camera"] = MainCamera();
     Platform::Di::Scope* game = app.GameScope();
     if (game && !game->Disposed()) {
         Ecs::World& world = game->Resolve<GameContext>()->World;
@@ -480,6 +516,7 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["statistics"] = Statistics(*game);
         report["brains"] = Brains();
         report["agents"] = Agents(world);
+        report["agentPositions"] = AgentPositions(world);
         report["resources"] = Resources(world);
         report["sounds"] = Sounds(*game);
         report["dailyRewards"] = DailyRewards(*game);
