@@ -1,6 +1,7 @@
 #include "audio/SoundPlayback.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
@@ -257,37 +258,56 @@ MusicController::MusicController(IMusicPool& pool, const ISoundDatabase& databas
 MusicController::~MusicController() { ++*_request; }
 
 namespace {
-Task<void> RunMusic(IAudioSourceBehaviour* source, ISoundClipProvider* clips, AudioClipId id, std::uint64_t request,
+
+class MusicNotImplementedError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Whether the record has a clip the music could loop: a sequence counts (its failure comes from the
+// music task), an absent clip or an empty random list does not.
+bool HasMusic(const SoundEvent& record) {
+    if (!record.Clip) return false;
+    const auto* random = dynamic_cast<const RandomAudioClip*>(record.Clip.get());
+    return random == nullptr || !random->Clips.empty();
+}
+
+Task<void> RunMusic(IAudioSourceBehaviour* source, ISoundClipProvider* clips, SoundEvent record, std::uint64_t request,
                     std::shared_ptr<const std::uint64_t> latest) {
+    AudioSource& audio = source->Source();
+    audio.loop = true;
+    AudioClipId id;
+    if (auto* single = dynamic_cast<const SingleAudioClip*>(record.Clip.get())) {
+        id = single->Clip;  // its Loop is not read: the music always loops
+    } else if (auto* random = dynamic_cast<const RandomAudioClip*>(record.Clip.get())) {
+        id = random->Clips[static_cast<size_t>(
+            Platform::Random::Shared().Range(0, static_cast<int>(random->Clips.size())))];
+    } else {
+        throw MusicNotImplementedError("Music: looping the clips of " + record.Id.ToString() +
+                                       " one after another is not implemented");
+    }
     auto loading = clips->GetClip(id);
     std::shared_ptr<const AudioClip> clip = co_await loading;
     if (*latest != request) co_return;  // a later request, a stop or the controller's end took over
-    AudioSource& audio = source->Source();
-    audio.loop = true;
     audio.clip = std::move(clip);
     audio.Play();
 }
+
 }  // namespace
 
 void MusicController::PlayMusic(const SoundEventId& eventId) {
     if (!_database.Has(eventId)) return;
+    const SoundEvent record = _database.Get(eventId);
+    // Checked before a source is taken: a source once taken stays with the music for the whole scene.
+    if (!HasMusic(record)) {
+        Platform::Log::Error("Music: the event " + eventId.ToString() + " has no clip to loop");
+        return;
+    }
     if (_sourceBehaviour == nullptr && !_pool.TryGet(_sourceBehaviour)) {
         Platform::Log::Error("Music: the music pool has no free source");
         return;
     }
-    const SoundEvent record = _database.Get(eventId);
-    AudioClipId clip;
-    if (auto* single = dynamic_cast<const SingleAudioClip*>(record.Clip.get())) {
-        clip = single->Clip;  // its Loop is not read: the music always loops
-    } else if (auto* random = dynamic_cast<const RandomAudioClip*>(record.Clip.get()); random && !random->Clips.empty()) {
-        clip = random->Clips[static_cast<size_t>(
-            Platform::Random::Shared().Range(0, static_cast<int>(random->Clips.size())))];
-    } else {
-        Platform::Log::Error("Music: the event " + eventId.ToString() + " has no single or random clip to loop");
-        return;
-    }
-    _sourceBehaviour->Source().loop = true;
-    RunMusic(_sourceBehaviour, &_clips, clip, ++*_request, _request).Forget();
+    RunMusic(_sourceBehaviour, &_clips, record, ++*_request, _request).Forget();
 }
 
 void MusicController::Fade(float endValue, float duration) {

@@ -176,6 +176,9 @@ public:
     virtual void StopMusic() = 0;
 };
 
+// Loops a sound event's clip on one source taken from the music pool at the first playable request and
+// kept for the scope. A record without a clip (or with an empty random list) is logged and takes no
+// source; a sequence record takes it, sets its loop flag, and its music task fails as not implemented.
 class MusicController final : public IMusicController {
 public:
     MusicController(IMusicPool& pool, const ISoundDatabase& database, ISoundClipProvider& clips);

@@ -5,6 +5,7 @@
 #include "debug/cheats/CheatsPanelBehaviour.hpp"
 #include "debug/cheats/MonoGizmo.hpp"
 #include "debug/graffen/GraffenBehaviours.hpp"
+#include "debug/hud/TestFovBehaviour.hpp"
 #include "debug/zelbo/ZelboBehaviour.hpp"
 
 namespace Tolvar::Cheats {
@@ -63,6 +64,19 @@ void RegisterDebugComponents(Platform::ComponentRegistry& registry) {
             Reference(f, "openButton", p._openButton, ctx);
         });
     registry.Register<MonoGizmo>("MonoGizmo");
+    registry.Register<Ui::HudWindow::TestFovBehaviour>(
+        "TestFovBehaviour", [](Ui::HudWindow::TestFovBehaviour& b, const Json& f, DocumentContext& ctx) {
+            Reference(f, "fovLabel", b._fovLabel, ctx);
+            Reference(f, "fovSlider", b._fovSlider, ctx);
+            Reference(f, "distanceLabel", b._distanceLabel, ctx);
+            Reference(f, "distanceSlider", b._distanceSlider, ctx);
+            Reference(f, "angleLabel", b._angleLabel, ctx);
+            Reference(f, "angleSlider", b._angleSlider, ctx);
+            Reference(f, "angleYLabel", b._angleYLabel, ctx);
+            Reference(f, "angleYSlider", b._angleYSlider, ctx);
+            Reference(f, "heightLabel", b._heightLabel, ctx);
+            Reference(f, "heightSlider", b._heightSlider, ctx);
+        });
     Zelbo::ZelboBehaviour::Register(registry);
     Extensions::Graffen::RegisterGraffenComponents(registry);
 }

@@ -1,6 +1,6 @@
 // The debug tools' scene components, by the names scene, template and view documents use:
-// "CheatButtonBehaviour", "CheatsPanelBehaviour", "MonoGizmo", "ZelboBehaviour", "Grid" and
-// "TestGraffenBehaviour".
+// "CheatButtonBehaviour", "CheatsPanelBehaviour", "MonoGizmo", "TestFovBehaviour", "ZelboBehaviour",
+// "Grid" and "TestGraffenBehaviour".
 #pragma once
 
 #include "platform/scene/ComponentRegistry.hpp"

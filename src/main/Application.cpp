@@ -26,12 +26,14 @@
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
+#include "main/DeveloperScenes.hpp"
 #include "main/Installers.hpp"
 #include "main/RunReport.hpp"
 #include "main/SceneInstallers.hpp"
 #include "persistence/SaveHandler.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/DataFolders.hpp"
@@ -333,6 +335,9 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
+    // Before anything reads or feeds the keys and the mouse in the frame's input phase.
+    _inputFrame =
+        _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
     // The save file and the other writes of the game scopes go to this run's folder.
     Platform::Files::DataFolders::SetPersistent(_dataDir);
     _timings->Enabled = profile;
@@ -456,6 +461,10 @@ bool Application::GameInitialized() const {
     return time && time->RealtimeSinceLoad() >= 0.0f;
 }
 
+bool Application::DeveloperSceneLoaded() const {
+    return FindSceneScope<DeveloperSceneScope>() != nullptr && !CurrentScene().empty();
+}
+
 std::string Application::CurrentScene() const {
     Ecs::World& scenes = _project->Resolve<SceneContext>()->World;
     Ecs::QueryDescription query;
@@ -488,11 +497,13 @@ Application::Counts Application::Summary() const {
     Counts counts;
     counts.PhysicsSteps = _physicsSteps;
     counts.NotificationsScheduled = _notificationService->ScheduledNotifications().size();
-    if (Voxels::VoxelWorldBehaviour* voxels = Voxels::VoxelWorldBehaviour::Instance()) {
-        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->ActiveCount();
-        if (voxels->Mesher()) counts.VoxelMainThreadMs = voxels->Mesher()->LastFrame().Milliseconds;
-    }
     Platform::Di::Scope* game = GameScope();
+    if (Voxels::VoxelWorldBehaviour* voxels = Voxels::VoxelWorldBehaviour::Instance()) {
+        if (voxels->Renderer()) counts.VoxelChunksMeshed = voxels->Renderer()->MeshedCount();
+        if (voxels->Mesher()) counts.VoxelMainThreadMs = voxels->Mesher()->LastFrame().Milliseconds;
+        if (!game && voxels->World())
+            for ([[maybe_unused]] const auto& chunk : voxels->World()->ChunkMap()) ++counts.VoxelChunksAlive;
+    }
     if (!game || game->Disposed()) return counts;
     if (auto feature = game->TryResolve<Ecs::Game::VoxelFeature>())
         counts.VoxelChunksAlive = feature->AliveChunks().size();

@@ -111,6 +111,8 @@ public:
     void RunFrame();
 
     bool GameInitialized() const;
+    // A developer scene (one without the game's scope) is the current scene.
+    bool DeveloperSceneLoaded() const;
     // The content address of the current scene entry, or empty.
     std::string CurrentScene() const;
     // Distinct bar values in the order the splash showed them.
@@ -145,7 +147,8 @@ public:
         bool MusicPlaying = false;
         std::size_t NotificationsQueued = 0;     // waiting in the game's queue
         std::size_t NotificationsScheduled = 0;  // handed to the notification service
-        std::size_t VoxelChunksAlive = 0;        // the chunk cells around the camera
+        std::size_t VoxelChunksAlive = 0;        // the chunk cells around the camera (a developer scene: the
+                                                 // world's chunks)
         std::size_t VoxelChunksMeshed = 0;       // chunks with an uploaded mesh
         double VoxelMainThreadMs = 0.0;          // the mesher's main-thread cost in the last frame
     };
@@ -159,6 +162,7 @@ private:
     std::shared_ptr<Platform::Audio::AudioSystem> _audio;
     std::unique_ptr<Platform::Physics::PhysicsWorld> _physics;
     std::unique_ptr<Platform::Notifications::DesktopNotificationService> _notificationService;
+    Platform::Subscription _inputFrame;
     Platform::Subscription _physicsStep;
     Platform::Subscription _notificationUpdate;
     std::shared_ptr<Platform::Services::SimulatedAdService> _ads;

@@ -30,6 +30,13 @@ int ParseFrame(const std::string& text, const std::string& name, int line) {
     return value;
 }
 
+bool ParseUpDown(std::istringstream& in, const std::string& name, int line, const std::string& command) {
+    std::string state;
+    if (!(in >> state) || (state != "down" && state != "up"))
+        Fail(name, line, "\"" + command + "\" takes \"down\" or \"up\"");
+    return state == "down";
+}
+
 float ParseNumber(std::istringstream& in, const std::string& name, int line, float low, float high) {
     std::string word;
     if (!(in >> word)) Fail(name, line, "a number is missing");
@@ -95,6 +102,35 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             step.Command = InputCommand::Back;
         } else if (command == "quit") {
             step.Command = InputCommand::Quit;
+        } else if (command == "key") {
+            step.Command = InputCommand::Key;
+            std::string key;
+            if (!(in >> key)) Fail(name, line, "\"key\" needs a key name");
+            const auto code = Platform::InputState::KeyFromName(key);
+            if (!code) Fail(name, line, "unknown key \"" + key + "\"");
+            step.Key = *code;
+            std::string state;
+            if (in >> state) {
+                if (state != "down" && state != "up") Fail(name, line, "\"key\" takes \"down\" or \"up\" or nothing");
+                step.Down = state == "down";
+            } else {
+                // A bare key is a press: down in its frame, up in the next.
+                step.Down = true;
+                step.Press = true;
+            }
+        } else if (command == "mouse") {
+            step.Command = InputCommand::Mouse;
+            std::string button;
+            if (!(in >> button)) Fail(name, line, "\"mouse\" needs a button: left, right or middle");
+            const auto code = Platform::InputState::ButtonFromName(button);
+            if (!code) Fail(name, line, "unknown mouse button \"" + button + "\" (left, right or middle)");
+            step.Button = *code;
+            step.Down = ParseUpDown(in, name, line, command);
+            step.Point.x = ParseNumber(in, name, line, 0, 100000);
+            step.Point.y = ParseNumber(in, name, line, 0, 100000);
+        } else if (command == "wheel") {
+            step.Command = InputCommand::Wheel;
+            step.Point.y = ParseNumber(in, name, line, -100, 100);
         } else {
             Fail(name, line, "unknown command \"" + command + "\"");
         }
@@ -147,6 +183,9 @@ void InputPlayer::HoldStick(Platform::Vector2 axes) {
 
 void InputPlayer::Apply() {
     ++_frame;
+    Platform::InputState& input = Platform::InputState::Current();
+    for (const Platform::KeyCode key : _pressed) input.SetKey(key, false);
+    _pressed.clear();
     const InputStep* stick = nullptr;
     for (const InputStep& step : _script.Steps) {
         if (_frame < step.First || _frame > step.Last) continue;
@@ -155,16 +194,42 @@ void InputPlayer::Apply() {
                 stick = &step;
                 break;
             case InputCommand::Tap:
+                // A tap puts the pointer where it lands, as a mouse click does.
+                input.SetMousePosition(step.Point);
                 Platform::Ui::EventSystem().Tap(step.Point);
                 break;
             case InputCommand::PointerDown:
+                input.SetMousePosition(step.Point);
+                input.SetMouseButton(Platform::MouseButton::Left, true);
                 _pointer.PointerDown(step.Point);
                 break;
             case InputCommand::PointerMove:
+                // The mouse moves pressed or not: its step is the frame's movement ("Mouse X", "Mouse Y").
+                input.SetMousePosition(step.Point);
                 _pointer.PointerMove(step.Point);
                 break;
             case InputCommand::PointerUp:
+                input.SetMousePosition(step.Point);
+                input.SetMouseButton(Platform::MouseButton::Left, false);
                 _pointer.PointerUp(step.Point);
+                break;
+            case InputCommand::Key:
+                input.SetKey(step.Key, step.Down);
+                if (step.Press) _pressed.push_back(step.Key);
+                break;
+            case InputCommand::Mouse:
+                input.SetMousePosition(step.Point);
+                input.SetMouseButton(step.Button, step.Down);
+                // The left button is the interface's pointer too, as a real mouse's is.
+                if (step.Button == Platform::MouseButton::Left) {
+                    if (step.Down)
+                        _pointer.PointerDown(step.Point);
+                    else
+                        _pointer.PointerUp(step.Point);
+                }
+                break;
+            case InputCommand::Wheel:
+                input.AddScroll({0.0f, step.Point.y});
                 break;
             case InputCommand::FocusOn:
                 _loop.Raise(Platform::ApplicationEvent::FocusGained);

@@ -1,10 +1,12 @@
 #pragma once
 // Recorded input for runs of `village` (docs/formats/input-script.md): per frame or frame range, the
-// joystick, taps and pointer drags at screen points, the back key, window events and screenshots. Parsing checks every
-// line and fails with InputScriptError "<file>:<line>: <what>"; playing applies one frame's commands in
-// the loop's Input phase, so the game reads them in that same frame. The joystick steps, like the
-// keyboard, hold the HUD's joystick widget ("Hud.Controls.MoveJoystick"); pointer steps reach the
-// interface as a mouse would, so a drag on the joystick moves it as a finger does.
+// joystick, taps and pointer drags at screen points, keys, mouse buttons and the wheel, the back key,
+// window events and screenshots. Parsing checks every line and fails with InputScriptError
+// "<file>:<line>: <what>"; playing applies one frame's commands in the loop's Input phase, so the game
+// reads them in that same frame. The joystick steps, like the keyboard, hold the HUD's joystick widget
+// ("Hud.Controls.MoveJoystick"); pointer steps reach the interface as a mouse would, so a drag on the
+// joystick moves it as a finger does. The pointer, keys, buttons and wheel also go into the platform's
+// input state, which the developer scenes' tools read.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "foundation/identifier/Path.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/Subscription.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -45,15 +48,22 @@ enum class InputCommand {
     PauseOff,
     Back,
     Screenshot,
-    Quit
+    Quit,
+    Key,
+    Mouse,
+    Wheel
 };
 
 struct InputStep {
     int First = 1;  // frames counted from 1
     int Last = 1;
     InputCommand Command = InputCommand::Quit;
-    Platform::Vector2 Point;  // joystick axes, or the tap's or pointer's screen point
+    Platform::Vector2 Point;  // joystick axes, the tap's or pointer's screen point, or the wheel's notches in y
     std::string Name;         // a screenshot's file name, without ".png"
+    Platform::KeyCode Key = Platform::KeyCode::None;
+    Platform::MouseButton Button = Platform::MouseButton::Left;
+    bool Down = false;   // key and mouse steps: pressed (true) or released
+    bool Press = false;  // a key step without down/up: down in its frame, up in the next
 };
 
 struct InputScript {
@@ -95,6 +105,8 @@ private:
     // The recorded pointer: the mouse's id, on its own event system.
     Platform::Ui::EventSystem _pointer;
     std::optional<Identifier::Path> _move;
+    // Keys a press step put down, to come up in the next frame.
+    std::vector<Platform::KeyCode> _pressed;
     bool _held = false;
     int _frame = 0;
 };

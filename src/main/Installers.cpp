@@ -10,7 +10,7 @@
 #include "audio/SoundRegistrations.hpp"
 #include "combat/CombatRegistrations.hpp"
 #include "combat/CombatTypes.hpp"
-#include "debug/cheats/CheatsInstaller.hpp"
+#include "debug/DebugRegistrations.hpp"
 #include "debug/gizmos/GizmoFeature.hpp"
 #include "foundation/analytics/AnalyticsInstaller.hpp"
 #include "foundation/identifier/Path.hpp"
@@ -35,6 +35,7 @@
 #include "persistence/SaveContracts.hpp"
 #include "persistence/SaveRegistrations.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/core/WorkerPool.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/nav/NavMesh.hpp"
@@ -409,6 +410,14 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ::Ui::HudWindow::HudInstaller hud;
         hud.Overlays = &::Ui::HudWindow::InstallOverlays;
         hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
+        ui._debugItemsPanel = "DebugItems";
+        ui._cheatsPanel = "Cheats";
+        hud.DebugItems = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u,
+                            ::Ui::HudWindow::HudPanels&) { ::Ui::Cheats::RegisterDebugItemsPanel(b, u); };
+        hud.Cheats = [](Platform::Di::ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
+            ::Ui::Cheats::RegisterCheats(
+                b, u, [] { return Platform::InputState::Current().GetKeyDown(Platform::KeyCode::F1); });
+        };
         ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     }
     ::Ui::InstallGameWindows(ui);
@@ -429,9 +438,6 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         ui.Set(::Ui::EUiGroup::PremiumOffer, &::Ui::RegisterPremiumOfferWindow);
     }
     ui.Install(builder);
-    // The cheats panel's builders belong with the HUD's services; the panel's host adds its button
-    // factory and the cheats.
-    Tolvar::Cheats::CheatsInstaller::Install(builder);
 
     Ecs::Notifications::NotificationsInstaller::Install(builder);
 
@@ -493,8 +499,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .As<ICameraUpdatedListener, IRuntimeCameraUpdateHandler>();
     builder
         .Register<Ecs::Input::UiInputSystem>([](Resolver& r) {
-            return std::make_shared<Ecs::Input::UiInputSystem>(
-                r.Resolve<Ecs::Input::IJoystickWidgets>(), *r.Resolve<Ecs::Input::InputContext>(), r.Resolve<ITime>());
+            // The desktop build: the developer's W A S D drive the joystick too.
+            return std::make_shared<Ecs::Input::UiInputSystem>(r.Resolve<Ecs::Input::IJoystickWidgets>(),
+                                                               *r.Resolve<Ecs::Input::InputContext>(),
+                                                               r.Resolve<ITime>(), &Platform::InputState::Current());
         })
         .As<IGameExecuteFeature>();
     builder

@@ -15,6 +15,7 @@
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
 #include "main/Application.hpp"
+#include "main/DeveloperScenes.hpp"
 #include "main/RunReport.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
@@ -26,6 +27,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/render/RenderLoop.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/text/Font.hpp"
@@ -39,7 +41,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
-    "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE]\n"
+    "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE] [--scene NAME]\n"
+    "               [--fixed-step] [--check-data]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -48,9 +51,12 @@ constexpr const char* Usage =
     "  --size WxH      the window's size in pixels (default 1280x720)\n"
     "  --safe-area L,B,R,T  pixels at the screen's left, bottom, right and top edges outside its safe area\n"
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
+    "  --fixed-step    a window run's game time steps 1/60 s a frame, as headless, so its input replays exactly\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
     "  --profile       print the time per feature and per scene-load handler\n"
+    "  --scene NAME    start the scene NAME of data/scenes.json instead of the game: the developer\n"
+    "                  scenes Constructor, BlockEditor, Generators\n"
     "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
 
 bool IsWholeNumber(const std::string& text) {
@@ -108,6 +114,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Headless = true;
         } else if (a == "--profile") {
             o.Profile = true;
+        } else if (a == "--fixed-step") {
+            o.FixedStep = true;
         } else if (a == "--check-data") {
             o.CheckData = true;
         } else if (a == "--data-dir") {
@@ -157,6 +165,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Report = v;
         } else if (a == "--input") {
             o.Input = Value(args, i);
+        } else if (a == "--scene") {
+            const std::string v = Value(args, i);
+            if (v.empty()) throw StartError("--scene: needs a scene name");
+            o.Scene = v;
         } else {
             throw StartError("unknown argument \"" + a + "\" (see --help)");
         }
@@ -191,13 +203,15 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
     if (options.Report) CheckReportFile(*options.Report);
-    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
-    // Labels measure their text with the game font, headless too.
+    // Labels measure their text with the game font, headless too, and already while the scenes are
+    // checked (the developer scenes carry labels of their own).
     try {
         Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
     } catch (const std::exception& e) {
         throw StartError(std::string("font: ") + e.what());
     }
+    p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
+    if (options.Scene) SelectFirstScene(p.Data.Scenes, *options.Scene);
     if (options.Input) {
         try {
             p.Script = InputScript::Load(*options.Input);
@@ -263,7 +277,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
                                                          std::max(1.0f, screen.x - static_cast<float>(in[0] + in[2])),
                                                          std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
     }
-    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed ? &clock : nullptr, windowed);
+    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
     app.Start(std::move(p.Script));
     Platform::Ui::EventSystem events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;
@@ -296,6 +310,14 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
             if (!f->Capture(shots / (name + ".png"), error)) Platform::Log::Warning("Screenshot: " + error);
         });
     }
+    // The developer scenes draw their tools' gizmos (the aim, boxes, grids) over the world.
+    Platform::Render::GizmoRecorder gizmos;
+    std::unique_ptr<Platform::Render::DebugPasses> debugPasses;
+    if (p.Opts.Scene) {
+        debugPasses = std::make_unique<Platform::Render::DebugPasses>(app.Loop(), Platform::SceneManager::Current(),
+                                                                      &gizmos, nullptr);
+        if (front) front->SetGizmos(&gizmos);
+    }
     const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
     const double frameSeconds = 1.0 / 60.0;
     int frames = 0;
@@ -318,7 +340,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         worst = std::max(worst, ms);
         // A save that cannot be loaded stops the game's start; the run ends rather than wait on it.
         if (!app.SaveLoadFailure().empty()) break;
-        if (initializedAt < 0 && app.GameInitialized()) {
+        if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
             initializedAt = frames;
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -340,8 +362,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     out << ProgressLine(app.Progress()) << "\n";
     const std::string scene = app.CurrentScene();
     const std::string reached =
-        initializedAt > 0 ? fmt::format("scene {} initialized at frame {} ({:.1f} ms after start)", scene,
-                                        initializedAt, initializedMs)
+        initializedAt > 0 ? fmt::format("scene {} {} at frame {} ({:.1f} ms after start)", scene,
+                                        app.GameScope() ? "initialized" : "loaded", initializedAt, initializedMs)
                           : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
     const Application::Counts counts = app.Summary();
     out << fmt::format(

@@ -31,7 +31,12 @@ struct Options {
     // Where the run's report goes at its end (docs/formats/run-report.md).
     std::optional<std::filesystem::path> Report;
     std::optional<std::string> Input;
+    // The scene entry to start instead of the first one (the developer scenes).
+    std::optional<std::string> Scene;
     bool Profile = false;
+    // A window run whose game time steps 1/60 s a frame, as a headless run's does, so its input script
+    // plays the same however long the frames take to draw.
+    bool FixedStep = false;
     bool CheckData = false;
     bool Help = false;
     bool Version = false;

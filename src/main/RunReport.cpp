@@ -9,7 +9,11 @@
 
 #include "app/ecs/Destroyed.hpp"
 #include "app/game/GameContext.hpp"
+#include "app/notifications/GameNotifications.hpp"
+#include "app/notifications/GameNotificationsManager.hpp"
 #include "audio/SoundContext.hpp"
+#include "foundation/extensions/EnumNames.hpp"
+#include "foundation/localization/LanguageGroups.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmResources.hpp"
@@ -23,10 +27,12 @@
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
+#include "persistence/SettingsPresenter.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/di/TypeName.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/services/AnalyticsService.hpp"
+#include "platform/services/Language.hpp"
 #include "ui/framework/WindowRegistration.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
@@ -41,9 +47,9 @@ using namespace Ecs::Game;
 namespace {
 class CountingAnalytics final : public Platform::Services::IAnalyticsService {
 public:
-    CountingAnalytics(std::shared_ptr<IAnalyticsService> inner,
-                      std::shared_ptr<std::map<std::string, std::size_t>> counts)
-        : _inner(std::move(inner)), _counts(std::move(counts)) {}
+    using Counts = std::shared_ptr<std::map<std::string, std::size_t>>;
+    CountingAnalytics(std::shared_ptr<IAnalyticsService> inner, Counts counts, Counts paths)
+        : _inner(std::move(inner)), _counts(std::move(counts)), _paths(std::move(paths)) {}
     void Activate(const Platform::Services::AnalyticsConfig& config) override { _inner->Activate(config); }
     bool IsActivated() const override { return _inner->IsActivated(); }
     void ReportEvent(const std::string& name) override {
@@ -51,7 +57,7 @@ public:
         _inner->ReportEvent(name);
     }
     void ReportEvent(const std::string& name, const std::string& parametersJson) override {
-        Count(name);
+        Count(name, parametersJson);
         _inner->ReportEvent(name, parametersJson);
     }
     void ReportRevenue(const Platform::Services::AnalyticsRevenue& revenue) override { _inner->ReportRevenue(revenue); }
@@ -65,15 +71,31 @@ public:
 
 private:
     // As the service sees it: reports before activation are dropped, so they are not counted.
-    void Count(const std::string& name) {
-        if (_inner->IsActivated()) ++(*_counts)[name];
+    void Count(const std::string& name, const std::string& parametersJson = {}) {
+        if (!_inner->IsActivated()) return;
+        ++(*_counts)[name];
+        ++(*_paths)[Path(name, parametersJson)];
+    }
+    // The sub-events are the keys that hold objects, down to the one that holds the parameter.
+    static std::string Path(const std::string& name, const std::string& parametersJson) {
+        std::string path = name;
+        const Json parameters = Json::parse(parametersJson.empty() ? "{}" : parametersJson, nullptr, false);
+        const Json* level = &parameters;
+        while (level->is_object() && level->size() == 1 && level->begin()->is_object()) {
+            path += "/" + level->begin().key();
+            level = &*level->begin();
+        }
+        return path;
     }
     std::shared_ptr<IAnalyticsService> _inner;
-    std::shared_ptr<std::map<std::string, std::size_t>> _counts;
+    Counts _counts;
+    Counts _paths;
 };
 }  // namespace
 
-RunRecorder::RunRecorder() : _events(std::make_shared<std::map<std::string, std::size_t>>()) {}
+RunRecorder::RunRecorder()
+    : _events(std::make_shared<std::map<std::string, std::size_t>>()),
+      _paths(std::make_shared<std::map<std::string, std::size_t>>()) {}
 
 RunRecorder::~RunRecorder() {
     if (_ui && _textSet) _ui->Unsubscribe(_textSet);
@@ -81,7 +103,7 @@ RunRecorder::~RunRecorder() {
 
 std::shared_ptr<Platform::Services::IAnalyticsService> RunRecorder::CountEvents(
     std::shared_ptr<Platform::Services::IAnalyticsService> inner) {
-    return std::make_shared<CountingAnalytics>(std::move(inner), _events);
+    return std::make_shared<CountingAnalytics>(std::move(inner), _events, _paths);
 }
 
 void RunRecorder::WatchMessages(Platform::Ecs::World& ui) {
@@ -306,6 +328,47 @@ Json Statistics(Platform::Di::Scope& game) {
     return out;
 }
 
+// The player's tool of each instrument by the instrument's name.
+Json Tools(Platform::Di::Scope& game) {
+    Json out = Json::object();
+    if (auto characteristics = game.TryResolve<PlayerCharacteristics>())
+        for (const auto& [type, tool] : characteristics->Source.Tools)
+            out[std::string(Tolvar::Extensions::EnumToString(type))] = tool.Id.ToString();
+    return out;
+}
+
+Json Upgrades(Platform::Di::Scope& game) {
+    Json out = Json::object();
+    if (auto characteristics = game.TryResolve<PlayerCharacteristics>())
+        for (const auto& [id, level] : characteristics->Upgrades) out[id.ToString()] = level;
+    return out;
+}
+
+Json Settings(Platform::Di::Scope& game) {
+    Json out = Json::object();
+    if (auto sound = game.TryResolve<Ecs::Sounds::SoundContext>()) {
+        out["music"] = sound->MusicEnabled();
+        out["sound"] = sound->SoundEnabled();
+    }
+    if (auto values = game.TryResolve<Save::SettingsPresenter>()) out["notifications"] = values->Notifications.Value();
+    if (auto languages = game.TryResolve<Tolvar::Localization::ILocalizationLanguageSettings>())
+        out["language"] = std::string(Platform::LanguageName(languages->CurrentLanguage()));
+    return out;
+}
+
+// The local notifications waiting to be handed to the system, by group.
+Json Notifications(Platform::Di::Scope& game) {
+    Json out = Json::object();
+    if (auto notifications = game.TryResolve<Ecs::Notifications::GameNotificationsFacade>())
+        if (auto* manager = notifications->Manager())
+            for (const auto& pending : manager->PendingNotifications()) {
+                if (!pending || pending->Disabled || !pending->Notification) continue;
+                const std::string& group = pending->Notification->Group();
+                out[group] = out.value(group, 0) + 1;
+            }
+    return out;
+}
+
 Json Sounds(Platform::Di::Scope& game) {
     Json out = Json::object();
     if (auto sounds = game.TryResolve<Ecs::Sounds::PlaySoundFeature>())
@@ -323,8 +386,13 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
     Json analytics = Json::object();
     for (const auto& [name, count] : recorder.AnalyticsEvents()) analytics[name] = count;
     report["analytics"] = analytics;
+    Json paths = Json::object();
+    for (const auto& [path, count] : recorder.AnalyticsPaths()) paths[path] = count;
+    report["analyticsEvents"] = paths;
     // Without a game scope (a run that ended before the game scene) the keys are there, empty.
-    for (const char* key : {"bag", "storage", "statistics", "brains", "agents", "sounds"}) report[key] = Json::object();
+    for (const char* key :
+         {"bag", "storage", "statistics", "brains", "agents", "sounds", "tools", "upgrades", "settings"})
+        report[key] = Json::object();
     for (const char* key : {"windows", "quests", "structures", "resources"}) report[key] = Json::array();
     report["player"] = nullptr;
     Platform::Di::Scope* game = app.GameScope();
@@ -341,6 +409,10 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["agents"] = Agents(world);
         report["resources"] = Resources(world);
         report["sounds"] = Sounds(*game);
+        report["tools"] = Tools(*game);
+        report["upgrades"] = Upgrades(*game);
+        report["settings"] = Settings(*game);
+        report["notifications"] = Notifications(*game);
     }
     return report.dump(1) + "\n";
 }

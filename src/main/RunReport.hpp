@@ -41,12 +41,15 @@ public:
     // Texts shown on the HUD's message widgets, in order.
     const std::vector<std::string>& HudMessages() const { return _messages; }
     const std::map<std::string, std::size_t>& AnalyticsEvents() const { return *_events; }
+    // The same events by their name and sub-event names joined by '/' ("progress/player/upgrade").
+    const std::map<std::string, std::size_t>& AnalyticsPaths() const { return *_paths; }
 
 private:
     void OnText(Platform::Ecs::Entity entity);
 
     std::vector<std::string> _messages;
     std::shared_ptr<std::map<std::string, std::size_t>> _events;
+    std::shared_ptr<std::map<std::string, std::size_t>> _paths;
     Platform::Ecs::World* _ui = nullptr;
     Platform::Ecs::SubscriptionId _textSet = 0;
 };

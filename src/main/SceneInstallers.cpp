@@ -1,6 +1,7 @@
 #include "main/SceneInstallers.hpp"
 
 #include "combat/CombatInstaller.hpp"
+#include "main/DeveloperScenes.hpp"
 #include "main/Installers.hpp"
 
 namespace Tolvar::Composition {
@@ -25,12 +26,17 @@ void RegisterSceneInstallers(Platform::ComponentRegistry& registry, bool inert) 
     if (inert) {
         registry.Register<InertScope>("SplashInstaller");
         registry.Register<InertScope>("GameSceneInstaller");
+        registry.Register<InertScope>("DeveloperSceneInstaller");
         Ecs::Combat::RegisterCombatInstaller(registry, true);
         return;
     }
     Ecs::Combat::RegisterCombatInstaller(registry);
     registry.Register<SplashSceneScope>(
         "SplashInstaller", [](SplashSceneScope& s, const Platform::Json& f, Platform::DocumentContext& ctx) {
+            Platform::SceneScope::ReadFields(s, f, ctx);
+        });
+    registry.Register<DeveloperSceneScope>(
+        "DeveloperSceneInstaller", [](DeveloperSceneScope& s, const Platform::Json& f, Platform::DocumentContext& ctx) {
             Platform::SceneScope::ReadFields(s, f, ctx);
         });
     registry.Register<GameSceneScope>("GameSceneInstaller",

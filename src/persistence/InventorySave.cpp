@@ -8,6 +8,7 @@
 #include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/serialization/NetDataReader.hpp"
 #include "foundation/serialization/NetDataWriter.hpp"
+#include "game/player/LevelUp.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "platform/core/Log.hpp"
@@ -81,8 +82,13 @@ void InventorySave::Data::Deserialize(Tolvar::Serialization::NetDataReader& read
 
 InventorySave::InventorySave(GameContext& game, const GameDatabase& database,
                              std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
+                             PlayerLevelUpModel* levelUp,
                              std::shared_ptr<Tolvar::Hoardwell::ICellsFactory> cellsFactory)
-    : _game(game.World), _database(database), _stacks(std::move(stackManipulator)), _cells(std::move(cellsFactory)) {}
+    : _game(game.World),
+      _database(database),
+      _stacks(std::move(stackManipulator)),
+      _levelUp(levelUp),
+      _cells(std::move(cellsFactory)) {}
 
 InventoryContainer* InventorySave::Bag() {
     const Entity player = GameExtensions::GetPlayer(_game);
@@ -155,6 +161,9 @@ Platform::Task<> InventorySave::Load(IData& data) {
             Platform::Log::Warning(fmt::format("The saved bag holds {} of {} that find no room in the bag or the base",
                                                result.NotPlaced, id.ToString()));
     }
+    // The level is a function of the stored experience: settling it here keeps the level-up feature
+    // from announcing the saved level again on the first frame as if it had just been earned.
+    if (_levelUp) _levelUp->TryLevelUp();
     return Platform::CompletedTask();
 }
 

@@ -6,7 +6,8 @@
 // A record keeps one quantity per item: cells of the same item are summed. Loading puts each quantity
 // (cut to a whole number) into its container; what does not fit in the bag goes to the base storage,
 // and what does not fit there either is logged, never dropped silently. The bag becomes the player
-// entity's container when there is one.
+// entity's container when there is one, and the level-up model then settles the player's level from the
+// stored experience.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,10 @@
 #include "inventory/ICell.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "persistence/SaveContracts.hpp"
+
+namespace Ecs::Game {
+class PlayerLevelUpModel;
+}
 
 namespace Ecs::Game::Save {
 
@@ -45,8 +50,9 @@ public:
         void Deserialize(Tolvar::Serialization::NetDataReader& reader) override;
     };
 
+    // Without a level-up model the level is left to the level-up feature.
     InventorySave(GameContext& game, const GameDatabase& database,
-                  std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator,
+                  std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> stackManipulator, PlayerLevelUpModel* levelUp,
                   std::shared_ptr<Tolvar::Hoardwell::ICellsFactory> cellsFactory);
 
     void Save(IData& data) override;
@@ -62,6 +68,7 @@ private:
     World& _game;
     const GameDatabase& _database;
     std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> _stacks;
+    PlayerLevelUpModel* _levelUp;
     std::shared_ptr<Tolvar::Hoardwell::ICellsFactory> _cells;
     ContainerHandle _bag{};
     bool _hasBag = false;

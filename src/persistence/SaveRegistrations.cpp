@@ -1,5 +1,6 @@
 #include "persistence/SaveRegistrations.hpp"
 
+#include "game/player/LevelUp.hpp"
 #include "persistence/CharacterSave.hpp"
 #include "persistence/DataHelper.hpp"
 #include "persistence/FileDataService.hpp"
@@ -72,17 +73,13 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
     game.Register<InventorySave>([](Resolver& r) {
             auto game = r.Resolve<GameContext>();
             auto database = r.Resolve<GameDatabase>();
-            auto save =
+            auto levelUp = r.Owner().TryResolve<PlayerLevelUpModel>();
+            // The participant refers to the world, the database and the level-up model: they live as
+            // long as it does.
+            return Platform::Di::Keeping(
                 std::make_shared<InventorySave>(*game, *database, r.Resolve<Tolvar::Hoardwell::IStackManipulator>(),
-                                                r.Resolve<Tolvar::Hoardwell::ICellsFactory>());
-            // The participant refers to the world and the database: they live as long as it does.
-            struct Holder {
-                std::shared_ptr<InventorySave> Save;
-                std::shared_ptr<GameContext> Game;
-                std::shared_ptr<GameDatabase> Database;
-            };
-            auto holder = std::make_shared<Holder>(Holder{save, game, database});
-            return std::shared_ptr<InventorySave>(holder, holder->Save.get());
+                                                levelUp.get(), r.Resolve<Tolvar::Hoardwell::ICellsFactory>()),
+                game, database, levelUp);
         })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
     game.Register<QuestSave>([](Resolver& r) { return std::make_shared<QuestSave>(r.Resolve<QuestHub>()); })

@@ -121,7 +121,12 @@ std::vector<Block> BlockListFile::LoadBlocks(const std::filesystem::path& dataDi
         throw BlockListFileError("Can't read the block list file '" + path.string() + "': " + error.what());
     }
     if (!bytes) return {};
-    return Parse(std::string(bytes->begin(), bytes->end()), "The block list file '" + path.string() + "'").Blocks;
+    const std::string source = "The block list file '" + path.string() + "'";
+    try {
+        return Parse(std::string(bytes->begin(), bytes->end()), source).Blocks;
+    } catch (const BlockListFileError& error) {
+        throw BlockListFileError(source + ": " + error.what());
+    }
 }
 
 void BlockListFile::SaveBlocks(const std::filesystem::path& dataDirectory, const std::vector<Block>& blocks) {

@@ -1,5 +1,6 @@
 #include "voxels/ChunkRenderer.hpp"
 
+#include "platform/physics/Colliders.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -37,10 +38,8 @@ ChunkRenderer& ChunkRenderer::Create(Platform::SceneManager& scenes, Platform::T
 }
 
 void ChunkRenderer::RenderMesh(const ChunkMesh& mesh) {
-    Vertices = static_cast<int32_t>(mesh.Solid.Vertices.size());
-    PutIntoAMesh(mesh.Solid, *_solidMesh, _indexFormat);
-    PutIntoAMesh(mesh.Grasslike, *_grassMesh, _indexFormat);
-    GrassVertices = static_cast<int32_t>(mesh.Grasslike.Vertices.size());
+    RenderSolid(mesh.Solid);
+    RenderGrass(mesh.Grasslike);
 }
 
 void ChunkRenderer::PutIntoAMesh(const MeshData& meshData, Platform::Render::Mesh& mesh,
@@ -71,6 +70,14 @@ ChunksRenderer::ChunksRenderer(Platform::SceneManager& scenes, const VoxelIndexC
     _pool.reserve(PrewarmCount);
     for (int32_t i = 0; i < PrewarmCount; ++i)
         _pool.push_back(Platform::Weak<ChunkRenderer>::From(&ChunkRenderer::Create(scenes, &container.GetTransform())));
+    auto named = [&](const char* name) {
+        ChunkRenderer& renderer = ChunkRenderer::Create(scenes, &container.GetTransform());
+        renderer.GetGameObject().SetName(name);
+        renderer.GetGameObject().SetActive(true);
+        return Platform::Weak<ChunkRenderer>::From(&renderer);
+    };
+    _grassRenderer = named("GRASS");
+    _solidRenderer = named("SOLID");
 }
 
 Platform::Transform* ChunksRenderer::Container() const {
@@ -92,6 +99,7 @@ void ChunksRenderer::Update() {
     for (const int3 c : _requested) {
         if (HasRenderer(c)) continue;
         ChunkRenderer& renderer = GetRenderer();
+        renderer._hasMesh = false;
         renderer.GetGameObject().SetActive(true);
         renderer.GetTransform().SetPosition(Platform::Vector3{static_cast<float>(c.x * _index.Size.x),
                                                               static_cast<float>(c.y * _index.Size.y),
@@ -125,6 +133,66 @@ void ChunksRenderer::Release(int3 position) {
         _pool.push_back(found->second);
     }
     _renderers.erase(found);
+}
+
+void ChunkRenderer::RenderSolid(const MeshData& mesh) {
+    Vertices = static_cast<int32_t>(mesh.Vertices.size());
+    PutIntoAMesh(mesh, *_solidMesh, _indexFormat);
+    _hasMesh = true;
+}
+
+void ChunkRenderer::RenderGrass(const MeshData& mesh) {
+    GrassVertices = static_cast<int32_t>(mesh.Vertices.size());
+    PutIntoAMesh(mesh, *_grassMesh, _indexFormat);
+    _hasMesh = true;
+}
+
+MetaChunkRenderer::MetaChunkRenderer() : _mesh(16383, 16383, true) {}
+
+void MetaChunkRenderer::Draw(int3 id, const MeshData& newMesh) {
+    if (!ChunkIds.insert(id).second) return;
+    if (Position == NoPosition) {
+        _mesh.Clear();
+        Position = id;
+        _mesh.Vertices.insert(_mesh.Vertices.end(), newMesh.Vertices.begin(), newMesh.Vertices.end());
+        _mesh.Normals.insert(_mesh.Normals.end(), newMesh.Normals.begin(), newMesh.Normals.end());
+        _mesh.Triangles.insert(_mesh.Triangles.end(), newMesh.Triangles.begin(), newMesh.Triangles.end());
+    } else {
+        const float3 offset{static_cast<float>((id.x - Position.x) * 16), static_cast<float>((id.y - Position.y) * 16),
+                            static_cast<float>((id.z - Position.z) * 16)};
+        const auto before = static_cast<int32_t>(_mesh.Vertices.size());
+        for (const float3& v : newMesh.Vertices) _mesh.Vertices.push_back(v + offset);
+        for (const int32_t index : newMesh.Triangles) _mesh.Triangles.push_back(index + before);
+        _mesh.Normals.insert(_mesh.Normals.end(), newMesh.Normals.begin(), newMesh.Normals.end());
+    }
+    _mesh.Colors.insert(_mesh.Colors.end(), newMesh.Colors.begin(), newMesh.Colors.end());
+    _mesh.Uv.insert(_mesh.Uv.end(), newMesh.Uv.begin(), newMesh.Uv.end());
+}
+
+void MetaChunkRenderer::Clear() {
+    Position = NoPosition;
+    _mesh.Clear();
+    ChunkIds.clear();
+}
+
+size_t ChunksRenderer::MeshedCount() const {
+    size_t meshed = 0;
+    for (const auto& [position, renderer] : _renderers)
+        if (const ChunkRenderer* r = renderer.Get(); r != nullptr && r->HasMesh()) ++meshed;
+    return meshed;
+}
+
+void ChunksRenderer::AddMeshCollider() {
+    for (const auto& [position, weak] : _renderers) {
+        ChunkRenderer* renderer = weak.Get();
+        if (renderer == nullptr || renderer->GetTransform().GetChildCount() == 0) continue;
+        Platform::GameObject& first = renderer->GetTransform().GetChild(0).GetGameObject();
+        const auto* filter = first.GetComponent<Platform::Render::MeshFilter>();
+        if (filter == nullptr) continue;
+        auto* collider = first.GetComponent<Platform::Physics::MeshCollider>();
+        if (collider == nullptr) collider = &first.AddComponent<Platform::Physics::MeshCollider>();
+        collider->sharedMesh = filter->mesh;
+    }
 }
 
 }  // namespace Voxels

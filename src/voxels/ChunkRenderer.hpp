@@ -40,6 +40,11 @@ public:
     static ChunkRenderer& Create(Platform::SceneManager& scenes, Platform::Transform* parent);
 
     void RenderMesh(const ChunkMesh& mesh);
+    // One buffer into the solid or the grass mesh; the other mesh keeps what it holds.
+    void RenderSolid(const MeshData& mesh);
+    void RenderGrass(const MeshData& mesh);
+    // Whether a mesh was uploaded since the renderer was handed to its coordinate.
+    bool HasMesh() const { return _hasMesh; }
     const Platform::Render::Mesh& SolidMesh() const { return *_solidMesh; }
     const Platform::Render::Mesh& GrassMesh() const { return *_grassMesh; }
 
@@ -48,16 +53,39 @@ public:
                              Platform::Render::IndexFormat format);
 
 private:
+    friend class ChunksRenderer;
+
     std::shared_ptr<Platform::Render::Mesh> _solidMesh;
     std::shared_ptr<Platform::Render::Mesh> _grassMesh;
     Platform::Render::IndexFormat _indexFormat = Platform::Render::IndexFormat::UInt16;
+    bool _hasMesh = false;
+};
+
+// Chunk meshes merged into one larger mesh, each moved by its chunk offset from the first chunk merged
+// (16 units per chunk step on every axis). A chunk already merged is ignored until Clear.
+class MetaChunkRenderer {
+public:
+    static constexpr int3 NoPosition{-1000, -1000, -1000};
+
+    MetaChunkRenderer();
+
+    int3 Position = NoPosition;
+    std::unordered_set<int3, Int3Hash> ChunkIds;
+
+    void Draw(int3 id, const MeshData& newMesh);
+    void Clear();
+    const MeshData& Mesh() const { return _mesh; }
+
+private:
+    MeshData _mesh;
 };
 
 class ChunksRenderer {
 public:
     static constexpr int32_t PrewarmCount = 24;
 
-    // Makes the container object "ChunksRenderers" and 24 pooled renderers in scenes.
+    // Makes the container object "ChunksRenderers" with 24 pooled renderers, then the renderers "GRASS"
+    // and "SOLID" of the merged-mesh path (active, never pooled): 26 objects.
     ChunksRenderer(Platform::SceneManager& scenes, const VoxelIndexCalculator& index);
     ChunksRenderer(const ChunksRenderer&) = delete;
     ChunksRenderer& operator=(const ChunksRenderer&) = delete;
@@ -75,8 +103,20 @@ public:
     ChunkRenderer* RendererAt(int3 position) const;
     size_t PoolSize() const { return _pool.size(); }
     size_t ActiveCount() const { return _renderers.size(); }
+    // Active renderers that hold their chunk's uploaded mesh (an empty chunk's counts as well).
+    size_t MeshedCount() const;
     size_t RequestedCount() const { return _requested.size(); }
     Platform::Transform* Container() const;
+
+    // The merged-mesh path: two merged meshes and the two renderers "GRASS" and "SOLID" made for them.
+    // Nothing in the running game feeds them.
+    MetaChunkRenderer& GrassMerged() { return _grass; }
+    MetaChunkRenderer& SolidMerged() { return _solid; }
+    ChunkRenderer& GrassRenderer() const { return *_grassRenderer.Get(); }
+    ChunkRenderer& SolidRenderer() const { return *_solidRenderer.Get(); }
+    // Gives the solid mesh child of every active renderer a mesh collider over its mesh (added when
+    // missing), so casts hit the drawn chunks. Nothing in the running game calls it.
+    void AddMeshCollider();
 
 private:
     ChunkRenderer& GetRenderer();
@@ -87,6 +127,10 @@ private:
     std::vector<Platform::Weak<ChunkRenderer>> _pool;
     std::unordered_set<int3, Int3Hash> _requested;
     std::unordered_map<int3, Platform::Weak<ChunkRenderer>, Int3Hash> _renderers;
+    MetaChunkRenderer _grass;
+    MetaChunkRenderer _solid;
+    Platform::Weak<ChunkRenderer> _grassRenderer;
+    Platform::Weak<ChunkRenderer> _solidRenderer;
 };
 
 }  // namespace Voxels

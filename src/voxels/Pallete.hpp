@@ -36,6 +36,9 @@ public:
     const BlockCache& GetBlock(uint16_t id, uint8_t variant) const;
     const BlockCache& GetBlock(const std::string& id, uint8_t variant) const;
 
+    // Every variant of one definition appended to `list`, as the palette made its own (the block
+    // editor's preview of a definition being edited). A new name takes the next block id.
+    void CreateCache(std::vector<BlockCache>& list, const Block& block) { CreateVariants(list, block); }
     // Torch variants (floor, then four wall turns); the constructor never calls it.
     void CreateTorch(std::vector<BlockCache>& list, const Block& block);
 

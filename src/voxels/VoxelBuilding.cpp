@@ -142,13 +142,15 @@ void VoxelStamp::Put(VoxelWorld& world, int3 origin, int32_t quarterTurns) {
             const int3 w = VoxelBuildingExtensions::Turn(p, quarterTurns) + origin;
             Voxel voxel;
             Chunk* chunk = nullptr;
-            // A cell without a chunk (or below the world) is left for a later stamp once it exists.
+            // A cell without a chunk is left for a later stamp once it exists. One below the world is
+            // skipped, not written at height 0: its rollback entry would then empty the ground there.
             if (!world.TryGetVoxel(w, voxel, chunk)) return;
             RollbackVoxel before;
             const BlockCache* block = nullptr;
             if (voxel.Id != 0 && chunk->TryGet(voxel.Id, block) && block != nullptr)
                 before = RollbackVoxel{block->Id.Value, block->Variant};
-            // Two model voxels on one cell: the cell's state before this stamp is what a rollback restores.
+            // Two model voxels on one cell: the first entry stays, so a rollback restores the cell as it was
+            // before this stamp rather than the first model voxel.
             _rollback.emplace(w, before);
             if (!ReplaceVoxels && voxel.Id != 0) return;
             world.SetVoxel(w, _blockNames.at(static_cast<size_t>(entry.Index)), entry.Variant);

@@ -6,7 +6,9 @@
 // (0.5, 0.5, 0.5); the world box and the chunk columns under it follow the turned footprint, so they
 // name every column a stamp writes into. Rollback entries hold the block id and variant a cell had
 // before the stamp (not a chunk palette index, which a regenerated chunk would not keep), only for
-// cells whose chunk existed; restoring skips cells whose chunk has gone. Main thread only.
+// cells whose chunk existed; restoring skips cells whose chunk has gone. A model voxel below the world
+// is skipped, and a cell two model voxels hit keeps its state before the first: both so that a rollback
+// gives back the ground as it was. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "voxels/AmbientOcclusion.hpp"
 #include "voxels/VoxelErrors.hpp"
 
 namespace Voxels {
@@ -30,13 +31,15 @@ void ChunkCoordinateSet::Restamp() noexcept { _stamp = NextStamp(); }
 
 VoxelWorld::VoxelWorld(std::shared_ptr<const BlocksDatabase> database, int3 chunkSize,
                        std::shared_ptr<const Voxels::Pallete> pallete, std::shared_ptr<VoxelRenderingQueue> queue)
-    : _database(std::move(database)),
+    // The corner-shading tables first: meshers and light read them, and they are made once per process.
+    : _database((AmbientOcclusion::Generate(), std::move(database))),
       _pallete(std::move(pallete)),
       _queue(std::move(queue)),
       _index(chunkSize),
       _grid(_index.Size),
       _marks(static_cast<size_t>(ChunkCapacity)) {
     if (!_database || !_pallete || !_queue) throw VoxelError("A voxel world needs a database, a palette and a queue");
+    _light = std::make_unique<LightProcessor>(_index, _database);
 }
 
 int3 VoxelWorld::GetChunkCoordinatesFromPosition(float3 position) const {

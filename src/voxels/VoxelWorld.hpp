@@ -24,6 +24,7 @@
 #include "voxels/ChunkGrid.hpp"
 #include "voxels/FaceVisibility.hpp"
 #include "voxels/Int3Hash.hpp"
+#include "voxels/LightProcessor.hpp"
 #include "voxels/Pallete.hpp"
 #include "voxels/PseudoInt3Dictionary.hpp"
 #include "voxels/VoxelIndexCalculator.hpp"
@@ -124,6 +125,8 @@ public:
     const BlocksDatabase& Database() const { return *_database; }
     const Voxels::Pallete& Pallete() const { return *_pallete; }
     VoxelRenderingQueue& Queue() { return *_queue; }
+    // Sky and torch light over this world's chunk size; the meshes do not read light yet.
+    LightProcessor& Light() { return *_light; }
 
     // The live chunks by chunk coordinate, read-only: enumeration, exact keys, slot use.
     const PseudoInt3Dictionary<Chunk*>& ChunkMap() const { return _chunks; }
@@ -214,6 +217,7 @@ private:
     };
     std::vector<SlotMarks> _marks;
     std::vector<std::unique_ptr<Chunk>> _ownedChunks;
+    std::unique_ptr<LightProcessor> _light;
 };
 
 }  // namespace Voxels

@@ -12,6 +12,7 @@
 #include "voxels/ObjMeshFile.hpp"
 #include "voxels/VoxelBuilding.hpp"
 #include "voxels/VoxelErrors.hpp"
+#include "voxels/tools/ToolComponents.hpp"
 #include "voxels/tools/VoxelBoundsBehaviour.hpp"
 
 namespace Voxels {
@@ -31,13 +32,10 @@ void VoxelWorldBehaviour::Start() {
     VoxelWorldBehaviour* other = Instance();
     if (other != nullptr && other != this) throw VoxelError("Only one instance of VoxelWorldBehaviour is allowed");
     const VoxelIndexCalculator index(int3{ChunkLength, ChunkHeight, ChunkWidth});
-    try {
-        std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
-        if (!fromFile.empty()) Blocks = std::move(fromFile);
-    } catch (const BlockListFileError& error) {
-        // A broken override must not take the level with it: the authored blocks still draw it.
-        Platform::Log::Error(std::string(error.what()) + "; the scene's own blocks are used");
-    }
+    // A file that is there but broken stops the start: drawing the level with other blocks than the
+    // developer put in the file would hide the mistake. Without a file the scene's blocks are used.
+    std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
+    if (!fromFile.empty()) Blocks = std::move(fromFile);
     auto queue = std::make_shared<VoxelRenderingQueue>();
     auto pallete = std::make_shared<const Pallete>(Database, Blocks);
     auto world = std::make_unique<VoxelWorld>(Database, int3{ChunkLength, ChunkHeight, ChunkWidth}, pallete, queue);
@@ -94,6 +92,53 @@ std::shared_ptr<const VoxFile> ReadModel(const Json& fields, DocumentContext& ct
 
 }  // namespace
 
+void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, BlocksDatabase& database,
+                       std::vector<Block>& list) {
+    using namespace Platform::Fields;
+    const auto store = Platform::Files::ResourceStore::Default();
+    if (const auto shapes = f.find("shapes"); shapes != f.end()) {
+        if (!shapes->is_array()) ctx.Fail("field 'shapes' is not a list of shape names");
+        for (const Json& shape : *shapes) {
+            if (!shape.is_string()) ctx.Fail("field 'shapes' is not a list of shape names");
+            const std::string name = shape.get<std::string>();
+            try {
+                database.Meshes.push_back(
+                    std::make_shared<MeshVoxelPrefab>(name, ObjMeshFile::Load(store, "Shapes/" + name)));
+            } catch (const MeshFileError& error) {
+                ctx.Fail(std::string("field 'shapes': ") + error.what());
+            }
+        }
+    }
+    if (const auto fences = f.find("fences"); fences != f.end()) {
+        if (!fences->is_array()) ctx.Fail("field 'fences' is not a list of fence names");
+        for (const Json& fence : *fences) {
+            if (!fence.is_string()) ctx.Fail("field 'fences' is not a list of fence names");
+            const std::string name = fence.get<std::string>();
+            auto part = [&](const char* which) {
+                const std::string shape = name + "." + which;
+                try {
+                    return std::make_shared<MeshVoxelPrefab>(shape,
+                                                             ObjMeshFile::Load(store, "Shapes/" + shape + ".obj"));
+                } catch (const MeshFileError& error) {
+                    ctx.Fail(std::string("field 'fences': ") + error.what());
+                }
+            };
+            database.Meshes.push_back(std::make_shared<FenceMeshPrefab>(
+                name, part("Center"), part("Single"), part("Straight"), part("Corner"), part("Triangle"), part("End")));
+        }
+    }
+    const std::string blocks = GetString(f, "blocks", "", ctx);
+    if (!blocks.empty()) {
+        const auto bytes = store.Load(blocks);
+        if (!bytes) ctx.Fail("field 'blocks': no block list '" + blocks + "'");
+        try {
+            list = BlockListFile::FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
+        } catch (const BlockListFileError& error) {
+            ctx.Fail(std::string("field 'blocks': ") + error.what());
+        }
+    }
+}
+
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
     using namespace Platform::Fields;
     registry.Register<VoxelWorldBehaviour>(
@@ -102,30 +147,7 @@ void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
             w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
             w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
             w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
-            const auto store = Platform::Files::ResourceStore::Default();
-            if (const auto shapes = f.find("shapes"); shapes != f.end()) {
-                if (!shapes->is_array()) ctx.Fail("field 'shapes' is not a list of shape names");
-                for (const Json& shape : *shapes) {
-                    if (!shape.is_string()) ctx.Fail("field 'shapes' is not a list of shape names");
-                    const std::string name = shape.get<std::string>();
-                    try {
-                        w.Database->Meshes.push_back(
-                            std::make_shared<MeshVoxelPrefab>(name, ObjMeshFile::Load(store, "Shapes/" + name)));
-                    } catch (const MeshFileError& error) {
-                        ctx.Fail(std::string("field 'shapes': ") + error.what());
-                    }
-                }
-            }
-            const std::string blocks = GetString(f, "blocks", "", ctx);
-            if (!blocks.empty()) {
-                const auto bytes = store.Load(blocks);
-                if (!bytes) ctx.Fail("field 'blocks': no block list '" + blocks + "'");
-                try {
-                    w.Blocks = BlockListFile::FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
-                } catch (const BlockListFileError& error) {
-                    ctx.Fail(std::string("field 'blocks': ") + error.what());
-                }
-            }
+            ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
         });
     registry.Register<LoadChunkGeneratorBehaviour>(
         "LoadChunkGeneratorBehaviour",
@@ -140,6 +162,7 @@ void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
                                                 b.File = ReadModel(f, ctx);
                                                 b.ReplaceVoxels = GetBool(f, "replaceVoxels", b.ReplaceVoxels, ctx);
                                             });
+    RegisterVoxelToolComponents(registry);
 }
 
 }  // namespace Voxels

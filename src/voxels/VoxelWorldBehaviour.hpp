@@ -33,7 +33,8 @@ public:
 
     static VoxelWorldBehaviour* Instance();
 
-    // Throws "Only one instance of VoxelWorldBehaviour is allowed" while another started one lives.
+    // Throws "Only one instance of VoxelWorldBehaviour is allowed" while another started one lives, and
+    // BlockListFileError for a block list file that does not parse; either way nothing is built.
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -60,6 +61,12 @@ private:
 // Scene document types: "VoxelWorldBehaviour", "LoadChunkGeneratorBehaviour", "VoxelBuildingBehaviour",
 // "VoxelBoundsBehaviour" (fields in docs/formats/scene-document.md). The program registers them before
 // it reads the game scene, whose voxel world object carries the first two.
+// The developer tools' types too (voxels/tools/ToolComponents.hpp).
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Global());
+
+// The fields "shapes", "fences" and "blocks" of a document component that holds a block database and
+// its block list (the world driver's, the block editor's).
+void ReadBlockDatabase(const Platform::Json& fields, Platform::DocumentContext& ctx, BlocksDatabase& database,
+                       std::vector<Block>& blocks);
 
 }  // namespace Voxels

@@ -84,6 +84,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, JoystickSync,
                                            SyncCase{"HeldBehindAWindow", 3, 2, EWindowState::Background, -1, 2, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(InputTest, TheDebugKeysPushTheJoystickWhileTheHudIsActive) {
+    struct KeysCase {
+        const char* Name;
+        std::vector<Platform::KeyCode> Held;
+        EWindowState Hud;
+        Platform::Vector2 Axis;  // zero: no push
+    };
+    using K = Platform::KeyCode;
+    const KeysCase cases[] = {
+        {"None", {}, EWindowState::Active, {0, 0}},
+        {"D", {K::D}, EWindowState::Active, {1, 0}},
+        {"DWinsOverA", {K::A, K::D}, EWindowState::Active, {1, 0}},
+        {"SWinsOverW", {K::W, K::S}, EWindowState::Active, {0, -1}},
+        {"AW", {K::A, K::W}, EWindowState::Active, {-1, 1}},
+        {"BehindAWindow", {K::D}, EWindowState::Background, {0, 0}},
+    };
+    Platform::InputState keys;
+    auto time = std::make_shared<Tolvar::TimeImplementation>(std::make_shared<Tolvar::GameConstants>());
+    UiInputSystem withKeys{widgets, input, time, &keys};
+    widgets->Stick = Joystick{{0, 0}, 0, 0, 1};  // released
+    withKeys.Execute(game);
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        keys.Reset();
+        for (K key : c.Held) keys.SetKey(key, true);
+        widgets->Hud = c.Hud;
+        input.World.Get<AxisVector>(Move()) = AxisVector{{0, 0}, 0};
+        withKeys.Execute(game);
+        const AxisVector& axis = input.World.Get<AxisVector>(Move());
+        EXPECT_EQ(axis.Value, c.Axis);
+        const bool pushed = c.Axis.x != 0 || c.Axis.y != 0;
+        EXPECT_EQ(axis.Length, pushed ? 10.0f : 0.0f);
+        EXPECT_EQ(input.World.Get<Pressed>(Move()).Timestamp >= 0, pushed) << "a push counts as pressed";
+    }
+}
+
 TEST_F(InputTest, RequestHelpersFindCloseAndRefuseAmbiguity) {
     int called = 0;
     Entity a = InputExtensions::OpenDefferedWindow(input.World, "Shop", [&] { ++called; });

@@ -2,6 +2,7 @@
 
 #include "SoundFixture.hpp"
 #include "WavWriter.hpp"
+#include "platform/core/Log.hpp"
 
 namespace Ecs::Sounds {
 namespace {
@@ -174,6 +175,34 @@ TEST_F(SoundFixture, MusicReusesItsSourceAndAMissingEventDoesNothing) {
     Frames(1);
     EXPECT_EQ(music->HeldSource(), held);
     EXPECT_TRUE(held->Source().IsPlaying());
+}
+
+TEST_F(SoundFixture, MusicOfASequenceFailsNotImplementedWithItsLoopSetAndAClipLessRecordTakesNoSource) {
+    AddClip("Clip.Music.Village", 3.0);
+    auto sequence = std::make_shared<SequenceAudioClip>();
+    sequence->Clips = {AudioClipId::Parse("Clip.Music.Village")};
+    SoundEvent master;
+    master.Id = SoundEventId::Parse("Main.Master");
+    master.Clip = sequence;
+    SoundEvent silent;
+    silent.Id = SoundEventId::Parse("Ui.Click");
+    Build({master, silent});
+    Platform::TestLogSink log;
+    Platform::ScopedLogSink scoped(log);
+
+    // A record without any clip is checked before a source is taken: the pool keeps its one source.
+    music->PlayMusic(SoundEventId::Parse("Ui.Click"));
+    Frames(2);
+    EXPECT_EQ(music->HeldSource(), nullptr);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Ui.Click")) << "nothing logged";
+
+    music->PlayMusic(SoundEventId::Parse("Main.Master"));
+    Frames(2);
+    IAudioSourceBehaviour* held = music->HeldSource();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->Source().loop) << "the loop flag is set before the clip is chosen";
+    EXPECT_FALSE(held->Source().IsPlaying());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "not implemented")) << "the music task's failure";
 }
 
 TEST(AdMute, DropsToTheFloorAndBackWithoutNesting) {

@@ -84,9 +84,10 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     const nlohmann::json json = nlohmann::json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"agents", "analytics", "bag", "brains", "frames", "hudMessages", "player",
-                                              "quests", "resources", "scene", "sounds", "statistics", "storage",
-                                              "structures", "windows"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"agents",    "analytics",   "analyticsEvents", "bag",      "brains",
+                                              "frames",    "hudMessages", "notifications",   "player",   "quests",
+                                              "resources", "scene",       "settings",        "sounds",   "statistics",
+                                              "storage",   "structures",  "tools",           "upgrades", "windows"}));
     EXPECT_EQ(json["frames"], 90);
     EXPECT_EQ(json["scene"], "Game");
     EXPECT_EQ(json["windows"], nlohmann::json::array({"Hud"}));

@@ -10,10 +10,16 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include "main/Program.hpp"
+#include "platform/files/DataFolders.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "support/TempFolder.hpp"
+#include "voxels/BlockListFile.hpp"
+#include "voxels/tools/ToolSceneSupport.hpp"
 
 namespace {
 
@@ -160,6 +166,37 @@ TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
     EXPECT_GT(changed, 320L * 100 / 10) << "the terrain moved under the camera";
 }
 
+TEST(WindowedRunTest, F1OpensTheCheatsOverTheGameAndTheirTogglesAnswerTheMouse) {
+    UseAWindow();
+    TempFolder temp;
+    const fs::path shot = temp.Path / "shot.png";
+    const fs::path report = temp.Path / "run.json";
+    // At 1280 x 720 the cheats fill the right 40 %; the immortality toggle's top-right corner is at
+    // (1143, 36) from the top-left, its middle at (1080, 54).
+    std::ofstream(temp.Path / "in.txt") << "40 key f1\n110 tap 1080 666\n";
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram(
+        {"--data-dir", (temp.Path / "data").string(), "--frames", "140", "--size", "1280x720", "--input",
+         (temp.Path / "in.txt").string(), "--screenshot", shot.string(), "--report", report.string()},
+        out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    std::ifstream in(report);
+    const nlohmann::json ended = nlohmann::json::parse(in);
+    EXPECT_EQ(ended["windows"], (nlohmann::json{"Ui::Cheats::CheatsWindow", "Hud"})) << "the cheats window on top";
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << "not a PNG";
+    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    // The toggle switched on shows the on colour (yellow); "Fragile" beside it keeps the off grey.
+    const stbi_uc* on = at(1130, 64);
+    const stbi_uc* off = at(880, 64);
+    const bool yellow = on[0] > 200 && on[1] > 180 && on[2] < 60;
+    const bool grey = std::abs(off[0] - 128) < 12 && std::abs(off[1] - 128) < 12 && std::abs(off[2] - 128) < 12;
+    stbi_image_free(pixels);
+    EXPECT_TRUE(yellow) << "the immortality toggle is not on";
+    EXPECT_TRUE(grey) << "the cheats are not drawn";
+}
+
 struct StartCase {
     const char* Name;
     // Breaks a copy of the shipped data or the machine; returns what to undo.
@@ -224,3 +261,100 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// A window run of a developer scene at 1280 x 720; its last frame's pixels.
+Shot SceneRun(const std::string& scene, const std::string& script, int frames, const fs::path& application) {
+    TempFolder temp;
+    const fs::path shot = temp.Path / "shot.png";
+    std::ofstream(temp.Path / "in.txt") << script;
+    Platform::Files::DataFolders::SetApplication(application);
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram(
+        {"--data-dir", (temp.Path / "data").string(), "--scene", scene, "--frames", std::to_string(frames), "--size",
+         "1280x720", "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
+        out, err);
+    Platform::Files::DataFolders::Reset();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
+    Shot result;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &result.Width, &result.Height, &channels, 4);
+    if (pixels == nullptr) {
+        ADD_FAILURE() << "no screenshot";
+        return result;
+    }
+    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.Width) * result.Height * 4);
+    stbi_image_free(pixels);
+    return result;
+}
+
+// Pixels in the rectangle (rows from the top) that `match` accepts.
+template <class F>
+long Count(const Shot& shot, int left, int top, int right, int bottom, F match) {
+    long n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += match(shot.At(x, y));
+    return n;
+}
+
+bool White(const stbi_uc* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+bool Amber(const stbi_uc* p) { return p[0] > 200 && p[1] > 120 && p[1] < 230 && p[2] < 90; }
+
+}  // namespace
+
+TEST(WindowedRunTest, TheConstructorShowsItsLabelsThePaletteStripWithAnIconAndTheAim) {
+    UseAWindow();
+    TempFolder application;
+    const Shot shot = SceneRun("Constructor", "", 90, application.Path);
+    ASSERT_EQ(shot.Width, 1280);
+    // The four labels in the top-left corner, white.
+    EXPECT_GT(Count(shot, 0, 0, 300, 170, White), 400);
+    // The strip along the bottom: the current slot's frame in amber, the others dark, the first slot's
+    // icon of the grass block green.
+    EXPECT_GT(Count(shot, 0, 560, 1280, 720, Amber), 3000) << "the current slot's frame";
+    EXPECT_GT(Count(shot, 40, 580, 180, 700, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }),
+              500)
+        << "the grass icon";
+    // The aim at the view's centre: the placement box's white lines over the green ground.
+    EXPECT_GT(Count(shot, 580, 280, 700, 420, White), 60);
+}
+
+TEST(WindowedRunTest, TheBlockEditorShowsItsListTheChosenBlocksPreviewAndTheAtlasPicker) {
+    UseAWindow();
+    TempFolder application;
+    std::string script;
+    {
+        Platform::Ui::Screen::Set({1280, 720}, Platform::Rect(0, 0, 1280, 720));
+        VoxelsTest::ToolScene scene("BlockEditor");
+        scene.Frames(2);
+        auto at = [&](Platform::GameObject& object) {
+            const auto p = VoxelsTest::ToolScene::CentreOf(object);
+            return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+        };
+        auto& list = scene.Find("Root/Canvas/Panel/ListPanel/List");
+        for (int i = 0; i < list.GetTransform().GetChildCount(); ++i) {
+            auto& row = list.GetTransform().GetChild(i).GetGameObject();
+            if (row.IsActiveSelf() && row.GetComponentInChildren<Platform::Ui::Label>()->GetText() == "Planks.Block")
+                script += "40 tap " + at(row) + "\n";
+        }
+        script += "50 tap " + at(scene.Find("Root/Canvas/Panel/Data/Texture")) + "\n";
+        script += "60 tap " + at(scene.Find("Root/Canvas/Panel/Data/TextureEditor/TextureSide/Up")) + "\n";
+        script += "70 tap " + at(scene.Find("Root/Canvas/Scenes/Scene1")) + "\n";
+        Platform::Ui::Screen::Reset();
+    }
+    const Shot shot = SceneRun("BlockEditor", script, 110, application.Path);
+    ASSERT_EQ(shot.Width, 1280);
+    // The chosen row highlighted in the list on the dark panel.
+    EXPECT_GT(Count(shot, 0, 90, 280, 600, Amber), 2000);
+    // The planks arrangement right of the panel: wood-brown pixels.
+    EXPECT_GT(Count(shot, 640, 100, 1280, 650,
+                    [](const stbi_uc* p) { return p[0] > 90 && p[0] > p[1] + 15 && p[1] > p[2] + 15; }),
+              5000);
+    // The atlas picker open under the side buttons: the atlas's painted tiles on its bottom row.
+    EXPECT_GT(Count(shot, 310, 690, 510, 720,
+                    [](const stbi_uc* p) { return std::abs(p[0] - p[1]) > 30 || std::abs(p[1] - p[2]) > 30; }),
+              300);
+    EXPECT_TRUE(fs::exists(Voxels::BlockListFile::PathIn(application.Path))) << "written at the quit";
+}

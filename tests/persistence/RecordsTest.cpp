@@ -80,7 +80,7 @@ protected:
         std::make_shared<Tolvar::Hoardwell::StackManipulator>(database, items);
     std::shared_ptr<SharedDataStream> stream = std::make_shared<SharedDataStream>();
     DataHelper data{stream};
-    InventorySave inventory{context, database, stacks, cells};
+    InventorySave inventory{context, database, stacks, nullptr, cells};
 };
 
 TEST_F(RecordsTest, AnInventoryRecordSumsAnItemOverItsCellsAndSkipsEmptyCells) {
@@ -128,7 +128,7 @@ TEST_F(RecordsTest, BagAndBaseRoundTripThroughTheStoreAndTheBagBecomesThePlayers
 
     GameResources::Reset();
     const Ecs::Entity player = context.World.Create(ControlledByPlayer{});
-    InventorySave loaded{context, database, stacks, cells};
+    InventorySave loaded{context, database, stacks, nullptr, cells};
     auto load = loaded.Load(data);
     loop.RunUntilComplete(load, 10);
     ASSERT_TRUE(context.World.Has<ContainerHandle>(player));

@@ -182,3 +182,20 @@ TEST(LightJobTest, JobLightsItsOwnCopyOfTheChunk) {
     EXPECT_EQ(voxels[static_cast<size_t>(index.GetIndexFromPosition(4, 5, 4))].Skylight(), 14);
     for (const Voxel& v : chunk.Blocks) ASSERT_EQ(v._Luminosity, 0);  // the live chunk is not touched
 }
+
+TEST(LightProcessorTest, EveryVoxelWorldHasItsOwnOverItsChunkSize) {
+    // The world's processor floods a chunk of the world's own size, 8 high here.
+    TestWorld a({16, 8, 16});
+    TestWorld b;
+    EXPECT_NE(&a.World.Light(), &b.World.Light());
+    Chunk& chunk = *a.World.CreateChunkAt({0, 0, 0});
+    a.World.SetVoxel(int3{3, 4, 3}, "Stone.Block", 0);
+    a.World.Light().RecalculateLight(chunk, true, 15, true);
+    auto at = [&](int x, int y, int z) {
+        return chunk.Blocks[static_cast<size_t>(a.World.Index().GetIndexFromPosition(x, y, z))].Skylight();
+    };
+    EXPECT_EQ(at(3, 7, 3), 15);
+    EXPECT_EQ(at(3, 3, 3), 14);  // under the block, lit from the side
+    EXPECT_EQ(at(0, 0, 0), 15);
+    EXPECT_FALSE(AmbientOcclusion::FacesOffsetByDirections()[0].empty());
+}

@@ -82,7 +82,6 @@ TEST_F(WorldScene, BlockListFileReplacesTheAuthoredBlocksOnlyWhenItHasSome) {
         {"no file", nullptr, true, false},
         {"zero blocks", R"({"Blocks": []})", true, false},
         {"one block", R"({"Blocks": [{"Id": "Sand.Block", "Mesh": 1, "Textures": [4, 4, 4, 4, 4, 4]}]})", false, true},
-        {"broken", "{not json", true, false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(BlockListFile::PathIn(Folder.Path));
@@ -94,7 +93,35 @@ TEST_F(WorldScene, BlockListFileReplacesTheAuthoredBlocksOnlyWhenItHasSome) {
         ASSERT_NE(world.World(), nullptr) << c.Name;
         EXPECT_EQ(world.World()->Pallete().Has("Stone.Block"), c.HasStone) << c.Name;
         EXPECT_EQ(world.World()->Pallete().Has("Sand.Block"), c.HasSand) << c.Name;
-        EXPECT_EQ(log.Messages(Platform::LogLevel::Error).size(), std::string(c.Name) == "broken" ? 1u : 0u);
+        EXPECT_TRUE(log.Messages(Platform::LogLevel::Error).empty()) << c.Name;
+        Scenes.Destroy(world.GetGameObject());
+    }
+}
+
+TEST_F(WorldScene, ABlockListFileThatDoesNotParseStopsTheStartNamingTheFile) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"not json", "{not json", "parse"},
+        {"a value of the wrong kind", R"({"Blocks": [{"Id": "Sand.Block", "Mesh": "one"}]})", "\"Mesh\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(BlockListFile::PathIn(Folder.Path)) << c.Text;
+        VoxelWorldBehaviour& world = AddWorld();
+        try {
+            world.Start();
+            FAIL() << "the world started on the scene's blocks";
+        } catch (const BlockListFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(BlockListFile::PathIn(Folder.Path).string()), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(world.World(), nullptr);
+        EXPECT_EQ(VoxelWorldBehaviour::Instance(), nullptr);
         Scenes.Destroy(world.GetGameObject());
     }
 }
@@ -159,6 +186,70 @@ TEST_F(WorldScene, BoundsStampPutsAndRollsBackOnTheStartedWorld) {
     EXPECT_EQ(chunk->GetBlock(voxel.Id)->Name, "Glass.Block");
     ASSERT_TRUE(world.World()->TryGetVoxel({4, 0, 3}, voxel, chunk));
     EXPECT_EQ(voxel.Id, 0);
+    Scenes.Destroy(world.GetGameObject());
+}
+
+// The building and the developer's bounds stamp share one stamping rule, which departs from a plain
+// "write every model voxel" in two places that protect the ground a rollback gives back.
+TEST_F(WorldScene, BothStampsSkipVoxelsBelowTheWorldAndRollATwiceHitCellBackToItsFirstState) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int3, const char*>> Model;  // model cells, the second record's offset by 16 in x
+        float Height;
+    };
+    const Case cases[] = {
+        // Model cells (0, 0, 0) and (0, 1, 0) one below the ground: the lower is skipped, not written at
+        // height 0, so the rollback gives back the glass rather than emptying the ground there.
+        {"below the world", {{{0, 0, 0}, "Leaves.Block"}, {{0, 1, 0}, "Stone.Block"}}, -1.0f},
+        // Two records on one cell: the rollback restores the cell's state before the first write.
+        {"hit twice", {{{0, 0, 0}, "Stone.Block"}, {{16, 0, 0}, "Leaves.Block"}}, 0.0f},
+    };
+    VoxelWorldBehaviour& world = AddWorld();
+    Scenes.Update();
+    VoxelWorld& voxels = *world.World();
+    voxels.CreateChunkAt({0, 0, 0});
+    auto blockAt = [&](int3 cell) {
+        Voxel voxel;
+        Chunk* chunk = nullptr;
+        if (!voxels.TryGetVoxel(cell, voxel, chunk)) return std::string("<none>");
+        return voxel.Id == 0 ? std::string() : chunk->GetBlock(voxel.Id)->Name;
+    };
+    for (const Case& c : cases)
+        for (const bool building : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (building ? ", building" : ", bounds stamp"));
+            voxels.SetVoxel(int3{2, 0, 2}, "Glass.Block", 0);
+            TestWorld model;
+            model.World.CreateChunkAt({0, 0, 0});
+            model.World.CreateChunkAt({1, 0, 0});
+            for (const auto& [cell, block] : c.Model) model.World.SetVoxel(cell, block, 0);
+            auto stamped = [&] {
+                // Below the world only the upper model cell lands; twice hit, either record's block.
+                if (c.Height < 0)
+                    EXPECT_EQ(blockAt({2, 0, 2}), "Stone.Block");
+                else
+                    EXPECT_NE(blockAt({2, 0, 2}), "Glass.Block");
+            };
+            Platform::GameObject& object = Scenes.CreateGameObject("Stamp");
+            object.GetTransform().SetPosition({2, c.Height, 2});
+            if (building) {
+                auto& b = object.AddComponent<VoxelBuildingBehaviour>();
+                b.File = ModelOf(model.World);
+                b.Initialize(voxels);
+                b.Put(voxels);
+                stamped();
+                b.Rollback(voxels);
+            } else {
+                auto& b = object.AddComponent<VoxelBoundsBehaviour>();
+                b.File = ModelOf(model.World);
+                b.Draw();
+                b.Put();
+                stamped();
+                b.Rollback();
+            }
+            EXPECT_EQ(blockAt({2, 0, 2}), "Glass.Block");
+            EXPECT_EQ(blockAt({2, 1, 2}), "");
+            Scenes.Destroy(object);
+        }
     Scenes.Destroy(world.GetGameObject());
 }
 

@@ -9,14 +9,16 @@ namespace Ecs::Input {
 using Tolvar::Identifier::Path;
 
 UiInputSystem::UiInputSystem(std::shared_ptr<IJoystickWidgets> widgets, InputContext& input,
-                             std::shared_ptr<Tolvar::ITime> time)
+                             std::shared_ptr<Tolvar::ITime> time, const Platform::InputState* keyboard)
     : _widgets(std::move(widgets)),
       _input(input.World),
       _time(std::move(time)),
+      _keyboard(keyboard),
       _moveJoystickPath(Path::Create("Hud", "Controls", "MoveJoystick")),
       _hud(Path::Create("Hud")) {
     _joysticks.WithAll<JoystickConnection, AxisVector, Pressed, Released>();
     _buttons.WithAll<JoystickConnection, Axis, Pressed, Released>();
+    _connected.WithAll<JoystickConnection>();
 }
 
 void UiInputSystem::Execute(World&) {
@@ -31,6 +33,19 @@ void UiInputSystem::Execute(World&) {
     _input.ForEach<JoystickConnection, AxisVector, Pressed, Released>(
         _joysticks,
         [&](JoystickConnection& c, AxisVector& a, Pressed& p, Released& r) { SyncJoystick(isHudActive, c, a, p, r); });
+    if (_keyboard) DebugControls(_input, isHudActive);
+}
+
+void UiInputSystem::DebugControls(World& input, bool isHudActive) {
+    if (!isHudActive || _keyboard == nullptr) return;
+    Entity first[1];
+    if (input.GetEntities(_connected, std::span<Entity>(first, 1)) == 0) return;
+    using Platform::KeyCode;
+    const float x = _keyboard->GetKey(KeyCode::D) ? 1.0f : _keyboard->GetKey(KeyCode::A) ? -1.0f : 0.0f;
+    const float y = _keyboard->GetKey(KeyCode::S) ? -1.0f : _keyboard->GetKey(KeyCode::W) ? 1.0f : 0.0f;
+    if (x * x + y * y <= 0.0f) return;
+    if (input.Has<Pressed>(first[0])) input.Get<Pressed>(first[0]).Timestamp = _time->RealtimeSinceStartup();
+    if (input.Has<AxisVector>(first[0])) input.Get<AxisVector>(first[0]) = AxisVector{{x, y}, 10.0f};
 }
 
 void UiInputSystem::SyncJoystick(bool isHudActive, JoystickConnection& connection, AxisVector& axis, Pressed& pressed,

@@ -7,12 +7,16 @@
 // first frame it exists the "Move" joystick is created (times -1, zero vectors) and the copying starts
 // the frame after. A release counts only when strictly later than the press. While the HUD is not
 // active a held stick reads as released; AxisVector keeps its last value whenever no press is copied.
+//
+// Given the keyboard (the desktop build), each frame ends with the debug controls: W A S D held push
+// the first joystick of the input world after the widget's values were copied.
 
 #include <memory>
 
 #include "app/game/GameContracts.hpp"
 #include "app/game/ITime.hpp"
 #include "app/input/InputComponents.hpp"
+#include "platform/core/Input.hpp"
 
 namespace Ecs::Input {
 
@@ -39,11 +43,16 @@ public:
 
 class UiInputSystem : public Ecs::Game::IGameExecuteFeature {
 public:
-    UiInputSystem(std::shared_ptr<IJoystickWidgets> widgets, InputContext& input, std::shared_ptr<Tolvar::ITime> time);
+    // Without a keyboard the debug controls never run.
+    UiInputSystem(std::shared_ptr<IJoystickWidgets> widgets, InputContext& input, std::shared_ptr<Tolvar::ITime> time,
+                  const Platform::InputState* keyboard = nullptr);
 
     void Execute(World& game) override;
     // Buttons mirror their widget's held flag (nothing in the game makes buttons).
     void SyncButtons();
+    // While the HUD is active: x 1 with D held (else -1 with A), y -1 with S held (else 1 with W); any
+    // push sets the first joystick's press time to now and its axis to ((x, y), 10).
+    void DebugControls(World& input, bool isHudActive);
     bool IsInitialized() const { return _isInitialized; }
 
 private:
@@ -53,10 +62,12 @@ private:
     std::shared_ptr<IJoystickWidgets> _widgets;
     World& _input;
     std::shared_ptr<Tolvar::ITime> _time;
+    const Platform::InputState* _keyboard;
     Tolvar::Identifier::Path _moveJoystickPath;
     Tolvar::Identifier::Path _hud;
     QueryDescription _joysticks;
     QueryDescription _buttons;
+    QueryDescription _connected;
     bool _isInitialized = false;
 };
 

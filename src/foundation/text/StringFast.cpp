@@ -10,7 +10,13 @@ namespace Tolvar::Text {
 namespace {
 
 // Per-length array cache shared by every builder: four slots, chosen by a wrapping request counter.
+// Counts and amounts are short and asked for on every row of a scrolled list: their lengths index
+// plain arrays instead of the maps that hold the longer ones.
+constexpr int ShortLength = 32;
+
 struct CharArrayCache {
+    std::array<std::uint8_t, ShortLength> ShortCounter{};
+    std::array<std::array<std::vector<char>, ShortLength>, StringFast::CacheDepth> ShortCache;
     std::unordered_map<int, std::uint8_t> CacheCounter;
     std::array<std::unordered_map<int, std::vector<char>>, StringFast::CacheDepth> Cache;
 };
@@ -235,6 +241,15 @@ std::span<char> StringFast::ToCharArray(int& length) {
     length = _position;
     CharArrayCache& cache = ArrayCache();
     std::size_t slot = 0;
+    if (length < ShortLength) {
+        std::uint8_t& counter = cache.ShortCounter[static_cast<std::size_t>(length)];
+        slot = counter % CacheDepth;
+        counter = static_cast<std::uint8_t>(counter + 1);
+        std::vector<char>& array = cache.ShortCache[slot][static_cast<std::size_t>(length)];
+        if (array.size() != static_cast<std::size_t>(length)) array.resize(static_cast<std::size_t>(length));
+        if (length > 0) std::memcpy(array.data(), _buffer.data(), static_cast<std::size_t>(length));
+        return {array.data(), array.size()};
+    }
     if (auto it = cache.CacheCounter.find(length); it != cache.CacheCounter.end()) {
         slot = it->second % CacheDepth;
         it->second = static_cast<std::uint8_t>(it->second + 1);

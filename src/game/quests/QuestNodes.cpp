@@ -15,6 +15,7 @@
 #include "game/world/GameEnums.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "platform/core/Log.hpp"
 
 namespace Ecs::Game {
 
@@ -110,6 +111,15 @@ void UpgradeStructure::Execute(Entity brain) {
     if (level < 0 || next >= structure.Levels.size())
         throw Platform::IndexOutOfRangeException(
             fmt::format("The structure '{}' at level {} has no next level", id.ToString(), level));
+    // A landmark (a structure without a manufacture level) has nothing to raise beyond its build: an
+    // upgrade of one is an authoring fault, reported without touching the structure.
+    if (level != 0 && !game.Has<ManufactureLevel>(target)) {
+        Platform::Log::Error(
+            fmt::format("UpgradeStructure: '{}' at level {} has no manufacture level to raise; nothing "
+                        "changes",
+                        id.ToString(), level));
+        return;
+    }
     const std::string& prefab = structure.Levels[next].Prefab;
     World& viewWorld = ArchExtensions::GetWorld(view.Entity);
     if (viewWorld.Get<Prefab>(view.Entity).Id != prefab) ArchExtensions::Replace(view.Entity, PrefabUpgrade{prefab});

@@ -84,7 +84,8 @@ private:
     EQuestState _state = EQuestState::None;
 };
 
-// Builds a structure (level 0 to 1) or upgrades it; pays nothing.
+// Builds a structure (level 0 to 1) or upgrades it; pays nothing. Upgrading a structure without a
+// manufacture level (a landmark) changes nothing and logs an error; one without a next level throws.
 class UpgradeStructure : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;

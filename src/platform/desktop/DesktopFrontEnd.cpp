@@ -7,8 +7,10 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/core/Texture2D.hpp"
 #include "platform/files/ResourceStore.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -74,6 +76,20 @@ void DesktopFrontEnd::UseArt(const ArtImages& art) {
     if (!art.atlas.empty()) {
         _renderer->SetMaterialTexture(0, art.atlasWidth, art.atlasHeight, art.atlas);
         _renderer->SetMaterialTexture(1, art.atlasWidth, art.atlasHeight, art.atlas);
+        // Pictures drawn on the CPU (block icons) sample the same atlas.
+        auto atlas = std::make_shared<Texture2D>(art.atlasWidth, art.atlasHeight);
+        std::vector<Color> pixels(static_cast<std::size_t>(art.atlasWidth) * art.atlasHeight);
+        for (int y = 0; y < art.atlasHeight; ++y)
+            for (int x = 0; x < art.atlasWidth; ++x) {
+                const std::uint8_t* p =
+                    &art.atlas[(static_cast<std::size_t>(art.atlasHeight - 1 - y) * art.atlasWidth + x) * 4];
+                pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(art.atlasWidth) * y] =
+                    Color32{p[0], p[1], p[2], p[3]}.ToColor();
+            }
+        atlas->SetPixels(pixels);
+        atlas->Apply();
+        Render::MaterialTextures::Set(0, atlas);
+        Render::MaterialTextures::Set(1, atlas);
     }
     if (!art.sheet.empty()) _renderer->SetSpriteSheet(art.sheetWidth, art.sheetHeight, art.sheet, art.sprites);
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
+
+#include "platform/core/Input.hpp"
 
 namespace Platform::Desktop {
 
@@ -57,6 +60,66 @@ Vector2 DesktopWindow::Size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+namespace {
+
+KeyCode KeyOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (code - SDL_SCANCODE_1));
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_F1:
+            return KeyCode::F1;
+        default:
+            return KeyCode::None;
+    }
+}
+
+std::optional<MouseButton> ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void DesktopWindow::PollEvents(DesktopInput& input) {
     const Vector2 size = Size();
     int windowW = 1, windowH = 1;
@@ -64,6 +127,9 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
     const float scaleX = size.x / static_cast<float>(std::max(1, windowW));
     const float scaleY = size.y / static_cast<float>(std::max(1, windowH));
     auto mouse = [&](int x, int y) { return Vector2{x * scaleX, size.y - y * scaleY}; };
+    InputState& state = InputState::Current();
+    const bool locked = state.CursorLocked();
+    if (locked != (SDL_GetRelativeMouseMode() == SDL_TRUE)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -71,19 +137,35 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
                 input.quit = true;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.back = true;
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) input.back = true;
+                state.SetKey(KeyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.pointers.push_back({PointerEvent::Kind::Down, mouse(e.button.x, e.button.y), 0});
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                // A locked cursor stays where it was pinned: the clicks of a flying camera are not taps.
+                if (!locked) state.SetMousePosition(mouse(e.button.x, e.button.y));
+                if (const auto button = ButtonOf(e.button.button)) state.SetMouseButton(*button, down);
+                if (e.button.button == SDL_BUTTON_LEFT && !locked)
+                    input.pointers.push_back(
+                        {down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, mouse(e.button.x, e.button.y), 0});
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.pointers.push_back({PointerEvent::Kind::Up, mouse(e.button.x, e.button.y), 0});
-                break;
+            }
             case SDL_MOUSEMOTION:
-                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (locked) {
+                    state.AddMouseMotion({e.motion.xrel * scaleX, -e.motion.yrel * scaleY});
+                    break;
+                }
+                state.SetMousePosition(mouse(e.motion.x, e.motion.y));
+                if (e.motion.state & SDL_BUTTON_LMASK)
                     input.pointers.push_back({PointerEvent::Kind::Move, mouse(e.motion.x, e.motion.y), 0});
+                break;
+            case SDL_MOUSEWHEEL:
+                state.AddScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -3,7 +3,9 @@
 //
 // `Open` fails with the reason (no display, no GL 3.3) and the game then runs headless. Screen points are
 // UI points: pixels from the window's lower-left corner. The keyboard drives a virtual stick: W A S D and
-// the arrow keys give axes of length at most 1; Escape asks to go back. Main thread only.
+// the arrow keys give axes of length at most 1; Escape asks to go back. Keys, mouse buttons, the wheel
+// and the pointer also go into the process-wide InputState; while it says the cursor is locked the
+// window pins and hides the pointer and reports its movement only. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Texture2D.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
@@ -186,6 +187,7 @@ GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
 
 GlRenderer::~GlRenderer() {
     _meshes.clear();
+    _codeTextures.clear();
     _materials.clear();
     _sprites.reset();
     _glyphs.reset();
@@ -221,6 +223,29 @@ std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum f
 void GlRenderer::SetMaterialTexture(int material, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (rgba.size() != static_cast<size_t>(width) * height * 4) throw std::invalid_argument("texture size mismatch");
     _materials[material] = MakeTexture(width, height, GL_RGBA, rgba.data(), false);
+}
+
+unsigned GlRenderer::Upload(const Texture2D& texture) {
+    CodeTexture& slot = _codeTextures[texture.Id()];
+    slot.lastFrame = _frame;
+    if (slot.texture && slot.version == texture.Version()) return slot.texture->id;
+    // Rows go up top row first, the way the sprite sheet and the atlas are uploaded.
+    const int w = texture.Width(), h = texture.Height();
+    slot.scratch.resize(static_cast<std::size_t>(w) * h * 4);
+    const auto& pixels = texture.GetPixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color32 c =
+                Color32::FromColor(pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(w) * y]);
+            std::uint8_t* out = &slot.scratch[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = c.a;
+        }
+    slot.texture = MakeTexture(w, h, GL_RGBA, slot.scratch.data(), false);
+    slot.version = texture.Version();
+    return slot.texture->id;
 }
 
 void GlRenderer::SetSpriteSheet(int width, int height, const std::vector<std::uint8_t>& rgba,
@@ -299,10 +324,10 @@ void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
     glUseProgram(_gl->mesh);
     glUniformMatrix4fv(glGetUniformLocation(_gl->mesh, "uModel"), 1, GL_FALSE, &call.localToWorld.m[0][0]);
     auto texture = _materials.find(call.material);
-    const bool textured = texture != _materials.end();
+    const bool textured = call.texture != nullptr || texture != _materials.end();
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->second->id);
+        glBindTexture(GL_TEXTURE_2D, call.texture != nullptr ? Upload(*call.texture) : texture->second->id);
     }
     glUniform1i(glGetUniformLocation(_gl->mesh, "uTexture"), 0);
     glUniform1i(glGetUniformLocation(_gl->mesh, "uUseTexture"), textured ? 1 : 0);
@@ -398,6 +423,8 @@ void GlRenderer::EndFrame() { glBindVertexArray(0); }
 void GlRenderer::Collect(int frames) {
     std::erase_if(_meshes,
                   [&](const auto& m) { return _frame - m.second->lastFrame > static_cast<std::uint64_t>(frames); });
+    std::erase_if(_codeTextures,
+                  [&](const auto& t) { return _frame - t.second.lastFrame > static_cast<std::uint64_t>(frames); });
 }
 
 // The UI pass.
@@ -410,6 +437,7 @@ void GlRenderer::FlushQuads() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _quadTexture == 1 && _sprites  ? _sprites->id
                                  : _quadTexture == 2 && _glyphs ? _glyphs->id
+                                 : _quadTexture == 3            ? _quadCodeTexture
                                                                 : 0);
     glBindVertexArray(_gl->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
@@ -590,6 +618,14 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                 continue;
             }
             Color color = graphic->color;
+            if (auto* raw = dynamic_cast<Ui::RawImage*>(graphic); raw && raw->texture) {
+                const unsigned id = Upload(*raw->texture);
+                if (_quadTexture != 3 || _quadCodeTexture != id) FlushQuads();
+                _quadTexture = 3;
+                _quadCodeTexture = id;
+                PushQuad(_quads, m, area, Rect(0, 0, 1, 1), VertexColors(modifier, area, area, color, alpha), 1);
+                continue;
+            }
             if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && _sprites && !image->GetSprite().empty()) {
                 auto it = _spriteRects.find(image->GetSprite());
                 if (it != _spriteRects.end()) {

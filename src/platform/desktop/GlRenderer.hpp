@@ -24,6 +24,7 @@
 
 namespace Platform {
 class SceneManager;
+class Texture2D;
 class GameObject;
 }  // namespace Platform
 namespace Platform::Ui {
@@ -73,6 +74,16 @@ public:
     struct Texture;
 
 private:
+    // A texture made in code (RawImage, a renderer's main texture), uploaded once per version.
+    struct CodeTexture {
+        std::unique_ptr<Texture> texture;
+        std::uint64_t version = 0;
+        std::uint64_t lastFrame = 0;
+        std::vector<std::uint8_t> scratch;
+    };
+    unsigned Upload(const Texture2D& texture);
+    std::unordered_map<int, CodeTexture> _codeTextures;
+    unsigned _quadCodeTexture = 0;
     struct GpuMesh;
     void DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips);
     void DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rect& area, float alpha);
@@ -92,7 +103,7 @@ private:
     std::vector<float> _lines;  // x y z r g b a per vertex
     struct Quad;
     std::vector<float> _quads;      // x y u v r g b a mode per vertex
-    int _quadTexture = 0;           // 0 none, 1 sprites, 2 glyphs
+    int _quadTexture = 0;           // 0 none, 1 sprites, 2 glyphs, 3 a texture made in code
     std::vector<float> _particles;  // as _lines, six vertices a particle
     // Kept between frames so that drawing the UI does not allocate once warm.
     std::vector<Ui::Canvas*> _uiRoots;

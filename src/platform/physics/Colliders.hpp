@@ -1,4 +1,4 @@
-// Colliders: sphere, box and capsule shapes on scene objects, and the receivers of trigger events.
+// Colliders: sphere, box, capsule and mesh shapes on scene objects, and the receivers of trigger events.
 //
 // A collider takes part in casts and trigger overlaps while it is active and enabled: it registers with the
 // current physics world in OnEnable and leaves it in OnDisable (a registration token, so a world that ends
@@ -7,10 +7,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/physics/Shapes.hpp"
 #include "platform/scene/Component.hpp"
+
+namespace Platform::Render {
+class Mesh;
+}
 
 namespace Platform::Physics {
 
@@ -21,7 +26,7 @@ struct Registry;
 
 class Collider : public Behaviour {
 public:
-    enum class Kind { Sphere, Box, Capsule };
+    enum class Kind { Sphere, Box, Capsule, Mesh };
 
     ~Collider() override;
     std::string TypeName() const override { return "Collider"; }
@@ -76,6 +81,20 @@ public:
     int direction = 1;    // local axis: 0 x, 1 y, 2 z
     CapsuleShape WorldShape() const;
     BoxShape WorldBounds() const override;
+};
+
+// The triangles of a mesh in the object's space, for static geometry such as the voxel chunks. Rays hit
+// the triangles exactly, from either side; sphere and box casts and trigger overlaps use the box that
+// encloses the mesh. Without a mesh, or with an empty one, nothing is hit. Ray tests walk every triangle.
+class MeshCollider final : public Collider {
+public:
+    std::string TypeName() const override { return "MeshCollider"; }
+    Kind GetKind() const override { return Kind::Mesh; }
+    std::shared_ptr<const Render::Mesh> sharedMesh;
+    BoxShape WorldBounds() const override;
+    bool IsEmpty() const;
+    // The nearest triangle along the unit `direction`, within `maxDistance`.
+    std::optional<CastResult> Raycast(Vector3 origin, Vector3 direction, float maxDistance) const;
 };
 
 // Behaviours on a trigger collider's object receive its events; `other` is the collider inside.

@@ -32,6 +32,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
                                            c.height = GetFloat(f, "height", c.height, ctx);
                                            c.direction = GetInt(f, "direction", c.direction, ctx);
                                        });
+    registry.Register<MeshCollider>(
+        "MeshCollider", [](MeshCollider& c, const Json& f, DocumentContext& ctx) { ReadCollider(c, f, ctx); });
     registry.Register<TriggerStaySource>("TriggerStaySource");
 }
 

@@ -124,6 +124,17 @@ int PhysicsWorld::Cast(const Query& q, std::span<RaycastHit> hits) const {
                 result = RayVsRoundedBox(q.origin, q.direction, q.maxDistance, b, q.radius);
                 break;
             }
+            case Collider::Kind::Mesh: {
+                const auto* mesh = static_cast<MeshCollider*>(collider);
+                if (q.shape == Query::Shape::Ray) {
+                    result = mesh->Raycast(q.origin, q.direction, q.maxDistance);
+                } else if (!mesh->IsEmpty()) {
+                    auto b = mesh->WorldBounds();
+                    if (q.shape == Query::Shape::Box) b.halfExtents += q.half;
+                    result = RayVsRoundedBox(q.origin, q.direction, q.maxDistance, b, q.radius);
+                }
+                break;
+            }
             case Collider::Kind::Capsule: {
                 if (q.shape == Query::Shape::Box) {
                     auto b = collider->WorldBounds();
@@ -218,10 +229,26 @@ void PhysicsWorld::CastTerrain(const Query& q, RaycastHit& best) const {
 
 namespace {
 
+bool OverlapsBox(const BoxShape& box, const Collider& other) {
+    switch (other.GetKind()) {
+        case Collider::Kind::Sphere:
+            return Overlaps(static_cast<const SphereCollider&>(other).WorldShape(), box);
+        case Collider::Kind::Capsule:
+            return Overlaps(box, static_cast<const CapsuleCollider&>(other).WorldShape());
+        case Collider::Kind::Box:
+        case Collider::Kind::Mesh:
+            break;
+    }
+    return Overlaps(box, other.WorldBounds());
+}
+
 bool ShapesOverlap(const Collider& a, const Collider& b) {
     using Kind = Collider::Kind;
     const Kind ka = a.GetKind();
     const Kind kb = b.GetKind();
+    // A mesh overlaps as the box that encloses it; an empty one overlaps nothing.
+    if (ka == Kind::Mesh) return !static_cast<const MeshCollider&>(a).IsEmpty() && OverlapsBox(a.WorldBounds(), b);
+    if (kb == Kind::Mesh) return !static_cast<const MeshCollider&>(b).IsEmpty() && OverlapsBox(b.WorldBounds(), a);
     if (ka == Kind::Sphere) {
         const auto s = static_cast<const SphereCollider&>(a).WorldShape();
         if (kb == Kind::Sphere) return Overlaps(s, static_cast<const SphereCollider&>(b).WorldShape());

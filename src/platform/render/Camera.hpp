@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Matrix4x4.hpp"
@@ -17,6 +18,8 @@
 #include "platform/scene/Component.hpp"
 
 namespace Platform::Render {
+
+class RenderTexture;
 
 class Camera : public Behaviour {
 public:
@@ -31,6 +34,10 @@ public:
     Vector2 pixelSize{1920.0f, 1080.0f};
     // The camera `GetMain` answers: the first live one with this flag, in creation order.
     bool isMain = false;
+    // Layers drawn, one bit per layer 0..31 (objects on other layers are always drawn).
+    int cullingMask = -1;
+    // Drawn into this target on demand (RenderToTexture) instead of the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     float GetAspect() const { return pixelSize.y > 0 ? pixelSize.x / pixelSize.y : 1.0f; }
     Matrix4x4 GetProjectionMatrix() const;

@@ -1,5 +1,6 @@
 #include "platform/render/CameraRig.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -50,14 +51,68 @@ VirtualCamera& VirtualCamera::Get(int index) {
     return Live()[static_cast<size_t>(index)].Require();
 }
 
+VirtualCamera* VirtualCamera::Find(int index) {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    std::vector<VirtualCamera*> preferred;
+    for (const Weak<VirtualCamera>& camera : Live())
+        if (VirtualCamera* c = camera.Get()) preferred.push_back(c);
+    std::stable_sort(preferred.begin(), preferred.end(), [](const VirtualCamera* a, const VirtualCamera* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->_activation > b->_activation;
+    });
+    return static_cast<std::size_t>(index) < preferred.size() ? preferred[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::optional<FramingTransposer> FramingTransposer::Of(VirtualCamera& camera) {
+    if (camera.follow.Get() == nullptr) return std::nullopt;
+    return FramingTransposer(camera);
+}
+
+float FramingTransposer::GetCameraDistance() const {
+    const VirtualCamera* camera = _camera.Get();
+    return camera != nullptr ? camera->cameraDistance : 0.0f;
+}
+
+void FramingTransposer::SetCameraDistance(float distance) {
+    if (VirtualCamera* camera = _camera.Get()) camera->cameraDistance = distance;
+}
+
+Vector3 FramingTransposer::GetTrackedObjectOffset() const {
+    const VirtualCamera* camera = _camera.Get();
+    return camera != nullptr ? camera->trackedObjectOffset : Vector3{};
+}
+
+void FramingTransposer::SetTrackedObjectOffset(Vector3 offset) {
+    if (VirtualCamera* camera = _camera.Get()) camera->trackedObjectOffset = offset;
+}
+
 void VirtualCamera::OnTargetObjectWarped(Transform& target, Vector3 delta) {
     if (follow.Get() != &target && lookAt.Get() != &target) return;
     ++_warpCount;
     GetTransform().SetPosition(GetTransform().GetPosition() + delta);
 }
 
+void OrbitalFollow::Update() {
+    auto* provider = dynamic_cast<IAxisInputProvider*>(inputProvider.Get());
+    if (provider == nullptr) return;
+    PlayerLoop* loop = PlayerLoop::Current();
+    const float delta = loop != nullptr ? loop->Time().DeltaTime : 0.0f;
+    heading = Mathf::Repeat(heading + provider->GetAxisValue(0) * headingSpeed * delta, 360.0f);
+}
+
+Vector3 OrbitalFollow::PositionAround(Vector3 target) const {
+    return target + Quaternion::AngleAxis(heading, Vector3::Up()) * followOffset;
+}
+
 void VirtualCamera::UpdateState() {
     Transform& self = GetTransform();
+    if (auto* orbit = GetComponent<OrbitalFollow>(); orbit != nullptr && orbit->IsEnabled()) {
+        if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
+            self.SetPosition(orbit->PositionAround(target->GetPosition()));
+            self.LookAt(target->GetPosition());
+            self.SetPosition(self.GetPosition() + self.Right() * orbit->lookOffset.x + self.Up() * orbit->lookOffset.y);
+        }
+        return;
+    }
     if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
         const Vector3 back = self.GetRotation() * Vector3{0.0f, 0.0f, -cameraDistance};
         self.SetPosition(target->GetPosition() + trackedObjectOffset + back + followOffset);

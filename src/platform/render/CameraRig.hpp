@@ -11,8 +11,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "platform/core/Vector2.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace Platform::Render {
@@ -41,14 +43,67 @@ public:
     void UpdateState();
     void RemapClonedReferences(const CloneMap& map) override;
 
+    // The lens: the vertical field of view in degrees.
+    float GetFieldOfView() const { return fieldOfView; }
+    void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+
     // Live virtual cameras in the order they were enabled.
     static int GetCount();
     static VirtualCamera& Get(int index);
+    // The live camera at `index` in the rig's order of preference (highest priority first, on equal
+    // priority the most recently enabled), or nullptr when there is none: index 0 is the one the rig
+    // shows. Sorts a copy of the live list: for tools, not for every frame of the game.
+    static VirtualCamera* Find(int index);
 
 private:
     friend class CameraRig;
     long long _activation = 0;
     int _warpCount = 0;
+};
+
+// What turns an orbit: the value of an input axis (0 horizontal) this frame.
+class IAxisInputProvider {
+public:
+    virtual ~IAxisInputProvider() = default;
+    virtual float GetAxisValue(int axis) = 0;
+};
+
+// The orbit body of the virtual camera on the same object: with one enabled, the virtual camera sits
+// at its follow target + (heading about the world's up) × followOffset and looks at the target. Each
+// Update the heading turns by the input provider's axis 0 × headingSpeed degrees per second (a provider
+// that is gone, or a component that is not one, turns nothing). `lookOffset` then moves the camera
+// along its own right and up axes, so the target sits off the centre of the view (beside a panel).
+class OrbitalFollow : public Behaviour {
+public:
+    std::string TypeName() const override { return "OrbitalFollow"; }
+    void Update() override;
+
+    Vector3 followOffset{0.0f, 1.0f, -3.0f};
+    float heading = 0.0f;  // degrees
+    float headingSpeed = 300.0f;
+    Vector2 lookOffset;
+    Weak<Component> inputProvider;
+
+    Vector3 PositionAround(Vector3 target) const;
+};
+
+// The framing body of a virtual camera that follows a target: the camera sits `cameraDistance` behind the
+// tracked point, which is the target moved by `trackedObjectOffset`. A handle: it reads and writes its
+// camera while that lives, and reads zero once it is gone.
+class FramingTransposer {
+public:
+    // The framing of a camera with a follow target; none without one.
+    static std::optional<FramingTransposer> Of(VirtualCamera& camera);
+
+    bool IsAlive() const { return _camera.Get() != nullptr; }
+    float GetCameraDistance() const;
+    void SetCameraDistance(float distance);
+    Vector3 GetTrackedObjectOffset() const;
+    void SetTrackedObjectOffset(Vector3 offset);
+
+private:
+    explicit FramingTransposer(VirtualCamera& camera) : _camera(Weak<VirtualCamera>::From(&camera)) {}
+    Weak<VirtualCamera> _camera;
 };
 
 // A camera shake request: `velocity` at `position`, decaying linearly over `duration` seconds.

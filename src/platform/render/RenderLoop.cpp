@@ -11,6 +11,7 @@
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -111,6 +112,19 @@ std::shared_ptr<Mesh> BoxMesh(Vector3 center, Vector3 size, int tile) {
     return mesh;
 }
 
+// A width x height quad facing -Z (seen by a camera looking along +Z), wound clockwise from there,
+// texture coordinates 0..1 from its lower-left corner: a picture in the world.
+std::shared_ptr<Mesh> QuadMesh(Vector2 size) {
+    auto mesh = std::make_shared<Mesh>();
+    const float w = size.x * 0.5f, h = size.y * 0.5f;
+    mesh->vertices = {{-w, -h, 0.0f}, {-w, h, 0.0f}, {w, h, 0.0f}, {w, -h, 0.0f}};
+    mesh->normals.assign(4, -Vector3::Forward());
+    mesh->uv0 = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+    mesh->colors.assign(4, Color32{255, 255, 255, 255});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
 }  // namespace
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
@@ -123,6 +137,20 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         c.orthographicSize = GetFloat(f, "orthographicSize", c.orthographicSize, ctx);
         c.pixelSize = GetVector2(f, "pixelSize", c.pixelSize, ctx);
         c.isMain = GetBool(f, "isMain", false, ctx);
+        c.cullingMask = GetInt(f, "cullingMask", c.cullingMask, ctx);
+        if (f.contains("targetTexture")) {
+            const Vector2 size = GetVector2(f, "targetTexture", {}, ctx);
+            if (!(size.x >= 1.0f && size.y >= 1.0f && size.x <= 4096.0f && size.y <= 4096.0f))
+                ctx.Fail("field 'targetTexture' must be [width, height], each 1 to 4096");
+            c.targetTexture = std::make_shared<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
+            c.pixelSize = {static_cast<float>(c.targetTexture->Width()), static_cast<float>(c.targetTexture->Height())};
+        }
+    });
+    registry.Register<OrbitalFollow>("OrbitalFollow", [](OrbitalFollow& o, const Json& f, DocumentContext& ctx) {
+        o.followOffset = GetVector3(f, "followOffset", o.followOffset, ctx);
+        o.heading = GetFloat(f, "heading", o.heading, ctx);
+        o.headingSpeed = GetFloat(f, "headingSpeed", o.headingSpeed, ctx);
+        o.lookOffset = GetVector2(f, "lookOffset", o.lookOffset, ctx);
     });
     registry.Register<VirtualCamera>("VirtualCamera", [](VirtualCamera& v, const Json& f, DocumentContext& ctx) {
         v.priority = GetInt(f, "priority", v.priority, ctx);
@@ -196,6 +224,14 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
+        if (f.contains("quad")) {
+            const Json& quad = f["quad"];
+            if (!quad.is_object()) ctx.Fail("field 'quad' must be an object");
+            const Vector2 size = GetVector2(quad, "size", Vector2::One(), ctx);
+            if (!(size.x > 0.0f && size.y > 0.0f)) ctx.Fail("field 'quad': 'size' must be above 0");
+            r.mesh = QuadMesh(size);
+            return;
+        }
         if (!f.contains("box")) return;
         const Json& box = f["box"];
         if (!box.is_object()) ctx.Fail("field 'box' must be an object");

@@ -86,16 +86,26 @@ namespace {
 struct SceneWalk {
     const std::array<Plane, 6>& planes;
     IRenderBackend& backend;
+    int cullingMask = -1;
     mutable std::int64_t draws = 0;
+
+    bool Seen(const GameObject& object) const {
+        const int layer = object.GetLayer();
+        return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
+    }
 
     void Meshes(GameObject& object) const {
         if (!object.IsActiveInHierarchy()) return;
-        for (const auto& c : object.GetComponentList())
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get());
-                r && !r->IsDestroyed() && r->IsEnabled() && r->mesh && TestPlanesAABB(planes, r->GetWorldBounds())) {
-                backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix()}, *r->mesh);
-                ++draws;
-            }
+        if (Seen(object))
+            for (const auto& c : object.GetComponentList())
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && !r->IsDestroyed() && r->IsEnabled() &&
+                                                                    r->mesh &&
+                                                                    TestPlanesAABB(planes, r->GetWorldBounds())) {
+                    backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix(),
+                                  r->mainTexture.get()},
+                                 *r->mesh);
+                    ++draws;
+                }
         Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) Meshes(t.GetChild(i).GetGameObject());
     }
@@ -128,7 +138,7 @@ void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBacken
                  const GizmoRecorder* gizmos) {
     const auto planes = camera.CalculateFrustumPlanes();
     backend.BeginFrame(camera);
-    const SceneWalk walk{planes, backend};
+    const SceneWalk walk{planes, backend, camera.cullingMask};
     EachRoot(scenes, [&](GameObject& root) { walk.Meshes(root); });
     EachRoot(scenes, [&](GameObject& root) { walk.Particles(root); });
     if (gizmos != nullptr) backend.DrawGizmos(gizmos->primitives);

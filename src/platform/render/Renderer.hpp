@@ -13,6 +13,7 @@
 
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Color.hpp"
+#include "platform/core/Texture2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Gizmos.hpp"
 
@@ -59,6 +60,8 @@ public:
     std::string TypeName() const override { return "MeshRenderer"; }
     std::shared_ptr<const Mesh> mesh;
     int material = 0;
+    // Shown instead of the material's own texture when set (made in code: previews).
+    std::shared_ptr<const Texture2D> mainTexture;
     // World-space bounds of the mesh under this object's transform.
     Bounds GetWorldBounds() const;
 };
@@ -67,6 +70,7 @@ struct DrawCall {
     int meshId = 0;
     int material = 0;
     Matrix4x4 localToWorld = Matrix4x4::Identity();
+    const Texture2D* texture = nullptr;  // the renderer's main texture, or null for the material's
 };
 
 class IRenderBackend {
@@ -103,7 +107,8 @@ private:
     Matrix4x4 _viewProjection = Matrix4x4::Identity();
 };
 
-// One frame through `backend` from `camera`; `gizmos` may be nullptr.
+// One frame through `backend` from `camera`: the renderers on layers in the camera's culling mask;
+// `gizmos` may be nullptr.
 void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBackend& backend,
                  const GizmoRecorder* gizmos = nullptr);
 

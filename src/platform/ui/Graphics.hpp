@@ -16,6 +16,7 @@
 
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Color.hpp"
+#include "platform/core/Texture2D.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/text/RichText.hpp"
@@ -45,8 +46,9 @@ public:
     std::string TypeName() const override { return "Image"; }
     // Sprite by name; empty means none.
     const std::string& GetSprite() const { return _sprite; }
-    void SetSprite(std::string sprite) {
-        _sprite = std::move(sprite);
+    // Reuses the name's storage: a list that swaps sprites on its rows allocates nothing once warm.
+    void SetSprite(std::string_view sprite) {
+        _sprite.assign(sprite);
         SetVerticesDirty();
     }
     float GetFillAmount() const { return _fillAmount; }
@@ -62,8 +64,8 @@ private:
 class RawImage : public Graphic {
 public:
     std::string TypeName() const override { return "RawImage"; }
-    // Texture by id; 0 means none.
-    int texture = 0;
+    // Set in code; none draws the plain colour. The renderer shows the texture's applied pixels.
+    std::shared_ptr<const Texture2D> texture;
 };
 
 // Recolours the vertices of the graphic on its object (a gradient over an image), where the renderer

@@ -131,10 +131,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         else
             ctx.Fail("field 'type' has the unknown value '" + type + "'");
     });
-    registry.Register<RawImage>("RawImage", [](RawImage& i, const Json& f, DocumentContext& ctx) {
-        ReadGraphic(i, f, ctx);
-        i.texture = GetInt(f, "texture", 0, ctx);
-    });
+    registry.Register<RawImage>("RawImage",
+                                [](RawImage& i, const Json& f, DocumentContext& ctx) { ReadGraphic(i, f, ctx); });
     registry.Register<Label>("Label", [](Label& l, const Json& f, DocumentContext& ctx) {
         ReadGraphic(l, f, ctx);
         l.SetText(GetString(f, "text", "", ctx));
@@ -180,11 +178,14 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         s.minValue = GetFloat(f, "minValue", 0, ctx);
         s.maxValue = GetFloat(f, "maxValue", 1, ctx);
         s.wholeNumbers = GetBool(f, "wholeNumbers", false, ctx);
+        ReadReference(f, "fillRect", s.fillRect, ctx);
         s.SetValueWithoutNotify(GetFloat(f, "value", s.minValue, ctx));
     });
     registry.Register<InputField>("InputField", [](InputField& i, const Json& f, DocumentContext& ctx) {
         i.characterLimit = GetInt(f, "characterLimit", 0, ctx);
-        i.SetTextWithoutNotify(GetString(f, "text", "", ctx));
+        ReadReference(f, "textComponent", i.textComponent, ctx);
+        const std::string text = GetString(f, "text", "", ctx);
+        ctx.Defer([&i, text] { i.SetTextWithoutNotify(text); });
     });
     registry.Register<Dropdown>("Dropdown", [](Dropdown& d, const Json& f, DocumentContext& ctx) {
         if (auto it = f.find("options"); it != f.end()) {
@@ -194,7 +195,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                 d.options.push_back(o.get<std::string>());
             }
         }
-        d.SetValueWithoutNotify(GetInt(f, "value", 0, ctx));
+        ReadReference(f, "captionText", d.captionText, ctx);
+        const int value = GetInt(f, "value", 0, ctx);
+        ctx.Defer([&d, value] { d.SetValueWithoutNotify(value); });
     });
     registry.Register<ContentSizeFitter>("ContentSizeFitter",
                                          [](ContentSizeFitter& c, const Json& f, DocumentContext& ctx) {

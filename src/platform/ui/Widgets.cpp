@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Clone.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/RectTransform.hpp"
+
 namespace Platform::Ui {
 
 float Slider::Clamp(float value) const {
@@ -15,11 +19,30 @@ void Slider::SetValue(float value) {
     const float v = Clamp(value);
     if (v == _value) return;
     _value = v;
+    UpdateFill();
     onValueChanged.Invoke(_value);
 }
 
+void Slider::UpdateFill() {
+    RectTransform* fill = fillRect.Get();
+    if (fill == nullptr) return;
+    fill->SetAnchorMin({0.0f, fill->GetAnchorMin().y});
+    fill->SetAnchorMax({GetNormalizedValue(), fill->GetAnchorMax().y});
+}
+
+void Slider::RemapClonedReferences(const CloneMap& map) { RemapReference(fillRect, map); }
+
 float Slider::GetNormalizedValue() const {
     return maxValue == minValue ? 0.0f : (_value - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetValueFromScreenPoint(Vector2 screenPoint) {
+    const auto* rect = GetGameObject().GetComponent<RectTransform>();
+    if (rect == nullptr) return;
+    const Rect area = rect->GetRect();
+    if (area.width <= 0.0f) return;
+    const float t = std::clamp((rect->ScreenPointToLocalPoint(screenPoint).x - area.x) / area.width, 0.0f, 1.0f);
+    SetValue(minValue + (maxValue - minValue) * t);
 }
 
 std::string InputField::Limit(const std::string& text) const {
@@ -34,8 +57,15 @@ void InputField::SetText(const std::string& text) {
     const std::string limited = Limit(text);
     if (limited == _text) return;
     _text = limited;
+    Show();
     onValueChanged.Invoke(_text);
 }
+
+void InputField::Show() {
+    if (Label* label = textComponent.Get()) label->SetText(_text);
+}
+
+void InputField::RemapClonedReferences(const CloneMap& map) { RemapReference(textComponent, map); }
 
 void InputField::Submit() {
     onSubmit.Invoke(_text);
@@ -51,7 +81,22 @@ void Dropdown::SetValue(int value) {
     const int v = Clamp(value);
     if (v == _value) return;
     _value = v;
+    Show();
     onValueChanged.Invoke(_value);
 }
+
+void Dropdown::Show() {
+    if (Label* label = captionText.Get())
+        label->SetText(_value >= 0 && static_cast<size_t>(_value) < options.size()
+                           ? options[static_cast<size_t>(_value)]
+                           : std::string());
+}
+
+void Dropdown::OnPointerClick(const PointerEventData&) {
+    if (!IsActiveAndEnabled() || options.empty()) return;
+    SetValue((_value + 1) % static_cast<int>(options.size()));
+}
+
+void Dropdown::RemapClonedReferences(const CloneMap& map) { RemapReference(captionText, map); }
 
 }  // namespace Platform::Ui

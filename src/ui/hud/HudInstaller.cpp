@@ -45,6 +45,7 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
         builder, ui._constrolsPanel, [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
             return std::make_shared<ControlsPanel>(std::move(loader));
         });
+    if (DebugItems) DebugItems(builder, ui, panels);
     ContainerUiExtensions::RegisterPanel<TopPanel>(
         builder, ui._topPanel, [](std::shared_ptr<ViewLoader<TopPanel>> loader, Resolver& r) {
             return std::make_shared<TopPanel>(
@@ -75,6 +76,7 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
                                                      r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
                                                      r.Owner().TryResolve<Ecs::Game::PremiumBuffProcessor>());
         });
+    if (Cheats) Cheats(builder, ui, panels);
     if (Overlays) Overlays(builder, ui, panels);
     builder.Register<QuestInfoPresenter>([](Resolver&) { return std::make_shared<QuestInfoPresenter>(); }).AsSelf();
     ContainerUiExtensions::RegisterPanel<QuestInfoPanel, QuestInfoModel>(

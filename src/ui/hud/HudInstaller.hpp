@@ -2,8 +2,9 @@
 // window "Hud" over the panel slots.
 //
 // The overlays over the world register themselves through `Overlays` (their panels, models and their
-// slots of `Panels`) and `StructureButtonDrawers`; both run at their place in the order, and the window
-// is made from the slots filled by then.
+// slots of `Panels`) and `StructureButtonDrawers`, the developer panels of the debug tools through
+// `DebugItems` and `Cheats`; each runs at its place in the order, and the window is made from the slots
+// filled by then.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,11 @@ public:
 
     HudInstaller();
 
-    // After the HUD buttons: the health bars, damage numbers, loot labels and structure buttons.
+    // After the controls panel: the debug items panel (in no window of the HUD).
+    Step DebugItems;
+    // After the HUD buttons: the cheats panel's builders, the cheats and the panel (in no window of the HUD).
+    Step Cheats;
+    // After the cheats: the health bars, damage numbers, loot labels and structure buttons.
     Step Overlays;
     // After the button visibility system: the structure-button drawers.
     Step StructureButtonDrawers;

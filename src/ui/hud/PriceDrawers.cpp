@@ -36,7 +36,7 @@ const Icon& MarkIcon(const IIconsDatabase& icons, std::string_view grade) {
 
 void PriceDrawerBehaviour::SetSprite(Platform::Ui::Image& image, std::string_view sprite) {
     // Equal names are not written again: the sprite text is copied only when it changes.
-    if (image.GetSprite() != sprite) image.SetSprite(std::string(sprite));
+    if (image.GetSprite() != sprite) image.SetSprite(sprite);
 }
 
 void PriceDrawerBehaviour::ShowIcon() {
@@ -44,11 +44,13 @@ void PriceDrawerBehaviour::ShowIcon() {
 }
 
 void PriceDrawerBehaviour::Set(std::string_view icon, const char* value, int length) {
-    if (Platform::Ui::Image* image = _icon.Get()) SetSprite(*image, icon);
+    // Each handle is looked up once: a scrolled list sets every visible drawer.
+    Platform::Ui::Image* image = _icon.Get();
+    if (image != nullptr) SetSprite(*image, icon);
     if (length > 0)
         if (Platform::Ui::Label* label = _quantity.Get()) label->SetCharArray(value, length);
     if (Platform::GameObject* parent = _rarityParent.Get()) parent->SetActive(false);
-    ShowIcon();
+    if (image != nullptr) image->SetEnabled(true);
     GetGameObject().SetActive(true);
 }
 

@@ -195,11 +195,13 @@ using Tolvar::Quendle::EWindowAsyncEvent;
 CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                                            std::shared_ptr<CharacteristicsModel> model,
                                            std::shared_ptr<CharacteristicsPresenter> presenter,
-                                           std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+                                           std::shared_ptr<Ecs::Sounds::SoundContext> sound,
+                                           std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> analytics)
     : AArchPanel("Characteristics", std::move(loader)),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
-      _sound(std::move(sound)) {}
+      _sound(std::move(sound)),
+      _analytics(std::move(analytics)) {}
 
 CharacteristicsPanel::~CharacteristicsPanel() {
     if (_built)
@@ -232,6 +234,7 @@ void CharacteristicsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle
 
 Platform::Task<> CharacteristicsPanel::OnShow() {
     if (_sound) _sound->PlayUiOpen();
+    if (_analytics) _analytics->StatisticsWindow();
     Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
     co_await fade;
 }
@@ -261,7 +264,8 @@ void Register(Platform::Di::ContainerBuilder& builder, const std::string& addres
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<CharacteristicsPanel>> loader, Resolver& r) {
             return std::make_shared<CharacteristicsPanel>(loader, r.Resolve<CharacteristicsModel>(),
                                                           r.Resolve<CharacteristicsPresenter>(),
-                                                          r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+                                                          r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
+                                                          r.Owner().TryResolve<Ecs::Game::Analytics::IUiAnalytics>());
         },
         [](Resolver& r) {
             return std::make_shared<CharacteristicsModel>(r.Resolve<Ecs::Quendle::ArchWindowsController>(),

@@ -10,6 +10,7 @@
 
 #include "audio/SoundContext.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/AnalyticsContracts.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -84,7 +85,8 @@ public:
     CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                          std::shared_ptr<CharacteristicsModel> model,
                          std::shared_ptr<CharacteristicsPresenter> presenter,
-                         std::shared_ptr<Ecs::Sounds::SoundContext> sound);
+                         std::shared_ptr<Ecs::Sounds::SoundContext> sound,
+                         std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> analytics = nullptr);
     ~CharacteristicsPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<CharacteristicsModel> _model;
     std::shared_ptr<CharacteristicsPresenter> _presenter;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> _analytics;
     bool _built = false;
 };
 

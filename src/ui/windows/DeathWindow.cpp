@@ -108,7 +108,7 @@ void DeathModel::OnPurchase() {
                                         });
 }
 
-void DeathModel::OnCompletePurchase(const Ecs::Game::Price&, EPurchaseState state, Bag bag) {
+void DeathModel::OnCompletePurchase(const Ecs::Game::Price& price, EPurchaseState state, Bag bag) {
     switch (state) {
         case EPurchaseState::NotEnoughCurrency:
             NotEnoughCurrency(std::move(bag));
@@ -121,6 +121,8 @@ void DeathModel::OnCompletePurchase(const Ecs::Game::Price&, EPurchaseState stat
             Revive(player);
             Back();
             Play("Ui", "Death", "Decline");
+            if (_s.Funnel) _s.Funnel->DeathReviveCrystal();
+            if (_s.Balance) _s.Balance->DeathBuy(static_cast<std::int32_t>(price.Quantity));
             return;
         }
     }
@@ -156,6 +158,11 @@ void DeathModel::AcceptDeath() {
     Revive(player);
     DropResources(player, previous + Platform::Vector3(0.0f, 2.0f, 0.0f));
     Play("Ui", "Death", "Accept");
+    if (_s.Funnel) _s.Funnel->DeathReviveAds(_s.Ads && _s.Ads->IsReadyRewarded());
+}
+
+void DeathModel::OnShow() {
+    if (_s.Funnel) _s.Funnel->DeathShow();
 }
 
 Platform::Vector3 DeathModel::GetRevivePoint() {
@@ -285,6 +292,7 @@ void DeathPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContex
 }
 
 Platform::Task<> DeathPanel::OnShow() {
+    _model->OnShow();
     Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
     co_await fade;
 }
@@ -337,6 +345,9 @@ void Register(Platform::Di::ContainerBuilder& builder, const std::string& addres
             s.Game = &r.Resolve<Ecs::Game::GameContext>()->World;
             s.Sound = r.Owner().TryResolve<Ecs::Sounds::SoundContext>();
             s.Localization = r.Owner().TryResolve<Tolvar::Localization::ILocalization>();
+            s.Funnel = r.Owner().TryResolve<Ecs::Game::Analytics::IFunnelAnalytics>();
+            s.Balance = r.Owner().TryResolve<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics>();
+            s.Ads = r.Owner().TryResolve<Tolvar::Advertising::IAds>();
             return std::make_shared<DeathModel>(std::move(s));
         });
     Ext::RegisterWindow<DeathWindow>(builder, "Death");

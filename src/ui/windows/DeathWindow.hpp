@@ -14,11 +14,14 @@
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/AnalyticsContracts.hpp"
 #include "game/world/IconsDatabase.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/di/Scope.hpp"
+#include "trade/Ads.hpp"
+#include "trade/CurrencyBalanceAnalytics.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
@@ -62,6 +65,11 @@ public:
         Ecs::World* Game = nullptr;
         std::shared_ptr<Ecs::Sounds::SoundContext> Sound;
         std::shared_ptr<Tolvar::Localization::ILocalization> Localization;
+        // Null: nothing is reported.
+        std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> Funnel;
+        std::shared_ptr<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics> Balance;
+        // Asked whether a rewarded advertisement was ready when death is accepted.
+        std::shared_ptr<Tolvar::Advertising::IAds> Ads;
     };
 
     explicit DeathModel(Services services);
@@ -70,6 +78,8 @@ public:
     void OnOpen();
     // The lost list and the revive price.
     void Redraw();
+    // The window has been shown.
+    void OnShow();
     void OnPurchase();
     void OnCompletePurchase(const Ecs::Game::Price& price, Ecs::Game::EPurchaseState state, Ecs::Game::Bag bag);
     // Goes back, counts the death once and asks the fade window to run AcceptDeath at half time.

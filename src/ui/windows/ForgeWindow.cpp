@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/EnumNames.hpp"
 #include "foundation/extensions/StringExtensions.hpp"
+#include "foundation/text/StringFast.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "inventory/EGrade.hpp"
+#include "inventory/ItemIdConstants.hpp"
+#include "ui/framework/UiInstaller.hpp"
+#include "ui/windows/ViewFields.hpp"
+#include "ui/windows/WindowPanels.hpp"
 
 namespace Ui::ForgeWindow {
 
@@ -49,11 +58,6 @@ const std::vector<CaptionKey>& Captions() {
     return table;
 }
 }  // namespace
-
-void ShowAdvertisementAfterShow(Tolvar::Advertising::IAds* ads, Tolvar::Trade::IPremiumStorage* premium) {
-    if (ads == nullptr || (premium != nullptr && premium->GetPremiumState())) return;
-    ads->ShowInterstitial([](Tolvar::Advertising::EShowResult) {});
-}
 
 ForgePresenter::ForgePresenter() {
     std::vector<ForgeRecipe> rows;
@@ -192,6 +196,8 @@ void ForgeModel::RedrawHeader() {
     _s.Presenter->MaxLevel.SetValue(_s.Game->Get<Level>(structure).Value + 1 >= static_cast<int>(record.Levels.size()));
 }
 
+void ForgeModel::OnAfterShow() { WindowPanels::ShowAdvertisement(_s.Ads.get(), _s.Premium); }
+
 void ForgeModel::OnClose() {
     if (_s.Windows) _s.Windows->Back().Forget();
 }
@@ -237,12 +243,395 @@ void ForgeModel::OnCompletePurchase(const std::pair<ItemId, ManufactureRecipeLev
     GameExtensions::Increment(*_s.Statistics, _s.Game->Get<StructureId>(_s.Presenter->Structure.Value()), "Used", 1.0);
     OnBack();
     _s.Presenter->Redraw.Fire();
+    if (_s.Progress) _s.Progress->PlayerWeapon(tool);
+    if (!_s.Balance) return;
+    const std::string station =
+        fmt::format("{0}", _s.Game->Get<StructureId>(_s.Presenter->Structure.Value()).ToString());
+    for (const Price& price : recipe.second.Requirements)
+        if (price.Id == Tolvar::Hoardwell::ItemIdConstants::Diamond())
+            _s.Balance->CraftTool(station, fmt::format("{0}", tool.ToString()),
+                                  static_cast<std::int32_t>(price.Quantity));
+}
+
+std::unique_ptr<ForgeScrollRectMediator> ForgeModel::GetMediator(ForgeDrawerBehaviourFactory factory) {
+    return std::make_unique<ForgeScrollRectMediator>(std::move(factory), _s.Presenter);
 }
 
 void ForgeModel::CantPurchase(Bag bag) {
     if (_s.Input == nullptr) return;
     const Entity request = Ecs::Input::InputExtensions::OpenPopUpWindow(*_s.Input, "NotEnoughResources");
     _s.Input->Add(request, std::move(bag));
+}
+
+// ---- row view
+
+namespace {
+
+using Platform::Ui::Label;
+using Tolvar::Text::StringFast;
+
+void Write(Label& label, StringFast& builder) {
+    int length = 0;
+    const std::span<char> chars = builder.ToCharArrayAndClear(length);
+    label.SetCharArray(chars.data(), length);
+}
+
+void WriteText(const Platform::Weak<Label>& label, std::string_view text) {
+    if (Label* l = label.Get(); l != nullptr && l->GetText() != text) l->SetText(text);
+}
+
+void Show(const Platform::Weak<Platform::GameObject>& object, bool active) {
+    if (Platform::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+// A grade's cached name; a grade the cache lacks shows its own name.
+std::string_view GradeName(const TextCache& cache, EGrade grade) {
+    const std::string_view name = Tolvar::Hoardwell::EGradeExtensions::AsString(grade);
+    const auto it = cache.find(name);
+    return it == cache.end() ? name : std::string_view(it->second);
+}
+
+std::string_view Cached(const TextCache& cache, std::string_view key) {
+    const auto it = cache.find(key);
+    return it == cache.end() ? key : std::string_view(it->second);
+}
+
+constexpr std::string_view Arrow = " <sprite name=ArrowRightGreen> ";
+
+}  // namespace
+
+const Ecs::Game::IIconsDatabase* ForgeDrawerBehaviour::Icons() const { return Ui::Common::AuthoredIcons::Find(_icons); }
+
+void ForgeDrawerBehaviour::Activate(int index, const ForgeRecipe& recipe) {
+    if (auto* tool = _nextTool.Get()) tool->SetForcedRarity();
+    SetAsRegular(recipe);
+    _index = index;
+    GetGameObject().SetActive(true);
+}
+
+void ForgeDrawerBehaviour::SetAsRegular(const ForgeRecipe& recipe) {
+    const Ecs::Game::IIconsDatabase* icons = Icons();
+    if (auto* tool = _nextTool.Get(); tool != nullptr && icons != nullptr)
+        tool->SetIcon(*icons, Convert<IconId>(recipe.Tool));
+    FillPrice(recipe.Recipe.Requirements);
+    if (auto* button = _button.Get()) button->SetInteractable(recipe.IsEnabled && recipe.HasEnoughCurrency);
+    if (auto* blocked = _blocked.Get()) blocked->GetGameObject().SetActive(!recipe.IsEnabled);
+    WriteText(_blockedLabel, recipe.Blocked);
+    WriteText(_recipeLabel, recipe.ItemName);
+    const EInstrumentType type = recipe.Current ? recipe.Current->Type : EInstrumentType::None;
+    const bool weapon = type == EInstrumentType::Bow;
+    const bool tool = type == EInstrumentType::Axe || type == EInstrumentType::Pickaxe;
+    Show(_weaponContainer, weapon);
+    Show(_toolContainer, tool);
+    if (weapon) DrawWeapon(recipe);
+    if (tool) DrawTool(recipe);
+    if (recipe.Localizations) WriteText(_buttonLabel, Cached(*recipe.Localizations, "Button"));
+}
+
+void ForgeDrawerBehaviour::FillPrice(const std::vector<Price>& prices) {
+    const Ecs::Game::IIconsDatabase* icons = Icons();
+    for (std::size_t i = 0; i < _price.size(); ++i) {
+        Ui::Common::PriceDrawerBehaviour* slot = _price[i].Get();
+        if (slot == nullptr) continue;
+        if (i >= prices.size()) {
+            slot->GetGameObject().SetActive(false);
+            continue;
+        }
+        if (icons) slot->SetIcon(*icons, Convert<IconId>(prices[i].Id));
+        StringFast& builder = StringFast::Shared();
+        builder.Clear();
+        builder.Price(prices[i].Quantity);
+        slot->SetText(builder);
+    }
+}
+
+void ForgeDrawerBehaviour::SetValue(Label& text, std::string_view caption, double current, double next) {
+    StringFast& builder = StringFast::Shared();
+    builder.Clear();
+    builder.A(caption).A(": ").A(current, 2).A(Arrow).A("<style=UpgradeGreen>").A(next, 2).A("</style>");
+    Write(text, builder);
+}
+
+void ForgeDrawerBehaviour::SetQuality(Label& text, const Tool& current, const Tool& next, const TextCache& cache) {
+    const std::string_view g1 = Tolvar::Hoardwell::EGradeExtensions::AsString(current.Grade);
+    StringFast& builder = StringFast::Shared();
+    builder.Clear();
+    builder.A(Cached(cache, "Window.Quality"))
+        .A(": <style=")
+        .A(g1)
+        .A(">")
+        .A(GradeName(cache, current.Grade))
+        .A("</style>");
+    if (current.Grade != next.Grade) {
+        const std::string_view g2 = Tolvar::Hoardwell::EGradeExtensions::AsString(next.Grade);
+        builder.A(Arrow).A("<style=").A(g2).A(">").A(GradeName(cache, next.Grade)).A("</style>");
+    }
+    Write(text, builder);
+}
+
+void ForgeDrawerBehaviour::DrawWeapon(const ForgeRecipe& recipe) {
+    if (!recipe.Current || !recipe.Reward || !recipe.Localizations) return;
+    const Tool& a = *recipe.Current;
+    const Tool& b = *recipe.Reward;
+    const TextCache& cache = *recipe.Localizations;
+    if (Label* l = _weaponDamage.Get()) SetValue(*l, Cached(cache, "Window.Damage"), a.Damage, b.Damage);
+    if (Label* l = _weaponCritChance.Get())
+        SetValue(*l, Cached(cache, "Window.CritChance"), a.CriticalChance, b.CriticalChance);
+    if (Label* l = _weaponCritDamage.Get())
+        SetValue(*l, Cached(cache, "Window.CritDamage"), a.CriticalChanceMultiplier, b.CriticalChanceMultiplier);
+    if (Label* l = _weaponSpeed.Get())
+        SetValue(*l, Cached(cache, "Window.Speed"), a.AnimationDuration, b.AnimationDuration);
+    if (Label* l = _weaponQuality.Get()) SetQuality(*l, a, b, cache);
+}
+
+void ForgeDrawerBehaviour::DrawTool(const ForgeRecipe& recipe) {
+    if (!recipe.Current || !recipe.Reward || !recipe.Localizations) return;
+    const TextCache& cache = *recipe.Localizations;
+    if (Label* l = _toolSpeed.Get())
+        SetValue(*l, Cached(cache, "Tool.Speed"), recipe.Current->Damage, recipe.Reward->Damage);
+    if (Label* l = _toolQuality.Get()) SetQuality(*l, *recipe.Current, *recipe.Reward, cache);
+    WriteText(_toolResources, Cached(cache, "Tool.AllowToMine"));
+    const Ecs::Game::IIconsDatabase* icons = Icons();
+    const std::size_t count = std::min(recipe.Blocks.size(), _toolImageList.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        Platform::Ui::Image* image = _toolImageList[k].Get();
+        if (image == nullptr) continue;
+        const auto& [grade, block] = recipe.Blocks[k];
+        const Icon* icon = nullptr;
+        const bool found = icons && block && icons->TryGetIcon(Convert<IconId>(block->Id), icon) && icon;
+        const std::string_view sprite = found ? std::string_view(icon->Image) : std::string_view();
+        if (image->GetSprite() != sprite) image->SetSprite(sprite);
+        const bool mines = Tolvar::Hoardwell::EGradeExtensions::IsAccept(recipe.Reward->Grade, grade);
+        image->SetColor(Platform::Color(1.0f, 1.0f, 1.0f, mines ? 1.0f : 0.5f));
+    }
+}
+
+void ForgeDrawerBehaviour::Subscribe(Tolvar::Quendle::EventProperty<int>& onClick) {
+    _onClick = &onClick;
+    if (auto* button = _button.Get()) button->onClick.AddListener([this] { OnClicked(); });
+    if (auto* blocked = _blocked.Get()) blocked->onClick.AddListener([this] { OnClicked(); });
+}
+
+void ForgeDrawerBehaviour::Unsubscribe() {
+    if (auto* button = _button.Get()) button->onClick.RemoveAllListeners();
+    if (auto* blocked = _blocked.Get()) blocked->onClick.RemoveAllListeners();
+    _onClick = nullptr;
+}
+
+void ForgeDrawerBehaviour::OnClicked() {
+    if (_onClick) _onClick->Fire(_index);
+}
+
+void ForgeDrawerBehaviour::RemapClonedReferences(const CloneMap& map) {
+    using Platform::RemapReference;
+    RemapReference(_recipeLabel, map);
+    RemapReference(_button, map);
+    RemapReference(_blocked, map);
+    RemapReference(_blockedLabel, map);
+    RemapReference(_buttonLabel, map);
+    for (auto& slot : _price) RemapReference(slot, map);
+    RemapReference(_nextTool, map);
+    RemapReference(_regularBlock, map);
+    RemapReference(_weaponContainer, map);
+    RemapReference(_weaponDamage, map);
+    RemapReference(_weaponCritChance, map);
+    RemapReference(_weaponCritDamage, map);
+    RemapReference(_weaponSpeed, map);
+    RemapReference(_weaponQuality, map);
+    RemapReference(_toolContainer, map);
+    RemapReference(_toolSpeed, map);
+    RemapReference(_toolQuality, map);
+    RemapReference(_toolResources, map);
+    for (auto& image : _toolImageList) RemapReference(image, map);
+}
+
+// ---- list mediator
+
+using Drawer = Tolvar::PooledScrollList::IElementDrawer<ForgeRecipe>;
+
+Drawer* ForgeScrollRectMediator::GetElement(int index) {
+    ForgeDrawerBehaviour* row = _rewardsPool.Take();
+    if (row == nullptr) row = &_factory.Create();
+    row->Activate(index, _presenter->Recipes.Value().at(static_cast<std::size_t>(index)));
+    row->SetParent(_factory.Parent.Require(), index);
+    row->Subscribe(_presenter->OnClicked);
+    return row;
+}
+
+void ForgeScrollRectMediator::ReturnElement(int, Drawer* drawer) {
+    auto* row = static_cast<ForgeDrawerBehaviour*>(drawer);
+    row->SetParent(_factory.NullParent.Require(), 0);
+    row->Deactivate();
+    row->Unsubscribe();
+    _rewardsPool.Park(row);
+}
+
+void ForgeScrollRectMediator::RedrawElement(Drawer& drawer, int index) {
+    static_cast<ForgeDrawerBehaviour&>(drawer).Activate(
+        index, _presenter->Recipes.Value().at(static_cast<std::size_t>(index)));
+}
+
+// ---- panel
+
+using Tolvar::Quendle::Callback;
+using Tolvar::Quendle::EWindowAsyncEvent;
+using Tolvar::Quendle::EWindowEvent;
+
+ForgePanel::ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ForgeModel> model,
+                       std::shared_ptr<ForgePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound)
+    : AArchPanel("Forge", std::move(loader)),
+      _model(std::move(model)),
+      _presenter(std::move(presenter)),
+      _sound(std::move(sound)) {}
+
+ForgePanel::~ForgePanel() {
+    if (_built) Bindings(false);
+}
+
+void ForgePanel::Bindings(bool subscribe) {
+    ForgePresenter& p = *_presenter;
+    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedraw>(this));
+    bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawList>(this));
+    bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawHeader>(this));
+    bind(p.Currency, Callback<void(const std::vector<Price>&)>::Bind<&ForgePanel::OnRedrawCurrency>(this));
+    bind(p.HasUpgrade, Callback<void(const bool&)>::Bind<&ForgePanel::OnHasUpgrade>(this));
+    bind(p.MaxLevel, Callback<void(const bool&)>::Bind<&ForgePanel::OnMaxLevel>(this));
+}
+
+void ForgePanel::Build(Ecs::World& world, Ecs::Entity window) {
+    AArchPanel::Build(world, window);
+    const Ecs::Entity elements = WindowPanels::Child(*this, "Elements");
+    _list = Ecs::Quendle::QuendleResources::GetBehaviour<ForgePooledScrollRectBehaviour>(elements);
+    if (_list == nullptr) throw std::logic_error("The forge's child 'Elements' has no ForgePooledScrollRectBehaviour.");
+    _mediator = _model->GetMediator(ForgeDrawerBehaviourFactory(elements));
+    _list->Initialize(*_mediator);
+    _list->FullRefresh();
+    Bindings(true);
+    _built = true;
+}
+
+void ForgePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    AArchPanel::InjectBus(bus);
+    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnShow>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnHide>(this));
+    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ForgePanel::OnBack>(this));
+    bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ForgePanel::OnAfterShow>(this));
+}
+
+void ForgePanel::Open(const Ecs::Entity& request) {
+    Ecs::World& input = *Ecs::World::Get(request.WorldId);
+    _model->Open(input.Get<Ecs::EntityReference>(request).Entity);
+    _message = request;
+}
+
+void ForgePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    WindowPanels::Bind(*this, "Close", [m = _model.get()] { m->OnClose(); });
+    WindowPanels::Bind(*this, "Upgrade", [m = _model.get()] { m->OnUpgrade(); });
+}
+
+void ForgePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
+    WindowPanels::Unbind(*this, "Close");
+    WindowPanels::Unbind(*this, "Upgrade");
+}
+
+Platform::Task<> ForgePanel::OnShow() {
+    _model->OnShow();
+    if (_sound) _sound->PlayUiOpen();
+    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
+    co_await fade;
+}
+
+Platform::Task<> ForgePanel::OnHide() {
+    Ecs::Input::InputExtensions::Close(_message);
+    _message = Ecs::Entity::Null;
+    if (_sound) _sound->PlayUiClose();
+    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
+    co_await fade;
+}
+
+void ForgePanel::OnBack() {
+    _model->OnBack();
+    _presenter->Redraw.Fire();
+}
+
+void ForgePanel::OnRedrawList() {
+    if (_list) _list->FullRefresh();
+}
+
+void ForgePanel::OnRedrawCurrency(const std::vector<Price>& price) {
+    if (auto* drawer = WindowPanels::ChildBehaviour<Ui::Common::CurrencyDrawerBehaviour>(*this, "Currency"))
+        drawer->Initialize(std::span<const Price>(price));
+}
+
+void ForgePanel::OnHasUpgrade(const bool& isAvailable) {
+    WindowPanels::SetChildActive(*this, "HasUpgrade", isAvailable);
+}
+
+void ForgePanel::OnMaxLevel(const bool& maxLevel) { WindowPanels::SetChildActive(*this, "Upgrade", !maxLevel); }
+
+// ---- composition
+
+void Register(Platform::Di::ContainerBuilder& builder, const std::string& address) {
+    using Platform::Di::Resolver;
+    using Ext = Ecs::Quendle::ContainerUiExtensions;
+    builder.Register<ForgePresenter>().AsSelf();
+    Ext::RegisterPanel<ForgePanel, ForgeModel>(
+        builder, address,
+        [](std::shared_ptr<Tolvar::Quendle::ViewLoader<ForgePanel>> loader, Resolver& r) {
+            return std::make_shared<ForgePanel>(loader, r.Resolve<ForgeModel>(), r.Resolve<ForgePresenter>(),
+                                                r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
+        },
+        [](Resolver& r) {
+            ForgeModel::Services s;
+            s.Presenter = r.Resolve<ForgePresenter>();
+            s.Windows = r.Resolve<Ecs::Quendle::ArchWindowsController>();
+            s.Database = r.Resolve<GameDatabase>();
+            s.Characteristics = r.Resolve<PlayerCharacteristics>();
+            s.Shop = r.Resolve<InventoryShop>();
+            s.Input = &r.Resolve<Ecs::Input::InputContext>()->World;
+            s.Game = &r.Resolve<Ecs::Game::GameContext>()->World;
+            s.Statistics = r.Resolve<Tolvar::Statistics::IStatistics>();
+            s.Localization = r.Owner().TryResolve<Tolvar::Localization::ILocalization>();
+            s.Sound = r.Owner().TryResolve<Ecs::Sounds::SoundContext>();
+            s.Upgrade = r.Resolve<UpgradeStructureWindow::UpgradeStructure>();
+            s.Ads = r.Owner().TryResolve<Tolvar::Advertising::IAds>();
+            s.Premium = r.Owner().TryResolve<Ui::PremiumProvider>();
+            s.Progress = r.Owner().TryResolve<Ecs::Game::Analytics::IProgressAnalytics>();
+            s.Balance = r.Owner().TryResolve<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics>();
+            return std::make_shared<ForgeModel>(std::move(s));
+        });
+    Ext::RegisterWindow<ForgeWindow>(builder, "Forge");
+}
+
+void RegisterComponents(Platform::ComponentRegistry& registry) {
+    using namespace Ui::ViewFields;
+    namespace Fields = Platform::Fields;
+    registry.Register<ForgeDrawerBehaviour>(
+        "ForgeDrawerBehaviour", [](ForgeDrawerBehaviour& row, const Platform::Json& f, Platform::DocumentContext& ctx) {
+            ReadReference(f, "recipeLabel", row._recipeLabel, ctx);
+            ReadReference(f, "button", row._button, ctx);
+            ReadReference(f, "blocked", row._blocked, ctx);
+            ReadReference(f, "blockedLabel", row._blockedLabel, ctx);
+            ReadReference(f, "buttonLabel", row._buttonLabel, ctx);
+            ReadReferences(f, "price", row._price, ctx);
+            ReadReference(f, "nextTool", row._nextTool, ctx);
+            row._icons = Fields::GetString(f, "icons", row._icons, ctx);
+            ReadObject(f, "regularBlock", row._regularBlock, ctx);
+            ReadObject(f, "weaponContainer", row._weaponContainer, ctx);
+            ReadReference(f, "weaponDamage", row._weaponDamage, ctx);
+            ReadReference(f, "weaponCritChance", row._weaponCritChance, ctx);
+            ReadReference(f, "weaponCritDamage", row._weaponCritDamage, ctx);
+            ReadReference(f, "weaponSpeed", row._weaponSpeed, ctx);
+            ReadReference(f, "weaponQuality", row._weaponQuality, ctx);
+            ReadObject(f, "toolContainer", row._toolContainer, ctx);
+            ReadReference(f, "toolSpeed", row._toolSpeed, ctx);
+            ReadReference(f, "toolQuality", row._toolQuality, ctx);
+            ReadReference(f, "toolResources", row._toolResources, ctx);
+            ReadReferences(f, "toolImageList", row._toolImageList, ctx);
+        });
+    registry.Register<ForgePooledScrollRectBehaviour>("ForgePooledScrollRectBehaviour",
+                                                      &ReadRowList<ForgePooledScrollRectBehaviour>);
 }
 
 }  // namespace Ui::ForgeWindow

@@ -250,6 +250,7 @@ void UpgradeStructureModel::OnCompletePurchase(const StructureLevel& bought, EPu
     game.Get<Level>(entity).Value = level + 1;
     if (auto* manufacture = game.TryGet<ManufactureLevel>(entity)) ++manufacture->Value;
     _s.Presenter->Redraw.Fire();
+    if (_s.Progress) _s.Progress->PlayerBuild(id, level + 1);
     const Structure& record = _s.Database->GetStructure(id);
     if (level + 2 >= static_cast<int>(record.Levels.size()) && _s.Windows) _s.Windows->Back().Forget();
 }
@@ -467,6 +468,7 @@ void Register(Platform::Di::ContainerBuilder& builder, const std::string& addres
             s.Characteristics = r.Resolve<PlayerCharacteristics>();
             s.Sound = r.Owner().TryResolve<Ecs::Sounds::SoundContext>();
             s.Icons = r.Resolve<NextLevelRecipeIconsProvider>();
+            s.Progress = r.Owner().TryResolve<Ecs::Game::Analytics::IProgressAnalytics>();
             return std::make_shared<UpgradeStructureModel>(std::move(s));
         });
     Ext::RegisterWindow<UpgradeStructureWindow>(builder, "UpgradeStructure");

@@ -14,6 +14,7 @@
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/AnalyticsContracts.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
@@ -152,6 +153,8 @@ public:
         std::shared_ptr<Ecs::Game::PlayerCharacteristics> Characteristics;
         std::shared_ptr<Ecs::Sounds::SoundContext> Sound;
         std::shared_ptr<INextLevelRecipeIconsProvider> Icons;
+        // Null: nothing is reported.
+        std::shared_ptr<Ecs::Game::Analytics::IProgressAnalytics> Progress;
     };
     explicit UpgradeStructureModel(Services services);
 

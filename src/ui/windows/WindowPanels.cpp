@@ -52,4 +52,12 @@ Platform::Task<> WindowPanels::Fade(const AArchPanel& panel, float from, float t
     co_await finished;
 }
 
+void WindowPanels::ShowAdvertisement(Tolvar::Advertising::IAds* ads,
+                                     const std::shared_ptr<Ui::PremiumProvider>& premium) {
+    if (ads == nullptr || (premium != nullptr && premium->IsPremiumEnabled())) return;
+    ads->ShowInterstitial([weak = std::weak_ptr<Ui::PremiumProvider>(premium)](Tolvar::Advertising::EShowResult r) {
+        if (auto provider = weak.lock()) provider->TryShowPremium(r);
+    });
+}
+
 }  // namespace Ui

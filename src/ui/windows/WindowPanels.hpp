@@ -8,6 +8,8 @@
 
 #include "platform/core/Task.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "trade/Ads.hpp"
+#include "trade/PremiumProvider.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 
 namespace Ui {
@@ -33,12 +35,27 @@ public:
     static void Bind(const Ecs::Quendle::AArchPanel& panel, const std::string& button, std::function<void()> onClick);
     static void Unbind(const Ecs::Quendle::AArchPanel& panel, const std::string& button);
 
+    // Subscribes `callback` to the property, or unsubscribes it; an unsubscribe that finds it gone does
+    // nothing, as the presenters of a scope that ends are disposed before the windows let their panels go.
+    template <class Property, class Listener>
+    static void Listen(Property& property, Listener callback, bool subscribe) {
+        if (subscribe)
+            property.Subscribe(callback);
+        else
+            property.TryUnsubscribe(callback);
+    }
+
     // The canvas group on the panel's view root, or null (no view yet, or no group authored).
     static Platform::Ui::CanvasGroup* Group(const Ecs::Quendle::AArchPanel& panel);
     // Sets the group's alpha to `from` and tweens it to `to`; completes when the tween ends. Without a
     // group nothing happens; without a tween runner the alpha jumps to `to`.
     static Platform::Task<> Fade(const Ecs::Quendle::AArchPanel& panel, float from, float to,
                                  float seconds = FadeSeconds);
+
+    // After a window was shown: an interstitial advertisement unless premium is on; one watched to its
+    // end may bring up the premium offer (the provider decides). The answer is dropped once the provider
+    // is gone. Nothing without advertisements.
+    static void ShowAdvertisement(Tolvar::Advertising::IAds* ads, const std::shared_ptr<Ui::PremiumProvider>& premium);
 };
 
 }  // namespace Ui

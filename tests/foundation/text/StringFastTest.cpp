@@ -85,21 +85,21 @@ TEST(StringFast, GrowsToTheLargerOfNeedAndDouble) {
 }
 
 TEST(StringFast, CharArraysRotateThroughFourPerLength) {
-    StringFast builder(16);
-    std::vector<std::span<char>> arrays;
-    for (const char* text :
-         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa2",
-          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa3", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa4",
-          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa5"}) {
-        int length = 0;
-        arrays.push_back(builder.Set(text).ToCharArrayAndClear(length));
-        EXPECT_EQ(length, 46);
-        EXPECT_EQ(arrays.back().size(), 46u);
+    // A short count and a long text: their arrays are kept apart.
+    for (const std::string& stem : {std::string("1"), std::string(45, 'a')}) {
+        StringFast builder(16);
+        std::vector<std::span<char>> arrays;
+        for (char last : {'1', '2', '3', '4', '5'}) {
+            int length = 0;
+            arrays.push_back(builder.Set(stem + last).ToCharArrayAndClear(length));
+            EXPECT_EQ(length, static_cast<int>(stem.size()) + 1);
+            EXPECT_EQ(arrays.back().size(), stem.size() + 1);
+        }
+        EXPECT_EQ(arrays[4].data(), arrays[0].data());
+        EXPECT_NE(arrays[1].data(), arrays[0].data());
+        EXPECT_EQ(Text(arrays[0]).back(), '5') << "the fifth text overwrote the first array";
+        EXPECT_EQ(Text(arrays[1]).back(), '2');
     }
-    EXPECT_EQ(arrays[4].data(), arrays[0].data());
-    EXPECT_NE(arrays[1].data(), arrays[0].data());
-    EXPECT_EQ(Text(arrays[0]).back(), '5') << "the fifth text overwrote the first array";
-    EXPECT_EQ(Text(arrays[1]).back(), '2');
 }
 
 TEST(StringFast, SetKeepsTheGivenTextUntilTheNextChange) {

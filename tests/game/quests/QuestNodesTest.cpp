@@ -9,6 +9,7 @@
 #include "game/world/CodeWords.hpp"
 #include "game/world/GameEnums.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "platform/core/Log.hpp"
 
 namespace QuestTest {
 namespace {
@@ -100,6 +101,33 @@ TEST_F(QuestNodesTest, UpgradeStructureAtTheLastLevelChangesNothing) {
     EXPECT_THROW(action.Execute(brain), std::out_of_range);
     EXPECT_EQ(Game.Get<Level>(structure).Value, 3);
     EXPECT_EQ(Count(QuestStatistics::Upgrade(House)), 0);
+}
+
+TEST_F(QuestNodesTest, UpgradeStructureOnALandmarkWithoutAManufactureLevelChangesNothingAndLogs) {
+    const Entity structure = MakeStructure(1, "House.1");
+    Game.Remove<ManufactureLevel>(structure);
+    const Entity view = Game.Get<ViewReference>(structure).View.Entity;
+    const Entity brain = BrainWith(Action("UpgradeStructure", {{"target", "Target"}}));
+    Ecs::Game::UpgradeStructure action;
+    action.Target.Variable = "Target";
+    Platform::TestLogSink log;
+    {
+        Platform::ScopedLogSink scoped(log);
+        EXPECT_NO_THROW(action.Execute(brain));
+    }
+    EXPECT_EQ(Game.Get<Level>(structure).Value, 1);
+    EXPECT_FALSE(Game.Has<PrefabUpgrade>(view));
+    EXPECT_FALSE(Game.Has<ManufactureLevel>(structure));
+    EXPECT_EQ(Count(QuestStatistics::Upgrade(House)), 0);
+    EXPECT_TRUE(Events->Sent.empty());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "Manufacture.House")) << "nothing logged";
+
+    // Its first build needs no manufacture level.
+    const Entity unbuilt = MakeStructure(0, "House.0");
+    Game.Remove<ManufactureLevel>(unbuilt);
+    action.Execute(brain);
+    EXPECT_EQ(Game.Get<Level>(unbuilt).Value, 1);
+    EXPECT_EQ(Game.Get<EStructureState>(unbuilt), EStructureState::Built);
 }
 
 TEST_F(QuestNodesTest, QuestAnalyticsSendEveryTimeAndCount) {

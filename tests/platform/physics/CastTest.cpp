@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
@@ -74,6 +75,28 @@ TEST_F(CastTest, SphereAndBoxCastsReachFartherThanTheRay) {
     EXPECT_LT(hits[0].distance, 5.0f);
     ASSERT_EQ(world.BoxCast({0, 0, 0}, {0.5f, 0.75f, 0.5f}, {1, 0, 0}, hits, 10.0f), 1);
     EXPECT_GT(hits[0].distance, 4.0f);
+}
+
+TEST_F(CastTest, MeshCollidersHitTheirTrianglesByRayAndTheirBoxOtherwise) {
+    // A tilted triangle under a turned, moved object: rays meet the triangle itself.
+    auto mesh = std::make_shared<Render::Mesh>();
+    mesh->vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
+    mesh->SetTriangles({0, 1, 2});
+    auto& collider = Add<MeshCollider>("Ground", {10, 1, 0});
+    collider.sharedMesh = mesh;
+    ASSERT_EQ(world.Raycast({10.5f, 5, 0.5f}, {0, -1, 0}, hits, 10.0f), 1);
+    EXPECT_NEAR(hits[0].distance, 4.0f, 1e-5f);
+    EXPECT_EQ(hits[0].normal, (Vector3{0, 1, 0}));
+    EXPECT_EQ(world.Raycast({10.5f, -5, 0.5f}, {0, 1, 0}, hits, 10.0f), 1) << "from below too";
+    EXPECT_EQ(world.Raycast({11.8f, 5, 1.8f}, {0, -1, 0}, hits, 10.0f), 0) << "beside the long edge";
+    EXPECT_EQ(world.Raycast({10.5f, 5, 0.5f}, {0, -1, 0}, hits, 3.0f), 0) << "out of reach";
+    // A sphere cast meets the box around the triangle, the corner the ray missed included.
+    EXPECT_EQ(world.SphereCast({11.8f, 5, 1.8f}, 0.1f, {0, -1, 0}, hits, 10.0f), 1);
+    collider.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(world.Raycast({10.5f, 5, 0.5f}, {0, -1, 0}, hits, 10.0f), 0) << "stood on its edge";
+    EXPECT_EQ(world.Raycast({5, 1.5f, 0.5f}, {1, 0, 0}, hits, 10.0f), 1);
+    collider.sharedMesh = std::make_shared<Render::Mesh>();
+    EXPECT_EQ(world.SphereCast({5, 1.5f, 0.5f}, 0.5f, {1, 0, 0}, hits, 10.0f), 0) << "an empty mesh";
 }
 
 TEST_F(CastTest, TerrainCountsAsOneHitOnItsLayer) {

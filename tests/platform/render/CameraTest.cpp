@@ -157,6 +157,32 @@ TEST_F(CameraRigTest, WarpMovesOnlyTheCamerasFollowingThatTarget) {
     EXPECT_EQ(v.GetWarpCount(), 1);
 }
 
+TEST_F(CameraRigTest, TheRegistryListsCamerasAsTheRigPrefersThemAndFramingFollowsTheTarget) {
+    auto& low = MakeVirtual("Low", 5);
+    auto& first = MakeVirtual("First", 20);
+    auto& latest = MakeVirtual("Latest", 20);
+    EXPECT_EQ(VirtualCamera::Find(0), &latest) << "equal priority: the latest enabled first";
+    EXPECT_EQ(VirtualCamera::Find(1), &first);
+    EXPECT_EQ(VirtualCamera::Find(2), &low);
+    EXPECT_EQ(VirtualCamera::Find(3), nullptr);
+    EXPECT_EQ(VirtualCamera::Find(-1), nullptr);
+    rig->ManualUpdate(0);
+    EXPECT_EQ(rig->GetActiveVirtualCamera(), VirtualCamera::Find(0));
+
+    low.follow = {};
+    EXPECT_FALSE(FramingTransposer::Of(low).has_value()) << "no target, no framing";
+    std::optional<FramingTransposer> framing = FramingTransposer::Of(first);
+    ASSERT_TRUE(framing.has_value());
+    framing->SetCameraDistance(12.5f);
+    framing->SetTrackedObjectOffset({0, 3, 0});
+    EXPECT_EQ(first.cameraDistance, 12.5f);
+    EXPECT_EQ(framing->GetTrackedObjectOffset(), (Vector3{0, 3, 0}));
+    scenes.Destroy(first.GetGameObject());
+    EXPECT_FALSE(framing->IsAlive());
+    EXPECT_EQ(framing->GetCameraDistance(), 0.0f) << "a gone camera reads zero";
+    framing->SetCameraDistance(3.0f);  // and takes nothing
+}
+
 TEST(RendererTest, HeadlessBackendRecordsVisibleMeshesOnly) {
     SceneManager scenes;
     auto& camera = scenes.CreateGameObject("Camera").AddComponent<Camera>();

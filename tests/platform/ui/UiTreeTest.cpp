@@ -8,6 +8,7 @@
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "platform/ui/Widgets.hpp"
 
 namespace Platform::Ui {
 namespace {
@@ -280,6 +281,37 @@ TEST(UiViewDocumentTest, ViewDocumentBuildsAWorkingButtonTree) {
     EXPECT_THROW(views.Add("Bad", Json::parse(R"({"format": "vv-template", "version": 1, "root": {"components": [
         {"type": "ContentSizeFitter", "fields": {"verticalFit": "Huge"}}]}})"));
                  views.Instantiate("Bad", nullptr, scenes), DocumentError);
+}
+
+}  // namespace
+}  // namespace Platform::Ui
+
+namespace Platform::Ui {
+namespace {
+
+TEST_F(UiTreeTest, ASliderFollowsThePointerPressedAndDraggedAcrossIt) {
+    GameObject& o = CreateUiObject("Fov", &canvas->GetTransform(), scenes);
+    auto& rect = *o.GetComponent<RectTransform>();
+    rect.SetAnchorMin(Vector2::Zero());
+    rect.SetAnchorMax(Vector2::Zero());
+    rect.SetSizeDelta({200, 20});
+    rect.SetAnchoredPosition({300, 100});  // x 200..400
+    o.AddComponent<Image>();
+    GameObject& fill = CreateUiObject("Fill", &o.GetTransform(), scenes);
+    auto& slider = o.AddComponent<Slider>();
+    slider.minValue = 10;
+    slider.maxValue = 90;
+    slider.fillRect = Weak<RectTransform>::From(fill.GetComponent<RectTransform>());
+    std::vector<float> seen;
+    slider.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    events.PointerDown({250, 100});
+    events.PointerMove({350, 104});
+    events.PointerMove({900, 100});  // past the right edge: the maximum
+    events.PointerUp({900, 100});
+    events.Tap({150, 100});  // beside the slider: nothing
+    EXPECT_EQ(seen, (std::vector<float>{30, 70, 90}));
+    slider.SetValueWithoutNotify(30);
+    EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->GetAnchorMax().x, 0.25f) << "the fill reaches the value";
 }
 
 }  // namespace

@@ -54,5 +54,30 @@ TEST(WidgetsTest, DropdownClampsToItsOptionsAndScreenHasItsDefaults) {
     EXPECT_FLOAT_EQ(Screen::GetSize().x, 1920);
 }
 
+TEST(WidgetsTest, FieldsShowTheirValueInTheirLabelAndADropdownClickChoosesTheNextOption) {
+    SceneManager scenes;
+    auto& object = scenes.CreateGameObject("Widgets");
+    auto& text = scenes.CreateGameObject("Text").AddComponent<Label>();
+    auto& field = object.AddComponent<InputField>();
+    field.textComponent = Weak<Label>::From(&text);
+    field.SetTextWithoutNotify("12");
+    EXPECT_EQ(text.GetText(), "12");
+    field.SetText("13");
+    EXPECT_EQ(text.GetText(), "13");
+
+    auto& caption = scenes.CreateGameObject("Caption").AddComponent<Label>();
+    auto& dropdown = object.AddComponent<Dropdown>();
+    dropdown.options = {"Empty", "Block", "Mesh"};
+    dropdown.captionText = Weak<Label>::From(&caption);
+    std::vector<int> changes;
+    dropdown.onValueChanged.AddListener([&](int v) { changes.push_back(v); });
+    dropdown.SetValueWithoutNotify(2);
+    EXPECT_EQ(caption.GetText(), "Mesh");
+    dropdown.OnPointerClick({});
+    EXPECT_EQ(dropdown.GetValue(), 0) << "after the last, the first";
+    EXPECT_EQ(caption.GetText(), "Empty");
+    EXPECT_EQ(changes, (std::vector<int>{0}));
+}
+
 }  // namespace
 }  // namespace Platform::Ui

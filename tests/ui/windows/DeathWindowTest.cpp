@@ -43,6 +43,8 @@ protected:
         s.StackManipulator = stacks;
         s.Drop = drops;
         s.Game = &game;
+        s.Funnel = reports;
+        s.Balance = balance;
         return s;
     }
     std::vector<Price> Lost() const { return presenter->Lost.Value(); }
@@ -99,6 +101,10 @@ TEST_F(DeathWindowTest, APaidReviveKeepsPlaceAndBagAndCountsNoDeath) {
     EXPECT_EQ(game.Get<Position>(player).Vector, Platform::Vector3(1, 0, 1));
     EXPECT_EQ(InBag(wood), 10);
     EXPECT_TRUE(statistics->Totals.empty());
+    EXPECT_EQ(reports->Lines, (std::vector<std::string>{"DeathReviveCrystal"}));
+    ASSERT_EQ(events->Sent.size(), 2u);
+    EXPECT_EQ(events->Sent[0], R"(currency.balance {"crystal_spent":{"death.buy":"1"}})");
+    EXPECT_EQ(events->Sent[1], R"(currency.balance {"crystal_spent":{"death.spent":"20"}})");
 }
 
 TEST_F(DeathWindowTest, TooFewCrystalsOpenTheShortfallPopUpWithItsBag) {
@@ -110,6 +116,8 @@ TEST_F(DeathWindowTest, TooFewCrystalsOpenTheShortfallPopUpWithItsBag) {
     const auto [name, missing] = PopUp();
     EXPECT_EQ(name, "NotEnoughResources");
     EXPECT_EQ(missing, (std::vector<BagItem>{{crystal, 15.0}}));
+    EXPECT_TRUE(reports->Lines.empty());
+    EXPECT_TRUE(events->Sent.empty());
 }
 
 TEST_F(DeathWindowTest, AcceptingDeathRevivesAtTheDeliveryPointAndDropsTheLostShare) {
@@ -127,6 +135,7 @@ TEST_F(DeathWindowTest, AcceptingDeathRevivesAtTheDeliveryPointAndDropsTheLostSh
     ASSERT_EQ(drops->Items.size(), 2u);
     EXPECT_EQ(drops->Items[0], (BlockResource{wood, 100.0f, 3, 3}));
     EXPECT_EQ(drops->At, Platform::Vector3(1, 2, 1)) << "two units above the place of death";
+    EXPECT_EQ(reports->Lines, (std::vector<std::string>{"DeathReviveAds False"}));
 }
 
 TEST_F(DeathWindowTest, TheMarkedDeliveryPointWins) {

@@ -45,6 +45,7 @@ protected:
         s.Localization = texts;
         s.Characteristics = sheet;
         s.Icons = providers;
+        s.Progress = reports;
         return s;
     }
 
@@ -111,6 +112,7 @@ TEST_F(UpgradeStructureTest, BuildingSetsLevelOneAndCountsWithoutRaisingTheManuf
     EXPECT_EQ(game.Get<PrefabUpgrade>(view).NewId, "Workshop.1");
     EXPECT_EQ(statistics->Totals["Manufacture.Workshop.Upgrade"], 1.0);
     EXPECT_EQ(statistics->Totals["Manufacture.Workshop.Produced"], 1.0);
+    EXPECT_TRUE(reports->Lines.empty()) << "the first construction reports nothing";
 }
 
 TEST_F(UpgradeStructureTest, UpgradingRaisesBothLevelsAndRedrawsIntoTheMaximum) {
@@ -129,6 +131,7 @@ TEST_F(UpgradeStructureTest, UpgradingRaisesBothLevelsAndRedrawsIntoTheMaximum) 
     EXPECT_TRUE(presenter->IsMaximum.Value());
     EXPECT_FALSE(presenter->Price.Value().has_value());
     EXPECT_FALSE(statistics->Totals.contains("Manufacture.Workshop.Produced"));
+    EXPECT_EQ(reports->Lines, (std::vector<std::string>{"PlayerBuild Manufacture.Workshop 5"}));
 }
 
 TEST_F(UpgradeStructureTest, AShortStorageOpensThePopUpWithWhatIsMissing) {

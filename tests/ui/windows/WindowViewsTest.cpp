@@ -1,5 +1,6 @@
 // The shipped window views build with the registered components, and their panels find the children
 // the windows bind to.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,5 +118,45 @@ TEST_F(WindowViewsTest, TheStorageAndProfileViewsCarryTheirChildren) {
     EXPECT_NE(storage.GetComponentInChildren<Ui::Common::CurrencyDrawerBehaviour>(true), nullptr);
     EXPECT_EQ(Widgets(Build("Window.Profile")), (std::vector<std::string>{"Close"}));
 }
+
+}  // namespace
+
+namespace {
+
+// The children each window's panel looks up, as the windows list them.
+struct ViewCase {
+    const char* Address;
+    std::vector<std::string> Children;
+};
+
+class GameWindowViews : public WindowViewsTest, public ::testing::WithParamInterface<ViewCase> {
+protected:
+    Tolvar::Identifier::LocalizationIdFactory localizationIds;
+};
+
+TEST_P(GameWindowViews, TheViewNamesEveryChildItsPanelBinds) {
+    Platform::GameObject& view = Build(GetParam().Address);
+    const std::vector<std::string> widgets = Widgets(view);
+    for (const std::string& child : GetParam().Children)
+        EXPECT_NE(std::find(widgets.begin(), widgets.end(), child), widgets.end()) << child;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GameWindowViews,
+    ::testing::Values(ViewCase{"Window.Forge", {"Elements", "Close", "Upgrade", "Currency", "HasUpgrade"}},
+                      ViewCase{"Window.Manufacture",
+                               {"Elements", "Close", "Upgrade", "Currency", "HasUpgrade", "Header"}},
+                      ViewCase{"Window.Inventory",
+                               {"Elements", "Close", "Characteristics", "Weight", "Item.Axe", "Item.Sword",
+                                "Item.Pickaxe", "Item.Helmet", "Item.Pet"}},
+                      ViewCase{"Window.Upgrade", {"Close", "Upgrade", "HasUpgrade", "Currency", "Elements"}},
+                      ViewCase{"Window.Settings",
+                               {"Close", "ToggleMusic", "ToggleSound", "ToggleNotifications", "PreviousLanguage",
+                                "NextLanguage", "Policy", "Terms", "IdContainer", "Language", "IdLabel"}}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) {
+        std::string name = info.param.Address;
+        name.erase(0, name.find('.') + 1);
+        return name;
+    });
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include "../../game/world/InventorySupport.hpp"
 #include "app/ecs/EcsTypes.hpp"
 #include "app/input/InputComponents.hpp"
+#include "foundation/analytics/AnalyticsController.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
+#include "game/world/AnalyticsContracts.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -29,6 +31,7 @@
 #include "inventory/ItemInstanceDatabase.hpp"
 #include "inventory/ItemsFactory.hpp"
 #include "inventory/StackManipulator.hpp"
+#include "trade/CurrencyBalanceAnalytics.hpp"
 
 namespace WindowsTest {
 
@@ -87,6 +90,51 @@ public:
         return true;
     }
     std::map<std::string, std::string> Values;
+};
+
+// Every report as one line, "Operation argument ...", in call order.
+class Reports final : public Analytics::IProgressAnalytics,
+                      public Analytics::IFunnelAnalytics,
+                      public Analytics::IUiAnalytics {
+public:
+    void PlayerUpgrade(const UpgradeId& upgrade, std::int32_t level) override {
+        Add("PlayerUpgrade " + upgrade.ToString() + " " + std::to_string(level));
+    }
+    void PlayerBuild(const StructureId& structure, std::int32_t level) override {
+        Add("PlayerBuild " + structure.ToString() + " " + std::to_string(level));
+    }
+    void PlayerWeapon(const ItemId& tool) override { Add("PlayerWeapon " + tool.ToString()); }
+    void PlayerCraft(const StructureId& structure, const ItemId& recipe, std::int32_t level) override {
+        Add("PlayerCraft " + structure.ToString() + " " + recipe.ToString() + " " + std::to_string(level));
+    }
+    void BundlesImpression() override { Add("BundlesImpression"); }
+    void BundlesShow() override { Add("BundlesShow"); }
+    void BundlesClose() override { Add("BundlesClose"); }
+    void BundlesBuy(bool success) override { Add(success ? "BundlesBuy True" : "BundlesBuy False"); }
+    void DeathShow() override { Add("DeathShow"); }
+    void DeathReviveCrystal() override { Add("DeathReviveCrystal"); }
+    void DeathReviveAds(bool adsReady) override { Add(adsReady ? "DeathReviveAds True" : "DeathReviveAds False"); }
+    void StatisticsWindow() override { Add("StatisticsWindow"); }
+    void DisableMusic() override { Add("DisableMusic"); }
+    void DisableSound() override { Add("DisableSound"); }
+
+    std::vector<std::string> Lines;
+
+private:
+    void Add(std::string line) { Lines.push_back(std::move(line)); }
+};
+
+// The analytics events sent, as "name parameters".
+class Events final : public Tolvar::Analytics::IAnalyticsProvider {
+public:
+    void Log(const std::string& name) override { Sent.push_back(name); }
+    void Log(const std::string& name, const Tolvar::Analytics::AnalyticsMap& parameters) override {
+        Sent.push_back(name + " " + parameters.dump());
+    }
+    void Revenue(const std::string&, std::int64_t, const std::string&, const std::string&) override {}
+    void AdRevenue(const std::string&, double, const std::string&) override {}
+    void AllowStatisticsSending(bool) override {}
+    std::vector<std::string> Sent;
 };
 
 class Popups final : public INotEnoughCurrencyPresenter {
@@ -158,6 +206,12 @@ protected:
     Ecs::World& input = Ecs::World::Create();
     Ecs::Entity player;
     std::shared_ptr<PlayerCharacteristics> sheet = std::make_shared<PlayerCharacteristics>(game, *database);
+    std::shared_ptr<Reports> reports = std::make_shared<Reports>();
+    // The currency totals count apart from the windows' statistics.
+    std::shared_ptr<Events> events = std::make_shared<Events>();
+    std::shared_ptr<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics> balance =
+        std::make_shared<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics>(
+            std::make_shared<Tolvar::Analytics::AnalyticsController>(events), std::make_shared<CountingStatistics>());
 };
 
 }  // namespace WindowsTest

@@ -1,0 +1,112 @@
+// The five game windows drawn over the village in a window run: each is opened as a player opens it
+// (a walk to the building and a tap on its button, or a tap on the HUD), and the run's last frame shows
+// the window's dark panel with its title written on it. The frames are kept in the build folder
+// (screenshots/Window.<name>.png) to be looked at.
+#include <stb/stb_image.h>
+
+#include "GameWindowsPlay.hpp"
+
+namespace {
+
+using namespace GameWindowsPlay;
+
+class WindowShots : public GameWindowsRun {
+protected:
+    WindowShots() {
+        screen = {1280, 720};
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    // The script played in a window on a copy of the save; the last frame's pixels, kept as `name`.
+    std::vector<stbi_uc> Shoot(const std::string& script, const std::string& name) {
+        fs::copy(prepared.Path, played.Path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path input = work.Path / "input.txt";
+        std::ofstream(input) << script;
+        const fs::path folder = fs::path(VV_SCREENSHOT_DIR);
+        fs::create_directories(folder);
+        const fs::path shot = folder / (name + ".png");
+        std::ostringstream out, err;
+        const int code =
+            // In fixed steps the script's walk goes as far as the probe's did, however busy the machine.
+            RunProgram({"--size", "1280x720", "--fixed-step", "--frames", "100000", "--seed", std::to_string(Seed),
+                        "--data-dir", played.Path.string(), "--input", input.string(), "--screenshot", shot.string()},
+                       out, err);
+        EXPECT_EQ(code, 0) << err.str();
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+        EXPECT_NE(pixels, nullptr);
+        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(h, 720);
+        std::vector<stbi_uc> copy;
+        if (pixels) copy.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(pixels);
+        return copy;
+    }
+    // Dark pixels in the middle third (the panel covers the village) and light ones in the title band.
+    static void ExpectTheWindow(const std::vector<stbi_uc>& pixels) {
+        ASSERT_EQ(pixels.size(), 1280u * 720u * 4u);
+        auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * 1280 + x) * 4]; };
+        long dark = 0, middle = 0;
+        for (int y = 240; y < 480; ++y)
+            for (int x = 430; x < 850; ++x, ++middle) dark += at(x, y)[0] < 90 && at(x, y)[1] < 90 && at(x, y)[2] < 90;
+        EXPECT_GT(dark, middle / 2) << "the window's panel over the village";
+        long light = 0;
+        for (int y = 10; y < 70; ++y)
+            for (int x = 280; x < 1000; ++x) light += at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200;
+        EXPECT_GT(light, 30) << "the title's text";
+    }
+};
+
+TEST_F(WindowShots, TheForge) {
+    Prepare([](Application& app, Ecs::World& world) {
+        Build(world, "Manufacture.Forge", 1);
+        Store(app, "Resource.Wood.Block", 40);
+        Store(app, "Resource.Stone.Block", 15);
+    });
+    const std::string script = Probe(Walk(0.52, 0.852, 285), {{290, StructureButton}});
+    ASSERT_FALSE(script.empty());
+    ExpectTheWindow(Shoot(script, "Window.Forge"));
+}
+
+TEST_F(WindowShots, TheWorkshop) {
+    Prepare([](Application& app, Ecs::World& world) {
+        Build(world, "Manufacture.Workshop", 1);
+        Store(app, "Resource.Wood.Block", 12);
+    });
+    const std::string script = Probe(Walk(-0.83, -0.557, 287), {{290, StructureButton}});
+    ASSERT_FALSE(script.empty());
+    ExpectTheWindow(Shoot(script, "Window.Manufacture"));
+}
+
+TEST_F(WindowShots, TheInventory) {
+    Prepare([](Application& app, Ecs::World& world) {
+        ShowHudButton(Tolvar::EHudButtons::Inventory);
+        auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        auto& bag = Ecs::Game::GameResources::GetContainer(world, Ecs::Game::GameExtensions::GetPlayer(world));
+        ASSERT_TRUE(stacks->Put(bag.View(), Ecs::Game::ItemId::Parse("Resource.Wood.Block"), 7));
+        ASSERT_TRUE(stacks->Put(bag.View(), Ecs::Game::ItemId::Parse("Resource.Stone.Block"), 3));
+    });
+    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Inventory")}});
+    ASSERT_FALSE(script.empty());
+    ExpectTheWindow(Shoot(script, "Window.Inventory"));
+}
+
+TEST_F(WindowShots, ThePlayerUpgrades) {
+    Prepare([](Application& app, Ecs::World& world) {
+        ShowHudButton(Tolvar::EHudButtons::Profile);
+        Build(world, "Manufacture.House", 1);
+        Store(app, "Resource.Wood.Block", 30);
+        Store(app, "Resource.Stone.Block", 10);
+    });
+    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Profile")}});
+    ASSERT_FALSE(script.empty());
+    ExpectTheWindow(Shoot(script, "Window.Upgrade"));
+}
+
+TEST_F(WindowShots, TheSettings) {
+    Prepare([](Application&, Ecs::World&) {});
+    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Settings")}});
+    ASSERT_FALSE(script.empty());
+    ExpectTheWindow(Shoot(script, "Window.Settings"));
+}
+
+}  // namespace
