@@ -117,7 +117,21 @@ public:
     }
     template <class T>
     void Set(Entity entity, T value) {
-        SetErased(entity, ComponentId<T>(), &value);
+        const int typeId = ComponentId<T>();
+        if constexpr (!std::is_empty_v<T> && std::is_move_assignable_v<T>) {
+            // Typed, as most sets are a position or a counter written every frame: the column's element
+            // is assigned in place and the handlers' lists are looked at only when there are any (a type
+            // with const members is replaced by the erased path).
+            Record& r = Require(entity);
+            const std::int16_t slot = r.Arch->Slot(typeId);
+            if (slot >= 0) {
+                T* dst = static_cast<T*>(r.Arch->ColumnAt(slot).At(r.Row));
+                *dst = std::move(value);
+                if (HasHandlers(_set, typeId)) Fire(_set, typeId, entity, dst);
+                return;
+            }
+        }
+        SetErased(entity, typeId, &value);
     }
     template <class T>
     void Add(Entity entity, T value = T()) {
