@@ -7,9 +7,11 @@
 
 #include "app/ecs/Parent.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "audio/SoundContext.hpp"
 #include "game/world/CodeWords.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
+#include "game/world/SoundExtensions.hpp"
 
 namespace Ecs::Game {
 
@@ -46,8 +48,9 @@ void DamageFeature::Execute(World& game) {
     try {
         game.ForEach<Damage, Parent>(_lifesteal,
                                      [&](Damage& damage, Parent& dealer) { Lifesteal(game, damage, dealer); });
-        game.ForEach<Damage, EntityReference>(
-            _damage, [&](Damage& damage, EntityReference& target) { Apply(game, damage, target); });
+        game.ForEach<Damage, EntityReference>(_damage, [&](Entity hit, Damage& damage, EntityReference& target) {
+            if (Apply(game, damage, target)) PlayHit(game, hit, damage, target.Entity);
+        });
     } catch (...) {
         game.ForEach<Damage>(_destroy, [&](Entity e, Damage&) { game.Destroy(e); });
         throw;
@@ -70,8 +73,8 @@ void DamageFeature::Lifesteal(World& game, const Damage& damage, const Parent& d
         game.Add(entity, LifestealApplied{gain});
 }
 
-void DamageFeature::Apply(World& game, const Damage& damage, const EntityReference& reference) {
-    if (!game.IsAlive(reference)) return;
+bool DamageFeature::Apply(World& game, const Damage& damage, const EntityReference& reference) {
+    if (!game.IsAlive(reference)) return false;
     const Entity target = reference.Entity;
     DamageApplied* applied = game.TryGet<DamageApplied>(target);
     if (applied == nullptr) {
@@ -80,12 +83,12 @@ void DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
     }
     if (damage.IsMissed()) {
         applied->LastHitTimestamp = _time;
-        return;
+        return false;
     }
     // No structural change of the target until the listeners: these pointers stay valid till then.
     Alive* alive = game.TryGet<Alive>(target);
     Health* health = game.TryGet<Health>(target);
-    if (alive == nullptr || alive->IsNot() || health == nullptr || game.Has<Dead>(target)) return;
+    if (alive == nullptr || alive->IsNot() || health == nullptr || game.Has<Dead>(target)) return false;
 
     const bool toPlayer = game.Has<ControlledByPlayer>(target);
     const double taken = Resist(game, target, toPlayer, GetDamage(damage));
@@ -107,7 +110,7 @@ void DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
         }
     }
 
-    if (!_damageDrawer) return;
+    if (!_damageDrawer) return true;
     value.Value = ShownValue(damage, taken);
     value.Normal = damage.Normal;
     value.Type = damage.Type;
@@ -115,6 +118,19 @@ void DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
     value.ToPlayer = toPlayer;
     value.Target = target;
     _damageDrawer->Draw(value);
+    return true;
+}
+
+void DamageFeature::PlayHit(World& game, Entity hit, const Damage& damage, Entity target) const {
+    Sounds::SoundContext* sound = Sounds::SoundContext::Current();
+    const Parent* dealer = game.TryGet<Parent>(hit);
+    if (sound == nullptr || dealer == nullptr || !game.IsAlive(dealer->Reference)) return;
+    // The player's strike on an agent: the agents' own bites play their sounds where they bite.
+    if (!game.Has<ControlledByPlayer>(dealer->Reference.Entity) || !game.Has<AgentId>(target)) return;
+    std::string_view type = "None";
+    for (const auto& entry : Tolvar::Extensions::EnumNames<EInstrumentType>::Entries)
+        if (entry.Value == damage.Type) type = entry.Name;
+    SoundExtensions::PlayDamage(*sound, type, game, dealer->Reference.Entity, target, *_database);
 }
 
 double DamageFeature::Resist(World& game, Entity target, bool isPlayer, double p) const {

@@ -56,7 +56,9 @@ public:
 
 private:
     void Lifesteal(World& game, const Damage& damage, const Parent& dealer);
-    void Apply(World& game, const Damage& damage, const EntityReference& target);
+    // Whether the hit landed (it reached a living target and was not a miss).
+    bool Apply(World& game, const Damage& damage, const EntityReference& target);
+    void PlayHit(World& game, Entity hit, const Damage& damage, Entity target) const;
     double Resist(World& game, Entity target, bool isPlayer, double power) const;
 
     float _time = 0.0f;

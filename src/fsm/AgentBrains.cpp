@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/ecs/Parent.hpp"
 #include "app/game/GameContext.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/FsmResources.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/di/Scope.hpp"
 
 namespace Ecs::Game {
@@ -33,6 +35,41 @@ Platform::Task<> FsmGameFeature::CreateFsmAsync(Entity entity, AgentId agentId) 
     ArchExtensions::Replace<FsmReference>(entity, FsmReference{ArchExtensions::GetWorld(brain).Reference(brain)});
 }
 
+void CreateScriptFeature::OnGameSceneInitialized() {
+    std::vector<Entity> scripts;
+    _game.GetEntities(_scripts, scripts);
+    for (const Entity entity : scripts) {
+        const ScriptId script = _game.Get<ScriptId>(entity);
+        [](CreateScriptFeature* self, Entity e, ScriptId id) -> Platform::Task<> {
+            try {
+                co_await self->CreateFsmAndRun(e, id);
+            } catch (const std::exception& error) {
+                Platform::Log::Error("The script '" + id.value + "' of " + e.ToString() +
+                                     " has no brain: " + error.what());
+            }
+        }(this, entity, script)
+                                                                    .Forget();
+    }
+}
+
+Platform::Task<Entity> CreateScriptFeature::CreateFsmAndRun(Entity entity, ScriptId scriptId) {
+    World& world = _game;
+    const EntityReference reference = world.Reference(entity);
+    // The hook may be gone when the load completes: the flow keeps what it needs.
+    const std::shared_ptr<::Ecs::Fsm::IFsmFactory> factory = _factory;
+    auto load = _provider->Spawn<Ecs::Fsm::ScriptableGraph>(scriptId.value);
+    std::shared_ptr<Ecs::Fsm::ScriptableGraph> graph = co_await load;
+    if (!graph) throw std::runtime_error("The asset '" + scriptId.value + "' is not a state-machine graph");
+    // Built with no parent in its record; its Parent names the entity before its first state is entered.
+    const Entity brain = factory->Create(graph, EntityReference::Null);
+    World& brains = ArchExtensions::GetWorld(brain);
+    brains.Add(brain, scriptId);
+    brains.Set(brain, Parent(reference));
+    ArchExtensions::Replace<FsmReference>(entity, FsmReference{brains.Reference(brain)});
+    factory->Run(brain);
+    co_return brain;
+}
+
 AgentPassAnimationExecuteEventToStateSystem::AgentPassAnimationExecuteEventToStateSystem(
     std::vector<std::shared_ptr<IAnimationExecuteEventProcessor>> processors)
     : _processors(std::move(processors)) {
@@ -40,6 +77,8 @@ AgentPassAnimationExecuteEventToStateSystem::AgentPassAnimationExecuteEventToSta
 }
 
 void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
+    // Last frame's list may hold agents despawned into their pool since, their events' slot gone.
+    _scratch.clear();
     game.GetEntities(_execute, _scratch);
     for (const Entity entity : _scratch) {
         if (!game.IsAlive(entity)) continue;
@@ -72,8 +111,6 @@ void PassAnimationEventToFsmTriggersExecuteEventProcessor::Process(Entity agent,
     for (const std::string& name : eventsList) triggers.push_back(name);
 }
 
-
-
 using Platform::Di::Resolver;
 
 Platform::Task<> GraphPreloader::Load(Game::IScriptableObjectProvider& scriptables, const std::string& name) {
@@ -96,6 +133,16 @@ void RegisterAgentBrains(Platform::Di::ContainerBuilder& scope) {
                                                           r.Resolve<Game::IGameDatabase>());
         })
         .As<Game::IGameExecuteFeature, Ecs::IContextSubscribeFeature<Game::GameContext>>();
+}
+
+void RegisterScripts(Platform::Di::ContainerBuilder& scope) {
+    scope
+        .Register<Game::CreateScriptFeature>([](Resolver& r) {
+            return std::make_shared<Game::CreateScriptFeature>(r.Resolve<Game::GameContext>()->World,
+                                                               r.Resolve<Game::IScriptableObjectProvider>(),
+                                                               r.Resolve<IFsmFactory>());
+        })
+        .AsSelfAnd<Game::IOnGameSceneInitialized>();
 }
 
 void RegisterAnimationEvents(Platform::Di::ContainerBuilder& scope) {

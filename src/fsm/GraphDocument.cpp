@@ -14,11 +14,11 @@
 #include "fsm/nodes/EntityNodes.hpp"
 #include "fsm/nodes/InterfaceNodes.hpp"
 #include "fsm/nodes/LogicNodes.hpp"
-#include "fsm/nodes/ToolNodes.hpp"
 #include "fsm/nodes/MinionNodes.hpp"
 #include "fsm/nodes/MovementNodes.hpp"
 #include "fsm/nodes/NavigationNodes.hpp"
 #include "fsm/nodes/RatePromptNodes.hpp"
+#include "fsm/nodes/ToolNodes.hpp"
 #include "fsm/nodes/WorldActionNodes.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
 #include "platform/assets/AssetSystem.hpp"
@@ -135,6 +135,7 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<SetAnimatorBoolValueAction>("SetAnimatorBoolValueAction");
     r.Register<SetAnimatorIntValueAction>("SetAnimatorIntValueAction");
     r.Register<SetAnimatorTriggerAction>("SetAnimatorTriggerAction");
+    r.Register<PlayWeaponAnimationAction>("PlayWeaponAnimationAction");
     r.Register<ClearTrigger>("ClearTrigger");
     r.Register<SpawnAgentAt>("SpawnAgentAt");
     r.Register<SendTriggerToMinionsTarget>("SendTriggerToMinionsTarget");
@@ -157,6 +158,7 @@ void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<SetImmortalityForPlayer>("SetImmortalityForPlayer");
     r.Register<SetRevivePointState>("SetRevivePointState");
     r.Register<SetStructureCoordinate>("SetStructureCoordinate");
+    r.Register<SpawnItemAt>("SpawnItemAt");
     r.Register<TeleportPlayer>("TeleportPlayer");
     r.Register<ShowCamera>("ShowCamera");
     r.Register<ShowDialogueWindow>("ShowDialogueWindow");
@@ -218,7 +220,9 @@ public:
         FieldReader reader(*this, fields == entry.end() ? nullptr : &*fields);
         if constexpr (std::is_same_v<T, AFsmTransitionCondition>) {
             auto condition = std::dynamic_pointer_cast<AFsmTransitionCondition>(made);
-            condition->SetInvert(reader.Bool("invert"));
+            // Written among the fields; beside "type" it means the same (authors put it there too).
+            FieldReader outer(*this, &entry);
+            condition->SetInvert(reader.Bool("invert", outer.Bool("invert")));
         }
         made->Read(reader);
         --Depth;

@@ -4,7 +4,8 @@
 // Every operation walks the container once or twice in list order and allocates nothing, except that
 // putting creates one instance per new stack. Capacity arithmetic is 64-bit: a stack never passes the
 // 32-bit range, and Count saturates there. Quantities and amounts must not be negative (an argument error).
-// Put is all-or-nothing and PutAny reports what found no cell, so callers keep what was not stored.
+// Put is all-or-nothing and PutAny reports what found no cell (or, with a maximum weight, no room
+// under it), so callers keep what was not stored.
 // Main thread only: the put family and the list form of IsEnoughSpace share scratch lists across all
 // manipulators and are not reentrant.
 #pragma once
@@ -36,6 +37,10 @@ public:
     [[nodiscard]] virtual bool Put(Container container, const ItemId& id, std::int32_t quantity) = 0;
     // Places what fits and keeps it placed; NotPlaced is what the caller still holds.
     [[nodiscard]] virtual PutResult PutAny(Container container, const ItemId& id, std::int32_t quantity) = 0;
+    // As PutAny, placing no more units than keep the cells' Weight within maximumWeight (weightless items
+    // always fit; cells already over it take no weighing unit).
+    [[nodiscard]] virtual PutResult PutAny(Container container, const ItemId& id, std::int32_t quantity,
+                                           double maximumWeight) = 0;
     // Removing more than is held empties every cell of the item.
     virtual void Remove(Container container, const ItemId& id, std::int32_t amount) = 0;
     virtual void RemoveAll(Container container, const ItemId& id) = 0;

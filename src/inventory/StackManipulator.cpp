@@ -1,6 +1,7 @@
 #include "inventory/StackManipulator.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "inventory/InventoryErrors.hpp"
@@ -98,6 +99,21 @@ PutResult StackManipulator::PutAny(Container container, const ItemId& id, std::i
         return {true, 0};
     }
     return {false, Saturate(rest)};
+}
+
+PutResult StackManipulator::PutAny(Container container, const ItemId& id, std::int32_t quantity, double maximumWeight) {
+    RequireNotNegative("quantity", quantity);
+    const Item& item = _items.Get(id);
+    std::int32_t room = quantity;
+    if (item.Weight > 0.0f) {
+        // A tiny allowance so that a budget filled to the last unit in single precision still takes it.
+        const double units = std::floor((maximumWeight - Weight(container)) / item.Weight + 1e-6);
+        room = units <= 0.0 ? 0 : static_cast<std::int32_t>(std::min<double>(units, quantity));
+    }
+    PutResult result = PutAny(container, id, room);
+    result.NotPlaced += quantity - room;
+    result.AllPlaced = result.NotPlaced == 0;
+    return result;
 }
 
 void StackManipulator::Remove(Container container, const ItemId& id, std::int32_t amount) {

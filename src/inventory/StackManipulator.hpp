@@ -17,6 +17,8 @@ public:
 
     [[nodiscard]] bool Put(Container container, const ItemId& id, std::int32_t quantity) override;
     [[nodiscard]] PutResult PutAny(Container container, const ItemId& id, std::int32_t quantity) override;
+    [[nodiscard]] PutResult PutAny(Container container, const ItemId& id, std::int32_t quantity,
+                                   double maximumWeight) override;
     void Remove(Container container, const ItemId& id, std::int32_t amount) override;
     void RemoveAll(Container container, const ItemId& id) override;
     bool IsEnoughSpace(Container container, const ItemId& id, std::int32_t amount) const override;

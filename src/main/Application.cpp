@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/game/GameSceneLifecycle.hpp"
 #include "app/game/ITime.hpp"
 #include "app/notifications/GameNotifications.hpp"
 #include "app/scenes/SplashScreen.hpp"
@@ -26,6 +28,7 @@
 #include "game/world/PoolRegistrations.hpp"
 #include "game/world/SceneRegistrations.hpp"
 #include "game/world/VoxelFeature.hpp"
+#include "main/AssetCheck.hpp"
 #include "main/DeveloperScenes.hpp"
 #include "main/Installers.hpp"
 #include "main/RunReport.hpp"
@@ -35,6 +38,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/core/WorkerPool.hpp"
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
@@ -224,7 +228,7 @@ std::vector<Platform::Language> ShippedLanguages(const Platform::Files::Resource
 }
 }  // namespace
 
-StartData StartData::Load(const Platform::Files::ResourceStore& store) {
+StartData StartData::Load(const Platform::Files::ResourceStore& store, std::vector<std::string>* assetProblems) {
     RegisterEngineComponents();
     StartData data;
     data.Roots = store.Roots();
@@ -287,8 +291,17 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store) {
             if (!scene.FindRoot("Root")) throw StartError("no root object \"Root\"");
         });
     }
+    // Read now, so a broken one stops the start rather than the game in the middle of play.
+    std::vector<std::string> assets = CheckShippedAssets(store, data.Catalog, *data.Game);
     // The words the check listed would stand before the texts' own words, which must come first.
     if (localizationIds) Localization::LocalizationIds::ClearList();
+    if (assetProblems) {
+        for (std::string& problem : assets) assetProblems->push_back(std::move(problem));
+    } else if (!assets.empty()) {
+        throw StartError(assets.size() == 1 ? assets.front()
+                                            : fmt::format("{} (and {} more: village --check-data lists them)",
+                                                          assets.front(), assets.size() - 1));
+    }
     return data;
 }
 
@@ -335,6 +348,8 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
       _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
     RegisterEngineComponents();
+    // A run in fixed steps replays exactly: what workers hand back is taken at fixed frames.
+    Platform::SetWorkerLockstep(clock == nullptr);
     // Before anything reads or feeds the keys and the mouse in the frame's input phase.
     _inputFrame =
         _loop->Add(Platform::LoopPhase::Input, "InputState", [] { Platform::InputState::Current().BeginFrame(); });
@@ -373,6 +388,7 @@ Application::~Application() {
     _analytics.reset();
     _preferences.reset();
     Platform::Di::EntryPointLoop::Default().Detach();
+    Platform::SetWorkerLockstep(false);
     _adUpdate.Reset();
     _notificationUpdate.Reset();
     _physicsStep.Reset();
@@ -483,10 +499,20 @@ std::string Application::SaveLoadFailure() const {
     if (!game || game->Disposed()) return {};
     auto session = game->TryResolve<Ecs::Game::Save::SaveSession>();
     if (!session || session->State() != Ecs::Game::Save::ELoadState::Failed) return {};
+    if (!session->FileDamaged())
+        return "the saved game could not be restored: " + session->Failure() + "; the save file is left as it is";
     std::string text = "the save file could not be loaded: " + session->Failure();
-    if (!session->KeptAs().empty())
-        text += "; it is kept as " + session->KeptAs().filename().string() + " and the next start begins a new game";
+    text += session->KeptAs().empty()
+                ? "; it is left where it is"
+                : "; it is kept as " + session->KeptAs().filename().string() + " and the next start begins a new game";
     return text;
+}
+
+std::string Application::StartFailure() const {
+    Platform::Di::Scope* game = GameScope();
+    if (!game || game->Disposed()) return {};
+    auto start = game->TryResolve<Ecs::Game::LocalSceneHandler>();
+    return start && SaveLoadFailure().empty() ? start->Failure() : std::string();
 }
 
 void Application::Quit() {

@@ -86,8 +86,11 @@ struct StartData {
     // The rich-text style sheet ("Text/Styles"), checked; the run's labels use it from its start.
     std::string TextStyles;
 
-    // Reads and checks the shipped data under the resource store's roots.
-    static StartData Load(const Platform::Files::ResourceStore& store);
+    // Reads and checks the shipped data under the resource store's roots, every asset the game can
+    // ask for included (AssetCheck.hpp). With `assetProblems` the assets' problems are listed there
+    // rather than thrown.
+    static StartData Load(const Platform::Files::ResourceStore& store,
+                          std::vector<std::string>* assetProblems = nullptr);
 };
 
 class RecordingSplashView;
@@ -120,8 +123,10 @@ public:
     bool SplashVisible() const;
     bool QuitRequested() const;
     // Empty while the saved game loads or loaded; else one sentence on why the save file could not be
-    // loaded and where it was kept.
+    // loaded and what became of it (kept aside when it was damaged, else left as it is).
     std::string SaveLoadFailure() const;
+    // Empty unless the game scene's start stopped for another reason than the save (which it logged).
+    std::string StartFailure() const;
     // Ends the run as the application quits (the quit event, unless it was raised already): what
     // listens for it, the save among them, runs now.
     void Quit();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -17,8 +18,9 @@ namespace {
 constexpr int MaxFrame = 100000000;
 constexpr std::size_t MaxScriptBytes = 1 << 20;
 
+// The script's own words show as they are, but for bytes a terminal would act on: the line stays whole.
 [[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {
-    throw InputScriptError(name + ":" + std::to_string(line) + ": " + what);
+    throw InputScriptError(Platform::Printable(name + ":" + std::to_string(line) + ": " + what));
 }
 
 int ParseFrame(const std::string& text, const std::string& name, int line) {
@@ -145,12 +147,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
 
 InputScript InputScript::Load(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw InputScriptError(path + ": no such file");
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw InputScriptError(Platform::Printable(path) + ": no such file");
     std::string text;
     try {
         text = Platform::Files::ReadWholeText(path, MaxScriptBytes);
     } catch (const std::exception& e) {
-        throw InputScriptError(path + ": " + e.what());
+        throw InputScriptError(Platform::Printable(path) + ": " + e.what());
     }
     return Parse(text, path);
 }

@@ -277,6 +277,7 @@ public:
     void Tick() override {
         if (!_mesh) return;
         if (_chunks) Follow(_chunks->AliveChunks());
+        FollowEdits();
         if (const auto focus = Focus()) _mesh->SetFocus(*focus);
         _mesh->Update(_time->Delta());
     }
@@ -303,6 +304,14 @@ private:
             if (!alive.contains(chunk)) changed |= Rebuild(chunk);
         // Copied only when the set changed: a still camera costs lookups, no allocation.
         if (changed) _known = alive;
+    }
+    // Chunks whose voxels were written (buildings stamped, rolled back) walk as they now stand.
+    void FollowEdits() {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        if (world == nullptr || world->Queue().Changed.empty()) return;
+        for (const Voxels::int3 chunk : world->Queue().Changed) Rebuild(chunk);
+        world->Queue().Changed.clear();
     }
     // Marks the chunk's tiles; always a change.
     bool Rebuild(Voxels::int3 chunk) {
@@ -453,7 +462,7 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
                 r.ResolveAll<IOnGameSceneLoaded>(), r.ResolveAll<IOnGameSceneInitialized>(),
                 r.Resolve<ISplashScreenView>(), *r.Resolve<SceneContext>(), r.Owner().TryResolve<FeatureTimings>());
         })
-        .As<IOnSceneStateChangedListener>();
+        .AsSelfAnd<IOnSceneStateChangedListener>();
     builder
         .Register<Ecs::Notifications::Notifications>([](Resolver& r) {
             return std::make_shared<Ecs::Notifications::Notifications>(
@@ -472,7 +481,10 @@ void GameSceneInstaller::Configure(Platform::Di::ContainerBuilder& builder, Game
         .Register<TimeImplementation>(
             [](Resolver& r) { return std::make_shared<TimeImplementation>(r.Resolve<GameConstants>()); })
         .As<ITime, IOnGameSceneInitialized>();
-    if (data && data->Game) Ecs::Game::RegisterQuestStart(builder);
+    if (data && data->Game) {
+        Ecs::Game::RegisterQuestStart(builder);
+        Ecs::Fsm::RegisterScripts(builder);
+    }
     const Ecs::Game::GameWorldOf gameWorld = [](Resolver& r) -> Ecs::World& { return r.Resolve<GameContext>()->World; };
     Ecs::Game::RegisterGameSceneHandler(builder, gameWorld);
     if (data && data->Game) {

@@ -18,6 +18,7 @@
 #include "main/Application.hpp"
 #include "main/DeveloperScenes.hpp"
 #include "main/RunReport.hpp"
+#include "persistence/SaveHandler.hpp"
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
@@ -28,6 +29,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/files/FileStream.hpp"
 #include "platform/render/RenderLoop.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
@@ -203,9 +205,12 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     p.Opts = options;
     p.DataDir = ResolveDataDir(options);
     CheckWritable(p.DataDir);
+    // Anything but a file in the save file's place would read as no save and fail every save.
+    if (const auto save = p.DataDir / Ecs::Game::Save::SaveHandler::FileName; Platform::Files::IsOtherThanFile(save))
+        throw StartError(save.string() + ": not a file");
     if (options.Report) CheckReportFile(*options.Report);
-    // Labels measure their text with the game font, headless too, and already while the scenes are
-    // checked (the developer scenes carry labels of their own).
+    // Labels measure their text with the game font, headless too, and already while the scenes and
+    // views are checked (the developer scenes carry labels of their own).
     try {
         Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
     } catch (const std::exception& e) {
@@ -339,8 +344,9 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         ++frames;
         total += ms;
         worst = std::max(worst, ms);
-        // A save that cannot be loaded stops the game's start; the run ends rather than wait on it.
-        if (!app.SaveLoadFailure().empty()) break;
+        // A start that stopped (a save that cannot be loaded, or anything else) never goes on: the run
+        // ends rather than wait on the splash.
+        if (!app.SaveLoadFailure().empty() || !app.StartFailure().empty()) break;
         if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
             initializedAt = frames;
             initializedMs =
@@ -396,6 +402,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         err << "village: " << failure << "\n";
         return 2;
     }
+    // Its own log line said why.
+    if (!app.StartFailure().empty()) return 1;
     return 0;
 }
 
@@ -417,7 +425,19 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             std::vector<std::string> problems = Ecs::Game::CheckShippedData();
             for (std::string& problem : Tolvar::Trade::CheckShippedTradeData()) problems.push_back(std::move(problem));
             for (std::string& problem : Ecs::Combat::CheckShippedCombatData()) problems.push_back(std::move(problem));
-            for (const std::string& problem : problems) out << problem << "\n";
+            // The assets are read against the data above: only once it is sound.
+            if (problems.empty()) {
+                try {
+                    // The views' labels measure their text with it: a missing font is not theirs.
+                    Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
+                    StartData::Load(Platform::Files::ResourceStore::Default(), &problems);
+                } catch (const Platform::Text::FontError& e) {
+                    problems.push_back(std::string("font: ") + e.what());
+                } catch (const std::exception& e) {
+                    problems.push_back(e.what());
+                }
+            }
+            for (const std::string& problem : problems) out << Platform::Printable(problem) << "\n";
             if (problems.empty()) {
                 out << "village: the shipped data is sound\n";
                 return 0;
@@ -427,13 +447,13 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         prepared = Prepare(options, err);
     } catch (const std::exception& e) {
-        err << "village: " << e.what() << "\n";
+        err << "village: " << Platform::Printable(e.what()) << "\n";
         return 2;
     }
     try {
         return Run(prepared, out, err);
     } catch (const std::exception& e) {
-        err << "village: error while running: " << e.what() << "\n";
+        err << "village: error while running: " << Platform::Printable(e.what()) << "\n";
         return 1;
     }
 }

@@ -13,8 +13,10 @@
 #include "app/notifications/GameNotificationsManager.hpp"
 #include "audio/SoundContext.hpp"
 #include "foundation/extensions/EnumNames.hpp"
+#include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
 #include "foundation/statistics/StatisticsDictionary.hpp"
+#include "foundation/statistics/StatisticsId.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmResources.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
@@ -321,10 +323,27 @@ Json Brains() {
     return out;
 }
 
+// A counter's name may hold plain numbers where words go (the mined resource's scene id), which the
+// word list need not reach: those parts show as "#N" instead of failing the report.
+std::string StatisticsName(const Tolvar::Statistics::StatisticsId& id) {
+    using Tolvar::Identifier::DoubleIdExtensions;
+    const int length = DoubleIdExtensions::GetLength(id.A);
+    if (length == 0) return id.ToString();
+    const std::vector<std::string>& words = Tolvar::Statistics::StatisticsId::Factory::Require().List();
+    std::string name;
+    for (int i = 0; i < length; ++i) {
+        if (i > 0) name += '.';
+        const int number = DoubleIdExtensions::GetPart(id.A, id.B, i);
+        name += static_cast<std::size_t>(number) < words.size() ? words[static_cast<std::size_t>(number)]
+                                                                : "#" + std::to_string(number);
+    }
+    return name;
+}
+
 Json Statistics(Platform::Di::Scope& game) {
     Json out = Json::object();
     if (auto store = game.TryResolve<Tolvar::Statistics::StatisticsDictionary>())
-        for (const auto& [id, entry] : *store) out[id.ToString()] = Fixed(entry.Total);
+        for (const auto& [id, entry] : *store) out[StatisticsName(id)] = Fixed(entry.Total);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "foundation/text/Utf8.hpp"
+#include "platform/core/Log.hpp"
 
 namespace Tolvar::DataService {
 
@@ -145,8 +146,8 @@ void DataHelper::ReadPayload(Serialization::NetDataReader& reader) {
         std::string key = reader.GetStringByte();
         const std::uint16_t length = reader.GetUShort();
         if (length > reader.AvailableBytes())
-            throw SaveFileException(fmt::format("The save record \"{}\" of {} bytes is cut short: {} bytes remain", key,
-                                                length, reader.AvailableBytes()));
+            throw SaveFileException(fmt::format("The save record \"{}\" of {} bytes is cut short: {} bytes remain",
+                                                Platform::Printable(key), length, reader.AvailableBytes()));
         if (staged.size() + length > MemoryAllocator::ArenaSize)
             throw SaveFileException(fmt::format("Can't alloc memory. Length {0} bytes. AvailableSpace: {1}.", length,
                                                 static_cast<long long>(MemoryAllocator::ArenaSize) -

@@ -189,6 +189,7 @@ void FileDataService::Discard() noexcept {
 }
 
 bool FileDataService::LoadFile(const std::filesystem::path& path) {
+    if (Platform::Files::IsOtherThanFile(path)) throw SaveFileException(path.string() + " is not a file");
     if (!Platform::Files::FileExists(path)) return false;
     Discard();
     Close();

@@ -76,7 +76,8 @@ public:
     // Drops an unfinished save: the temporary file goes, the previous file stays.
     void Discard() noexcept;
 
-    // False (and nothing opened) when there is no file at `path`.
+    // False (and nothing opened) when there is nothing at `path`; SaveFileException when something
+    // other than a file is there (a folder is no missing save).
     bool LoadFile(const std::filesystem::path& path);
     // Reads the next block of the open file; the reader stands at the payload (the element count of a
     // Bytes or Strings block has been read).

@@ -141,7 +141,7 @@ Platform::Task<> InventorySave::Load(IData& data) {
         for (const auto& [id, quantity] : bagRecord.Items) {
             const std::int32_t units = ToUnits(quantity);
             if (units == 0) continue;
-            const auto result = _stacks->PutAny(bag->View(), id, units);
+            const auto result = bag->PutAny(*_stacks, id, units);
             if (result.NotPlaced > 0) overflow.emplace_back(id, result.NotPlaced);
         }
     }
@@ -149,14 +149,14 @@ Platform::Task<> InventorySave::Load(IData& data) {
         for (const auto& [id, quantity] : baseRecord.Items) {
             const std::int32_t units = ToUnits(quantity);
             if (units == 0) continue;
-            const auto result = _stacks->PutAny(base.View(), id, units);
+            const auto result = base.PutAny(*_stacks, id, units);
             if (result.NotPlaced > 0)
                 Platform::Log::Warning(fmt::format("The saved base storage holds {} of {} that find no room in it",
                                                    result.NotPlaced, id.ToString()));
         }
     // What the bag could not take goes to the base storage rather than being lost.
     for (const auto& [id, units] : overflow) {
-        const auto result = _stacks->PutAny(base.View(), id, units);
+        const auto result = base.PutAny(*_stacks, id, units);
         if (result.NotPlaced > 0)
             Platform::Log::Warning(fmt::format("The saved bag holds {} of {} that find no room in the bag or the base",
                                                result.NotPlaced, id.ToString()));

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/core/Awaitables.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/files/FileIo.hpp"
 
 namespace Ecs::Game::Save {
 
@@ -31,58 +33,92 @@ Platform::Task<> LoadGameHandler::OnGameSceneLoaded(LoadSceneProgress& loadScene
     loadSceneProgress.SetProgress(1.0f);
 }
 
-void LoadGameHandler::Fail(std::exception_ptr error, bool fileRead) {
-    const std::filesystem::path path = SaveHandler::GetSavePath();
-    const std::string reason = Platform::Log::Describe(error);
-    std::filesystem::path keptAs = fileRead ? KeepAside(path) : std::filesystem::path();
-    if (fileRead)
-        Platform::Log::Error(fmt::format(
-            "The save file {} cannot be loaded: {}. {}; this run does not save, and the next start begins a new game.",
-            path.string(), reason,
-            keptAs.empty() ? std::string("It stays where it is") : "It is kept as " + keptAs.string()));
-    else
-        Platform::Log::Error(fmt::format("The new game could not be set up: {}; this run does not save.", reason));
-    _session->MarkFailed(reason, std::move(keptAs));
+namespace {
+
+// A record that does not read: the file's fault, not the game's.
+class DamagedRecord final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SaveLoadError final : public Platform::ReportedError {
+public:
+    using Platform::ReportedError::ReportedError;
+};
+
+// The store as the load participants read it: a record whose bytes do not read marks the file damaged.
+class RecordsOfTheFile final : public IData {
+public:
+    explicit RecordsOfTheFile(IData& data) : _data(data) {}
+    bool Has(std::string_view key) const override { return _data.Has(key); }
+    void Delete(std::string_view key) override { _data.Delete(key); }
+    void Set(std::string_view key, Tolvar::Serialization::IBinarySerializableObject& value) override {
+        _data.Set(key, value);
+    }
+    bool Fill(std::string_view key, Tolvar::Serialization::IBinarySerializableObject& value) override {
+        try {
+            return _data.Fill(key, value);
+        } catch (const std::exception& e) {
+            throw DamagedRecord(fmt::format("the \"{}\" record: {}", Platform::Printable(key), e.what()));
+        }
+    }
+
+private:
+    IData& _data;
+};
+
+}  // namespace
+
+void LoadGameHandler::Fail(std::exception_ptr error, bool damaged) {
+    const std::string reason = Platform::Printable(Platform::Log::Describe(error));
+    std::filesystem::path keptAs = damaged ? KeepAside(SaveHandler::GetSavePath()) : std::filesystem::path();
+    _session->MarkFailed(reason, damaged, std::move(keptAs));
+    throw SaveLoadError(reason);
 }
 
-Platform::Task<> LoadGameHandler::RestoreAll() {
+Platform::Task<> LoadGameHandler::RestoreAll(IData& records) {
     for (const auto& handler : _loadHandlers) {
-        auto restore = handler->Load(*_data);
+        auto restore = handler->Load(records);
         co_await restore;
     }
 }
 
 Platform::Task<> LoadGameHandler::Load() {
+    const std::filesystem::path path = SaveHandler::GetSavePath();
+    Platform::Files::RemoveStaleTemporaries(path);
     bool exists = false;
+    bool read = false;
     try {
-        exists = _files->LoadFile(SaveHandler::GetSavePath());
+        exists = _files->LoadFile(path);
         if (exists) {
+            read = true;
             _data->Read(*_files);
             _files->Close();
         }
     } catch (...) {
         _files->Close();
-        Fail(std::current_exception(), true);
-        throw;
+        // Only a file that was there to read can be damaged.
+        Fail(std::current_exception(), read);
     }
     if (exists) {
         std::exception_ptr failure;
+        bool damaged = false;
         try {
-            auto restore = RestoreAll();
+            RecordsOfTheFile records(*_data);
+            auto restore = RestoreAll(records);
             co_await restore;
+        } catch (const DamagedRecord&) {
+            failure = std::current_exception();
+            damaged = true;
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure) {
-            Fail(failure, true);
-            std::rethrow_exception(failure);
-        }
+        if (failure) Fail(failure, damaged);
     } else {
         try {
             for (const auto& handler : _freshHandlers) handler->Start();
         } catch (...) {
             Fail(std::current_exception(), false);
-            throw;
         }
     }
     _session->MarkLoaded();

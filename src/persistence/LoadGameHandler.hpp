@@ -3,10 +3,16 @@
 // restores its state from the store, one after another, each awaited; without one every fresh-start
 // participant sets up a new game.
 //
-// A file that cannot be loaded (truncated or damaged blocks, a broken store, a record of another
-// format version, an id the game no longer knows) ends the step with an exception, as the scene's start
-// expects, after the file is moved aside as "save.sqlite.broken" and logged; the session then allows no
-// save in this run, so nothing overwrites what the player had, and the next start begins a new game.
+// Before anything is read, temporaries that a save killed half-way left beside the file are removed.
+//
+// A failure ends the step with a Platform::ReportedError, as the scene's start expects; the session
+// holds the one line that says why, for whoever runs the game to report, and allows no save in this
+// run, so nothing overwrites what the player had:
+// - a damaged file (truncated or broken blocks, a broken store, a record that does not read, such as
+//   one of another format version) is moved aside as "save.sqlite.broken": the next start begins a new
+//   game;
+// - anything else (the game's own data failing while it restores a file that read fine, or something
+//   other than a file where the save belongs) leaves the file where it is, untouched.
 
 #include <memory>
 #include <span>
@@ -34,8 +40,8 @@ public:
     SaveSession& Session() { return *_session; }
 
 private:
-    Platform::Task<> RestoreAll();
-    void Fail(std::exception_ptr error, bool fileRead);
+    Platform::Task<> RestoreAll(IData& records);
+    [[noreturn]] void Fail(std::exception_ptr error, bool damaged);
 
     std::vector<std::shared_ptr<ILoadHandler>> _loadHandlers;
     std::vector<std::shared_ptr<IFreshHandler>> _freshHandlers;

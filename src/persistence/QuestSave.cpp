@@ -11,6 +11,7 @@
 #include "fsm/Blackboard.hpp"
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/FsmResources.hpp"
+#include "platform/core/Log.hpp"
 
 namespace Ecs::Game::Save {
 
@@ -46,7 +47,8 @@ Fsm::ABlackboardVariableValue<>& ValueOf(Entity brain, const std::string& name) 
     auto& variables = Fsm::FsmResources::GetVariables(brain);
     auto it = variables.find(name);
     if (it == variables.end() || !it->second.Value)
-        throw Tolvar::Database::KeyNotFoundException("Can't find variable with name '" + name + "'!");
+        throw Tolvar::Database::KeyNotFoundException("Can't find variable with name '" + Platform::Printable(name) +
+                                                     "'!");
     return *it->second.Value;
 }
 }  // namespace

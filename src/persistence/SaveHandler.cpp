@@ -37,7 +37,7 @@ void SaveHandler::Delete() { _files->DeleteFile(GetSavePath()); }
 
 std::filesystem::path KeepAside(const std::filesystem::path& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return {};
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     for (int i = 0; i < 1000; ++i) {
         std::filesystem::path target = path;
         target += i == 0 ? std::string(".broken") : ".broken." + std::to_string(i);

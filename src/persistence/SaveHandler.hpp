@@ -3,8 +3,9 @@
 //
 // SaveSession: whether the load step has finished (loaded or started a new game) or failed. Nothing is
 // saved before it finished, so an early pause, quit or window change never writes a half-restored game
-// over the file; after a failed load nothing is saved in this run at all (the file that failed is kept
-// aside as "<name>.broken" by the load step).
+// over the file; after a failed load nothing is saved in this run at all. A damaged file (one that does
+// not read, or a record in it that does not) is kept aside as "<name>.broken" by the load step; when
+// the game itself fails to restore a sound file, the file stays where it is.
 //
 // SaveHandler.Save: clears the store, sets "Version" and every participant's records in registration
 // order, then writes the store as the save file (one Bytes block and the end block). The file is
@@ -37,20 +38,24 @@ class SaveSession {
 public:
     ELoadState State() const { return _state; }
     bool CanSave() const { return _state == ELoadState::Loaded; }
-    // Why the load failed and where the file that failed was kept (empty when it could not be moved).
+    // Why the load failed (one printable line), whether the file itself was to blame, and where it was
+    // kept (empty when it was not moved).
     const std::string& Failure() const { return _failure; }
+    bool FileDamaged() const { return _damaged; }
     const std::filesystem::path& KeptAs() const { return _keptAs; }
 
     void MarkLoaded() { _state = ELoadState::Loaded; }
-    void MarkFailed(std::string failure, std::filesystem::path keptAs) {
+    void MarkFailed(std::string failure, bool damaged, std::filesystem::path keptAs) {
         _state = ELoadState::Failed;
         _failure = std::move(failure);
+        _damaged = damaged;
         _keptAs = std::move(keptAs);
     }
 
 private:
     ELoadState _state = ELoadState::Pending;
     std::string _failure;
+    bool _damaged = false;
     std::filesystem::path _keptAs;
 };
 
@@ -83,7 +88,7 @@ private:
 };
 
 // Renames the file to the first free "<name>.broken", "<name>.broken.1", ... and returns the new path;
-// empty when there is no file or it could not be moved.
+// empty when there is no file (or something else than a file) or it could not be moved.
 std::filesystem::path KeepAside(const std::filesystem::path& path);
 
 }  // namespace Ecs::Game::Save

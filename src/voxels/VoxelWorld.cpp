@@ -96,9 +96,10 @@ bool VoxelWorld::TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant
 [[gnu::always_inline]] inline void VoxelWorld::QueueRedraw(int32_t slot, int3 coordinate) {
     QueuedMark& mark = _marks[static_cast<size_t>(slot)].Queued;
     const uint64_t stamp = _queue->RedrawQueue.Stamp();
-    if (mark.Stamp == stamp && mark.Coordinate == coordinate) return;
+    const uint64_t changed = _queue->Changed.Stamp();
+    if (mark.Stamp == stamp && mark.ChangedStamp == changed && mark.Coordinate == coordinate) return;
     _queue->EnqueueRedraw(coordinate);
-    mark = QueuedMark{coordinate, stamp};
+    mark = QueuedMark{coordinate, stamp, changed};
 }
 
 void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t variant) {

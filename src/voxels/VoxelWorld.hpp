@@ -104,8 +104,13 @@ public:
     ChunkCoordinateSet RedrawQueue;
     ChunkCoordinateSet RedrawBuffer;
     ChunkCoordinateSet ReleasedChunks;
+    // Chunks whose voxels came or changed since the walkable area last took them (it empties the set).
+    ChunkCoordinateSet Changed;
 
-    void EnqueueRedraw(int3 chunkIndex) { RedrawQueue.insert(chunkIndex); }
+    void EnqueueRedraw(int3 chunkIndex) {
+        RedrawQueue.insert(chunkIndex);
+        Changed.insert(chunkIndex);
+    }
 };
 
 struct VoxelReference {
@@ -185,6 +190,7 @@ private:
     struct QueuedMark {
         int3 Coordinate;
         uint64_t Stamp = 0;
+        uint64_t ChangedStamp = 0;
     };
 
     // The chunk palette index a write by id last found in this slot's chunk.

@@ -1,8 +1,11 @@
 #include "voxels/VoxelWorldRenderer.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -30,6 +33,7 @@ VoxelWorldRenderer::VoxelWorldRenderer(VoxelWorld& world, ChunksRenderer& render
         _freeJobs.push_back(slot.get());
     }
     _planning.reserve(JobCount);
+    _uploading.reserve(JobCount);
     if (workers > 0) _workers = std::make_unique<Platform::WorkerPool>(workers, "Voxel meshing");
 }
 
@@ -83,6 +87,7 @@ void VoxelWorldRenderer::Update() {
     for (const int3 c : _queue.ReleasedChunks) _renderer.Release(c);
     _queue.ReleasedChunks.clear();
 
+    if (Platform::WorkerLockstep()) AwaitPlanned();
     Upload();
     _renderer.Update();
 
@@ -93,9 +98,28 @@ void VoxelWorldRenderer::Update() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
+void VoxelWorldRenderer::AwaitPlanned() {
+    // Every job not free was planned in an earlier step and is planned, running or done.
+    while (_jobsCompleted.Count() < static_cast<std::size_t>(JobCount) - _freeJobs.size()) {
+        Slot* planned = nullptr;
+        if (_jobs.TryDequeue(planned))
+            Execute(*planned);
+        else
+            std::this_thread::yield();
+    }
+}
+
 void VoxelWorldRenderer::Upload() {
-    Slot* slot = nullptr;
-    while (_jobsCompleted.TryDequeue(slot)) {
+    _uploading.clear();
+    Slot* taken = nullptr;
+    while (_jobsCompleted.TryDequeue(taken)) _uploading.push_back(taken);
+    // Done in whatever order the workers finished; taken in chunk order, so what follows from an upload
+    // (a chunk queued again) does not hang on their timing.
+    std::sort(_uploading.begin(), _uploading.end(), [](const Slot* a, const Slot* b) {
+        const int3 p = a->Job.Position, q = b->Job.Position;
+        return std::tie(p.x, p.y, p.z) < std::tie(q.x, q.y, q.z);
+    });
+    for (Slot* slot : _uploading) {
         DrawChunkJob& job = slot->Job;
         if (slot->Failed) {
             ++_report.Failed;

@@ -9,6 +9,10 @@
 // logged at upload and goes back to the free jobs. The main thread never waits for a worker: workers
 // take planned jobs from one concurrent queue and return them through another. Dispose stops the
 // workers (a job already running finishes first) and drops planned and unread jobs.
+//
+// In lockstep (Platform::WorkerLockstep, headless runs) every job planned in a frame step is uploaded
+// at the next one, in chunk order, whatever the workers' timing: that step waits for the jobs still
+// out, running planned ones itself rather than idle.
 #pragma once
 
 #include <array>
@@ -70,6 +74,7 @@ private:
     };
 
     void Plan(int32_t budget);
+    void AwaitPlanned();
     void Upload();
     void Execute(Slot& slot);
     void WorkOne();
@@ -82,6 +87,7 @@ private:
     Platform::ConcurrentQueue<Slot*> _jobs;
     Platform::ConcurrentQueue<Slot*> _jobsCompleted;
     std::vector<int3> _planning;
+    std::vector<Slot*> _uploading;
     std::unique_ptr<Platform::WorkerPool> _workers;
     FrameReport _report;
     bool _disposed = false;

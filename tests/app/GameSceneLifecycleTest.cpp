@@ -4,6 +4,7 @@
 
 #include "app/game/GameSceneLifecycle.hpp"
 #include "platform/core/Awaitables.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 
@@ -30,12 +31,14 @@ struct Handler : IOnGameSceneLoaded {
             co_await Platform::NextFrame();
             progress.SetProgress(r);
         }
+        if (Fails && Reported) throw Platform::ReportedError(Name + " broke, and said so");
         if (Fails) throw std::runtime_error(Name + " broke");
     }
     std::vector<std::string>& Log;
     std::string Name;
     std::vector<float> Reports;
     bool Fails;
+    bool Reported = false;
 };
 
 struct Hook : IOnGameSceneInitialized {
@@ -102,6 +105,21 @@ TEST_F(GameSceneStartTest, FailingHandlerStopsTheStartWithTheSplashUp) {
     EXPECT_EQ(splash->Fades, 0);
     EXPECT_FALSE(handler->Completed());
     EXPECT_TRUE(sink.Contains(Platform::LogLevel::Error, "broken broke"));
+    EXPECT_EQ(handler->Failure(), "broken broke");
+}
+
+// A failure its handler reported already (the saved game that cannot be loaded) stops the start as
+// well, but is not logged a second time: the run shows it once.
+TEST_F(GameSceneStartTest, AReportedFailureStopsTheStartWithoutASecondLine) {
+    Platform::TestLogSink sink;
+    Platform::ScopedLogSink scoped(sink);
+    auto broken = std::make_shared<Handler>(log, "save", std::vector<float>{0.5f}, true);
+    broken->Reported = true;
+    Run({broken, std::make_shared<Handler>(log, "after", std::vector<float>{1.0f})});
+    EXPECT_EQ(log, std::vector<std::string>{"save"});
+    EXPECT_FALSE(handler->Completed());
+    EXPECT_EQ(handler->Failure(), "save broke, and said so");
+    EXPECT_TRUE(sink.Entries().empty());
 }
 
 TEST_F(GameSceneStartTest, DisposingTheScopeEndsAWaitingStart) {

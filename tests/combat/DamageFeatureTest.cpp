@@ -5,6 +5,8 @@
 
 #include "app/ecs/Parent.hpp"
 #include "app/input/InputComponents.hpp"
+#include "audio/SoundContext.hpp"
+#include "audio/SoundPlayback.hpp"
 #include "combat/CombatFixture.hpp"
 #include "combat/DamageFactory.hpp"
 #include "combat/DamageFeature.hpp"
@@ -276,6 +278,55 @@ TEST_F(DamageTest, LifestealIsAppliedBeforeDamageAndCappedAtTheMaximum) {
     Hit(target, 5.0, 0.09);
     feature->Execute(game);
     EXPECT_DOUBLE_EQ(game.Get<Health>(dealer).Amount, 54.0);
+}
+
+class Silent final : public Ecs::Sounds::ISoundController, public Ecs::Sounds::IMusicController {
+public:
+    void Play(Ecs::World&, Ecs::Entity) override {}
+    void StopAll() override {}
+    void PlayMusic(const Tolvar::Identifier::SoundEventId&) override {}
+    void Fade(float, float) override {}
+    void StopMusic() override {}
+};
+
+// The player's strike that lands on an agent is heard (the strike, the agent's pain); a miss, a strike on
+// a killed agent and an agent's own hit on the player (its bite sounds where it bites) are not.
+TEST_F(DamageTest, APlayersStrikeThatLandsOnAnAgentSoundsTheStrikeAndThePain) {
+    database->Agents[0].Pain = Tolvar::Identifier::SoundEventId::Create("Agent", "Wolf", "Pain");
+    Silent silent;
+    Ecs::Sounds::SoundContext sound(silent, silent);
+    const auto raised = [&] {
+        Ecs::QueryDescription events;
+        events.WithAll<Tolvar::Identifier::SoundEventId>();
+        std::vector<Ecs::Entity> found;
+        sound.GetWorld().GetEntities(events, found);
+        std::vector<std::string> names;
+        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+            names.push_back(sound.GetWorld().Get<Tolvar::Identifier::SoundEventId>(*it).ToString());
+            sound.GetWorld().Destroy(*it);
+        }
+        return names;
+    };
+    const Ecs::Entity player = AddPlayer(100.0);
+    const Ecs::Entity wolf = AddWolf(50.0);
+    SetTool(EInstrumentType::Sword, 10.0, 1.0);
+    SetCharacteristic(ECharacteristic::DamageMultiplier, 1.0);
+    factory->Deal(player, wolf, EInstrumentType::Sword);
+    feature->Execute(game);
+    EXPECT_EQ(raised(), (std::vector<std::string>{"Damage.Sword", "Agent.Wolf.Pain"}));
+
+    Damage bite;
+    bite.Power = 5.0;
+    factory->Deal(wolf, player, bite, 1.0f);
+    Damage miss;
+    miss.Power = 0.5;
+    factory->Deal(player, wolf, miss, 1.0f);
+    feature->Execute(game);
+    EXPECT_TRUE(raised().empty());
+    game.Get<Alive>(wolf).IsYes = false;
+    factory->Deal(player, wolf, EInstrumentType::Sword);
+    feature->Execute(game);
+    EXPECT_TRUE(raised().empty()) << "a killed agent feels nothing";
 }
 
 TEST_F(DamageTest, EveryDamageEntityIsGoneAfterTheExecuteAndGoneEntitiesAreSkipped) {

@@ -1,7 +1,10 @@
 // Graph nodes over the game and the user interface: triggers and the joystick, entity references,
 // world actions, window requests, the rate prompt, and the agents' brain owner with animation events.
+#include <chrono>
+
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.hpp"
 #include "FsmFixture.hpp"
 #include "app/game/GameContext.hpp"
 #include "app/input/InputComponents.hpp"
@@ -383,7 +386,7 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     auto events = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     auto stray = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     Game.Add(agent, GameResources::AnimationEvents.Add(AnimationEventsSlot{events}));
-    Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
+    const Entity pooled = Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
     AgentPassAnimationExecuteEventToStateSystem pass(
         {std::make_shared<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>()});
     pass.Execute(Game);
@@ -391,6 +394,93 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     EXPECT_TRUE(stray->empty());
     Tick();
     EXPECT_EQ(StateOf(brain), "Struck");
+
+    // An entity despawned into its pool loses its events' slot yet lives on: the next frame's events
+    // still reach the others.
+    Game.Remove<AnimationEventsHandle>(pooled);
+    events->push_back("Hit");
+    EXPECT_NO_THROW(pass.Execute(Game));
+    EXPECT_TRUE(events->empty());
+}
+
+// What a script's first state finds when it is entered.
+struct ScriptStart {
+    static inline bool HasScriptId = false;
+    static inline EntityReference Parent;
+    static inline bool OwnerHasBrain = false;
+};
+class SeeScriptStart final : public IFsmAction {
+public:
+    void Execute(Entity brain) override {
+        Ecs::World& brains = Ecs::ArchExtensions::GetWorld(brain);
+        ScriptStart::HasScriptId = brains.Has<ScriptId>(brain);
+        ScriptStart::Parent = brains.Get<Ecs::Parent>(brain).Reference;
+        ScriptStart::OwnerHasBrain =
+            ScriptStart::Parent.IsAlive() &&
+            Ecs::ArchExtensions::GetWorld(ScriptStart::Parent.Entity).Has<FsmReference>(ScriptStart::Parent.Entity);
+    }
+};
+
+TEST_F(GameNodesTest, ASceneScriptGetsItsGraphsBrainOnceTheSceneIsReadyWithItsEntityAsParent) {
+    Registry.Register<SeeScriptStart>("SeeScriptStart");
+    Platform::PlayerLoop loop;
+    auto source = std::make_shared<GraphSource>();
+    source->Graph = Graph(
+        Json::array({Start(1), Actions(1, "Closed", Json::array(), Json::array({Json{{"type", "SeeScriptStart"}}}))}));
+    CreateScriptFeature feature(Game, source, Factory);
+    const Entity lever = Game.Create(Position(Vector3{}), ScriptId{"Fsm.Script.Gate"});
+    feature.OnGameSceneInitialized();
+    const Entity late = Game.Create(Position(Vector3{}), ScriptId{"Fsm.Script.Gate"});
+    loop.RunFrames(3);
+    ASSERT_TRUE(Game.Has<FsmReference>(lever));
+    const Entity brain = Game.Get<FsmReference>(lever).Value.Entity;
+    EXPECT_EQ(StateOf(brain), "Closed");
+    EXPECT_EQ(Context->Brains().Get<ScriptId>(brain).value, "Fsm.Script.Gate");
+    EXPECT_EQ(Context->Brains().Get<Ecs::Parent>(brain).Reference, Game.Reference(lever));
+    EXPECT_TRUE(FsmResources::GetBrain(brain).Parent.IsNull()) << "the brain's record has no parent";
+    EXPECT_TRUE(ScriptStart::HasScriptId && ScriptStart::OwnerHasBrain) << "all three are in place before it starts";
+    EXPECT_EQ(ScriptStart::Parent, Game.Reference(lever));
+    EXPECT_FALSE(Game.Has<FsmReference>(late)) << "scripts that appear later get no brain";
+}
+
+// Counts what it is handed; allocates nothing.
+class CountingProcessor final : public IAnimationExecuteEventProcessor {
+public:
+    bool Apply(Entity) override { return true; }
+    void Process(Entity, const std::vector<std::string>& events) override { Events += events.size(); }
+    std::size_t Events = 0;
+};
+
+// A long session: the pass over a few agents costs in its 20,000th frame what it cost in its first and
+// takes no memory once warm.
+TEST_F(GameNodesTest, TheAnimationEventPassStaysFlatOverALongSession) {
+    std::vector<std::shared_ptr<std::vector<std::string>>> lists;
+    for (int i = 0; i < 8; ++i) {
+        lists.push_back(std::make_shared<std::vector<std::string>>());
+        lists.back()->reserve(4);
+        Game.Create(Position(Vector3{}), GameResources::AnimationEvents.Add(AnimationEventsSlot{lists.back()}));
+    }
+    auto counter = std::make_shared<CountingProcessor>();
+    AgentPassAnimationExecuteEventToStateSystem pass({counter});
+    const auto run = [&](int frames) {
+        const auto started = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            for (auto& list : lists) list->push_back("Hit");
+            pass.Execute(Game);
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    run(100);
+    const long before = Allocations();
+    const double first = run(2000);
+    run(16000);
+    const double last = run(2000);
+    EXPECT_EQ(counter->Events, 20100u * lists.size()) << "every event of every frame handed on once";
+    for (const auto& list : lists) EXPECT_TRUE(list->empty());
+    if (VV_COUNT_ALLOCATIONS) {
+        EXPECT_EQ(Allocations() - before, 0) << "the pass keeps nothing from frame to frame";
+    }
+    EXPECT_LT(last, first * 3.0 + 2.0) << "first 2000 frames " << first << " ms, last 2000 " << last << " ms";
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ TEST_F(FsmToolNodesTest, TheRequiredToolMessageIsTriedAtMostOnceInEightSeconds) 
     EXPECT_NO_THROW(message.Execute(brain));
     Time->Now = 18.0f;
     EXPECT_THROW(message.Execute(brain), std::exception);
+    // A new game scene's clock starts again: an earlier scene's later stamp does not hold it back.
+    Time->Now = 3.0f;
+    EXPECT_THROW(message.Execute(brain), std::exception);
+    Time->Now = 5.0f;
+    EXPECT_NO_THROW(message.Execute(brain));
 }
 
 TEST_F(FsmToolNodesTest, ItemsAreCountedInTheSourcesWhoseFlagsAreOn) {

@@ -71,6 +71,22 @@ TEST_F(GraphDocumentTest, AValidDocumentGivesItsNodesConnectionsVariablesAndReme
     EXPECT_EQ(FsmExtensions::GetVariable<int>(brain, "Limit"), 7);
 }
 
+// Shipped graphs were authored with "invert" beside "type" as well as among the fields: both invert.
+TEST_F(GraphDocumentTest, AnInvertBesideTheConditionsTypeInvertsItAsOneAmongItsFieldsDoes) {
+    const auto graph = GraphDocument::Parse(R"({"format": "vv-fsm-graph", "version": 1, "nodes": [
+      {"id": 1, "type": "StartNode", "outputs": [{"to": 2, "conditions": [
+        {"type": "TestCondition", "invert": true, "fields": {"isPassed": true}},
+        {"type": "TestCondition", "fields": {"isPassed": true, "invert": true}},
+        {"type": "TestCondition", "invert": false, "fields": {"isPassed": true}}]}]},
+      {"id": 2, "type": "EndNode"}]})",
+                                            "Inverts", Registry);
+    const ConditionList& conditions = *graph->Nodes[0].Outputs.at(0).Conditions;
+    ASSERT_EQ(conditions.size(), 3u);
+    EXPECT_TRUE(conditions[0]->Inverted());
+    EXPECT_TRUE(conditions[1]->Inverted());
+    EXPECT_FALSE(conditions[2]->Inverted());
+}
+
 struct BadDocument {
     const char* Case;
     std::string Text;

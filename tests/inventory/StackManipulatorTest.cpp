@@ -326,6 +326,36 @@ TEST_F(StackManipulatorTest, WeightSumsSinglePrecisionProductsInDouble) {
     EXPECT_EQ(stacks.Weight(inventory.Cells("_ _", item, other)), 0.0);
 }
 
+// A container's maximum weight caps what a put places; the rest is the caller's, as a full cell's is.
+TEST_F(StackManipulatorTest, PutAnyWithAMaximumWeightPlacesOnlyWhatFitsUnderIt) {
+    inventory.Items.Add(item, 0, 1.5f);
+    inventory.Items.Add(other, 0, 0.0f);
+    struct Case {
+        const char* Name;
+        const char* Cells;
+        std::int32_t Quantity;
+        double Maximum;
+        std::int32_t NotPlaced;
+        std::int32_t Held;
+    };
+    const Case cases[] = {
+        {"room for two of three", "2 _", 3, 6.0, 1, 4},  // 3 of 6 carried
+        {"exactly full", "_ _", 4, 6.0, 0, 4},
+        {"already over", "6 _", 2, 6.0, 2, 6},
+        {"weightless", "o1 _", 5, 0.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto cells = inventory.Cells(c.Cells, item, other);
+        const ItemId id = std::string_view(c.Name) == "weightless" ? other : item;
+        const PutResult put = stacks.PutAny(cells, id, c.Quantity, c.Maximum);
+        EXPECT_EQ(put.NotPlaced, c.NotPlaced) << c.Name;
+        EXPECT_EQ(put.AllPlaced, c.NotPlaced == 0) << c.Name;
+        if (id == item) {
+            EXPECT_EQ(stacks.Count(cells, item), c.Held) << c.Name;
+        }
+    }
+}
+
 TEST_F(StackManipulatorTest, UnknownItemsFailWithTheDatabaseError) {
     const ItemId unknown = Id("Resource", "Unknown");
     auto cells = Make(10, "_");

@@ -1,5 +1,6 @@
 // Every library includes only its own headers and those of libraries before it in the build order.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -100,6 +101,24 @@ TEST(Layering, AFolderOutsideTheOrderIsAFault) {
     fs::create_directories(tree.Path / "stray");
     std::ofstream(tree.Path / "stray/Odd.cpp") << "#include \"voxels/Chunk.hpp\"\n";
     EXPECT_EQ(UpwardIncludes(tree.Path, {"voxels"}).size(), 1u);
+}
+
+// Building the program alone builds the data it reads at start: the texts, clips, art and models the
+// build generates from these descriptions.
+TEST(Layering, TheProgramDependsOnTheDataTheBuildGenerates) {
+    const fs::path build = VV_BINARY_DIR;
+    if (!fs::exists(build / "build.ninja")) GTEST_SKIP() << "not a Ninja build";
+    const std::string command = "ninja -C '" + build.string() + "' -t inputs src/main/village 2>/dev/null";
+    std::string inputs;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) inputs.append(chunk, got);
+        ::pclose(pipe);
+    }
+    if (inputs.empty()) GTEST_SKIP() << "ninja cannot list the program's inputs";
+    for (const char* description :
+         {"data/Tables/Localization.tsv", "data/Audio/Clips.json", "data/Art/Art.json", "data/Voxels/Models.json"})
+        EXPECT_NE(inputs.find(description), std::string::npos) << description;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The cheats in the composed game on the shipped village: the cheats list in its order, the developer
 // window that lists the panel, the controls built one cheat after another, and clicks that change the
 // game (immortality, health, speed, resources, teleportation, saving); and a run of `village` whose
-// scripted F1 and tap keep the player alive among the boars.
+// scripted F1 and taps keep a weakened player alive among the boars.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -192,13 +192,15 @@ nlohmann::json PlayerAfter(const std::string& script, int frames) {
 }
 
 TEST(CheatsProgramRun, TheImmortalityCheatKeepsThePlayerAliveAmongTheBoars) {
-    // Walk south to the boar meadow (the stick turned by the camera's yaw) and stay there a minute.
+    // Walk south to the boar meadow (the stick turned by the camera's yaw) and stay there a minute. The
+    // player fights back, so F1 opens the cheats, a tap on "Weakling" takes its strikes' damage (the
+    // buttons' middles at 1920 x 1080, the interface scaled 1.5 from its 1280 x 720), F1 closes them.
     const std::string walk = "160-580 joystick 0.707 -0.707\n";
-    const nlohmann::json mortal = PlayerAfter(walk, 3600);
-    EXPECT_EQ(mortal["alive"], false) << "the boars do not kill a player without the cheat";
-    // F1 opens the cheats, a tap turns "Immortality: OFF" on (its middle at 1920 x 1080, the interface
-    // scaled 1.5 from its 1280 x 720), F1 closes them again.
-    const nlohmann::json immortal = PlayerAfter("40 key f1\n100 tap 1623 999\n110 key f1\n" + walk, 3600);
+    const std::string weakling = "40 key f1\n100 tap 1434 999\n";
+    const nlohmann::json mortal = PlayerAfter(weakling + "110 key f1\n" + walk, 3600);
+    EXPECT_EQ(mortal["alive"], false) << "the boars kill a weakling without the cheat";
+    // A second tap turns "Immortality: OFF" on.
+    const nlohmann::json immortal = PlayerAfter(weakling + "104 tap 1623 999\n110 key f1\n" + walk, 3600);
     EXPECT_EQ(immortal["alive"], true);
     EXPECT_GE(immortal["health"].get<double>(), 1.0);
     EXPECT_LT(immortal["health"].get<double>(), immortal["maxHealth"].get<double>()) << "bitten all the same";

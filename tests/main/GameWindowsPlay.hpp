@@ -131,6 +131,10 @@ inline std::string Walk(double x, double y, int until) {
     return line.str();
 }
 
+// From the start round the north side of the workshop (its walls stand south-east of its point and
+// block the way) into its ring.
+inline std::string WorkshopWalk() { return Walk(-0.933, -0.361, 320) + "322-343 joystick 0.316 -0.948\n"; }
+
 class GameWindowsRun : public ::testing::Test {
 protected:
     // A save of the shipped village after `change`, written as the game writes it when it quits.

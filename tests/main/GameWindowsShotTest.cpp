@@ -72,7 +72,7 @@ TEST_F(WindowShots, TheWorkshop) {
         Build(world, "Manufacture.Workshop", 1);
         Store(app, "Resource.Wood.Block", 12);
     });
-    const std::string script = Probe(Walk(-0.83, -0.557, 287), {{290, StructureButton}});
+    const std::string script = Probe(WorkshopWalk(), {{350, StructureButton}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Manufacture"));
 }

@@ -1,7 +1,10 @@
 // Gathering in a headless run on the shipped data: the player strikes a rock beside it with the
 // starting pickaxe until it is spent, its drops fly into the bag (experience straight into the
 // storage), and standing at the village chest delivers the stones into the base storage.
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/game/GameContext.hpp"
 #include "combat/DamageContracts.hpp"
@@ -13,6 +16,7 @@
 #include "game/world/WorldComponents.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
+#include "main/RunReport.hpp"
 #include "platform/di/Scope.hpp"
 #include "support/TempFolder.hpp"
 
@@ -79,6 +83,16 @@ TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
     const auto delivered =
         Tolvar::Identifier::StatisticsId::Create(Convert<Tolvar::Identifier::StatisticsId>(stone), "Delivered");
     EXPECT_DOUBLE_EQ(statistics->Get(delivered).Total, carried);
+
+    // A mined resource is counted under its scene id, a number beyond the word list (as is a number
+    // a damaged save brings): the report still names every counter.
+    statistics->Increment(Tolvar::Identifier::StatisticsIdForms::Create("Start", "Resource", 180), 1);
+    nlohmann::json report;
+    ASSERT_NO_THROW(report = nlohmann::json::parse(BuildRunReport(app, app.Recorder(), 0)));
+    const auto& counters = report["statistics"];
+    EXPECT_TRUE(std::any_of(counters.items().begin(), counters.items().end(), [](const auto& counter) {
+        return counter.key().starts_with("Start.Resource.#180.");
+    })) << counters.dump();
 }
 
 }  // namespace

@@ -120,19 +120,19 @@ TEST(ProgramTest, HeadlessRunMakesTheVillagesEntitiesFromTheGameScene) {
     TempFolder home;
     const Result r = RunVillage({"--headless", "--frames", "60", "--data-dir", (home.Path / "vv").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    // The village's scene objects, the player with its bag, the structure points made structures with one
-    // view entity each (made from the structures' templates), and the quarry's seven children (the one
-    // spawner in view): rocks and iron with their stages, blocks and items. The first tutorial quest runs
-    // and points its compass arrow at the forest.
+    // The village's scene objects, the player with its bag, animator and brain, the structure points
+    // made structures with one view entity each (made from the structures' templates), and the quarry's
+    // seven children (the one spawner in view): rocks and iron with their stages, blocks and items. The
+    // first tutorial quest runs and points its compass arrow at the forest.
     for (const char* line :
          {"entities: 44 entities in 21 archetypes\n",
           "entities: 1 ArchBehaviourHandle+Compass+ComponentHandle+EntityReference+Position+Prefab\n",
           "entities: 7 Alive+Angle+ArchBehaviourHandle+BlockAnimationHandle+BlockId+Catchable+DamageApplied+"
           "EntityReference+Health+ItemId+LifestealApplied+NavMeshObstacleHandle+Position+Prefab+SceneUid+"
           "StaticResource\n",
-          "entities: 1 Alive+Angle+ArchBehaviourHandle+ContainerHandle+ControlledByPlayer+Countdown+CountdownComplete+"
-          "DamageApplied+Health+LifestealApplied+NavAgent+Position+StopState+TransformHandle+"
-          "Velocity\n",
+          "entities: 1 Alive+Angle+AnimationEventsHandle+AnimatorHandle+ArchBehaviourHandle+ContainerHandle+"
+          "ControlledByPlayer+Countdown+CountdownComplete+DamageApplied+FsmReference+Health+LifestealApplied+NavAgent+"
+          "Position+ScriptId+StopState+TransformHandle+Velocity\n",
           "entities: 4 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+ManufactureId+ManufactureLevel+"
           "Position+RecipeTimestamps+SceneUid+StructureId+StructurePoint+ViewReference+WorldButton\n",
           "entities: 2 Angle+ArchBehaviourHandle+EStructureState+EStructureType+Level+Position+SceneUid+StructureId+"
@@ -210,6 +210,15 @@ void Write(const fs::path& path, const std::string& text) { std::ofstream(path, 
 std::string Read(const fs::path& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Replaces the first `from` of the file with `to`; the shipped file must hold it.
+void Replace(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = Read(path);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << path << " has no " << from;
+    text.replace(at, from.size(), to);
+    Write(path, text);
 }
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
@@ -343,6 +352,49 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{};
                 },
                 "AudioSource.json: missing"},
+        BadCase{"BrokenPlayerTemplate",
+                [](auto& d, auto&) {
+                    Write(d / "templates" / "Player.json", "{\"format\": \"vv-template\"");
+                    return Args{};
+                },
+                "Player.json: not valid JSON"},
+        BadCase{"CameraTemplateWithUnknownComponent",
+                [](auto& d, auto&) {
+                    Replace(d / "templates" / "CameraFollow.json", "\"type\": \"", "\"type\": \"Zz");
+                    return Args{};
+                },
+                "CameraFollow.json: "},
+        BadCase{"BrokenHudView",
+                [](auto& d, auto&) {
+                    Write(d / "views" / "Hud.Top.json", "[]");
+                    return Args{};
+                },
+                "Hud.Top.json: "},
+        BadCase{"StructureTemplateWithoutItsModel",
+                [](auto& d, auto&) {
+                    Replace(d / "templates" / "Structure.Forge.1.json", "Forge.vox", "Foundry.vox");
+                    return Args{};
+                },
+                "Structure.Forge.1.json: "},
+        BadCase{"BrokenVoxelModel",
+                [](auto& d, auto&) {
+                    fs::create_directories(d / "Voxels");
+                    Write(d / "Voxels" / "Well.vox", std::string("\x03\x00\x01", 3));
+                    return Args{};
+                },
+                "Well.vox: "},
+        BadCase{"QuestGraphWithUnknownNode",
+                [](auto& d, auto&) {
+                    Replace(d / "Fsm" / "Fsm.Quest.Elder.Forge.json", "\"type\": \"", "\"type\": \"Zz");
+                    return Args{};
+                },
+                "Fsm.Quest.Elder.Forge.json: "},
+        BadCase{"AgentGraphWithoutAStart",
+                [](auto& d, auto&) {
+                    Replace(d / "Fsm" / "Fsm.Agent.Boar.json", "\"StartNode\"", "\"IdleNode\"");
+                    return Args{};
+                },
+                "Fsm.Agent.Boar.json: "},
         BadCase{"MissingCatalog",
                 [](auto& d, auto&) {
                     fs::remove(d / "catalog.json");
@@ -372,6 +424,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{"--input", (home / "in.txt").string()};
                 },
                 "in.txt:2: unknown command \"jump\""},
+        BadCase{"InputScriptWithRawBytes",
+                [](auto&, auto& home) {
+                    Write(home / "in.txt", std::string("10 joystick 0 1\n20 ju\0mp\x1b[2J\n", 29));
+                    return Args{"--input", (home / "in.txt").string()};
+                },
+                "in.txt:2: unknown command \"ju\\x00mp\\x1b[2J\"\n"},
         BadCase{"UnknownArgument", [](auto&, auto&) { return Args{"--fast"}; }, "unknown argument \"--fast\""},
         BadCase{"FramesNotANumber",
                 [](auto&, auto&) {
@@ -411,6 +469,24 @@ TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
     EXPECT_EQ(broken.Code, 2);
     EXPECT_NE(broken.Out.find("GameConstants"), std::string::npos) << broken.Out;
     EXPECT_NE(broken.Err.find("problem(s) in the shipped data"), std::string::npos);
+}
+
+// Every broken asset is listed, one line each naming its file, where a start stops at the first.
+TEST(ProgramTest, DataCheckListsEveryBrokenAssetOnItsOwnLine) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    Write(data / "views" / "Hud.Top.json", "{");
+    Write(data / "Fsm" / "Fsm.Agent.Imp.json", "[]");
+    Write(data / "templates" / "Resource.Oak.json", std::string("{\"format\": \"vv-\0\x1b[1m\"", 22));
+    DataDirOverride override(data);
+    const Result r = RunVillage({"--check-data"});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3) << r.Out;
+    for (const char* file : {"Hud.Top.json: ", "Fsm.Agent.Imp.json: ", "Resource.Oak.json: "})
+        EXPECT_NE(r.Out.find(file), std::string::npos) << file << " in " << r.Out;
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << "the terminal sees no raw control bytes";
+    EXPECT_NE(r.Err.find("3 problem(s)"), std::string::npos) << r.Err;
 }
 
 TEST(ProgramTest, WithoutADisplayTheRunSaysSoAndPlaysItsInputHeadless) {

@@ -1,10 +1,14 @@
 // The save file across runs of the program: written when a run ends, loaded by the next run, and a
 // save file that cannot be loaded reported in one line with exit code 2 and kept aside, never lost.
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameResources.hpp"
@@ -105,6 +109,101 @@ TEST(SaveRunTest, ASaveFileThatCannotBeLoadedEndsTheRunWithOneLineAndIsKeptAside
     EXPECT_EQ(next.Code, 0) << next.Err;
     EXPECT_TRUE(fs::exists(dataDir.Path / "save.sqlite"));
     EXPECT_EQ(ReadFile(dataDir.Path / "save.sqlite.broken"), broken);
+}
+
+nlohmann::json PlayerAfter(const fs::path& dataDir, int frames, const std::string& script = "") {
+    TempFolder files;
+    std::vector<std::string> args{"--headless",
+                                  "--frames",
+                                  std::to_string(frames),
+                                  "--data-dir",
+                                  dataDir.string(),
+                                  "--report",
+                                  (files.Path / "report.json").string()};
+    if (!script.empty()) {
+        std::ofstream(files.Path / "input.txt") << script;
+        args.insert(args.end(), {"--input", (files.Path / "input.txt").string()});
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunProgram(args, out, err), 0) << err.str();
+    return nlohmann::json::parse(ReadFile(files.Path / "report.json"))["player"];
+}
+
+float Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    float sum = 0;
+    for (int i = 0; i < 3; ++i)
+        sum += (a[i].get<float>() - b[i].get<float>()) * (a[i].get<float>() - b[i].get<float>());
+    return std::sqrt(sum);
+}
+
+// Where the player stood when the game was saved is where it stands after the next start, although
+// the walkable area under it is built only after the save has loaded.
+TEST(SaveRunTest, ThePlayerStandsWhereItWasSavedAfterTheNextStart) {
+    TempFolder home;
+    const nlohmann::json start = PlayerAfter(home.Path / "fresh", 120);
+    const nlohmann::json walked = PlayerAfter(home.Path / "saved", 240, "30-200 joystick 1 0\n");
+    ASSERT_GT(Distance(walked["position"], start["position"]), 5.0f) << walked << start;
+    const nlohmann::json loaded = PlayerAfter(home.Path / "saved", 120);
+    EXPECT_LT(Distance(loaded["position"], walked["position"]), 0.05f) << loaded << walked;
+}
+
+// The program itself, as a player starts it: what it writes to its standard streams, its exit code.
+RunResult Process(const std::vector<std::string>& args, const fs::path& dataDir) {
+    TempFolder streams;
+    std::string command = std::string("'") + VV_VILLAGE_PROGRAM + "' --headless --data-dir '" + dataDir.string() + "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >'" + (streams.Path / "out").string() + "' 2>'" + (streams.Path / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(streams.Path / "out"),
+            ReadFile(streams.Path / "err")};
+}
+
+TEST(SaveRunTest, ABrokenSaveIsOneLineOnTheProgramsErrorOutput) {
+    TempFolder dataDir;
+    std::ofstream(dataDir.Path / "save.sqlite", std::ios::binary) << std::string("\x05\x00\x01\x01\x00", 5);
+    const RunResult r = Process({"--frames", "200"}, dataDir.Path);
+    EXPECT_EQ(r.Code, 2) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_EQ(r.Err.rfind("village: the save file could not be loaded: ", 0), 0u) << r.Err;
+    EXPECT_TRUE(fs::exists(dataDir.Path / "save.sqlite.broken"));
+}
+
+// A folder where the save file belongs would read as "no save" and fail every save: the start is
+// refused before anything is written, and the folder stays as it is.
+TEST(SaveRunTest, AFolderInTheSaveFilesPlaceIsRefusedBeforeAnythingIsWritten) {
+    TempFolder dataDir;
+    fs::create_directories(dataDir.Path / "save.sqlite" / "photos");
+    const RunResult r = Village(dataDir.Path);
+    EXPECT_EQ(r.Code, 2) << r.Out << r.Err;
+    EXPECT_EQ(r.Err, "village: " + (dataDir.Path / "save.sqlite").string() + ": not a file\n");
+    EXPECT_TRUE(fs::is_directory(dataDir.Path / "save.sqlite" / "photos"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir.Path), fs::directory_iterator()), 1);
+}
+
+// The game's own data failing is no reason to take the player's save: a quest graph broken after the
+// game was saved stops the start with one line, and the save is there, untouched, for a mended game.
+TEST(SaveRunTest, ABrokenShippedGraphStopsTheStartAndLeavesTheSaveUntouched) {
+    TempFolder home;
+    const fs::path dataDir = home.Path / "voxel-village";
+    ASSERT_EQ(Village(dataDir).Code, 0);
+    const std::string saved = ReadFile(dataDir / "save.sqlite");
+    const fs::path data = home.Path / "data";
+    fs::copy(std::getenv("VV_DATA_DIR") ? fs::path(std::getenv("VV_DATA_DIR")) : fs::path("data"), data,
+             fs::copy_options::recursive);
+    std::ofstream(data / "Fsm" / "Fsm.Quest.Tutorial.Walk.json", std::ios::trunc) << "{\"format\": ";
+    const char* old = std::getenv("VV_DATA_DIR");
+    const std::string kept = old ? old : "";
+    setenv("VV_DATA_DIR", data.c_str(), 1);
+    const RunResult r = Village(dataDir);
+    if (kept.empty())
+        unsetenv("VV_DATA_DIR");
+    else
+        setenv("VV_DATA_DIR", kept.c_str(), 1);
+    EXPECT_EQ(r.Code, 2) << r.Err;
+    EXPECT_NE(r.Err.find("Fsm.Quest.Tutorial.Walk.json"), std::string::npos) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_EQ(ReadFile(dataDir / "save.sqlite"), saved);
+    EXPECT_FALSE(fs::exists(dataDir / "save.sqlite.broken"));
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(HeadlessRun, ThePhysicsWorldStepsEveryFrameOverTheCollidersOfTheGameScene
     roots.front() = data;
     Start("", Platform::Files::ResourceStore(roots));
 
-    EXPECT_EQ(app->Physics().ColliderCount(), 4) << "the village's two trigger boxes and these two";
+    EXPECT_EQ(app->Physics().ColliderCount(), 5) << "the village's two trigger boxes, the player's body and these two";
     const auto scene = Platform::SceneManager::Current().GetSceneByName("Game");
     Platform::GameObject* gate = scene->FindRoot("Gate");
     Platform::GameObject* ball = scene->FindRoot("Ball");

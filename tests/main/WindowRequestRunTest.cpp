@@ -31,9 +31,11 @@ constexpr const char* WalkToStorage = "30-270 joystick -0.225 0.974\n";
 
 class WindowRun : public ::testing::Test {
 protected:
-    void Start(const std::string& script,
-               const Platform::Files::ResourceStore& store = Platform::Files::ResourceStore::Default()) {
-        app = std::make_unique<Application>(StartData::Load(store), dataDir.Path, false);
+    // `roots`: where the running game reads its assets, when not where the start checked them.
+    void Start(const std::string& script, std::vector<fs::path> roots = {}) {
+        StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
+        if (!roots.empty()) data.Roots = std::move(roots);
+        app = std::make_unique<Application>(std::move(data), dataDir.Path, false);
         app->Start(InputScript::Parse(script, "script"));
         while (!app->GameInitialized() && frames < 120) Frame();
         ASSERT_TRUE(app->GameInitialized());
@@ -95,14 +97,15 @@ TEST_F(WindowRun, TheStoragesWorldButtonOpensItsWindowAndBackClosesIt) {
 }
 
 TEST_F(WindowRun, AWindowThatFailsToOpenIsLoggedAndTheNextRequestStillOpens) {
-    // The storage window's view is broken in a data folder in front of the shipped one.
+    // The storage window's view is broken in a data folder in front of the shipped one, which the start
+    // checked: the break shows only when the window opens (as a file changed on disk after the start).
     TempFolder overlay;
     fs::create_directories(overlay.Path / "views");
     std::ofstream(overlay.Path / "views" / "Window.Storage.json") << "{ \"format\": ";
     const Platform::Files::ResourceStore shipped = Platform::Files::ResourceStore::Default();
     std::vector<fs::path> roots{overlay.Path};
     for (const fs::path& root : shipped.Roots()) roots.push_back(root);
-    Start("", Platform::Files::ResourceStore(roots));
+    Start("", roots);
     RunTo(frames + 40);
     // The more recent deferred request is served first: the storage fails, the profile opens.
     Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Profile");

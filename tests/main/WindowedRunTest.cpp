@@ -245,6 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {},
                   "art: Art/UiSprites.json: "},
+        StartCase{"BrokenCameraTemplate",
+                  [](const fs::path& d) {
+                      std::ofstream(d / "templates" / "CameraFollow.json", std::ios::trunc) << "{\"root\": ";
+                      return nullptr;
+                  },
+                  {},
+                  "CameraFollow.json: not valid JSON"},
         StartCase{"MissingFont",
                   [](const fs::path&) { return std::make_unique<EnvOverride>("VV_FONT", "/no/such/font.ttf"); },
                   {},

@@ -160,6 +160,20 @@ TEST_F(RecordsTest, WhatTheBagCannotHoldGoesToTheBaseAndWhatNeitherHoldsIsLogged
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "20 of Item.Wood")) << "nothing logged";
 }
 
+// The bag's maximum weight holds on load as it does in play: what would weigh it past 100 waits in
+// the base storage instead.
+TEST_F(RecordsTest, ASavedBagHeavierThanTheBagsMaximumWeightKeepsTheRestInTheBase) {
+    database.Items[1].Weight = 2.0f;  // stone
+    InventorySave::Data bag;
+    bag.Items = {{stone, 60.0}, {gold, 5.0}};
+    data.Set(InventorySave::BagKey, bag);
+    auto load = inventory.Load(data);
+    loop.RunUntilComplete(load, 10);
+    EXPECT_EQ(Count(*inventory.Bag(), stone), 50);
+    EXPECT_EQ(Count(*GameResources::BaseContainer, stone), 10);
+    EXPECT_EQ(Count(*inventory.Bag(), gold), 5) << "weightless, so it always fits";
+}
+
 TEST_F(RecordsTest, SavingWithoutContainersFailsClearly) {
     EXPECT_THROW(inventory.Save(data), std::runtime_error);
     EXPECT_EQ(data.Count(), 0u);

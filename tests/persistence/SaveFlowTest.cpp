@@ -3,12 +3,14 @@
 // file that cannot be loaded is kept aside and nothing is saved over it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "PersistenceSupport.hpp"
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/SaveFeature.hpp"
 #include "persistence/SaveGameWhenWindowsIsChangedFeature.hpp"
 #include "platform/core/Awaitables.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/files/DataFolders.hpp"
@@ -21,6 +23,15 @@ using namespace Ecs::Game::Save;
 using Tolvar::DataService::DataHelper;
 using Tolvar::DataService::FileDataService;
 using Tolvar::DataService::SharedDataStream;
+
+// A record of a format version this game does not read.
+class RejectedRecord final : public Tolvar::Serialization::IBinarySerializableObject {
+public:
+    void Serialize(Tolvar::Serialization::NetDataWriter&) override {}
+    void Deserialize(Tolvar::Serialization::NetDataReader&) override {
+        throw std::runtime_error("Version mismatch. Expected 1, got 2");
+    }
+};
 
 // A participant that writes one record under its key and notes what the steps asked of it.
 class Participant final : public ISaveHandler, public ILoadHandler, public IFreshHandler {
@@ -37,7 +48,11 @@ public:
         _journal.push_back("load " + Key);
         RawRecord record;
         if (data.TryGet(Key, record) && !record.Bytes.empty()) Value = record.Bytes[0];
-        if (FailLoad) throw std::runtime_error("record of another version");
+        if (FailDecode) {
+            RejectedRecord rejected;
+            data.TryGet(Key, rejected);
+        }
+        if (FailLoad) throw std::runtime_error("the graph of the saved quest is broken");
         auto wait = Platform::Frames(_loadFrames);
         co_await wait;
         _journal.push_back("loaded " + Key);
@@ -48,6 +63,7 @@ public:
     std::uint8_t Value = 0;
     bool FailSave = false;
     bool FailLoad = false;
+    bool FailDecode = false;
 
 private:
     std::vector<std::string>& _journal;
@@ -259,10 +275,13 @@ TEST_P(BrokenSaves, AreKeptAsideLoggedAndNeverSavedOver) {
     {
         Platform::ScopedLogSink scoped(log);
         auto load = failedLoad.Load();
-        EXPECT_ANY_THROW(loop.RunUntilComplete(load, 100));
+        // The session holds the reason for whoever runs the game to report, once.
+        EXPECT_THROW(loop.RunUntilComplete(load, 100), Platform::ReportedError);
     }
     EXPECT_EQ(failedSession->State(), ELoadState::Failed);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "cannot be loaded"));
+    EXPECT_TRUE(failedSession->FileDamaged());
+    EXPECT_FALSE(failedSession->Failure().empty());
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
     EXPECT_EQ(failedSession->KeptAs(), temp.Path / "save.sqlite.broken");
     EXPECT_EQ(ReadBytes(temp.Path / "save.sqlite.broken"), broken);
     // Nothing of the half-restored game is written.
@@ -288,8 +307,60 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteBytes(path, {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm'});
                                  }},
                       BrokenSave{"RecordRejected",
-                                 [](const std::filesystem::path&, Participant& p) { p.FailLoad = true; }}),
+                                 [](const std::filesystem::path&, Participant& p) { p.FailDecode = true; }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The file reads and every record decodes, but the game fails to restore it (a shipped graph, a
+// template): the file is not to blame, so it stays where it is, untouched, and nothing is saved.
+TEST_F(SaveFlowTest, AFailureOfTheGameWhileRestoringLeavesTheSaveWhereItIs) {
+    ASSERT_TRUE(LoadStep());
+    save.Save(true);
+    Frame();
+    feature.Dispose();
+    const auto saved = ReadBytes(SavePath());
+    second->FailLoad = true;
+    auto failedSession = std::make_shared<SaveSession>();
+    auto failedHandler = std::make_shared<SaveHandler>(std::vector<std::shared_ptr<ISaveHandler>>{first, second}, data,
+                                                       files, failedSession, "1.2.3");
+    SaveFeature failedFeature{failedHandler, constants, &loop};
+    LoadGameHandler failedLoad{{first, second}, {first, second}, data, files, failedSession};
+    auto load = failedLoad.Load();
+    EXPECT_THROW(loop.RunUntilComplete(load, 100), Platform::ReportedError);
+    EXPECT_EQ(failedSession->State(), ELoadState::Failed);
+    EXPECT_FALSE(failedSession->FileDamaged());
+    EXPECT_EQ(failedSession->Failure(), "the graph of the saved quest is broken");
+    EXPECT_EQ(failedSession->KeptAs(), std::filesystem::path());
+    loop.Raise(Platform::ApplicationEvent::Paused);
+    save.Save(true);
+    failedFeature.Execute(world);
+    EXPECT_EQ(failedFeature.SavesWritten(), 0);
+    EXPECT_EQ(Names(temp.Path), std::vector<std::string>{"save.sqlite"});
+    EXPECT_EQ(ReadBytes(SavePath()), saved);
+    failedFeature.Dispose();
+}
+
+// Temporaries a save killed half-way left behind go at the next start; one of a live process stays.
+TEST_F(SaveFlowTest, TheLoadStepRemovesTemporariesOfSavesThatNeverFinished) {
+    const std::string live = "save.sqlite.tmp" + std::to_string(::getppid()) + ".0";
+    for (const std::string name : {"save.sqlite.tmp999999999.0", "save.sqlite.tmp999999998.17", live.c_str(),
+                                   "save.sqlite.tmpx.1", "other.tmp999999999.0"})
+        WriteBytes(temp.Path / name, std::vector<std::uint8_t>(4096, 1));
+    ASSERT_TRUE(LoadStep());
+    EXPECT_EQ(Names(temp.Path), (std::vector<std::string>{"other.tmp999999999.0", live, "save.sqlite.tmpx.1"}));
+}
+
+// A folder (or anything but a file) where the save file belongs is not "no save": the load step fails
+// without touching it, and nothing is ever written over it.
+TEST_F(SaveFlowTest, ASaveThatIsNotAFileFailsTheLoadAndStaysAsItIs) {
+    std::filesystem::create_directories(SavePath() / "inside");
+    auto load = loader.Load();
+    EXPECT_THROW(loop.RunUntilComplete(load, 100), Platform::ReportedError);
+    EXPECT_EQ(session->State(), ELoadState::Failed);
+    EXPECT_NE(session->Failure().find("not a file"), std::string::npos) << session->Failure();
+    EXPECT_EQ(session->KeptAs(), std::filesystem::path());
+    EXPECT_TRUE(std::filesystem::is_directory(SavePath() / "inside"));
+    EXPECT_EQ(journal, std::vector<std::string>{}) << "neither restored nor started afresh";
+}
 
 TEST_F(SaveFlowTest, TheLoadStepMovesItsSliceOfTheBar) {
     std::vector<float> values;

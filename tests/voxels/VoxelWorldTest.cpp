@@ -73,6 +73,21 @@ TEST_F(VoxelWorldTest, WritesByNameClampHeightAndShareOneEntryPerVariant) {
     EXPECT_EQ(IdAt(int3{5, 0, 1}), 0);
 }
 
+// The walkable area takes the changed chunks while the mesher may still hold them queued: a write after
+// the walkable area emptied its set is seen again, even though the chunk never left the redraw queue.
+TEST_F(VoxelWorldTest, WrittenChunksAreMarkedChangedAgainAfterTheWalkableAreaTookThem) {
+    world.CreateChunkAt(int3{0, 0, 0});
+    queue.Changed.clear();
+    world.SetVoxel(int3{1, 1, 1}, "Stone.Block", 0);
+    world.SetVoxel(int3{2, 1, 1}, "Stone.Block", 0);
+    EXPECT_EQ(queue.Changed.size(), 1u);
+    EXPECT_TRUE(queue.Changed.contains(int3{0, 0, 0}));
+    queue.Changed.clear();
+    world.SetVoxel(int3{3, 1, 1}, "Stone.Block", 0);
+    EXPECT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0}));
+    EXPECT_TRUE(queue.Changed.contains(int3{0, 0, 0}));
+}
+
 TEST_F(VoxelWorldTest, WritingBlockZeroEmptiesTheCellAndLeavesThePalette) {
     Chunk* chunk = world.CreateChunkAt(int3{0, 0, 0});
     world.SetVoxel(int3{1, 1, 1}, uint8_t{2}, uint8_t{0});

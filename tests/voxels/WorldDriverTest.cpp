@@ -5,6 +5,7 @@
 
 #include "DriverTestSupport.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/WorkerPool.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
@@ -208,6 +209,30 @@ TEST(WorldDriverTest, WorkersMeshWhileTheWorldIsEdited) {
             const ChunkRenderer& renderer = *t.Renderer.RendererAt({x, 0, z});
             EXPECT_EQ(renderer.SolidMesh().vertices.size(), check.Mesh.Solid.Vertices.size()) << x << "," << z;
         }
+}
+
+// In lockstep every job planned in a frame step comes back at the next one, however slow the workers
+// are (with none, the step runs them itself), so the meshed world is the same at every frame of a run.
+TEST(WorldDriverTest, InLockstepWhatOneStepPlansTheNextUploads) {
+    struct Lockstep {
+        Lockstep() { Platform::SetWorkerLockstep(true); }
+        ~Lockstep() { Platform::SetWorkerLockstep(false); }
+    } lockstep;
+    for (const int workers : {0, VoxelWorldRenderer::DefaultWorkers}) {
+        DriverWorld t(workers);
+        for (int x = 0; x < 6; ++x)
+            for (int z = 0; z < 4; ++z) StoneChunk(t.World, {x, 0, z}, {{1, 1, 1}});
+        int planned = 0, uploaded = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            t.Mesher.Update();
+            const auto& step = t.Mesher.LastFrame();
+            EXPECT_EQ(step.Uploaded + step.Dropped + step.Failed, planned) << workers << " workers, frame " << frame;
+            EXPECT_EQ(t.Mesher.FreeJobs(), VoxelWorldRenderer::JobCount - step.Planned);
+            planned = step.Planned;
+            uploaded += step.Uploaded;
+        }
+        EXPECT_EQ(uploaded, 24) << workers << " workers";
+    }
 }
 
 TEST(WorldDriverTest, DisposeStopsTheWorkersAndLaterStepsDoNothing) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/core/Awaitables.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/di/TypeName.hpp"
@@ -52,8 +53,12 @@ void LocalSceneHandler::OnSceneStateChanged(Entity scene, ESceneState newState) 
 Platform::Task<> LocalSceneHandler::RunSequence(Entity scene) {
     try {
         co_await ProcessSceneLoading(scene);
+    } catch (const Platform::ReportedError& e) {
+        _failure = e.what();
+        co_return;
     } catch (...) {
-        Platform::Log::Error("The game scene's start stopped: " + Platform::Log::Describe(std::current_exception()));
+        _failure = Platform::Printable(Platform::Log::Describe(std::current_exception()));
+        Platform::Log::Error("The game scene's start stopped: " + _failure);
         co_return;
     }
     if (_splash) _splash->FadeOut();

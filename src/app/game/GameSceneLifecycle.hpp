@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/game/FeatureTimings.hpp"
@@ -51,6 +52,9 @@ public:
     void Progress(float value);
     // True once the last sequence ran to its end (splash faded).
     bool Completed() const { return _completed; }
+    // Why the last sequence stopped before its end (one printable line); empty while none did. A stop
+    // is logged unless its error was reported elsewhere (Platform::ReportedError).
+    const std::string& Failure() const { return _failure; }
 
 private:
     Platform::Task<> RunSequence(Entity scene);
@@ -63,6 +67,7 @@ private:
     LoadSceneProgress _progress;
     std::vector<Platform::Task<>> _sequences;
     bool _completed = false;
+    std::string _failure;
 };
 
 class GameExecuteFeatureHandler : public Platform::Di::ITickable, public IOnGameSceneInitialized {

@@ -112,7 +112,7 @@ std::vector<std::shared_ptr<PendingNotification>> DefaultSerializer::Read(const 
         if (version != 0) n->Data() = c.Text("data");
         n->BadgeNumber() = c.I32("badge");
         const std::int64_t ticks = c.I64("delivery");
-        if (ticks < 0 || ticks > DateTime(9999, 12, 31, 23, 59, 59).Ticks())
+        if (ticks < 0 || ticks > DateTime::MaxTicks)
             throw NotificationsFileError("notifications.bin: record " + std::to_string(i) + " has an impossible date");
         list.push_back(std::make_shared<PendingNotification>(n, DateTime(ticks, Platform::DateTimeKind::Local), false));
     }

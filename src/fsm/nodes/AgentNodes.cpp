@@ -10,6 +10,7 @@
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
+#include "game/world/SoundExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Random.hpp"
@@ -35,7 +36,7 @@ public:
 };
 
 // Forgets the brain's cached agent record when the brain is released.
-class ForgetAgentRecord final : public IFsmBrainChild {
+class AgentsFsmBrainChild final : public IFsmBrainChild {
 public:
     void Destroy(Entity brain) override { Game::GameResources::ForgetBrainAgent(brain.Id); }
 };
@@ -64,10 +65,8 @@ void DealDamage::Execute(Entity brain) {
     damage.Dealer = dealer ? *dealer : Game::AgentId::None();
     damage.Normal = length < 0.00001f ? Vector3::Zero() : towards / length;
     world.Create(Parent(world.Reference(agent)), world.Reference(player), damage);
-    if (Sounds::SoundContext* sound = Sounds::SoundContext::Current()) {
-        sound->Play(record.Attack);
-        sound->Play("Player", "Damage");
-    }
+    if (Sounds::SoundContext* sound = Sounds::SoundContext::Current())
+        Game::SoundExtensions::PlayEnemyDamage(*sound, world, agent, Database());
 }
 
 void MarkAsVigilantAction::Execute(Entity brain) {
@@ -282,7 +281,7 @@ float AgentParameterBlackboardVariableValue::Get(Entity brain, const std::string
     bool added = false;
     const float value =
         Game::GameResources::GetParameter(brain.Id, WorldOf(agent), agent, Database(), _parameter, added);
-    if (added) FsmResources::GetBrain(brain).Children.push_back(std::make_shared<ForgetAgentRecord>());
+    if (added) FsmResources::GetBrain(brain).Children.push_back(std::make_shared<AgentsFsmBrainChild>());
     return value;
 }
 void AgentParameterBlackboardVariableValue::Set(Entity, const std::string&, const float&) {

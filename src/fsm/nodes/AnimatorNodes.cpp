@@ -1,8 +1,12 @@
 #include "fsm/nodes/AnimatorNodes.hpp"
 
+#include <stdexcept>
 #include <string>
 
+#include "fsm/GraphDocument.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
+#include "game/player/CharacterPresentation.hpp"
+#include "game/player/PlayerDependencies.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/render/EngineComponents.hpp"
@@ -81,6 +85,23 @@ void SetAnimatorTriggerAction::Execute(Entity brain) {
 }
 void SetAnimatorTriggerAction::Read(FieldReader& fields) { TriggerName = fields.Reference<std::string>("triggerName"); }
 void SetAnimatorTriggerAction::Write(FieldWriter& fields) const { fields.Reference("triggerName", TriggerName); }
+
+namespace {
+constexpr std::initializer_list<const char*> InstrumentNames = {"None", "Axe", "Pickaxe", "Shovel", "Sword", "Bow"};
+}
+
+void PlayWeaponAnimationAction::Execute(Entity brain) {
+    const Game::CharacterAnimation* animation = Game::PlayerDependencies::Animation.get();
+    if (animation == nullptr) throw std::logic_error("No strike animation in the game scope");
+    const Entity agent = OwnerOf(brain);
+    animation->Play(WorldOf(agent), agent, Type);
+}
+void PlayWeaponAnimationAction::Read(FieldReader& fields) {
+    Type = static_cast<Game::EInstrumentType>(fields.Choice("type", InstrumentNames, 0));
+}
+void PlayWeaponAnimationAction::Write(FieldWriter& fields) const {
+    fields.Choice("type", InstrumentNames, static_cast<int>(Type));
+}
 
 void ClearTrigger::Execute(Entity brain) {
     const Entity entity = FsmExtensions::GetVariable<Entity>(brain, _structure);

@@ -1,8 +1,9 @@
 #pragma once
-// The agent's animator from its machine: boolean and integer parameters, triggers, and dropping a
-// pending input trigger of an entity. The agent needs an animator handle.
+// The agent's animator from its machine: boolean and integer parameters, triggers, the strike of an
+// instrument, and dropping a pending input trigger of an entity. The agent needs an animator handle.
 
 #include "fsm/Graph.hpp"
+#include "game/world/GameEnums.hpp"
 
 namespace Ecs::Fsm {
 
@@ -46,6 +47,17 @@ public:
     void Write(FieldWriter& fields) const override;
 
     BlackboardReference TriggerName;
+};
+
+// The strike animation of the instrument at the speed that fits the strike (the characters' strike
+// animation of the game scope); without that service it fails.
+class PlayWeaponAnimationAction : public IFsmAction {
+public:
+    void Execute(Entity brain) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+    Game::EInstrumentType Type = Game::EInstrumentType::None;
 };
 
 class ClearTrigger : public IFsmAction {

@@ -120,7 +120,8 @@ void ShowRequiredInstrumentMessage::Execute(Entity brain) {
     const Tolvar::ITime* time = FsmDependencies::Time();
     if (time == nullptr) throw Tolvar::Extensions::NullReferenceException("No clock is published");
     const float now = time->RealtimeSinceStartup();
-    if (now - _lastTime < Pause) return;
+    // A stamp ahead of the clock is a previous game scene's, whose clock went further than this one's.
+    if (now >= _lastTime && now - _lastTime < Pause) return;
     _lastTime = now;
     const Game::Block& block = CurrentBlock(brain, _target);
     const auto& localization = Require(Game::GameDependencies::Localization, "localization");

@@ -37,7 +37,8 @@ public:
 };
 
 // "Message.Required.Tool" with the block's grade, on the HUD's message label at most once every 8 s
-// of real time for all graphs together (the first 7 s after start-up included).
+// of real time for all graphs together (the first 7 s after start-up included; a later game scene,
+// whose clock starts again, is not held back by an earlier one's).
 class ShowRequiredInstrumentMessage : public IFsmAction {
 public:
     static constexpr float Pause = 8.0f;

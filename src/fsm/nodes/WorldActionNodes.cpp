@@ -9,6 +9,8 @@
 #include "foundation/identifier/ItemId.hpp"
 #include "foundation/identifier/SoundEventId.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
+#include "game/player/Mining.hpp"
+#include "game/player/PlayerDependencies.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameIds.hpp"
@@ -62,7 +64,7 @@ void GiveResourceAction::Execute(Entity brain) {
         if (!container) throw Tolvar::Extensions::NullReferenceException("The base storage is not loaded");
     }
     // What fits is given; the rest is not, and the log says how much.
-    const auto result = stacks->PutAny(container->View(), item, quantity);
+    const auto result = container->PutAny(*stacks, item, quantity);
     if (result.NotPlaced > 0)
         Platform::Log::Warning("GiveResourceAction: " + std::to_string(result.NotPlaced) + " of " + item.ToString() +
                                " did not fit and were not given");
@@ -160,6 +162,29 @@ void SetStructureCoordinate::Write(FieldWriter& fields) const {
     fields.Reference("isVisible", IsVisible);
     fields.Reference("destination", Destination);
     fields.Bool("forceSet", _forceSet);
+}
+
+void SpawnItemAt::Execute(Entity brain) {
+    const Platform::Vector3 position = FsmExtensions::GetVariable<Platform::Vector3>(brain, Position);
+    const Game::ItemId item = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
+    const double minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);
+    const double maximum = FsmExtensions::GetVariable<double>(brain, MaximumQuantity);
+    Game::MiningHelper* mining = Game::PlayerDependencies::Mining.get();
+    if (!mining) throw Tolvar::Extensions::NullReferenceException("No maker of drops is published");
+    const Game::BlockResource drop{item, 1.0f, minimum, maximum};
+    mining->CreateItems(std::span<const Game::BlockResource>(&drop, 1), position);
+}
+void SpawnItemAt::Read(FieldReader& fields) {
+    Position = fields.Reference<Platform::Vector3>("position");
+    Item = fields.Reference<std::string>("item");
+    MinimumQuantity = fields.Reference<double>("minimumQuantity");
+    MaximumQuantity = fields.Reference<double>("maximumQuantity");
+}
+void SpawnItemAt::Write(FieldWriter& fields) const {
+    fields.Reference("position", Position);
+    fields.Reference("item", Item);
+    fields.Reference("minimumQuantity", MinimumQuantity);
+    fields.Reference("maximumQuantity", MaximumQuantity);
 }
 
 void TeleportPlayer::Execute(Entity brain) {

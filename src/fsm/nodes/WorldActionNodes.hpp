@@ -1,6 +1,7 @@
 #pragma once
 // What quest, tutorial and script graphs change in the world: sounds, items given, signals to scene
-// objects, the player's immortality and revive point, structures' points and the player's position.
+// objects, the player's immortality and revive point, structures' points, items dropped on the ground
+// and the player's position.
 
 #include <string>
 
@@ -85,6 +86,20 @@ public:
 
 private:
     bool _forceSet = false;
+};
+
+// One flying pickup of the item at the position, of Minimum + round-half-to-even((Maximum - Minimum) x
+// a random draw) units (the drops' own roll, always taken); needs the game scope's maker of drops.
+class SpawnItemAt : public IFsmAction {
+public:
+    void Execute(Entity brain) override;
+    void Read(FieldReader& fields) override;
+    void Write(FieldWriter& fields) const override;
+
+    BlackboardReference Position;
+    BlackboardReference Item;
+    BlackboardReference MinimumQuantity;
+    BlackboardReference MaximumQuantity;
 };
 
 class TeleportPlayer : public IFsmAction {

@@ -15,6 +15,7 @@
 #include "game/player/PickUpMoveFeature.hpp"
 #include "game/player/PlayerDependencies.hpp"
 #include "game/player/ResourceDisposalPointFeature.hpp"
+#include "game/player/ResourceStageDocuments.hpp"
 #include "game/player/StaticResourceFeatures.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/ResourceParticles.hpp"
@@ -92,12 +93,14 @@ void RegisterMining(Platform::Di::ContainerBuilder& scope) {
             return std::make_shared<MineResourceFeature>(
                 r.Resolve<IGameDatabase>(), Platform::Weak<ParticlesContext>::From(ParticlesContext::Instance()),
                 r.Resolve<Tolvar::ITime>(), r.Resolve<MiningHelper>(),
-                r.Owner().TryResolve<Ecs::Sounds::SoundContext>(), r.Owner().TryResolve<IMiningAnalytics>());
+                r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
+                r.Owner().TryResolve<Analytics::ILocationAnalytics>());
         })
         .AsSelfAnd<IGameExecuteFeature>();
     scope.RegisterEntryPoint<PlayerDependencies>([](Resolver& r) {
         return std::make_shared<PlayerDependencies>(r.Resolve<IGameDatabase>(), r.Resolve<PlayerCharacteristics>(),
-                                                    r.Resolve<MiningHelper>());
+                                                    r.Resolve<MiningHelper>(),
+                                                    r.Owner().TryResolve<CharacterAnimation>());
     });
 }
 
@@ -151,6 +154,7 @@ void RegisterStepSounds(Platform::Di::ContainerBuilder& scope) {
 }
 
 void RegisterGatheringComponents(Platform::ComponentRegistry& registry) {
+    RegisterResourceStageComponents(registry);
     registry.Register<CompassArrowBehaviour>(
         "CompassArrowBehaviour", [](CompassArrowBehaviour& b, const Json& f, DocumentContext& ctx) {
             b._offset = F::GetFloat(f, "offset", b._offset, ctx);

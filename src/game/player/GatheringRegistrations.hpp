@@ -16,7 +16,8 @@
 //                               when registered)
 //   RegisterStepSounds          right after the entity movement, before the spawners (the sound
 //                               context when registered); also the characters' strike animation
-// RegisterGatheringComponents adds the compass arrow and the weapons in hand to the document component types.
+// RegisterGatheringComponents adds the compass arrow and the trees' and leaves' stage animations to the
+// document component types.
 
 #include <functional>
 

@@ -4,6 +4,7 @@
 
 #include "audio/SoundContext.hpp"
 #include "foundation/identifier/DoubleIdExtensions.hpp"
+#include "game/player/ResourceStages.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -105,7 +106,7 @@ MineResourceFeature::MineResourceFeature(std::shared_ptr<const IGameDatabase> da
                                          std::shared_ptr<const Tolvar::ITime> time,
                                          std::shared_ptr<MiningHelper> mining,
                                          std::shared_ptr<Ecs::Sounds::SoundContext> sound,
-                                         std::shared_ptr<IMiningAnalytics> analytics)
+                                         std::shared_ptr<Analytics::ILocationAnalytics> analytics)
     : _database(std::move(database)),
       _particles(particles),
       _time(std::move(time)),
@@ -142,6 +143,8 @@ void MineResourceFeature::DestroyBlockIfItIsNotAlive(World& game, Entity entity)
     const Block& block = _database->GetBlock(stage.Block);
     const Platform::Vector3 origin = behaviour->GetTransform().GetPosition();
     stage.Plan(_particles.Get());
+    // A tree authored with its own stage animations plays them along.
+    if (auto* tree = behaviour->GetGameObject().GetComponent<TreeBehaviour>()) tree->Play(_particles.Get());
     const Platform::Vector3 drop = stage.ResourcePosition + origin;
     _mining->CreateExperience(block.Experience, drop);
     _mining->CreateItems(block.Resources, drop);
@@ -157,8 +160,9 @@ void MineResourceFeature::DestroyBlockIfItIsNotAlive(World& game, Entity entity)
     if (!_analytics) return;
     const Prefab* prefab = game.TryGet<Prefab>(entity);
     const SceneUid* uid = game.TryGet<SceneUid>(entity);
-    _analytics->MineResources("Start", prefab ? std::string_view(prefab->Id) : std::string_view(),
-                              uid ? uid->_value : -1);
+    // The 16-bit uid as its bits: a spawned child's uid reads the same in the statistic's id.
+    _analytics->MineResources(Analytics::StartLocation, prefab ? prefab->Id : std::string(),
+                              static_cast<std::uint16_t>(uid ? uid->_value : -1));
 }
 
 void MineResourceFeature::DestroyEntityIfItIsNotAlive(World& game, Entity entity) {

@@ -18,6 +18,7 @@
 
 #include "app/game/GameContracts.hpp"
 #include "app/game/ITime.hpp"
+#include "game/world/AnalyticsContracts.hpp"
 #include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameConstants.hpp"
@@ -37,14 +38,6 @@ class ParticlesContext;
 // The clock's Timestamp when a pickup was made.
 struct PickUpSpawnTimeTag {};
 using PickUpSpawnTime = Boxed<double, PickUpSpawnTimeTag>;
-
-// Where mined resources are reported (the location analytics).
-class IMiningAnalytics {
-public:
-    virtual ~IMiningAnalytics() = default;
-    // target: the resource's template name; index: its scene uid.
-    virtual void MineResources(std::string_view location, std::string_view target, int index) = 0;
-};
 
 class MiningHelper {
 public:
@@ -77,7 +70,8 @@ public:
     // particles, sound and analytics may be null (a scene without them drops loot silently).
     MineResourceFeature(std::shared_ptr<const IGameDatabase> database, Platform::Weak<ParticlesContext> particles,
                         std::shared_ptr<const Tolvar::ITime> time, std::shared_ptr<MiningHelper> mining,
-                        std::shared_ptr<Ecs::Sounds::SoundContext> sound, std::shared_ptr<IMiningAnalytics> analytics);
+                        std::shared_ptr<Ecs::Sounds::SoundContext> sound,
+                        std::shared_ptr<Analytics::ILocationAnalytics> analytics);
 
     void Execute(World& game) override;
 
@@ -94,7 +88,7 @@ private:
     std::shared_ptr<const Tolvar::ITime> _time;
     std::shared_ptr<MiningHelper> _mining;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
-    std::shared_ptr<IMiningAnalytics> _analytics;
+    std::shared_ptr<Analytics::ILocationAnalytics> _analytics;
     QueryDescription _blocks;
     QueryDescription _entities;
     QueryDescription _icons;

@@ -105,8 +105,10 @@ void PickUpMoveFeature::CallMovePickUpItemsToPlayerQuery(World& game, Entity pla
     double availableWeight = _characteristics->Get(ECharacteristic::Weight).Amount *
                                  _characteristics->Get(ECharacteristic::WeightMultiplier).Amount -
                              _stackManipulator->Weight(_container->View());
-    // What is already on its way to the bag counts too.
+    // What is on its way to the bag counts too, and so does what arrived and is stored only at the end
+    // of this run: otherwise a second bag would slip past the limit in the frame after a landing.
     for (const BoxedEntity* boxed : _flying) availableWeight -= boxed->Weight;
+    availableWeight -= _arrivedWeight;
     const double now = _time->Timestamp();
     const double delay = _constants->PickUpDelay;
     const Platform::Vector3 player = _playerPosition;
@@ -163,8 +165,10 @@ void PickUpMoveFeature::OnValueChanged(World& game, BoxedEntity& boxed, float va
 
 void PickUpMoveFeature::OnPickedUp(World& game, BoxedEntity& boxed) {
     const EntityReference reference = boxed.Reference;
+    const float weight = boxed.Weight;
     Return(&boxed);
     if (!game.IsAlive(reference)) return;
+    _arrivedWeight += weight;
     const Entity entity = reference.Entity;
     Bag& bag = game.Get<Bag>(entity);
     Ecs::Sounds::SoundContext* sound = Ecs::Sounds::SoundContext::Current();
@@ -190,6 +194,7 @@ void PickUpMoveFeature::ProcessPickedUpItemsToPlayer() {
     if (_pickedUpItems.empty()) return;
     for (const BagItem& entry : _pickedUpItems) Store(entry);
     _pickedUpItems.clear();
+    _arrivedWeight = 0.0;
 }
 
 void PickUpMoveFeature::Store(const BagItem& entry) {
@@ -198,10 +203,10 @@ void PickUpMoveFeature::Store(const BagItem& entry) {
     if (_analytics) _analytics->TryAddFreeCurrency(entry.Id, quantity);
     if (quantity <= 0) return;
     int left = quantity;
-    if (item.CanBeDropped) left = _stackManipulator->PutAny(_container->View(), entry.Id, left).NotPlaced;
+    if (item.CanBeDropped) left = _container->PutAny(*_stackManipulator, entry.Id, left).NotPlaced;
     // A full bag hands the rest to the storage rather than lose it.
     if (left > 0 && GameResources::BaseContainer)
-        left = _stackManipulator->PutAny(GameResources::BaseContainer->View(), entry.Id, left).NotPlaced;
+        left = GameResources::BaseContainer->PutAny(*_stackManipulator, entry.Id, left).NotPlaced;
     if (left > 0) Platform::Log::Warning(fmt::format("No room for {} of {} picked up", left, entry.Id.ToString()));
 }
 

@@ -92,6 +92,8 @@ private:
     Platform::Vector3 _backpackPosition{};
     std::shared_ptr<InventoryContainer> _container;
     std::vector<BagItem> _pickedUpItems;
+    // The weight of bags that arrived and wait in _pickedUpItems to be stored at the next run.
+    double _arrivedWeight = 0.0;
 
     std::shared_ptr<const GameConstants> _constants;
     std::shared_ptr<const IGameDatabase> _database;

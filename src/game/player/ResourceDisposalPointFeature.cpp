@@ -55,13 +55,13 @@ void ResourceDisposalPointFeature::ProcessResourcePoints(World& game, Entity ent
     HealPlayer(game, player);
     if (!game.Has<ContainerHandle>(player) || !GameResources::BaseContainer) return;
     InventoryContainer& bag = GameResources::GetContainer(game, player);
-    const Tolvar::Hoardwell::Container base = GameResources::BaseContainer->View();
+    const InventoryContainer& base = *GameResources::BaseContainer;
     int count = 0;
     for (const auto& cell : bag.Cells) {
         if (cell->IsEmpty()) continue;
         const ItemId id = cell->Item()->ItemId;
         const int quantity = cell->Quantity();
-        const int left = _stackManipulator->PutAny(base, id, quantity).NotPlaced;
+        const int left = base.PutAny(*_stackManipulator, id, quantity).NotPlaced;
         const int moved = quantity - left;
         if (moved > 0) {
             GameExtensions::Increment(*_statistics, id, "Delivered", static_cast<double>(moved));

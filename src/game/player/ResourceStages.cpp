@@ -102,6 +102,11 @@ void TreeBehaviour::Play(ParticlesContext* particles) {
     ++_index;
 }
 
+void TreeBehaviour::Rewind() {
+    _stage.Reset(-1);
+    _index = 0;
+}
+
 void LeafBehaviour::OnEnable() {
     Tw::TweenRunner* runner = Tw::TweenRunner::Current();
     if (runner == nullptr) return;

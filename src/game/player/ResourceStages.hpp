@@ -69,6 +69,8 @@ public:
     std::string TypeName() const override { return "TreeBehaviour"; }
     // Plays the next stage; past the last one nothing happens.
     void Play(ParticlesContext* particles);
+    // A pooled tree that grows again: its parts back in place and its first stage next.
+    void Rewind();
     int Next() const { return _index; }
 
     ResourceStage _stage;

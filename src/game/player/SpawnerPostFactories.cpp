@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/player/ResourceStages.hpp"
 #include "game/player/SpawnerFeature.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/GameResources.hpp"
@@ -48,6 +49,7 @@ Platform::Task<> ResourceSpawnerPostFactory::Spawn(World& world, Entity entity, 
     auto* animation = slot ? dynamic_cast<BlockAnimationBehaviour*>(slot->Value.Get()) : nullptr;
     if (!animation) co_return;
     animation->Clear();
+    if (auto* tree = animation->GetGameObject().GetComponent<TreeBehaviour>()) tree->Rewind();
     if (world.Has<BlockId>(entity)) co_return;
     if (animation->Animations.empty()) throw std::out_of_range("The resource's block animation has no animations");
     const BlockId block = animation->Animations.front().Block;

@@ -165,8 +165,7 @@ void QuestHub::PayRewards(const Quest& quest) {
         const double whole = std::trunc(price.Quantity);
         if (!(whole > 0.0)) continue;
         const std::int32_t quantity = whole >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(whole);
-        const Tolvar::Hoardwell::PutResult put =
-            stacks->PutAny(GameResources::BaseContainer->View(), price.Id, quantity);
+        const Tolvar::Hoardwell::PutResult put = GameResources::BaseContainer->PutAny(*stacks, price.Id, quantity);
         if (!put.AllPlaced)
             Platform::Log::Warning(fmt::format("The reward of quest '{}': {} of '{}' found no room in the storage",
                                                quest.Id.ToString(), put.NotPlaced, price.Id.ToString()));

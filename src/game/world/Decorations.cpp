@@ -21,6 +21,8 @@ std::shared_ptr<Platform::Render::Mesh>& MeshOf(Platform::Behaviour& owner,
     if (!mesh) {
         mesh = std::make_shared<Platform::Render::Mesh>();
         if (auto* filter = owner.GetComponent<Platform::Render::MeshFilter>()) filter->mesh = mesh;
+        // A renderer beside the filter draws the ring as it changes.
+        if (auto* renderer = owner.GetComponent<Platform::Render::MeshRenderer>()) renderer->mesh = mesh;
     }
     return mesh;
 }

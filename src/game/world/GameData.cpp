@@ -1,5 +1,6 @@
 #include "game/world/GameData.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -579,6 +580,66 @@ GameData Read(const GameDataDocuments& documents, ProblemList& problems, bool ke
 
 constexpr std::string_view SoundsAddress = "Sounds";
 
+// The scripts a scene or template document starts on its objects (StartScriptSub's "script").
+void CollectStartedScripts(const Json& value, const std::string& by,
+                           std::vector<std::pair<std::string, std::string>>& named) {
+    if (value.is_array()) {
+        for (const Json& item : value) CollectStartedScripts(item, by, named);
+        return;
+    }
+    if (!value.is_object()) return;
+    const auto type = value.find("type");
+    const auto fields = value.find("fields");
+    if (type != value.end() && *type == "StartScriptSub" && fields != value.end() && fields->is_object()) {
+        const auto script = fields->find("script");
+        if (script != fields->end() && script->is_string()) named.emplace_back(script->get<std::string>(), by);
+    }
+    for (const auto& [key, item] : value.items()) CollectStartedScripts(item, by, named);
+}
+
+// Every state-machine graph the game data names (agents, quests, graphs to prewarm, scripts the scenes
+// and templates start) must be in the template table, in the asset catalogue and shipped: a missing one
+// leaves its owner without a brain only once it is asked for in play.
+void CheckGraphs(const GameData& data, const Platform::Files::ResourceStore& store,
+                 const Platform::Assets::AssetCatalog& catalog, std::vector<std::string>& problems) {
+    std::vector<std::pair<std::string, std::string>> named;  // graph, who names it
+    for (const Agent& agent : data.Database->Agents) named.emplace_back(agent.Fsm.Id, "agent " + agent.Id.ToString());
+    for (const Quest& quest : data.Database->Quests) named.emplace_back(quest.Fsm.Id, "quest " + quest.Id.ToString());
+    if (data.Prefabs)
+        for (const PrewarmPrefab& prewarm : data.Prefabs->Prewarms)
+            if (prewarm.IsFsm) named.emplace_back(prewarm.Prefab, "the prewarm list");
+    for (const auto& [address, entry] : catalog.Entries()) {
+        if (entry.kind == Platform::Assets::AssetKind::Data) continue;
+        const auto bytes = store.Load(entry.path);
+        if (!bytes) continue;  // a missing scene or template is the asset check's to report
+        const Json document = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        const char* kind = entry.kind == Platform::Assets::AssetKind::Scene ? "scene " : "template ";
+        if (!document.is_discarded()) CollectStartedScripts(document, kind + address, named);
+    }
+    std::vector<std::string> checked;
+    for (const auto& [graph, by] : named) {
+        if (graph.empty() || std::find(checked.begin(), checked.end(), graph) != checked.end()) continue;
+        checked.push_back(graph);
+        const PrefabRecord* record = nullptr;
+        if (data.Prefabs)
+            for (const PrefabRecord& r : data.Prefabs->Prefabs)
+                if (r.Name == graph) record = &r;
+        if (record == nullptr) {
+            problems.push_back(fmt::format("graph '{}' (named by {}): not in the template table", graph, by));
+            continue;
+        }
+        const auto entry = catalog.Find(record->Reference);
+        if (!entry) {
+            problems.push_back(fmt::format("graph '{}' (named by {}): '{}' is not in the asset catalogue", graph, by,
+                                           record->Reference));
+            continue;
+        }
+        if (!store.Find(entry->path))
+            problems.push_back(
+                fmt::format("graph '{}' (named by {}): the file '{}' is missing", graph, by, entry->path));
+    }
+}
+
 void LoadDocument(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
                   std::string_view address, std::string& out, std::vector<std::string>& problems) {
     const auto entry = catalog.Find(std::string(address));
@@ -662,6 +723,7 @@ std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& 
     ProblemList found;
     const GameData data = Read(documents, found, true);
     problems = found.Lines();
+    if (data.Database) CheckGraphs(data, store, catalog, problems);
     // The sound document names its events and clips in the same word list.
     if (data.Factories) {
         std::string sounds;

@@ -120,7 +120,9 @@ void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector
     if (Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera.Get())
         if (Platform::Transform* target = camera->follow.Get())
             camera->OnTargetObjectWarped(*target, position - previous);
-    agent->Warp(position);
+    // Without a walkable area there yet (a saved game loads before the ground under it is built), the
+    // agent waits at the position and joins the ground there once it is.
+    if (!agent->Warp(position)) agent->Place(position);
 }
 
 void GameExtensions::CountCurrencyInBase(std::vector<Price>& prices, std::span<const ItemId> currencies) {

@@ -67,7 +67,8 @@ public:
         return list;
     }
 
-    // Warps the player's navigation agent; the follow camera jumps by position - previous.
+    // Warps the player's navigation agent (where no walkable area is built yet, it waits at the position
+    // and joins the ground there once it is); the follow camera jumps by position - previous.
     static void TeleportPlayer(World& game, Entity player, Platform::Vector3 position);
     static void TeleportPlayer(World& game, Entity player, Platform::Vector3 position, Platform::Vector3 previous);
 

@@ -69,10 +69,12 @@ InventoryShop::~InventoryShop() {
 
 InventoryShop* InventoryShop::Instance() { return g_instance; }
 
-Tolvar::Hoardwell::Container InventoryShop::Base() const {
+const InventoryContainer& InventoryShop::BaseContainer() const {
     if (!GameResources::BaseContainer) throw Platform::MissingReferenceError("The base storage is not loaded");
-    return GameResources::BaseContainer->View();
+    return *GameResources::BaseContainer;
 }
+
+Tolvar::Hoardwell::Container InventoryShop::Base() const { return BaseContainer().View(); }
 
 namespace {
 void WarnNotPlaced(const ItemId& id, std::int32_t notPlaced) {
@@ -81,7 +83,7 @@ void WarnNotPlaced(const ItemId& id, std::int32_t notPlaced) {
 }  // namespace
 
 std::int32_t InventoryShop::Add(const ItemId& id, std::int32_t quantity) {
-    const Tolvar::Hoardwell::PutResult result = _stackManipulator.PutAny(Base(), id, quantity);
+    const Tolvar::Hoardwell::PutResult result = BaseContainer().PutAny(_stackManipulator, id, quantity);
     if (!result.AllPlaced) WarnNotPlaced(id, result.NotPlaced);
     return result.AllPlaced ? 0 : result.NotPlaced;
 }
@@ -114,10 +116,10 @@ bool InventoryShop::HasEnoughCurrency(std::span<const Price> prices) {
 }
 
 std::vector<Price> InventoryShop::Give(std::span<const Price> resources) {
-    const auto base = Base();
+    const InventoryContainer& base = BaseContainer();
     std::vector<Price> rest;
     for (const Price& price : resources) {
-        const auto result = _stackManipulator.PutAny(base, price.Id, std::max(0, ToCount(price.Quantity)));
+        const auto result = base.PutAny(_stackManipulator, price.Id, std::max(0, ToCount(price.Quantity)));
         if (result.AllPlaced) continue;
         WarnNotPlaced(price.Id, result.NotPlaced);
         rest.push_back({price.Id, static_cast<double>(result.NotPlaced)});

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -21,10 +22,16 @@ namespace Ecs::Game {
 
 class InventoryContainer {
 public:
-    std::int32_t MaximumWeight = 0;
+    // Create gives the authored maximum; a container made otherwise takes any weight.
+    std::int32_t MaximumWeight = std::numeric_limits<std::int32_t>::max();
     std::vector<std::shared_ptr<Tolvar::Hoardwell::ICell>> Cells;
 
     Tolvar::Hoardwell::Container View() const { return Cells; }
+    // What fits of the item in the cells and under the maximum weight; NotPlaced stays the caller's.
+    [[nodiscard]] Tolvar::Hoardwell::PutResult PutAny(Tolvar::Hoardwell::IStackManipulator& stacks, const ItemId& id,
+                                                      std::int32_t quantity) const {
+        return stacks.PutAny(View(), id, quantity, MaximumWeight);
+    }
 
     // A container of `size` new cells (none for a negative size), registered in GameResources.Containers.
     static ContainerHandle Create(int size, int weight, Tolvar::Hoardwell::ICellsFactory& factory);
@@ -100,6 +107,7 @@ public:
     void ShowNotEnoughCurrency(Bag bag, bool isFromShop);
 
 private:
+    const InventoryContainer& BaseContainer() const;
     Tolvar::Hoardwell::Container Base() const;
 
     Tolvar::Hoardwell::IStackManipulator& _stackManipulator;

@@ -31,6 +31,8 @@ public:
     void Add(const std::string& address, AssetKind kind, std::string path);
     std::optional<CatalogEntry> Find(const std::string& address) const;
     int Count() const { return static_cast<int>(_entries.size()); }
+    // Every entry by address, in address order.
+    const std::map<std::string, CatalogEntry>& Entries() const { return _entries; }
 
 private:
     std::map<std::string, CatalogEntry> _entries;

@@ -11,7 +11,7 @@ namespace Platform {
 
 namespace {
 
-constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
+constexpr std::int64_t MaxTicks = DateTime::MaxTicks;
 constexpr std::int64_t DaysTo1970 = 719'162;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Hinnant's algorithm).

@@ -24,6 +24,8 @@ public:
     static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
     // Ticks at 1970-01-01 00:00:00.
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    // Ticks at 9999-12-31 23:59:59.9999999, the last instant of the calendar.
+    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;
 
     constexpr DateTime() = default;
     constexpr DateTime(std::int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind(kind) {}

@@ -39,6 +39,14 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// A failure that its owner has put where whoever runs the game reports it (the saved game that could
+// not be loaded: its session says why). Steps that log what stops them pass over it, so one failure
+// shows as one line.
+class ReportedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A value, usually authored data, that is not of the kind its user needs.
 class InvalidCastException : public std::runtime_error {
 public:

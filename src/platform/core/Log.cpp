@@ -1,5 +1,6 @@
 #include "platform/core/Log.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +14,8 @@ class StderrSink final : public ILogSink {
 public:
     void Write(LogLevel level, std::string_view message) override {
         std::string_view tag = ToString(level);
-        std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(message.size()), message.data());
+        const std::string line = Printable(message);
+        std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(line.size()), line.data());
     }
 };
 
@@ -22,6 +24,49 @@ std::mutex g_logMutex;
 ILogSink* g_sink = &g_stderrSink;
 
 }  // namespace
+
+std::string Printable(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&out](unsigned char byte) {
+        out += "\\x";
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xF];
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead >= 0x20 && lead < 0x7F) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // The length and lowest code point of a sequence from its first byte; 0 for bytes that start none.
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        std::uint32_t code = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        bool valid = length > 0 && i + length <= size;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (bytes[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (bytes[i + k] & 0x3Fu);
+        }
+        const std::uint32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        valid = valid && code >= lowest && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
+                !(code >= 0x80 && code <= 0x9F);
+        if (!valid) {
+            escape(lead);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
 
 std::string_view ToString(LogLevel level) {
     switch (level) {

@@ -1,7 +1,7 @@
 // The engine log: info, warning and error messages to one sink.
 //
 // Thread-safe: the sink is called under a lock, so worker threads may log. The default sink writes
-// "[Info] text" lines to stderr. Tests install a `TestLogSink` with `ScopedLogSink` to read what was logged.
+// "[Info] text" lines to stderr, each message one line in printable text (see Printable). Tests install a `TestLogSink` with `ScopedLogSink` to read what was logged.
 // Messages are formatted by the caller (fmt); the log itself never throws.
 #pragma once
 
@@ -16,6 +16,13 @@ namespace Platform {
 enum class LogLevel { Info, Warning, Error };
 
 std::string_view ToString(LogLevel level);
+
+// The text with every byte that a terminal would act on or cannot show written as \xNN (lower-case
+// hex): control bytes (NUL, line breaks and tabs included), DEL, the C1 controls and bytes that are not
+// UTF-8. Valid UTF-8 text, backslashes included, stays as it is. Messages that quote outside data (a
+// file's words, a record's text) pass it through before they become an error, so the message stays
+// one readable line and nothing after a NUL is lost.
+std::string Printable(std::string_view text);
 
 class ILogSink {
 public:

@@ -1,10 +1,18 @@
 #include "platform/core/WorkerPool.hpp"
 
+#include <atomic>
 #include <exception>
 
 #include "platform/core/Log.hpp"
 
 namespace Platform {
+
+namespace {
+std::atomic<bool> lockstep{false};
+}  // namespace
+
+void SetWorkerLockstep(bool on) { lockstep.store(on, std::memory_order_relaxed); }
+bool WorkerLockstep() { return lockstep.load(std::memory_order_relaxed); }
 
 WorkerPool::WorkerPool(int workerCount, std::string name) : _name(std::move(name)) {
     if (workerCount < 1) workerCount = 1;

@@ -18,6 +18,14 @@
 
 namespace Platform {
 
+// How results that workers hand back reach the game. Off (windowed play), each is taken as soon as it is
+// ready and the main thread never waits for a worker. On (headless runs), a result asked for in one
+// frame is taken at the next frame's step, all of them in a fixed order, the main thread waiting there
+// for a late worker: the same seed and input then give the same run, frame by frame, whatever the
+// machine's load. Process-wide; set on the main thread before the workers' users start.
+void SetWorkerLockstep(bool on);
+bool WorkerLockstep();
+
 class WorkerPool {
 public:
     using Job = std::function<void(std::stop_token)>;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace Platform::Files {
@@ -77,6 +78,48 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
     return temp;
 }
 
+namespace {
+// The writer's process id of a "<name>.tmp<pid>.<n>" sibling of `name`, or -1 for any other name.
+long TemporaryWriter(const std::string& sibling, const std::string& name) {
+    const std::string prefix = name + ".tmp";
+    if (sibling.size() <= prefix.size() || sibling.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::string rest = sibling.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot > 9 || dot + 1 == rest.size()) return -1;
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(std::string_view(rest).substr(0, dot)) || !digits(std::string_view(rest).substr(dot + 1))) return -1;
+    return std::stol(rest.substr(0, dot));
+}
+}  // namespace
+
+int RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string name = path.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return 0;
+    int removed = 0;
+    for (const auto& entry : it) {
+        const long writer = TemporaryWriter(entry.path().filename().string(), name);
+        if (writer <= 0 || writer == static_cast<long>(::getpid())) continue;
+        // Still writing (or another user's, which we may not ask about): not ours to take.
+        if (::kill(static_cast<pid_t>(writer), 0) == 0 || errno == EPERM) continue;
+        if (!entry.is_regular_file(error)) continue;
+        if (std::filesystem::remove(entry.path(), error)) ++removed;
+    }
+    return removed;
+}
+
+void SyncDirectory(const std::filesystem::path& folder) {
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+    FdGuard handle{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (handle.fd < 0) throw FileError("Cannot open folder " + dir.string() + ": " + ErrnoText());
+    if (::fsync(handle.fd) != 0 && errno != EINVAL && errno != EROFS)
+        throw FileError("Cannot sync folder " + dir.string() + ": " + ErrnoText());
+}
+
 std::uint64_t AvailableSpaceMegabytes(const std::filesystem::path& path) {
     std::filesystem::path probe = path;
     std::error_code error;
@@ -108,6 +151,7 @@ void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
         std::filesystem::remove(temp, ignored);
         throw;
     }
+    SyncDirectory(path.parent_path());
 }
 
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {

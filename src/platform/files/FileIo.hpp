@@ -3,9 +3,9 @@
 // Semantics and costs:
 // - ReadWholeFile reads at most `maxBytes`; a longer file fails with FileError (nothing is allocated
 //   beyond the limit). A missing file gives std::nullopt from TryReadWholeFile.
-// - WriteFileAtomic writes a sibling temporary file, flushes and syncs it, then renames it over the
-//   target: readers see the old file or the new one, never a torn one. On failure the old file stays
-//   and the temporary file is removed.
+// - WriteFileAtomic writes a sibling temporary file, flushes and syncs it, renames it over the target
+//   and syncs the folder, so the new name survives a power cut: readers see the old file or the new
+//   one, never a torn one. On failure the old file stays and the temporary file is removed.
 // - All calls block the calling thread; they allocate the returned buffer only.
 #pragma once
 
@@ -40,8 +40,15 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 // parent folder), in whole MiB; 0 when it cannot be asked.
 std::uint64_t AvailableSpaceMegabytes(const std::filesystem::path& path);
 
-// A sibling name for a temporary file of `path`, unique within the process.
+// A sibling name for a temporary file of `path`, unique within the process: "<name>.tmp<pid>.<n>".
 std::filesystem::path TemporarySibling(const std::filesystem::path& path);
+// Removes the temporaries of `path` that a writer killed before it renamed them left behind: every
+// "<name>.tmp<pid>.<n>" beside it whose process is gone (this process's own and a live one's stay).
+// Returns how many went; a file that cannot be removed is left.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+// Makes a rename or creation in `folder` durable (fsync of the folder); FileError when it fails. File
+// systems that cannot sync a folder are taken as synced.
+void SyncDirectory(const std::filesystem::path& folder);
 
 // Creates the folder chain when missing; fails with FileError when it cannot.
 void EnsureDirectory(const std::filesystem::path& path);

@@ -133,6 +133,13 @@ bool FileExists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+bool IsOtherThanFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || status.type() == std::filesystem::file_type::not_found) return false;
+    return status.type() != std::filesystem::file_type::regular;
+}
+
 bool DeleteFile(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) == 0) return true;
     if (errno == ENOENT) return false;
@@ -150,6 +157,8 @@ void AtomicFileWriteStream::Commit() {
         _stream.Close();
         if (std::rename(_temporary.c_str(), _target.c_str()) != 0) Fail("Cannot replace", _target);
         _temporary.clear();
+        // The new name itself must reach the disk, or a power cut may bring the old file back.
+        SyncDirectory(_target.parent_path());
     } catch (...) {
         Discard();
         throw;

@@ -68,8 +68,8 @@ public:
 };
 
 // Writes a sibling temporary file ("<target>.tmp<pid>.<n>") that replaces the target only at Commit:
-// flushed, synced, closed and renamed over it, so readers see the old file or the new one, never a torn
-// one. Destroyed (or Discard-ed) without Commit, or failing in Commit, it removes the temporary file and
+// flushed, synced, closed and renamed over it, then the folder synced, so readers see the old file or
+// the new one, never a torn one, and a power cut after Commit keeps the new one. Destroyed (or Discard-ed) without Commit, or failing in Commit, it removes the temporary file and
 // the target stays as it was.
 class AtomicFileWriteStream {
 public:
@@ -92,6 +92,9 @@ private:
 };
 
 bool FileExists(const std::filesystem::path& path);
+// True when something other than a file (or a link to one) is at `path`: a folder, a device, a pipe. A
+// dangling link counts as nothing there.
+bool IsOtherThanFile(const std::filesystem::path& path);
 // Removes a file; false when there was none. A folder or a failing removal throws FileError.
 bool DeleteFile(const std::filesystem::path& path);
 

@@ -1,10 +1,13 @@
 #include "platform/nav/NavMesh.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -191,6 +194,7 @@ struct AgentList {
 // Shared with build jobs, so a job that finishes after the mesh is gone has somewhere to put its result.
 struct BuildOutbox {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::vector<TileResult> done;
     std::vector<std::pair<std::pair<int, int>, std::string>> failed;
     ~BuildOutbox() {
@@ -331,12 +335,24 @@ struct NavMesh::Impl {
     void TakeFinished() {
         std::vector<TileResult> done;
         std::vector<std::pair<std::pair<int, int>, std::string>> failed;
+        const bool lockstep = WorkerLockstep();
         {
-            std::lock_guard lock(outbox->mutex);
+            std::unique_lock lock(outbox->mutex);
+            // In lockstep every tile scheduled at the last Update comes in now, whatever the workers'
+            // timing (a build that never reports, which no build does, would not hang the game).
+            if (lockstep)
+                outbox->arrived.wait_for(lock, std::chrono::seconds(30), [&] {
+                    return static_cast<int>(outbox->done.size() + outbox->failed.size()) >= inFlight;
+                });
             done.swap(outbox->done);
             failed.swap(outbox->failed);
         }
         inFlight -= static_cast<int>(done.size() + failed.size());
+        if (lockstep) {
+            std::sort(done.begin(), done.end(),
+                      [](const TileResult& a, const TileResult& b) { return std::tie(a.tz, a.tx) < std::tie(b.tz, b.tx); });
+            std::sort(failed.begin(), failed.end());
+        }
         for (auto& r : done) Apply(r);
         for (const auto& [tile, message] : failed) {
             tiles[static_cast<size_t>(tile.second) * tilesX + tile.first].building = false;
@@ -392,6 +408,7 @@ struct NavMesh::Impl {
                     std::lock_guard lock(box->mutex);
                     box->failed.push_back({{in.tx, in.tz}, e.what()});
                 }
+                box->arrived.notify_all();
             });
             if (!submitted) {
                 t.building = false;
@@ -422,6 +439,13 @@ NavMesh::NavMesh(const Physics::ITerrain& terrain, NavSettings settings, WorkerP
 NavMesh::~NavMesh() {
     for (auto* agent : _impl->agents->agents)
         if (agent) agent->_onMesh = false;
+    // The obstacles this mesh followed wait for the next one.
+    for (const auto& t : _impl->tracked)
+        if (auto* o = t.component.Get()) {
+            o->followed = false;
+            o->announced = true;
+            Render::NavMeshObstacle::Announced().push_back(t.component);
+        }
     if (current == this) current = nullptr;
 }
 
@@ -445,10 +469,22 @@ NavObstacle ObstacleOf(const Render::NavMeshObstacle& o) {
 }  // namespace
 
 void NavMesh::Track(Render::NavMeshObstacle& obstacle) {
+    if (obstacle.followed) return;
+    obstacle.followed = true;
     _impl->tracked.push_back({Weak<Render::NavMeshObstacle>::From(&obstacle), AddObstacle(ObstacleOf(obstacle))});
 }
 
 void NavMesh::Update(float deltaTime) {
+    // Only the current mesh takes the obstacles that announced themselves.
+    if (current == this) {
+        auto& announced = Render::NavMeshObstacle::Announced();
+        for (const auto& weak : announced)
+            if (auto* o = weak.Get()) {
+                o->announced = false;
+                Track(*o);
+            }
+        announced.clear();
+    }
     for (size_t i = 0; i < _impl->tracked.size();) {
         auto& t = _impl->tracked[i];
         if (auto* o = t.component.Get()) {
@@ -603,6 +639,11 @@ bool NavMeshAgent::Warp(Vector3 position) {
     _position = hit.position;
     _onMesh = true;
     return true;
+}
+
+void NavMeshAgent::Place(Vector3 position) {
+    _position = position;
+    _onMesh = false;
 }
 
 void NavMeshAgent::Step(const NavMesh& mesh, float deltaTime) {

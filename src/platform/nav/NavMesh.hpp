@@ -6,6 +6,9 @@
 // frame) snapshots the cells of dirty tiles, builds them on the worker pool and swaps finished tiles in.
 // The main thread never waits for a build; without a pool, `Update` builds inline. A tile whose cells
 // changed again while it was being built is built again; a result for a tile that changed is dropped.
+// In lockstep (Platform::WorkerLockstep, headless runs) the tiles scheduled at one Update are all taken
+// in at the next, in tile order, waiting for the workers there: the walkable area is then the same at
+// every frame of a run whatever the machine's load.
 //
 // Queries and agents are main-thread only and read the tiles that are in: a tile still being built
 // answers with its previous mesh (or none). Costs (docs/engine.md): one 16 x 16 tile builds in about a
@@ -98,7 +101,8 @@ public:
     int TileCount() const;
 
     // Follows an obstacle component: its box (moved and scaled with its object) is cut out while it is
-    // active and enabled. Checked at every Update; a destroyed component's box goes.
+    // active and enabled. Checked at every Update; a destroyed component's box goes. The current mesh
+    // also follows, from its next Update, every obstacle that announced itself when enabled.
     void Track(Render::NavMeshObstacle& obstacle);
 
     ObstacleId AddObstacle(const NavObstacle& obstacle);
@@ -133,6 +137,9 @@ public:
     bool IsOnNavMesh() const { return _onMesh; }
     // Puts the agent at the nearest mesh point within 1 of `position`; false (and unmoved) when none.
     bool Warp(Vector3 position);
+    // Stands the agent at `position` off the mesh, as one enabled before its ground was built: it does
+    // not move until an Update finds the mesh within 1 of that point, and joins it there.
+    void Place(Vector3 position);
 
     void OnEnable() override;
     void OnDisable() override;

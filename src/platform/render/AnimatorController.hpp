@@ -1,11 +1,12 @@
 // What an animator plays: states with a length, looping and timed events, and the transitions between
 // them on parameter conditions (any-state transitions first, then the current state's, in order).
 //
-// Each Animator update advances the current state by delta × animator speed × state speed, fires the
+// Each Animator update advances the current state by delta × animator speed × state speed (× its speed
+// parameter when it names one), fires the
 // events whose time it passed (each event's key to the object's animation-event receivers), takes at most
 // one transition (a trigger it used is consumed), tells the state-exit receivers of the state it left,
 // then calls the root-motion receivers. A state with `pivotCycle` swings the pivot weight between the
-// feet (0 and 1) once per cycle.
+// feet (0 and 1) once per cycle, resting on each foot for over a quarter of the cycle.
 #pragma once
 
 #include <string>
@@ -40,6 +41,8 @@ struct AnimatorState {
     int hash = 0;
     float length = 1.0f;  // seconds at speed 1
     float speed = 1.0f;
+    // A float parameter (name hash) the speed is multiplied by; 0: none. Unset, it counts as 1.
+    int speedParameter = 0;
     bool loop = true;
     bool pivotCycle = false;
     std::vector<AnimationEventKey> events;

@@ -107,7 +107,10 @@ void Animator::Step(float deltaTime) {
     if (_state < 0 || !IsActiveAndEnabled()) return;
     const AnimatorState& state = _controller.states[static_cast<size_t>(_state)];
     const float before = _time;
-    if (state.length > 0.0f) _time += deltaTime * speed * state.speed / state.length;
+    float multiplier = 1.0f;
+    if (state.speedParameter != 0)
+        if (auto it = _floats.find(state.speedParameter); it != _floats.end()) multiplier = it->second;
+    if (state.length > 0.0f) _time += deltaTime * speed * state.speed * multiplier / state.length;
     if (!state.loop) _time = std::min(_time, 1.0f);
     // Events whose time lies in (before, now], in every cycle passed.
     for (int cycle = static_cast<int>(std::floor(before)); cycle <= static_cast<int>(std::floor(_time)); ++cycle) {
@@ -119,8 +122,9 @@ void Animator::Step(float deltaTime) {
         if (!state.loop) break;
     }
     if (state.pivotCycle) {
+        // The weight rests fully on each foot for a while in every stride, as a walk's stance does.
         constexpr float Tau = 6.2831853f;
-        pivotWeight = 0.5f + 0.5f * std::sin(Tau * _time);
+        pivotWeight = std::clamp(0.5f + 0.8f * std::sin(Tau * _time), 0.0f, 1.0f);
     }
     // Any-state transitions first, then the current state's; at most one per step.
     const AnimatorTransition* taken = nullptr;
@@ -144,6 +148,18 @@ void Animator::Step(float deltaTime) {
 
 void Animator::Update() {
     if (PlayerLoop* loop = PlayerLoop::Current()) Step(loop->Time().DeltaTime);
+}
+
+std::vector<Weak<NavMeshObstacle>>& NavMeshObstacle::Announced() {
+    static std::vector<Weak<NavMeshObstacle>> announced;
+    return announced;
+}
+
+void NavMeshObstacle::OnEnable() {
+    // Once is enough while it waits or is followed: the mesh watches its enabled flag itself.
+    if (followed || announced) return;
+    announced = true;
+    Announced().push_back(Weak<NavMeshObstacle>::From(this));
 }
 
 void LineRenderer::SetPosition(int index, Vector3 position) {

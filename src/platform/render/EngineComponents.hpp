@@ -106,12 +106,22 @@ public:
     std::shared_ptr<Mesh> mesh;
 };
 
-// A box cut out of the navigation mesh while active and enabled (the navigation mesh follows it).
+// A box cut out of the navigation mesh while active and enabled. Each one announces itself when it is
+// first enabled; the current navigation mesh takes the announced ones at its next update and follows
+// them from then on (moved, disabled, destroyed), so scene and template obstacles need no wiring.
 class NavMeshObstacle : public Behaviour {
 public:
     std::string TypeName() const override { return "NavMeshObstacle"; }
+    void OnEnable() override;
     Vector3 center;
     Vector3 size{1.0f, 1.0f, 1.0f};
+
+    // Obstacles enabled since a navigation mesh last took them (the mesh empties it).
+    static std::vector<Weak<NavMeshObstacle>>& Announced();
+    // Set by the mesh that follows the obstacle (cleared when that mesh goes); `announced` while it
+    // waits in Announced().
+    bool followed = false;
+    bool announced = false;
 };
 
 class Light : public Behaviour {

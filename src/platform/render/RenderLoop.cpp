@@ -18,7 +18,8 @@ namespace Platform::Render {
 
 namespace {
 
-// "controller": {"states": [{"name", "length", "speed", "loop", "pivotCycle", "events": [{"time", "key"}]}],
+// "controller": {"states": [{"name", "length", "speed", "speedParameter", "loop", "pivotCycle",
+//                            "events": [{"time", "key"}]}],
 //                "transitions": [{"from" ("Any" or a state), "to", "exitTime",
 //                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default"}
 AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
@@ -40,6 +41,8 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
         state.name = GetString(s, "name", "", ctx);
         state.length = GetFloat(s, "length", state.length, ctx);
         state.speed = GetFloat(s, "speed", state.speed, ctx);
+        if (const std::string parameter = GetString(s, "speedParameter", "", ctx); !parameter.empty())
+            state.speedParameter = Animator::StringToHash(parameter);
         state.loop = GetBool(s, "loop", state.loop, ctx);
         state.pivotCycle = GetBool(s, "pivotCycle", false, ctx);
         if (s.contains("events") && s["events"].is_array())

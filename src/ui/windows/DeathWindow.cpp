@@ -12,6 +12,7 @@
 #include "app/input/InputExtensions.hpp"
 #include "foundation/statistics/StatisticsIdConstants.hpp"
 #include "foundation/text/StringFast.hpp"
+#include "game/player/Mining.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -29,6 +30,18 @@ using Ecs::Entity;
 using Ecs::EntityPooledList;
 
 namespace {
+// The goods a fainted player leaves behind fly off as the mining helper's pickups.
+class MiningResourceDrop final : public IResourceDrop {
+public:
+    explicit MiningResourceDrop(std::shared_ptr<MiningHelper> mining) : _mining(std::move(mining)) {}
+    void CreateItems(std::span<const BlockResource> items, Platform::Vector3 position) override {
+        _mining->CreateItems(items, position);
+    }
+
+private:
+    std::shared_ptr<MiningHelper> _mining;
+};
+
 std::vector<Ecs::Game::Price> WithCapacity(std::size_t capacity) {
     std::vector<Ecs::Game::Price> list;
     list.reserve(capacity);
@@ -138,10 +151,10 @@ void DeathModel::NotEnoughCurrency(Bag bag) {
 void DeathModel::OnClose() {
     Back();
     Play("Ui", "Click");
-    // The button can be pressed again while the stack hides the window: one death, one count.
+    // The button can be pressed again while the stack hides the window: one death, one fade. The death
+    // itself was counted in "Player.Death" as it happened (the progress analytics hears it), once.
     if (_deathCounted) return;
     _deathCounted = true;
-    _s.Statistics->Increment(Tolvar::Statistics::StatisticsIdConstants::PlayerDeath(), 1.0);
     if (_s.Input != nullptr)
         Ecs::Input::InputExtensions::OpenDefferedWindow(*_s.Input, "Fade", [this] { AcceptDeath(); });
 }
@@ -342,6 +355,9 @@ void Register(Platform::Di::ContainerBuilder& builder, const std::string& addres
             s.Characteristics = r.Resolve<Ecs::Game::PlayerCharacteristics>();
             s.StackManipulator = r.Resolve<Tolvar::Hoardwell::IStackManipulator>();
             s.Drop = r.Owner().TryResolve<IResourceDrop>();
+            if (!s.Drop)
+                if (auto mining = r.Owner().TryResolve<Ecs::Game::MiningHelper>())
+                    s.Drop = std::make_shared<MiningResourceDrop>(std::move(mining));
             s.Game = &r.Resolve<Ecs::Game::GameContext>()->World;
             s.Sound = r.Owner().TryResolve<Ecs::Sounds::SoundContext>();
             s.Localization = r.Owner().TryResolve<Tolvar::Localization::ILocalization>();

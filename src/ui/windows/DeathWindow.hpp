@@ -17,6 +17,7 @@
 #include "game/world/AnalyticsContracts.hpp"
 #include "game/world/IconsDatabase.hpp"
 #include "game/world/InventoryContainer.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "inventory/IStackManipulator.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/di/Scope.hpp"
@@ -29,7 +30,8 @@
 namespace Ui::DeathWindow {
 
 // On a delivery point: the one the player revives at when true (else the first point is used).
-using MainDisposalPoint = Ecs::Boxed<bool, struct MainDisposalPointTag>;
+// The flag the state machines' revive-point action sets.
+using MainDisposalPoint = Ecs::Game::RevivePoint;
 
 using Ui::Common::LineElementData;
 

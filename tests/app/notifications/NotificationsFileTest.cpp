@@ -83,5 +83,25 @@ TEST_F(NotificationsFile, EveryTruncationAndDamageFailsCleanly) {
     EXPECT_THROW(DefaultSerializer::Read(overlong, platform), NotificationsFileError);
 }
 
+// The reader takes every delivery time the writer can write, to the last tick of 9999-12-31, and no other.
+TEST_F(NotificationsFile, DeliveryTimesFromTheFirstToTheLastTickOfTheCalendar) {
+    const std::int64_t last = DateTime(9999, 12, 31, 23, 59, 59).Ticks() + DateTime::TicksPerSecond - 1;
+    struct Case {
+        std::int64_t ticks;
+        bool readable;
+    };
+    for (const Case c : {Case{0, true}, Case{last, true}, Case{DateTime(9999, 12, 31, 23, 59, 59).Ticks() + 1, true},
+                         Case{last + 1, false}, Case{-1, false}}) {
+        const auto bytes = DefaultSerializer::Write({Entry(1, "T", "B", "", 0, c.ticks)});
+        if (!c.readable) {
+            EXPECT_THROW(DefaultSerializer::Read(bytes, platform), NotificationsFileError) << c.ticks;
+            continue;
+        }
+        const auto read = DefaultSerializer::Read(bytes, platform);
+        ASSERT_EQ(read.size(), 1u) << c.ticks;
+        EXPECT_EQ(read[0]->DeliveryTime.Ticks(), c.ticks);
+    }
+}
+
 }  // namespace
 }  // namespace Ecs::Notifications

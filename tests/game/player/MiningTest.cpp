@@ -4,17 +4,21 @@
 
 #include "GatherTestSupport.hpp"
 #include "game/player/Mining.hpp"
+#include "game/player/ResourceStages.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
 
 using namespace GatherTest;
 
-class Analytics final : public IMiningAnalytics {
+class Locations final : public Ecs::Game::Analytics::ILocationAnalytics {
 public:
-    void MineResources(std::string_view location, std::string_view target, int index) override {
-        Calls.push_back(std::string(location) + "/" + std::string(target) + "/" + std::to_string(index));
+    void MineResources(std::string_view location, const std::string& target, std::uint16_t index) override {
+        Calls.push_back(std::string(location) + "/" + target + "/" + std::to_string(index));
     }
+    void Died(std::string_view, const std::string&) override {}
+    void Visit(std::string_view) override {}
+    void InventoryFull(std::string_view) override {}
     std::vector<std::string> Calls;
 };
 
@@ -30,9 +34,23 @@ protected:
     void Strike(Ecs::Entity entity) { game.Get<Alive>(entity).IsYes = false; }
 
     std::shared_ptr<MiningHelper> helper = std::make_shared<MiningHelper>(constants, game, clock, database);
-    std::shared_ptr<Analytics> analytics = std::make_shared<Analytics>();
+    std::shared_ptr<Locations> analytics = std::make_shared<Locations>();
     MineResourceFeature feature{database, {}, clock, helper, nullptr, analytics};
 };
+
+// A tree that authors its own stage animations plays the one of each stage as it is spent.
+TEST_F(MiningTest, ATreesOwnStageAnimationsPlayAlongItsSpentStages) {
+    const Ecs::Entity oak = AddOak({4, 0, 0});
+    auto& slot = GameResources::BlockAnimations.Get(game.Get<BlockAnimationHandle>(oak));
+    auto& tree = slot.Value.Get()->GetGameObject().AddComponent<TreeBehaviour>();
+    tree._stage._animations.resize(3);
+    for (int stage = 1; stage <= 3; ++stage) {
+        Strike(oak);
+        feature.Execute(game);
+        EXPECT_EQ(tree.Next(), stage);
+    }
+    EXPECT_TRUE(game.Has<Dead>(oak));
+}
 
 TEST_F(MiningTest, EachSpentStageDropsAndRefillsWithThatStagesHealthAndTheLastOneDies) {
     const Ecs::Entity oak = AddOak({4, 0, 0});

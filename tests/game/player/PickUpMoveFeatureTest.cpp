@@ -90,6 +90,25 @@ TEST_F(PickUpMoveTest, PickupsInFlightCountAgainstTheCarryLimit) {
     EXPECT_TRUE(game.Has<PickUpTween>(coins)) << "a weightless bag is never refused";
 }
 
+// A bag that landed is stored only at the end of the next run, after that run chose what to take: the
+// landed weight must count there, or a second bag of 20 slips past a limit of 30.
+TEST_F(PickUpMoveTest, ABagThatLandedCountsAgainstTheCarryLimitUntilItIsStored) {
+    feature.Execute(game);
+    Drop(wood, 20, 20, {1, 0, 0});
+    feature.Execute(game);
+    ASSERT_EQ(feature.Flying(), 1);
+    for (int i = 0; i < 600 && feature.Flying() > 0; ++i) loop.RunFrame();  // the flight ends between runs
+    ASSERT_EQ(feature.Flying(), 0);
+    ASSERT_EQ(InBag(wood), 0) << "landed, not stored yet";
+    const Ecs::Entity second = Drop(wood, 20, 20, {0, 0, 1});
+    feature.Execute(game);
+    EXPECT_TRUE(Waiting(second)) << "20 landed in a bag of 30";
+    EXPECT_EQ(InBag(wood), 20);
+    Fly(120);
+    EXPECT_TRUE(Waiting(second)) << "and stay in it";
+    EXPECT_EQ(InBag(wood), 20);
+}
+
 TEST_F(PickUpMoveTest, AnArrivalIsAnnouncedDestroyedAndStoredAtTheNextRunByKind) {
     feature.Execute(game);
     const Ecs::Entity logs = Drop(wood, 7.9, 7, {1, 0, 0});

@@ -1,10 +1,14 @@
 // Stage-by-stage resource animations: the spacing of block animations (shakes keep their own delay),
 // particle bursts at a block's start, playing past the last stage, and resets of one or all stages.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "GatherTestSupport.hpp"
+#include "game/player/ResourceStageDocuments.hpp"
 #include "game/player/ResourceStages.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/TemplateLibrary.hpp"
 
 namespace {
 
@@ -102,6 +106,46 @@ TEST_F(StagesTest, PlayingPastTheLastStageDoesNothingAndResetsRestoreOneOrAll) {
     behaviour._stage.Reset(-1);
     EXPECT_FALSE(Moved(a));
     EXPECT_EQ(behaviour.Next(), 2) << "a reset does not rewind the stages";
+}
+
+// The shipped trees author their stages and leaves in their documents: a tree plays the next stage
+// each time, a rewound one starts over with its parts back, and leaves grow in whenever they come.
+TEST_F(StagesTest, ATreeAndItsLeavesReadFromADocumentPlayAndATreeRewinds) {
+    Platform::ComponentRegistry registry;
+    RegisterResourceStageComponents(registry);
+    Platform::TemplateLibrary library(registry);
+    library.Add("Tree", nlohmann::json::parse(R"({"format": "vv-template", "version": 1, "root": {
+        "name": "Tree", "components": [{"type": "TreeBehaviour", "fields": {"stages": [
+          {"delayBetweenAnimations": 0.1, "blockAnimations": [
+            {"type": "Scale", "targets": ["crown"], "from": [1, 1, 1], "to": [0, 0, 0], "duration": 0.5}]},
+          {"blockAnimations": [{"type": "Shake", "targets": ["trunk"], "shakeType": 1, "strength": [30, 0, 30],
+                                "duration": 5, "particle": "WoodChips"}]}]}}],
+        "children": [
+          {"id": "crown", "name": "Crown", "components": [{"type": "LeafBehaviour", "fields": {"scale":
+            {"from": [0.5, 0.5, 0.5], "to": [1, 1, 1], "duration": 0.25}}}]},
+          {"id": "trunk", "name": "Trunk"}]}})"));
+    Platform::GameObject& object = library.Instantiate("Tree", nullptr, scenes);
+    auto* tree = object.GetComponent<TreeBehaviour>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->_stage.Length(), 2);
+    Platform::Transform& crown = object.GetTransform().GetChild(0);
+    Platform::Transform& trunk = object.GetTransform().GetChild(1);
+    RunUntil(0.5f);
+    EXPECT_FLOAT_EQ(crown.GetLocalScale().x, 1.0f) << "the leaves grew in";
+
+    tree->Play(nullptr);
+    tree->Play(nullptr);
+    RunUntil(1.2f);
+    EXPECT_TRUE(Moved(crown));
+    EXPECT_NE(trunk.GetLocalRotation(), Platform::Quaternion::Identity());
+    tree->Rewind();
+    EXPECT_EQ(tree->Next(), 0);
+    EXPECT_FALSE(Moved(crown));
+    EXPECT_EQ(trunk.GetLocalRotation(), Platform::Quaternion::Identity());
+
+    library.Add("Bad", nlohmann::json::parse(R"({"format": "vv-template", "version": 1, "root": {
+        "components": [{"type": "TreeBehaviour", "fields": {"stages": [{"blockAnimations": [{"type": "Bend"}]}]}}]}})"));
+    EXPECT_ANY_THROW(library.Instantiate("Bad", nullptr, scenes));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/ResourceStages.hpp"
 #include "game/player/SpawnerFeature.hpp"
 #include "game/player/SpawnerPostFactories.hpp"
 #include "game/world/BlockAnimations.hpp"
@@ -12,6 +13,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/tween/TweenRunner.hpp"
 
 namespace {
 
@@ -154,6 +156,11 @@ TEST_F(PostFactoryTest, AResourceTakesItsBlockAndFirstItemFromItsAnimationUnless
     stage.Block = BlockId::Create("Block", "Oak");
     animation.Animations.push_back(stage);
     animation.IsPlayed = true;
+    auto& tree = animation.GetGameObject().AddComponent<TreeBehaviour>();
+    tree._stage._animations.resize(2);
+    Platform::PlayerLoop loop;
+    Platform::Tweening::TweenRunner tweens{loop};
+    tree.Play(nullptr);
     const Ecs::Entity oak = Child("Resource.Oak", 1);
     game.Add(oak, StaticResource{0});
     game.Add(oak, GameResources::BlockAnimations.Add(
@@ -162,6 +169,7 @@ TEST_F(PostFactoryTest, AResourceTakesItsBlockAndFirstItemFromItsAnimationUnless
     EXPECT_EQ(game.Get<BlockId>(oak), BlockId::Create("Block", "Oak"));
     EXPECT_EQ(game.Get<ItemId>(oak), ItemId::Create("Resource", "Wood"));
     EXPECT_FALSE(animation.IsPlayed) << "a reused instance starts from its first stage";
+    EXPECT_EQ(tree.Next(), 0) << "and so does its tree";
 
     const Ecs::Entity placed = Child("Resource.Oak", 2);
     game.Add(placed, StaticResource{0});

@@ -235,9 +235,31 @@ TEST(GameDataText, TheDataCheckReadsTheSoundDocumentWithTheSameWordList) {
         std::filesystem::create_directories((folder.Path / entry->path).parent_path());
         std::ofstream(folder.Path / entry->path, std::ios::binary) << text;
     }
-    const auto problems = CheckShippedData(Platform::Files::ResourceStore({folder.Path}), catalog);
+    // The shipped files behind the changed ones (the graphs the records name among them).
+    std::vector<std::filesystem::path> roots{folder.Path};
+    for (const auto& root : shipped.Roots()) roots.push_back(root);
+    const auto problems = CheckShippedData(Platform::Files::ResourceStore(roots), catalog);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Zap"), std::string::npos) << problems[0];
+}
+
+// A graph named by an agent, a quest, the prewarm list or a scene's object that does not ship would
+// leave its owner without a brain only once play asks for it; the check names it with who asks.
+TEST(GameDataText, AGraphTheRecordsNameThatDoesNotShipIsNamed) {
+    const auto store = Platform::Files::ResourceStore::Default();
+    auto catalog = Platform::Assets::AssetCatalog::Load(store);
+    catalog.Add("Fsm.Agent.Boar", Platform::Assets::AssetKind::Data, "Fsm/Fsm.Agent.Gone.json");
+    catalog.Add("Fsm.Player", Platform::Assets::AssetKind::Data, "Fsm/Fsm.Player.Gone.json");
+    catalog.Add("Fsm.Script.Gate", Platform::Assets::AssetKind::Data, "Fsm/Fsm.Script.Gate.Gone.json");
+    const auto problems = CheckShippedData(store, catalog);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "graph 'Fsm.Agent.Boar' (named by agent Agent.Boar): the file "
+                            "'Fsm/Fsm.Agent.Gone.json' is missing",
+                            "graph 'Fsm.Player' (named by the prewarm list): the file 'Fsm/Fsm.Player.Gone.json' "
+                            "is missing",
+                            "graph 'Fsm.Script.Gate' (named by scene Game): the file "
+                            "'Fsm/Fsm.Script.Gate.Gone.json' is missing",
+                        }));
 }
 
 TEST(GameDataText, AMissingDocumentOrCatalogueEntryIsNamed) {

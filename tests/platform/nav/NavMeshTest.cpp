@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -137,6 +138,40 @@ TEST_F(NavMeshTest, ATrackedObstacleComponentFollowsItsEnabledFlag) {
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
 }
 
+// Scene and template obstacles are not wired to a mesh: enabling one announces it to the current mesh,
+// and a mesh made after that one went takes it over.
+TEST(NavMeshObstacles, AnEnabledObstacleIsFollowedByTheCurrentMeshAndOutlivesIt) {
+    Village village;
+    SceneManager scenes;
+    GameObject& gate = scenes.CreateGameObject("Gate");
+    gate.GetTransform().SetPosition({12.5f, 1.5f, 21.5f});
+    auto& obstacle = gate.AddComponent<Render::NavMeshObstacle>();
+    obstacle.size = {3.0f, 3.0f, 6.0f};
+    obstacle.SetEnabled(false);
+    obstacle.SetEnabled(true);  // enabled twice, followed once
+    const auto gapClosed = [](NavMesh& mesh) {
+        mesh.Update();
+        mesh.BuildNow();
+        NavMeshPath path;
+        mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+        return path.status != NavMeshPathStatus::PathComplete;
+    };
+    {
+        auto first = std::make_unique<NavMesh>(village, SmallWorld());
+        first->RebuildAll();
+        ASSERT_EQ(NavMesh::Current(), first.get());
+        EXPECT_TRUE(gapClosed(*first));
+        EXPECT_TRUE(obstacle.followed);
+        EXPECT_TRUE(Render::NavMeshObstacle::Announced().empty());
+    }
+    EXPECT_FALSE(obstacle.followed);
+    NavMesh second(village, SmallWorld());
+    second.RebuildAll();
+    EXPECT_TRUE(gapClosed(second)) << "the next mesh follows the obstacle too";
+    obstacle.SetEnabled(false);
+    EXPECT_FALSE(gapClosed(second));
+}
+
 TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
     SceneManager scenes;
     GameObject& player = scenes.CreateGameObject("Player");
@@ -157,6 +192,28 @@ TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
     EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
 }
 
+// An agent put where the ground is not built yet waits there, and stands on it once it is.
+TEST(NavMeshAgentPlace, AnAgentPlacedBeforeItsGroundIsBuiltJoinsItThere) {
+    Village village;
+    NavMesh mesh(village, SmallWorld());
+    SceneManager scenes;
+    GameObject& player = scenes.CreateGameObject("Player");
+    player.GetTransform().SetPosition({2.5f, 1, 2.5f});
+    auto& agent = player.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent.Warp({20.5f, 1, 10.5f})) << "no tile yet";
+    agent.Place({20.5f, 1, 10.5f});
+    agent.velocity = {4, 0, 0};
+    mesh.Update(1.0f / 60.0f);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f) << "it waits where it was put";
+    mesh.RebuildAll();
+    mesh.BuildNow();
+    mesh.Update(1.0f / 60.0f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.1f);
+    EXPECT_NEAR(agent.GetNextPosition().z, 10.5f, 0.01f);
+}
+
 TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     Village village;
     WorkerPool workers(2, "nav");
@@ -172,6 +229,34 @@ TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     EXPECT_GT(mesh.TileCount(), 0);
     NavMeshHit hit;
     EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
+}
+
+// In lockstep the tiles one Update hands to the workers are all in at the next, however slow they are.
+TEST(NavMeshWorkers, InLockstepTheTilesOfOneUpdateAreInAtTheNext) {
+    struct Lockstep {
+        Lockstep() { SetWorkerLockstep(true); }
+        ~Lockstep() { SetWorkerLockstep(false); }
+    } lockstep;
+    Village village;
+    WorkerPool workers(1, "nav");
+    NavSettings settings = SmallWorld();
+    settings.tilesPerUpdate = 3;
+    NavMesh mesh(village, settings, &workers);
+    mesh.RebuildAll();
+    int pending = mesh.PendingTiles();
+    for (int update = 0; pending > 0 && update < 20; ++update) {
+        mesh.Update();
+        // What is pending now is what waits for a later Update plus the three handed out just now.
+        const int expected = std::max(0, pending - 3);
+        EXPECT_EQ(mesh.PendingTiles() - std::min(pending, 3), expected) << update;
+        // Another thread holds the workers' only thread a while: the next Update still takes all three.
+        workers.Submit([](std::stop_token) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+        pending = expected;
+    }
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), 0);
+    NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition({32.5f, 1.5f, 2.5f}, hit, 1.0f));
 }
 
 TEST(NavMeshBudget, AnUpdateTakesAtMostItsTilesAndBuildNowTakesAll) {

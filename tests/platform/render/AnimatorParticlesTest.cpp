@@ -85,6 +85,32 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndPivotSwings) {
     EXPECT_TRUE(animator->IsTriggerSet(Animator::StringToHash("Chop")));  // the Chop transition was not taken
 }
 
+// A walk at frame steps puts the whole weight on each foot in every stride (the step sounds need it),
+// and a state's speed parameter scales how fast it plays once it is set.
+TEST_F(AnimatorTest, APivotCycleRestsOnEachFootAtFrameStepsAndASpeedParameterScalesAState) {
+    int left = 0, right = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        animator->Step(1.0f / 60.0f);
+        left += animator->pivotWeight == 0.0f;
+        right += animator->pivotWeight == 1.0f;
+    }
+    EXPECT_GT(left, 10);
+    EXPECT_GT(right, 10);
+
+    ComponentRegistry registry;
+    RegisterRenderComponents(registry);
+    TemplateLibrary templates(registry);
+    templates.Add("Striker", Json::parse(R"({"format": "vv-template", "version": 1, "root": {"components": [
+        {"type": "Animator", "fields": {"controller": {"states": [
+          {"name": "Chop", "length": 1.0, "loop": false, "speedParameter": "ChopSpeed"}]}}}]}})"));
+    auto* striker = templates.Instantiate("Striker", nullptr, scenes).GetComponent<Animator>();
+    striker->Step(0.25f);
+    EXPECT_FLOAT_EQ(striker->GetNormalizedTime(), 0.25f) << "unset, the parameter counts as 1";
+    striker->SetFloat("ChopSpeed", 2.0f);
+    striker->Step(0.25f);
+    EXPECT_FLOAT_EQ(striker->GetNormalizedTime(), 0.75f);
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
     animator->SetEnabled(false);
     animator->SetTrigger("Chop");

@@ -125,7 +125,7 @@ TEST_F(DeathWindowTest, AcceptingDeathRevivesAtTheDeliveryPointAndDropsTheLostSh
     PutInBag(2, stone, 3);
     model.OnClose();
     model.OnClose();
-    EXPECT_EQ(statistics->Totals["Player.Death"], 1.0) << "one death, one count";
+    EXPECT_TRUE(statistics->Totals.empty()) << "the death was counted as it happened, not again here";
     model.AcceptDeath();
     EXPECT_EQ(game.Get<Health>(player).Amount, 50.0);
     EXPECT_EQ(game.Get<Position>(player).Vector, Platform::Vector3(10, 0, 11));

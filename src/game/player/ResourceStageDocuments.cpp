@@ -1,0 +1,110 @@
+#include "game/player/ResourceStageDocuments.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/player/ResourceStages.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace Ecs::Game {
+
+namespace {
+
+using Platform::DocumentContext;
+using Platform::Json;
+namespace F = Platform::Fields;
+
+EResourceParticle ReadParticle(const Json& fields, DocumentContext& ctx) {
+    static const std::map<std::string, EResourceParticle> names = {
+        {"None", EResourceParticle::None},           {"Leafs", EResourceParticle::Leafs},
+        {"WoodChips", EResourceParticle::WoodChips}, {"Sword", EResourceParticle::Sword},
+        {"Stone", EResourceParticle::Stone},         {"Dust", EResourceParticle::Dust},
+        {"Grass", EResourceParticle::Grass},         {"Fire", EResourceParticle::Fire},
+        {"Flare", EResourceParticle::Flare},         {"ArrowHit", EResourceParticle::ArrowHit}};
+    const std::string name = F::GetString(fields, "particle", "None", ctx);
+    const auto it = names.find(name);
+    if (it == names.end()) ctx.Fail("field 'particle': unknown particle kind '" + name + "'");
+    return it->second;
+}
+
+VectorTweenSettings ReadVectorTween(const Json& f, DocumentContext& ctx) {
+    VectorTweenSettings settings;
+    settings.StartValue = F::GetVector3(f, "from", {}, ctx);
+    settings.EndValue = F::GetVector3(f, "to", {}, ctx);
+    settings.Duration = F::GetFloat(f, "duration", 0.0f, ctx);
+    settings.StartDelay = F::GetFloat(f, "delay", 0.0f, ctx);
+    settings.Cycles = F::GetInt(f, "cycles", 1, ctx);
+    return settings;
+}
+
+void ReadTargets(const Json& f, DocumentContext& ctx, TargetList& targets) {
+    if (!f.contains("targets")) return;
+    const Json& ids = f.at("targets");
+    if (!ids.is_array()) ctx.Fail("field 'targets' must be a list of object ids");
+    targets.resize(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!ids[i].is_string()) ctx.Fail("field 'targets' must be a list of object ids");
+        ctx.Defer([&ctx, &target = targets[i], id = ids[i].get<std::string>()] {
+            target = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform());
+        });
+    }
+}
+
+std::shared_ptr<AStageBlockAnimation> ReadBlockAnimation(const Json& f, DocumentContext& ctx) {
+    if (!f.is_object()) ctx.Fail("a block animation is an object");
+    const std::string type = F::GetString(f, "type", "", ctx);
+    std::shared_ptr<AStageBlockAnimation> animation;
+    if (type == "Scale") {
+        auto scale = std::make_shared<ScaleStageBlockAnimation>();
+        scale->_vector = ReadVectorTween(f, ctx);
+        animation = scale;
+    } else if (type == "Shake") {
+        auto shake = std::make_shared<ShakeStageBlockAnimation>();
+        shake->_settings.Strength = F::GetVector3(f, "strength", shake->_settings.Strength, ctx);
+        shake->_settings.Duration = F::GetFloat(f, "duration", shake->_settings.Duration, ctx);
+        shake->_settings.Frequency = F::GetFloat(f, "frequency", shake->_settings.Frequency, ctx);
+        shake->_settings.StartDelay = F::GetFloat(f, "delay", 0.0f, ctx);
+        shake->_shakeType = F::GetInt(f, "shakeType", 0, ctx);
+        animation = shake;
+    } else {
+        ctx.Fail("unknown block animation type '" + type + "'");
+    }
+    animation->_particle = ReadParticle(f, ctx);
+    ReadTargets(f, ctx, animation->_target);
+    return animation;
+}
+
+void ReadTree(TreeBehaviour& tree, const Json& f, DocumentContext& ctx) {
+    if (!f.contains("stages")) return;
+    const Json& stages = f.at("stages");
+    if (!stages.is_array()) ctx.Fail("field 'stages' must be a list");
+    tree._stage._animations.resize(stages.size());
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const Json& s = stages[i];
+        if (!s.is_object()) ctx.Fail("field 'stages': a stage is an object");
+        StageAnimation& stage = tree._stage._animations[i];
+        stage._delayBetweenAnimations = F::GetFloat(s, "delayBetweenAnimations", 0.0f, ctx);
+        if (!s.contains("blockAnimations")) continue;
+        const Json& blocks = s.at("blockAnimations");
+        if (!blocks.is_array()) ctx.Fail("field 'blockAnimations' must be a list");
+        for (const Json& block : blocks) stage.BlockAnimations.push_back(ReadBlockAnimation(block, ctx));
+    }
+}
+
+}  // namespace
+
+void RegisterResourceStageComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<TreeBehaviour>("TreeBehaviour", ReadTree);
+    registry.Register<LeafBehaviour>("LeafBehaviour", [](LeafBehaviour& leaf, const Json& f, DocumentContext& ctx) {
+        if (!f.contains("scale")) return;
+        if (!f.at("scale").is_object()) ctx.Fail("field 'scale' must be an object");
+        leaf._scale = ReadVectorTween(f.at("scale"), ctx);
+    });
+}
+
+}  // namespace Ecs::Game
