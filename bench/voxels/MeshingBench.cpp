@@ -1,12 +1,14 @@
 // Meshing one 16 x 16 x 16 chunk with its four horizontal neighbours: the chunk mesh job (planning
-// and execution, as the world driver runs it) next to a plain face-culling mesher that reads the live
-// chunks directly, and the job alone on a chunk of mesh blocks. Counter "allocs" is the number of heap
-// allocations per chunk once warm.
+// and execution, as the world driver runs it) next to a plain table-driven face-culling mesher that
+// reads the live chunks directly and builds the same faces (checked before timing), and the job alone
+// on a chunk of mesh blocks. Counter "allocs" is the number of heap allocations per chunk once warm.
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <random>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -98,34 +100,51 @@ struct Scene {
     Chunk* Center = nullptr;
 };
 
-// The reference: per voxel, the Back, Left and Up neighbours read straight from the live arrays, and
-// one quad per exposed face with the same vertex layout as the job.
+// The reference: a plain face-culling mesher driven by a table of the three faces it builds (Back,
+// Left, Up: the faces the game's camera sees). It reads the live chunk and its neighbours directly, looks
+// up once per chunk which palette entries hide a neighbouring face, and writes each visible face's four
+// vertices (the same corners, normals, texture coordinates and grey tint as the job) into buffers
+// reserved once.
 class PlainMesher {
 public:
-    std::vector<float3> Vertices, Normals;
-    std::vector<float2> Uv;
-    std::vector<Color32> Colors;
-    std::vector<int32_t> Triangles;
+    struct Buffers {
+        std::vector<float3> Vertices, Normals;
+        std::vector<float2> Uv;
+        std::vector<Color32> Colors;
+        std::vector<int32_t> Triangles;
+        void Clear() {
+            Vertices.clear();
+            Normals.clear();
+            Uv.clear();
+            Colors.clear();
+            Triangles.clear();
+        }
+        void Reserve(size_t n) {
+            Vertices.reserve(n);
+            Normals.reserve(n);
+            Uv.reserve(n);
+            Colors.reserve(n);
+            Triangles.reserve(n);
+        }
+    };
+    Buffers Solid, Grass;
 
     PlainMesher() {
-        for (auto* v : {&Vertices, &Normals}) v->reserve(8192);
-        Uv.reserve(8192);
-        Colors.reserve(8192);
-        Triangles.reserve(8192);
+        Solid.Reserve(8192);
+        Grass.Reserve(2048);
     }
 
     void Mesh(const Chunk& chunk, const ChunkNeighbours& neighbours) {
-        Vertices.clear();
-        Normals.clear();
-        Uv.clear();
-        Colors.clear();
-        Triangles.clear();
+        Solid.Clear();
+        Grass.Clear();
+        std::array<bool, 256> opaque{}, own{};
+        Opaque(chunk, own);
         const Chunk* back = neighbours.Chunks[static_cast<size_t>(Direction::Back)];
         const Chunk* left = neighbours.Chunks[static_cast<size_t>(Direction::Left)];
-        auto opaque = [](const Chunk& c, int index) {
-            const uint8_t id = c.Blocks[static_cast<size_t>(index)].Id;
-            return id != 0 && c.Pallete[id]->RenderType == ERenderType::Solid;
-        };
+        std::array<bool, 256> backOpaque{}, leftOpaque{};
+        if (back) Opaque(*back, backOpaque);
+        if (left) Opaque(*left, leftOpaque);
+        opaque = own;
         int w = 0;
         for (int x = 0; x < 16; ++x) {
             for (int y = 0; y < 16; ++y) {
@@ -133,30 +152,81 @@ public:
                     const uint8_t id = chunk.Blocks[static_cast<size_t>(w)].Id;
                     if (id == 0) continue;
                     const BlockCache& block = *chunk.Pallete[id];
-                    const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
-                    const float l = fx - 0.5f, r = fx + 0.5f, d = fy - 0.5f, u = fy + 0.5f, b = fz - 0.5f,
-                                f = fz + 0.5f;
-                    const bool backHidden = z > 0 ? opaque(chunk, w - 1) : back && opaque(*back, w + 15);
-                    const bool leftHidden = x > 0 ? opaque(chunk, w - 256) : left && opaque(*left, w + 15 * 256);
-                    const bool upHidden = y < 15 && opaque(chunk, w + 16);
-                    if (!backHidden) Quad({l, d, b}, {l, u, b}, {r, u, b}, {r, d, b}, {0, 0, -1}, block.Uv[0]);
-                    if (!leftHidden) Quad({l, d, f}, {l, u, f}, {l, u, b}, {l, d, b}, {-1, 0, 0}, block.Uv[3]);
-                    if (!upHidden) Quad({l, u, f}, {r, u, f}, {r, u, b}, {l, u, b}, {0, 1, 0}, block.Uv[5]);
+                    Buffers& out = block.RenderType == ERenderType::Solid ? Solid : Grass;
+                    // The neighbour each face looks at, and whether it hides the face.
+                    const bool hidden[3] = {
+                        z > 0 ? opaque[chunk.Blocks[static_cast<size_t>(w - 1)].Id]
+                              : back && backOpaque[back->Blocks[static_cast<size_t>(w + 15)].Id],
+                        x > 0 ? opaque[chunk.Blocks[static_cast<size_t>(w - 256)].Id]
+                              : left && leftOpaque[left->Blocks[static_cast<size_t>(w + 15 * 256)].Id],
+                        y < 15 && opaque[chunk.Blocks[static_cast<size_t>(w + 16)].Id]};
+                    const float3 centre{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                    for (int f = 0; f < 3; ++f)
+                        if (!hidden[f]) Face(out, Faces[f], centre, block.Uv[static_cast<size_t>(Faces[f].Side)]);
                 }
             }
         }
     }
 
 private:
-    void Quad(float3 a, float3 b, float3 c, float3 d, float3 normal, const FaceUv& uv) {
-        const auto n = static_cast<int32_t>(Vertices.size());
-        Vertices.insert(Vertices.end(), {a, b, c, d});
-        Normals.insert(Normals.end(), 4, normal);
-        Uv.insert(Uv.end(), uv.begin(), uv.end());
-        Colors.insert(Colors.end(), 4, Color32{255, 255, 255, 255});
-        Triangles.insert(Triangles.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
+    struct FaceTable {
+        std::array<float3, 4> Corners;  // offsets from the cell's centre, in the order the triangles use
+        float3 Normal;
+        int Side;  // direction-table position of the face's texture coordinates
+    };
+    static constexpr float H = 0.5f;
+    static constexpr std::array<FaceTable, 3> Faces{{
+        {{float3{-H, -H, -H}, float3{-H, H, -H}, float3{H, H, -H}, float3{H, -H, -H}}, float3{0, 0, -1}, 0},  // Back
+        {{float3{-H, -H, H}, float3{-H, H, H}, float3{-H, H, -H}, float3{-H, -H, -H}}, float3{-1, 0, 0}, 3},  // Left
+        {{float3{-H, H, H}, float3{H, H, H}, float3{H, H, -H}, float3{-H, H, -H}}, float3{0, 1, 0}, 5},       // Up
+    }};
+
+    // Palette entries that hide the face of a neighbouring cell: solid full blocks.
+    static void Opaque(const Chunk& chunk, std::array<bool, 256>& out) {
+        for (size_t i = 1; i < chunk.PalleteLength; ++i) {
+            const BlockCache* block = chunk.Pallete[i];
+            out[i] = block && block->MeshType == EBlockMesh::Block && block->RenderType == ERenderType::Solid;
+        }
     }
+
+    void Face(Buffers& out, const FaceTable& face, float3 centre, const FaceUv& uv) {
+        const auto n = static_cast<int32_t>(out.Vertices.size());
+        const Color32 tint = Tint();
+        for (int k = 0; k < 4; ++k) {
+            out.Vertices.push_back(centre + face.Corners[static_cast<size_t>(k)]);
+            out.Normals.push_back(face.Normal);
+            out.Uv.push_back(uv[static_cast<size_t>(k)]);
+            out.Colors.push_back(tint);
+        }
+        for (const int32_t i : {0, 1, 2, 0, 2, 3}) out.Triangles.push_back((n + i) & 0xFFFF);
+    }
+
+    // The job's grey tint: a wrapping linear congruential sequence picking one of eleven greys per face.
+    Color32 Tint() {
+        _random = static_cast<int32_t>(static_cast<uint32_t>(_random) * 39293u + 660397451u) % 2147483647;
+        return SolidVoxelJobMeshDrawer::RandomColors[static_cast<size_t>(((_random & 255) % 24 + 231) % 11)];
+    }
+    int32_t _random = 0;
 };
+
+// Whether the job's buffers hold exactly the faces the plain mesher built, in the same order.
+bool SameFaces(const MeshData& job, const PlainMesher::Buffers& plain) {
+    return job.Vertices == plain.Vertices && job.Normals == plain.Normals && job.Uv == plain.Uv &&
+           job.Colors == plain.Colors && job.Triangles == plain.Triangles;
+}
+
+// Meshes the centre chunk of a fresh scene both ways, from the same starting tint.
+bool SameResult(Fill fill) {
+    Scene scene(fill);
+    DrawChunkJob job(scene.World->Index());
+    std::vector<BlockJobCache> storage;
+    const ChunkNeighbours neighbours = scene.World->GetNeighbours({0, 0, 0});
+    job.PlanDrawAndVisibility({0, 0, 0}, *scene.Center, DrawChunkJob::MakeBlocks(*scene.Center, storage), neighbours);
+    job.Execute();
+    PlainMesher mesher;
+    mesher.Mesh(*scene.Center, neighbours);
+    return SameFaces(job.Mesh.Solid, mesher.Solid) && SameFaces(job.Mesh.Grasslike, mesher.Grass);
+}
 
 void BM_Job(benchmark::State& state, Fill fill) {
     Scene scene(fill);
@@ -181,6 +251,10 @@ void BM_Job(benchmark::State& state, Fill fill) {
 }
 
 void BM_Reference(benchmark::State& state, Fill fill) {
+    if (!SameResult(fill)) {
+        state.SkipWithError("the job and the plain mesher built different faces");
+        return;
+    }
     Scene scene(fill);
     PlainMesher mesher;
     const ChunkNeighbours neighbours = scene.World->GetNeighbours({0, 0, 0});
@@ -188,11 +262,11 @@ void BM_Reference(benchmark::State& state, Fill fill) {
     const int64_t before = allocations.load();
     for (auto _ : state) {
         mesher.Mesh(*scene.Center, neighbours);
-        benchmark::DoNotOptimize(mesher.Vertices.data());
+        benchmark::DoNotOptimize(mesher.Solid.Vertices.data());
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
-    state.counters["vertices"] = static_cast<double>(mesher.Vertices.size());
+    state.counters["vertices"] = static_cast<double>(mesher.Solid.Vertices.size() + mesher.Grass.Vertices.size());
 }
 
 BENCHMARK_CAPTURE(BM_Job, Terrain, Fill::Terrain)->Unit(benchmark::kMicrosecond);

@@ -124,17 +124,21 @@ void BM_LoadModel64ChunksFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModel64ChunksFromFile)->Unit(benchmark::kMicrosecond);
 
-// The plain reference: a hash map of chunk coordinates to a flat 16 x 16 x 16 voxel array, holding the
-// same voxels as the shared world.
+// The plain reference: a hash map of chunk coordinates to a flat 16 x 16 x 16 array of cells, each
+// holding its block id (no palette), filled with the same blocks as the shared world.
 struct ReferenceWorld {
     using Cells = std::array<Voxel, 4096>;
 
     explicit ReferenceWorld(VoxelWorld& world) {
         for (auto [key, chunk] : world.ChunkMap()) {
             auto cells = std::make_unique<Cells>();
-            std::copy(chunk->Blocks.begin(), chunk->Blocks.end(), cells->begin());
+            for (size_t i = 0; i < cells->size(); ++i) (*cells)[i] = Voxel{BlockOf(*chunk, i), 0, 0, 0};
             Chunks.emplace(key, std::move(cells));
         }
+    }
+    static uint8_t BlockOf(const Chunk& chunk, size_t cell) {
+        const uint8_t index = chunk.Blocks[cell].Id;
+        return index == 0 ? 0 : static_cast<uint8_t>(chunk.Pallete[index]->Id.Value & 0xFF);
     }
     static int32_t Cell(int3 w) { return (w.z & 15) + (w.x & 15) * 256 + (w.y & 15) * 16; }
     bool TryGet(int3 w, Voxel& voxel) const {
@@ -143,9 +147,19 @@ struct ReferenceWorld {
         voxel = (*found->second)[static_cast<size_t>(Cell(w))];
         return true;
     }
-    void Set(int3 w, Voxel voxel) {
+    void Set(int3 w, uint8_t block) {
         const auto found = Chunks.find(int3{w.x >> 4, w.y >> 4, w.z >> 4});
-        if (found != Chunks.end()) (*found->second)[static_cast<size_t>(Cell(w))] = voxel;
+        if (found != Chunks.end()) (*found->second)[static_cast<size_t>(Cell(w))] = Voxel{block, 0, 0, 0};
+    }
+    // Whether every cell of the world holds the block this one holds there.
+    bool Matches(VoxelWorld& world) const {
+        for (const auto& [key, cells] : Chunks) {
+            Chunk* chunk = nullptr;
+            if (!world.TryGetChunk(key, chunk)) return false;
+            for (size_t i = 0; i < cells->size(); ++i)
+                if (BlockOf(*chunk, i) != (*cells)[i].Id) return false;
+        }
+        return true;
     }
     std::unordered_map<int3, std::unique_ptr<Cells>, Int3Hash> Chunks;
 };
@@ -207,6 +221,20 @@ void BM_ReadSequential_Reference(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSequential_Reference);
 
+// Block 4 written at every random cell, or at every cell in row order, into a fresh world and its
+// reference: both must hold the same blocks after.
+bool SameWrites(bool random) {
+    BenchWorld fresh;
+    ReferenceWorld reference(*fresh.World);
+    const size_t count = random ? fresh.Cells.size() : size_t{128 * 16 * 128};
+    for (size_t i = 0; i < count; ++i) {
+        const int3 cell = random ? fresh.Cells[i] : SequentialCell(i);
+        fresh.World->SetVoxel(cell, uint8_t{4}, uint8_t{0});
+        reference.Set(cell, uint8_t{4});
+    }
+    return reference.Matches(*fresh.World);
+}
+
 // Writes by block id go through the chunk palette (an existing entry) and the redraw queue.
 void BM_WriteRandom_World(benchmark::State& state) {
     auto& shared = Shared();
@@ -224,11 +252,12 @@ void BM_WriteRandomVoxel_World(benchmark::State& state) {
 BENCHMARK(BM_WriteRandomVoxel_World);
 
 void BM_WriteRandom_Reference(benchmark::State& state) {
+    if (!SameWrites(true)) state.SkipWithError("the world and the reference hold different blocks");
     auto& shared = Shared();
     auto& reference = Reference();
     size_t i = 0;
     for (auto _ : state) {
-        reference.Set(shared.Cells[i++ & 4095], Voxel{4, 0, 0, 0});
+        reference.Set(shared.Cells[i++ & 4095], uint8_t{4});
         benchmark::ClobberMemory();
     }
 }
@@ -242,10 +271,11 @@ void BM_WriteSequential_World(benchmark::State& state) {
 BENCHMARK(BM_WriteSequential_World);
 
 void BM_WriteSequential_Reference(benchmark::State& state) {
+    if (!SameWrites(false)) state.SkipWithError("the world and the reference hold different blocks");
     auto& reference = Reference();
     size_t i = 0;
     for (auto _ : state) {
-        reference.Set(SequentialCell(i++), Voxel{4, 0, 0, 0});
+        reference.Set(SequentialCell(i++), uint8_t{4});
         benchmark::ClobberMemory();
     }
 }

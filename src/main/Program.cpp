@@ -1,5 +1,6 @@
 #include "main/Program.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,7 @@ constexpr const char* Usage =
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
     "  --clock TIME    the game's clock starts at TIME, UTC, as 2026-01-02T09:30:00Z (a developer's day\n"
     "                  other than today; headless runs start at 2026-01-01T00:00:00Z unless given)\n"
-    "  --profile       print the time per feature and per scene-load handler\n"
+    "  --profile       print the time per feature and per scene-load handler, costliest first\n"
     "  --scene NAME    start the scene NAME of data/scenes.json instead of the game: the developer\n"
     "                  scenes Constructor, BlockEditor, Generators\n"
     "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
@@ -414,9 +415,16 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     out << fmt::format("voxels: {} chunks alive, {} meshed\n", counts.VoxelChunksAlive, counts.VoxelChunksMeshed);
     if (p.Opts.Profile) {
         if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
-        for (const auto& t : app.Timings().Entries)
-            out << fmt::format("profile: {} {:.4f} ms per call over {} calls\n", t.Name,
-                               t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls);
+        // Costliest first, each with its share of the run's frame time (the steps of one frame can nest,
+        // so the shares need not add up to 100).
+        std::vector<Ecs::Game::FeatureTiming> byCost = app.Timings().Entries;
+        std::stable_sort(byCost.begin(), byCost.end(),
+                         [](const auto& a, const auto& b) { return a.Seconds > b.Seconds; });
+        for (const auto& t : byCost)
+            out << fmt::format("profile: {} {:.3f} ms in all, {:.4f} ms per call over {} calls, {:.1f}% of the frame\n",
+                               t.Name, t.Seconds * 1000.0,
+                               t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls,
+                               total > 0 ? t.Seconds * 1000.0 * 100.0 / total : 0.0);
         out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
                            counts.VoxelMainThreadMs);
     }

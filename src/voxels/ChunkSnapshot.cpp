@@ -137,6 +137,17 @@ void ChunkSnapshot::Capture(const Chunk& chunk, const ChunkNeighbours* neighbour
     }
 }
 
+uint8_t ChunkSnapshot::EdgeHiddenJobFaces(int4 c) const {
+    const int32_t w = c.w;
+    const uint8_t back =
+        c.z > 0 ? _palette.Hides[_voxels[static_cast<size_t>(w - 1)].Id] : BorderHides(c, Direction::Back);
+    const uint8_t left =
+        c.x > 0 ? _palette.Hides[_voxels[static_cast<size_t>(w - _index.Step.x)].Id] : BorderHides(c, Direction::Left);
+    const uint8_t up = c.y + 1 < _index.Size.y ? _palette.Hides[_voxels[static_cast<size_t>(w + _index.Step.y)].Id]
+                                               : BorderHides(c, Direction::Up);
+    return static_cast<uint8_t>((back & BackBit) | (left & LeftBit) | (up & UpBit));
+}
+
 bool ChunkSnapshot::ApplyVisibility(Chunk& live) const {
     if (&live != _source || live.Position != _position || live.Blocks.size() != _voxels.size()) return false;
     if (live.PalleteLength < _sourcePalleteLength) return false;

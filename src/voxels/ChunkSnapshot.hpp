@@ -52,17 +52,18 @@ public:
     }
 
     // The Back (4), Left (8) and Up (16) faces of the cell that a neighbour hides under the full-block
-    // rule: a solid neighbour whose own face towards the cell is solid.
-    uint8_t HiddenJobFaces(int4 c) const {
-        const int32_t w = c.w;
-        const uint8_t back =
-            c.z > 0 ? _palette.Hides[_voxels[static_cast<size_t>(w - 1)].Id] : BorderHides(c, Direction::Back);
-        const uint8_t left = c.x > 0 ? _palette.Hides[_voxels[static_cast<size_t>(w - _index.Step.x)].Id]
-                                     : BorderHides(c, Direction::Left);
-        const uint8_t up = c.y + 1 < _index.Size.y ? _palette.Hides[_voxels[static_cast<size_t>(w + _index.Step.y)].Id]
-                                                   : BorderHides(c, Direction::Up);
-        return static_cast<uint8_t>((back & BackBit) | (left & LeftBit) | (up & UpBit));
+    // rule: a solid neighbour whose own face towards the cell is solid. Inline for cells whose three
+    // neighbours lie in the chunk (most of them); the edges look into the border layers.
+    [[gnu::always_inline]] uint8_t HiddenJobFaces(int4 c) const {
+        if (c.z > 0 && c.x > 0 && c.y + 1 < _index.Size.y) [[likely]] {
+            const Voxel* cell = _voxels.data() + c.w;
+            const auto& hides = _palette.Hides;
+            return static_cast<uint8_t>((hides[cell[-1].Id] & BackBit) | (hides[cell[-_index.Step.x].Id] & LeftBit) |
+                                        (hides[cell[_index.Step.y].Id] & UpBit));
+        }
+        return EdgeHiddenJobFaces(c);
     }
+    uint8_t EdgeHiddenJobFaces(int4 c) const;
 
     // Whether the cell holds a block that shades the corners of the faces beside it (one that hides a
     // neighbour's face). The cell may lie one step outside the chunk along one axis, into a captured

@@ -106,18 +106,11 @@ public:
         return column->Top;
     }
 
-    // The slot whose key equals the coordinate in all three components, or -1; the cache is not touched.
-    int32_t FindSlot(int3 coordinate) const {
-        if (coordinate == FreeKey) return -1;
-        const Column* column = FindColumn(coordinate.x, coordinate.z);
-        if (column == nullptr) return -1;
-        int32_t slot = column->Top;
-        if (_keys[static_cast<size_t>(slot)] != coordinate) {
-            if (column->Count == 1) return -1;
-            while (--slot >= 0 && _keys[static_cast<size_t>(slot)] != coordinate) {}
-            if (slot < 0) return -1;
-        }
-        return slot;
+    // The slot whose key equals the coordinate in all three components, or -1; the lookup by value's
+    // cache is not touched. The last exact hit is remembered: writes come in runs within one chunk.
+    [[gnu::always_inline]] int32_t FindSlot(int3 coordinate) const {
+        if (coordinate == _exactKey) return _exactSlot;
+        return FindSlotUncached(coordinate);
     }
 
     const T& ValueAt(int32_t slot) const { return _values[static_cast<size_t>(slot)]; }
@@ -147,6 +140,8 @@ public:
     void Remove(int3 coordinate) {
         _cache.reset();
         const int32_t slot = FindSlot(coordinate);
+        _exactKey = FreeKey;
+        _exactSlot = -1;
         if (slot < 0) return;
         _values[static_cast<size_t>(slot)] = T{};
         _keys[static_cast<size_t>(slot)] = FreeKey;
@@ -162,9 +157,26 @@ public:
         for (auto& column : _columns) column = Column{};
         _lastIndex = 0;
         _cache.reset();
+        _exactKey = FreeKey;
+        _exactSlot = -1;
     }
 
 private:
+    [[gnu::always_inline]] int32_t FindSlotUncached(int3 coordinate) const {
+        if (coordinate == FreeKey) return -1;
+        const Column* column = FindColumn(coordinate.x, coordinate.z);
+        if (column == nullptr) return -1;
+        int32_t slot = column->Top;
+        if (_keys[static_cast<size_t>(slot)] != coordinate) {
+            if (column->Count == 1) return -1;
+            while (--slot >= 0 && _keys[static_cast<size_t>(slot)] != coordinate) {}
+            if (slot < 0) return -1;
+        }
+        _exactKey = coordinate;
+        _exactSlot = slot;
+        return slot;
+    }
+
     // A column (x, z) in use: its highest slot and how many slots hold keys of it.
     struct Column {
         int32_t X = 0;
@@ -244,6 +256,9 @@ private:
     std::vector<int3> _keys;
     int32_t _lastIndex = 0;
     std::optional<int3> _cache;  // (x, slot, z) of the last hit by value
+    // The last exact hit; FreeKey (with slot -1) when there is none, which also answers for FreeKey.
+    mutable int3 _exactKey = FreeKey;
+    mutable int32_t _exactSlot = -1;
     std::vector<Column> _columns;
 };
 

@@ -9,37 +9,71 @@ namespace Voxels {
 
 namespace {
 
-constexpr uint8_t JobFaceBits =
-    static_cast<uint8_t>(EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up);
-
 int32_t Wrap16(int32_t index) { return static_cast<int32_t>(static_cast<uint32_t>(index) & 0xFFFFu); }
 
 bool Occupied(const Voxel& voxel) { return voxel.Id != 0; }
 
 }  // namespace
 
-void SolidVoxelJobMeshDrawer::BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index,
-                                             const BlockJobCache&) const {
-    // A face is visible unless the neighbour is a solid block whose face turned back towards it is solid.
-    voxel.Visibility = static_cast<uint8_t>(JobFaceBits & ~chunk.HiddenJobFaces(index));
-}
-
 int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
     return 4 * std::popcount(static_cast<unsigned>(voxel.Visibility & JobFaceBits));
 }
 
+namespace {
+
+// The faces the job draws, in drawing order, as offsets from the cell's centre: the corners
+// FaceCorners gives, the face's normal, its table position and its visibility bit.
+struct JobFace {
+    std::array<float3, 4> Corners;
+    float3 Normal;
+    int32_t Side;
+    uint8_t Bit;
+};
+constexpr float H = 0.5f;
+constexpr std::array<JobFace, 3> JobFaces{{
+    {{float3{-H, -H, -H}, float3{-H, H, -H}, float3{H, H, -H}, float3{H, -H, -H}},
+     float3{0, 0, -1},
+     0,
+     static_cast<uint8_t>(EDirectionFlags::Back)},
+    {{float3{-H, -H, H}, float3{-H, H, H}, float3{-H, H, -H}, float3{-H, -H, -H}},
+     float3{-1, 0, 0},
+     3,
+     static_cast<uint8_t>(EDirectionFlags::Left)},
+    {{float3{-H, H, H}, float3{H, H, H}, float3{H, H, -H}, float3{-H, H, -H}},
+     float3{0, 1, 0},
+     5,
+     static_cast<uint8_t>(EDirectionFlags::Up)},
+}};
+
+[[noreturn]] void ThrowNoUv(const BlockJobCache& block, int32_t side) {
+    throw IndexOutOfRangeError("Block " + block.Id.ToString() + " has no texture coordinates for side " +
+                               std::to_string(side));
+}
+
+}  // namespace
+
+// The same quads AddFaceVertices, AddNormals, AddFaceUv, AddFaceTriangles and AddFaceColors build one
+// after another, written in one pass per face: this runs for every visible face of every chunk.
 void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
                                    const BlockJobCache& blockData) {
-    for (const int32_t p : JobFacePositions) {
-        const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
-        if ((voxel.Visibility & static_cast<uint8_t>(d.Flag)) == 0) continue;
-        AddFaceVertices(mesh, d.Id, index);
-        AddNormals(mesh, float3{static_cast<float>(d.Vector.x), static_cast<float>(d.Vector.y),
-                                static_cast<float>(d.Vector.z)});
-        AddFaceUv(blockData, mesh, p);
-        AddFaceTriangles(mesh);
-        AddFaceColors(mesh);
-        const std::array<int32_t, 4> shading = CornerShading(chunk, d.Id, index);
+    const float3 cell{static_cast<float>(index.x), static_cast<float>(index.y), static_cast<float>(index.z)};
+    for (const JobFace& face : JobFaces) {
+        if ((voxel.Visibility & face.Bit) == 0) continue;
+        const auto first = static_cast<size_t>(face.Side) * 4;
+        if (first + 4 > blockData.Uv.size()) ThrowNoUv(blockData, face.Side);
+        const float2* uv = blockData.Uv.data() + first;
+        const int32_t n = mesh.VerticesCountCache;
+        mesh.VerticesCountCache = n + 4;
+        const Color32 tint = RandomColors[static_cast<size_t>(((NextRandom() & 255) % 24 + 231) % 11)];
+        for (size_t k = 0; k < 4; ++k) {
+            mesh.Vertices.push_back(cell + face.Corners[k]);
+            mesh.Normals.push_back(face.Normal);
+            mesh.Uv.push_back(uv[k]);
+            mesh.Colors.push_back(tint);
+        }
+        for (const int32_t k : {0, 1, 2, 0, 2, 3}) mesh.Triangles.push_back(Wrap16(n + k));
+        const Direction direction = VoxelsConstants::DirectionConsts[static_cast<size_t>(face.Side)].Id;
+        const std::array<int32_t, 4> shading = CornerShading(chunk, direction, index);
         if ((shading[0] | shading[1] | shading[2] | shading[3]) == 0) continue;
         Color32* colors = mesh.Colors.data() + mesh.Colors.size() - 4;
         for (size_t k = 0; k < 4; ++k) {
@@ -50,9 +84,8 @@ void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot& chunk, V
         }
         // Split along the other diagonal when this one's corners are the darker pair.
         if (shading[0] + shading[2] > shading[1] + shading[3]) {
-            const int32_t n = mesh.VerticesCountCache;
             int32_t* t = mesh.Triangles.data() + mesh.Triangles.size() - 6;
-            const int32_t flipped[6] = {n - 3, n - 2, n - 1, n - 3, n - 1, n - 4};
+            const int32_t flipped[6] = {n + 1, n + 2, n + 3, n + 1, n + 3, n + 0};
             for (size_t k = 0; k < 6; ++k) t[k] = Wrap16(flipped[k]);
         }
     }

@@ -33,8 +33,10 @@ public:
 // outside 0..5.
 std::array<float3, 4> FaceCorners(Direction direction, int4 index);
 
-// The table positions the job path meshes, in drawing order.
+// The table positions the job path meshes, in drawing order, and their visibility bits.
 inline constexpr std::array<int32_t, 3> JobFacePositions{0, 3, 5};
+inline constexpr uint8_t JobFaceBits =
+    static_cast<uint8_t>(EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up);
 
 class SolidVoxelJobMeshDrawer final : public IVoxelJobMeshDrawer {
 public:
@@ -53,7 +55,10 @@ public:
     void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
               const BlockJobCache& blockData) override;
     // Writes the voxel's visibility byte: Back 4, Left 8, Up 16 for each face that a neighbour does not hide.
-    void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache& block) const;
+    void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache&) const {
+        // A face is visible unless the neighbour is a solid block whose face turned back towards it is solid.
+        voxel.Visibility = static_cast<uint8_t>(JobFaceBits & ~chunk.HiddenJobFaces(index));
+    }
     // Vertices the voxel's visible faces add.
     static int32_t VertexCount(Voxel voxel);
 

@@ -37,8 +37,7 @@ VoxelWorld::VoxelWorld(std::shared_ptr<const BlocksDatabase> database, int3 chun
       _queue(std::move(queue)),
       _index(chunkSize),
       _grid(_index.Size),
-      _queued(static_cast<size_t>(ChunkCapacity)),
-      _paletteHits(static_cast<size_t>(ChunkCapacity)) {
+      _marks(static_cast<size_t>(ChunkCapacity)) {
     if (!_database || !_pallete || !_queue) throw VoxelError("A voxel world needs a database, a palette and a queue");
     _light = std::make_unique<LightProcessor>(_index, _database);
 }
@@ -94,8 +93,8 @@ bool VoxelWorld::TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant
     return true;
 }
 
-void VoxelWorld::QueueRedraw(int32_t slot, int3 coordinate) {
-    QueuedMark& mark = _queued[static_cast<size_t>(slot)];
+[[gnu::always_inline]] inline void VoxelWorld::QueueRedraw(int32_t slot, int3 coordinate) {
+    QueuedMark& mark = _marks[static_cast<size_t>(slot)].Queued;
     const uint64_t stamp = _queue->RedrawQueue.Stamp();
     const uint64_t changed = _queue->Changed.Stamp();
     if (mark.Stamp == stamp && mark.ChangedStamp == changed && mark.Coordinate == coordinate) return;
@@ -116,7 +115,16 @@ void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t vari
     QueueRedraw(slot, c);
 }
 
-void VoxelWorld::WriteById(int32_t slot, int32_t cell, uint8_t blockId, uint8_t variant) {
+// The chunk palette's index of the block, added when the chunk has none yet; remembered per slot.
+uint8_t VoxelWorld::PaletteIndex(int32_t slot, Chunk& chunk, uint8_t blockId, uint8_t variant) {
+    uint8_t index = chunk.IndexOf(blockId, variant);
+    if (index == 0) index = chunk.AddBlockToPallete(_pallete->GetBlock(static_cast<uint16_t>(blockId), variant));
+    _marks[static_cast<size_t>(slot)].Palette = PaletteMark{&chunk, chunk.PalleteVersion(), blockId, variant, index};
+    return index;
+}
+
+// Inline in every write by id: runs of writes of one block into one chunk are the common case.
+[[gnu::always_inline]] inline void VoxelWorld::WriteById(int32_t slot, int32_t cell, uint8_t blockId, uint8_t variant) {
     Chunk& chunk = *_chunks.ValueAt(slot);
     if (cell < 0 || static_cast<size_t>(cell) >= chunk.Blocks.size())
         throw IndexOutOfRangeError("Index was outside the bounds of the array.");
@@ -124,16 +132,11 @@ void VoxelWorld::WriteById(int32_t slot, int32_t cell, uint8_t blockId, uint8_t 
         chunk.Blocks[static_cast<size_t>(cell)] = Voxel{};
         return;
     }
-    PaletteMark& mark = _paletteHits[static_cast<size_t>(slot)];
-    uint8_t index = 0;
-    if (mark.Owner == &chunk && mark.Version == chunk.PalleteVersion() && mark.BlockId == blockId &&
-        mark.Variant == variant && mark.Index < chunk.PalleteLength) {
-        index = mark.Index;
-    } else {
-        index = chunk.IndexOf(blockId, variant);
-        if (index == 0) index = chunk.AddBlockToPallete(_pallete->GetBlock(static_cast<uint16_t>(blockId), variant));
-        mark = PaletteMark{&chunk, chunk.PalleteVersion(), blockId, variant, index};
-    }
+    const PaletteMark& mark = _marks[static_cast<size_t>(slot)].Palette;
+    const uint8_t index = mark.Owner == &chunk && mark.Version == chunk.PalleteVersion() && mark.BlockId == blockId &&
+                                  mark.Variant == variant && mark.Index < chunk.PalleteLength
+                              ? mark.Index
+                              : PaletteIndex(slot, chunk, blockId, variant);
     chunk.Blocks[static_cast<size_t>(cell)] = Voxel{index, 0, 0, 0};
 }
 

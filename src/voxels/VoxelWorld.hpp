@@ -204,6 +204,7 @@ private:
 
     int32_t CellIndex(int3 world) const { return _index.GetIndexFromPosition(_grid.CellOf(world)); }
     void WriteById(int32_t slot, int32_t cell, uint8_t blockId, uint8_t variant);
+    uint8_t PaletteIndex(int32_t slot, Chunk& chunk, uint8_t blockId, uint8_t variant);
     // Queues `coordinate` unless this slot's last write queued it and the queue removed nothing since.
     void QueueRedraw(int32_t slot, int3 coordinate);
     int32_t CreateChunkSlot(int3 chunk);
@@ -215,8 +216,12 @@ private:
     ChunkGrid _grid;
     PseudoInt3Dictionary<Chunk*> _chunks{ChunkCapacity};
     std::deque<Chunk*> _pool;
-    std::vector<QueuedMark> _queued;
-    std::vector<PaletteMark> _paletteHits;
+    // What the last write into each slot's chunk found, side by side so that a write reads one line.
+    struct SlotMarks {
+        QueuedMark Queued;
+        PaletteMark Palette;
+    };
+    std::vector<SlotMarks> _marks;
     std::vector<std::unique_ptr<Chunk>> _ownedChunks;
     std::unique_ptr<LightProcessor> _light;
 };

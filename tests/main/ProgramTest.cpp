@@ -1,3 +1,4 @@
+#include <algorithm>
 // The village program end to end on the shipped data: a headless run, the bad-input table (exit 2,
 // one line naming the file or argument, nothing written) and recorded input reaching the input world.
 #include <cstdio>
@@ -72,6 +73,17 @@ TEST(ProgramTest, HeadlessRunOnTheShippedDataReachesTheGameSceneAndExitsZero) {
     // The state-machine system steps after the features, in every frame of the feature loop.
     EXPECT_NE(r.Out.find("profile: Ecs::Fsm::FsmFeatureStep "), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("profile: Ecs::Combat::CombatExecuteSystem "), std::string::npos) << r.Out;
+    // The table runs costliest first, each line with its share of the frame.
+    std::vector<double> costs;
+    std::istringstream lines(r.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto inAll = line.find(" ms in all, ");
+        if (line.rfind("profile: ", 0) != 0 || inAll == std::string::npos) continue;
+        EXPECT_NE(line.find("% of the frame"), std::string::npos) << line;
+        costs.push_back(std::stod(line.substr(line.rfind(' ', inAll - 1) + 1)));
+    }
+    EXPECT_GT(costs.size(), 3u) << r.Out;
+    EXPECT_TRUE(std::is_sorted(costs.rbegin(), costs.rend())) << r.Out;
     EXPECT_TRUE(fs::is_directory(dataDir));
 }
 

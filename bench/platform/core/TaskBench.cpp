@@ -1,5 +1,8 @@
+// Frame-paced tasks in their steady state beside bare coroutines resumed from a vector, and the cost
+// of checking tasks that stay suspended.
 #include <coroutine>
-#include <functional>
+#include <exception>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -11,109 +14,112 @@ using namespace Platform;
 
 namespace {
 
-Task<> WaitOneFrame(int& resumed) {
-    co_await NextFrame();
-    ++resumed;
-}
-
 Task<> WaitForever(int& resumed) {
     co_await Frames(1 << 30);
     ++resumed;
 }
 
-// 10,000 tasks all due in the same frame: the cost of one continuation phase.
-void ResumeTenThousandWaitingTasks(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        PlayerLoop loop;
-        int resumed = 0;
-        std::vector<Task<>> tasks;
-        tasks.reserve(10000);
-        for (int i = 0; i < 10000; ++i) {
-            tasks.push_back(WaitOneFrame(resumed));
-            tasks.back().Start();
-        }
-        state.ResumeTiming();
-        loop.RunFrame();
-        benchmark::DoNotOptimize(resumed);
-        state.PauseTiming();
-        tasks.clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(ResumeTenThousandWaitingTasks)->Unit(benchmark::kMicrosecond);
+constexpr int Tasks = 10000;
 
-// Reference: the same tasks suspended on a plain queue of coroutine handles, resumed in order.
-struct PlainQueue {
-    std::vector<std::coroutine_handle<>> handles;
+// A task that waits a frame, counts, and waits again, for as long as it lives.
+Task<> EveryFrame(long long& count) {
+    for (;;) {
+        co_await NextFrame();
+        ++count;
+    }
+}
+
+// 10,000 tasks that each wait a frame in a loop, in their steady state: one frame resumes every one
+// of them once and each registers its next wait.
+void TenThousandFrameLoops(benchmark::State& state) {
+    PlayerLoop loop;
+    long long count = 0;
+    std::vector<Task<>> tasks;
+    tasks.reserve(Tasks);
+    for (int i = 0; i < Tasks; ++i) {
+        tasks.push_back(EveryFrame(count));
+        tasks.back().Start();
+    }
+    loop.RunFrames(2);  // past the first registrations
+    if (count != 2LL * Tasks) state.SkipWithError("a task was not resumed once a frame");
+    for (auto _ : state) loop.RunFrame();
+    benchmark::DoNotOptimize(count);
+    state.SetItemsProcessed(state.iterations() * Tasks);
+}
+BENCHMARK(TenThousandFrameLoops)->Unit(benchmark::kMicrosecond);
+
+// Reference: bare coroutines whose wait puts the handle into a vector; a frame swaps the vector and
+// resumes each handle in it.
+struct RawLoop {
+    struct promise_type {
+        RawLoop get_return_object() { return RawLoop{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    explicit RawLoop(std::coroutine_handle<promise_type> h) : handle(h) {}
+    RawLoop(RawLoop&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+    RawLoop(const RawLoop&) = delete;
+    ~RawLoop() {
+        if (handle) handle.destroy();
+    }
+    std::coroutine_handle<promise_type> handle;
 };
-struct PlainWait {
-    PlainQueue& queue;
+
+struct RawNextFrame {
+    std::vector<std::coroutine_handle<>>& next;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { queue.handles.push_back(h); }
+    void await_suspend(std::coroutine_handle<> h) { next.push_back(h); }
     void await_resume() const noexcept {}
 };
 
-Task<> WaitOnPlainQueue(PlainQueue& queue, int& resumed) {
-    co_await PlainWait{queue};
-    ++resumed;
+RawLoop RawEveryFrame(std::vector<std::coroutine_handle<>>& next, long long& count) {
+    for (;;) {
+        co_await RawNextFrame{next};
+        ++count;
+    }
 }
 
-void ReferencePlainHandleQueue(benchmark::State& state) {
-    PlainQueue queue;
-    std::vector<std::coroutine_handle<>> running;
-    queue.handles.reserve(10000);
-    running.reserve(10000);
-    for (auto _ : state) {
-        state.PauseTiming();
-        int resumed = 0;
-        std::vector<Task<>> tasks;
-        tasks.reserve(10000);
-        for (int i = 0; i < 10000; ++i) {
-            tasks.push_back(WaitOnPlainQueue(queue, resumed));
-            tasks.back().Start();
-        }
-        state.ResumeTiming();
-        running.swap(queue.handles);
-        for (std::coroutine_handle<> h : running) h.resume();
-        running.clear();
-        benchmark::DoNotOptimize(resumed);
-        state.PauseTiming();
-        tasks.clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
+// Out of line, so that a profile can count its instructions per frame.
+[[gnu::noinline]] void ResumeRawFrame(std::vector<std::coroutine_handle<>>& next,
+                                      std::vector<std::coroutine_handle<>>& running) {
+    running.swap(next);
+    for (std::coroutine_handle<> h : running) h.resume();
+    running.clear();
 }
-BENCHMARK(ReferencePlainHandleQueue)->Unit(benchmark::kMicrosecond);
 
-// Reference: a vector of callbacks, each called once.
-void ReferenceCallbackVector(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        int resumed = 0;
-        std::vector<std::function<void()>> callbacks;
-        callbacks.reserve(10000);
-        for (int i = 0; i < 10000; ++i) callbacks.emplace_back([&resumed] { ++resumed; });
-        state.ResumeTiming();
-        for (auto& callback : callbacks) callback();
-        benchmark::DoNotOptimize(resumed);
+void ReferenceRawHandles(benchmark::State& state) {
+    std::vector<std::coroutine_handle<>> next, running;
+    next.reserve(Tasks);
+    running.reserve(Tasks);
+    long long count = 0;
+    std::vector<RawLoop> loops;
+    loops.reserve(Tasks);
+    for (int i = 0; i < Tasks; ++i) {
+        loops.push_back(RawEveryFrame(next, count));
+        loops.back().handle.resume();
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    ResumeRawFrame(next, running);
+    ResumeRawFrame(next, running);
+    if (count != 2LL * Tasks) state.SkipWithError("a coroutine was not resumed once a frame");
+    for (auto _ : state) ResumeRawFrame(next, running);
+    benchmark::DoNotOptimize(count);
+    state.SetItemsProcessed(state.iterations() * Tasks);
 }
-BENCHMARK(ReferenceCallbackVector)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReferenceRawHandles)->Unit(benchmark::kMicrosecond);
 
 // 10,000 tasks still waiting: the cost of checking them every frame.
 void CheckTenThousandPendingTasks(benchmark::State& state) {
     PlayerLoop loop;
     int resumed = 0;
     std::vector<Task<>> tasks;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < Tasks; ++i) {
         tasks.push_back(WaitForever(resumed));
         tasks.back().Start();
     }
     for (auto _ : state) loop.RunFrame();
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * Tasks);
 }
 BENCHMARK(CheckTenThousandPendingTasks)->Unit(benchmark::kMicrosecond);
 

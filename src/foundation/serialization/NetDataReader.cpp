@@ -50,6 +50,8 @@ std::vector<std::uint8_t> NetDataReader::GetBytesWithLength() {
     return result;
 }
 
+std::string NetDataReader::SanitizedCopy(std::string_view bytes) { return Text::Utf8::Sanitize(bytes); }
+
 void NetDataReader::SanitizeInto(std::string_view bytes, std::string& text) {
     if (Text::Utf8::IsValid(bytes)) {
         text.assign(bytes);

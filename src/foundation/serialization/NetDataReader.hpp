@@ -87,15 +87,15 @@ public:
     // A signed 32-bit length n, then n bytes.
     std::vector<std::uint8_t> GetBytesWithLength();
     // A count byte, then that many UTF-8 bytes (ill-formed bytes decode to U+FFFD); never null.
-    std::string GetStringByte() {
+    [[gnu::always_inline]] std::string GetStringByte() {
         const std::uint64_t count = GetFixed<std::uint8_t>();
         if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count > _limit)
             Fail(_hasSource, static_cast<long long>(count), "a text", _position, Limit());
         const std::string_view text(reinterpret_cast<const char*>(_data + _position), count);
         _position += static_cast<std::int64_t>(count);
         // Plain ASCII (the common stored name or key) is copied without a call to the decoder.
-        if (Text::Utf8::AsciiPrefix(text) == count) return std::string(text);
-        return Text::Utf8::Sanitize(text);
+        if (Text::Utf8::IsAscii(text)) return Copy(text);
+        return SanitizedCopy(text);
     }
     // As GetStringByte, into `text`, whose capacity is kept: reading names into the same string again
     // and again allocates only when a name is longer than any before. An ASCII text no longer than
@@ -106,7 +106,7 @@ public:
             Fail(_hasSource, static_cast<long long>(count), "a text", _position, Limit());
         const std::string_view bytes(reinterpret_cast<const char*>(_data + _position), count);
         _position += static_cast<std::int64_t>(count);
-        if (Text::Utf8::AsciiPrefix(bytes) != count) {
+        if (!Text::Utf8::IsAscii(bytes)) {
             SanitizeInto(bytes, text);
         } else if (count <= text.size()) {
             FastBitConverter::CopyBytes(text.data(), bytes.data(), count);
@@ -154,6 +154,52 @@ public:
     std::string GetStringUntilZero();
 
 private:
+    // A text no longer than a string holds in place is copied with a copy of constant length, which
+    // needs no library call; a longer one is copied as usual.
+    template <std::size_t N>
+    static std::string CopyOf(const char* data) {
+        return std::string(data, N);
+    }
+    [[gnu::always_inline]] static std::string Copy(std::string_view text) {
+        const char* data = text.data();
+        switch (text.size()) {
+            case 0:
+                return std::string();
+            case 1:
+                return CopyOf<1>(data);
+            case 2:
+                return CopyOf<2>(data);
+            case 3:
+                return CopyOf<3>(data);
+            case 4:
+                return CopyOf<4>(data);
+            case 5:
+                return CopyOf<5>(data);
+            case 6:
+                return CopyOf<6>(data);
+            case 7:
+                return CopyOf<7>(data);
+            case 8:
+                return CopyOf<8>(data);
+            case 9:
+                return CopyOf<9>(data);
+            case 10:
+                return CopyOf<10>(data);
+            case 11:
+                return CopyOf<11>(data);
+            case 12:
+                return CopyOf<12>(data);
+            case 13:
+                return CopyOf<13>(data);
+            case 14:
+                return CopyOf<14>(data);
+            case 15:
+                return CopyOf<15>(data);
+            default:
+                return std::string(text);
+        }
+    }
+
     // One comparison per number: a negative position wraps to a huge unsigned one and fails it, and
     // without a source the limit is 0.
     template <class T>
@@ -165,6 +211,7 @@ private:
         return value;
     }
     static void SanitizeInto(std::string_view bytes, std::string& text);
+    static std::string SanitizedCopy(std::string_view bytes);
     // Throws unless `count` bytes can be read at the position.
     void Need(long long count, const char* what) const;
     // Throws the error for `count` bytes that cannot be read; out of line, never returning and given

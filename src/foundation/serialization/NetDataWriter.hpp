@@ -92,7 +92,7 @@ public:
         const std::size_t n = value.size();
         const int position = _position;
         if (n < 256 && static_cast<long long>(position) + static_cast<long long>(n) + 4 <= _capacity &&
-            Text::Utf8::AsciiPrefix(value) == n) {
+            Text::Utf8::IsAscii(value)) {
             std::uint8_t* out = _data + position;
             out[0] = static_cast<std::uint8_t>(n);
             FastBitConverter::CopyBytes(out + 1, value.data(), n);
@@ -191,7 +191,7 @@ public:
     void PutStringByte(std::string_view value) {
         const std::size_t n = value.size();
         std::uint8_t* p = _cursor;
-        if (n < 256 && static_cast<std::size_t>(_end - p) >= n + 4 && Text::Utf8::AsciiPrefix(value) == n) {
+        if (n < 256 && static_cast<std::size_t>(_end - p) >= n + 4 && Text::Utf8::IsAscii(value)) {
             *p = static_cast<std::uint8_t>(n);
             FastBitConverter::CopyBytes(p + 1, value.data(), n);
             _cursor = p + n + 1;

@@ -27,6 +27,31 @@ inline std::size_t AsciiPrefix(std::string_view text) noexcept {
     return i;
 }
 
+// Whether every byte of `text` is below 0x80: the common stored name or key. Reads whole words, the
+// last one overlapping the one before, so a short text takes two loads and no loop.
+inline bool IsAscii(std::string_view text) noexcept {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8) {
+        std::uint64_t bits = 0, word;
+        for (std::size_t i = 0; i + 8 <= size; i += 8) {
+            std::memcpy(&word, data + i, 8);
+            bits |= word;
+        }
+        std::memcpy(&word, data + size - 8, 8);
+        return ((bits | word) & 0x8080808080808080ull) == 0;
+    }
+    if (size >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, data, 4);
+        std::memcpy(&last, data + size - 4, 4);
+        return ((first | last) & 0x80808080u) == 0;
+    }
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < size; ++i) bits |= static_cast<unsigned char>(data[i]);
+    return bits < 0x80;
+}
+
 // IsValid on the bytes from `start` on, which must begin a sequence (an ASCII run ends before it).
 bool IsValidFrom(std::string_view text, std::size_t start) noexcept;
 

@@ -20,18 +20,32 @@
 
 namespace Platform {
 
-class NextFrameWait final : public Waiter {
+// A wait for a number of frames, checked by the scheduler itself, so it costs no virtual call.
+class NextFrameWait final : public Detail::WaitNode {
 public:
-    explicit NextFrameWait(int frames, CancellationToken token = {}) : Waiter(std::move(token)), _frames(frames) {}
-
-protected:
-    bool ReadyAtStart() override { return _frames <= 0; }
-    void OnRegistered(const FrameTime& time) override { _dueFrame = time.FrameCount + _frames; }
-    bool IsDue(const FrameTime& time) override { return time.FrameCount >= _dueFrame; }
+    explicit NextFrameWait(int frames) : WaitNode(false), _frames(frames) {}
+    bool await_ready() const { return _frames <= 0; }
+    [[gnu::always_inline]] void await_suspend(std::coroutine_handle<> handle) { SuspendForFrames(handle, _frames); }
+    bool await_resume() const { return true; }
 
 private:
     int _frames;
-    int _dueFrame = 0;
+};
+
+// The same, ended early by a token.
+class CancellableFrameWait final : public Detail::WaitNode {
+public:
+    CancellableFrameWait(int frames, CancellationToken token)
+        : WaitNode(false), _token(std::move(token)), _frames(frames) {
+        _cancel = _token.State();
+    }
+    bool await_ready() const { return _token.IsCancellationRequested() || _frames <= 0; }
+    void await_suspend(std::coroutine_handle<> handle) { SuspendForFrames(handle, _frames); }
+    bool await_resume() const { return !_token.IsCancellationRequested() || _completed; }
+
+private:
+    CancellationToken _token;
+    int _frames;
 };
 
 enum class DelayClock { Realtime, Scaled };
@@ -74,9 +88,12 @@ private:
     int _startFrame = 0;
 };
 
-inline NextFrameWait NextFrame(CancellationToken token = {}) { return NextFrameWait(1, std::move(token)); }
-inline NextFrameWait Frames(int frames, CancellationToken token = {}) {
-    return NextFrameWait(frames, std::move(token));
+// The forms without a token hold none (they are what most tasks await every frame).
+inline NextFrameWait NextFrame() { return NextFrameWait(1); }
+inline CancellableFrameWait NextFrame(CancellationToken token) { return CancellableFrameWait(1, std::move(token)); }
+inline NextFrameWait Frames(int frames) { return NextFrameWait(frames); }
+inline CancellableFrameWait Frames(int frames, CancellationToken token) {
+    return CancellableFrameWait(frames, std::move(token));
 }
 inline DelayWait DelayRealtime(double seconds, CancellationToken token = {}) {
     return DelayWait(seconds, DelayClock::Realtime, std::move(token));

@@ -23,6 +23,8 @@ public:
 
     bool IsCancellationRequested() const { return _state && _state->cancelled.load(std::memory_order_acquire); }
     bool CanBeCanceled() const { return _state != nullptr; }
+    // The flag this token reads (null for a token that never cancels); lives as long as the token.
+    const Detail::CancellationState* State() const { return _state.get(); }
 
 private:
     friend class CancellationSource;

@@ -44,12 +44,6 @@ PlayerLoop::~PlayerLoop() {
 
 PlayerLoop* PlayerLoop::Current() { return CurrentChain<PlayerLoop>::Current(); }
 
-// The scheduler follows its loop, so the two can never disagree about what is current.
-TaskScheduler* TaskScheduler::Current() {
-    PlayerLoop* loop = PlayerLoop::Current();
-    return loop ? loop->_tasks.get() : nullptr;
-}
-
 Subscription PlayerLoop::Add(LoopPhase phase, std::string name, std::function<void()> callback) {
     CallbackId id = _nextId++;
     _phases[int(phase)].push_back({id, std::move(name), std::move(callback)});

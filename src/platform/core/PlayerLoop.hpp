@@ -115,7 +115,6 @@ public:
     bool IsFixedDelta() const { return _fixedDelta > 0.0f; }
 
 private:
-    friend class TaskScheduler;
     struct Entry {
         CallbackId id;
         std::string name;

@@ -117,7 +117,21 @@ public:
     }
     template <class T>
     void Set(Entity entity, T value) {
-        SetErased(entity, ComponentId<T>(), &value);
+        const int typeId = ComponentId<T>();
+        if constexpr (!std::is_empty_v<T> && std::is_move_assignable_v<T>) {
+            // Typed, as most sets are a position or a counter written every frame: the column's element
+            // is assigned in place and the handlers' lists are looked at only when there are any (a type
+            // with const members is replaced by the erased path).
+            Record& r = Require(entity);
+            const std::int16_t slot = r.Arch->Slot(typeId);
+            if (slot >= 0) {
+                T* dst = static_cast<T*>(r.Arch->ColumnAt(slot).At(r.Row));
+                *dst = std::move(value);
+                if (HasHandlers(_set, typeId)) Fire(_set, typeId, entity, dst);
+                return;
+            }
+        }
+        SetErased(entity, typeId, &value);
     }
     template <class T>
     void Add(Entity entity, T value = T()) {
@@ -327,24 +341,33 @@ void World::ForEach(const QueryDescription& query, F&& f) {
     const std::size_t base = _active[slot].Base;
     const std::size_t matched = _active[slot].Matched;
     constexpr bool wantsEntity = std::is_invocable_v<F&, Entity, Ts&...>;
-    auto call = [&](void* const* bases, std::uint32_t at, std::int32_t id) {
-        std::size_t k = 0;
-        auto ref = [&]<class T>(T*) -> T& {
-            void* b = bases[k++];
+    // Typed column bases, so that a visit is one indexed access per component; forced inline, as it
+    // runs once per entity of every query of every frame.
+    using Bases = std::tuple<Ts*...>;
+    auto call = [&](const Bases& bases, std::uint32_t at, std::int32_t id) __attribute__((always_inline)) {
+        auto ref = []<class T>(T * b, std::uint32_t i) __attribute__((always_inline))->T& {
             if constexpr (std::is_empty_v<T>) {
                 static T tag{};
                 (void)b;
+                (void)i;
                 return tag;
             } else {
-                return static_cast<T*>(b)[at];
+                return b[i];
             }
         };
-        // Braced init keeps left-to-right evaluation, so k walks the bases in order.
-        std::tuple<Ts&...> refs{ref(static_cast<Ts*>(nullptr))...};
-        if constexpr (wantsEntity)
-            std::apply([&](Ts&... c) { f(Entity{id, _id}, c...); }, refs);
-        else
-            std::apply([&](Ts&... c) { f(c...); }, refs);
+        [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+            if constexpr (wantsEntity)
+                f(Entity{id, _id}, ref(std::get<I>(bases), at)...);
+            else
+                f(ref(std::get<I>(bases), at)...);
+        }
+        (std::index_sequence_for<Ts...>{});
+    };
+    auto basesOf = [](Archetype& arch, const std::int16_t* slots) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return Bases{static_cast<Ts*>(slots[I] >= 0 ? arch.ColumnAt(slots[I]).At(0) : nullptr)...};
+        }
+        (std::index_sequence_for<Ts...>{});
     };
     auto slotsOf = [](Archetype& arch, std::int16_t* slots) {
         const std::int16_t found[] = {arch.Slot(ComponentId<Ts>())..., 0};
@@ -365,7 +388,7 @@ void World::ForEach(const QueryDescription& query, F&& f) {
                 continue;
             }
             // Column bases are re-read only after a structural change (a create may grow them).
-            void* bases[sizeof...(Ts) + 1] = {};
+            Bases bases{};
             const std::int32_t* ids = nullptr;
             std::uint64_t seen = _epoch - 1;
             bool mayHaveDead = true;
@@ -375,8 +398,7 @@ void World::ForEach(const QueryDescription& query, F&& f) {
                     seen = _epoch;
                     ids = arch.Entities.data();
                     mayHaveDead = arch.DeadRows > 0;
-                    for (std::size_t i = 0; i < sizeof...(Ts); ++i)
-                        bases[i] = slots[i] >= 0 ? arch.ColumnAt(slots[i]).At(0) : nullptr;
+                    bases = basesOf(arch, slots);
                 }
                 if (!wantsEntity && !mayHaveDead) {
                     // No dead rows and no change since: a tight run until something changes.
@@ -399,10 +421,7 @@ void World::ForEach(const QueryDescription& query, F&& f) {
             if (!r || r->Version != late.Version || !Matches(*r->Arch, query)) continue;
             std::int16_t slots[sizeof...(Ts) + 1] = {};
             if (!slotsOf(*r->Arch, slots)) continue;
-            void* bases[sizeof...(Ts) + 1] = {};
-            for (std::size_t i = 0; i < sizeof...(Ts); ++i)
-                bases[i] = slots[i] >= 0 ? r->Arch->ColumnAt(slots[i]).At(0) : nullptr;
-            call(bases, r->Row, late.Entity.Id);
+            call(basesOf(*r->Arch, slots), r->Row, late.Entity.Id);
         }
     } catch (...) {
         EndIteration();

@@ -5,12 +5,26 @@
 // `SceneManager`. Callbacks may create, reparent, activate or destroy objects, including their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/scene/Object.hpp"
 
 namespace Platform {
+
+// Counts changes of the hierarchy's shape: a component added or destroyed, an object made, destroyed,
+// moved to another parent or another place among its siblings. A cached result of a walk over the
+// hierarchy (a parent's component, a list of children's components) holds while the count is the
+// one it was made at. Main thread only, as the scene graph is.
+class HierarchyChanges {
+public:
+    static std::uint64_t Count() { return _count; }
+    static void Note() { ++_count; }
+
+private:
+    inline static std::uint64_t _count = 1;
+};
 
 class GameObject;
 class Transform;

@@ -23,6 +23,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     if (_destroying) throw MissingReferenceError("Cannot add a component to a destroyed object.");
     component->_owner = this;
     _components.push_back(component);
+    HierarchyChanges::Note();
     if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(component)) {
         GetManager().Register(behaviour);
         GetManager().OnAttached(*this, *behaviour);

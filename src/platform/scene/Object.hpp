@@ -40,15 +40,16 @@ private:
 };
 
 // A weak handle: empty when never set, absent once its object is destroyed. Copying is cheap; it never
-// keeps the object alive.
+// keeps the object alive. Get reads whether the object still lives without taking a share of it (the
+// graph is main-thread only, so nothing frees it between the test and the use of the pointer).
 template <class T>
 class Weak {
 public:
     Weak() = default;
     Weak(std::nullptr_t) {}
-    Weak(const std::shared_ptr<T>& p) : _ptr(p) {}
+    Weak(const std::shared_ptr<T>& p) : _ptr(p), _raw(p.get()) {}
     template <class U>
-    Weak(const Weak<U>& other) : _ptr(other.Lock()) {}
+    Weak(const Weak<U>& other) : Weak(std::shared_ptr<T>(other.Lock())) {}
     // From a raw pointer to a graph-owned object (the graph always holds objects in shared_ptrs).
     static Weak From(T* p) {
         if (p == nullptr) return {};
@@ -56,9 +57,8 @@ public:
     }
 
     T* Get() const {
-        auto p = _ptr.lock();
-        if (!p || p->IsDestroyed()) return nullptr;
-        return p.get();
+        if (_raw == nullptr || _ptr.expired() || _raw->IsDestroyed()) return nullptr;
+        return _raw;
     }
     std::shared_ptr<T> Lock() const {
         auto p = _ptr.lock();
@@ -80,6 +80,7 @@ public:
 
 private:
     std::weak_ptr<T> _ptr;
+    T* _raw = nullptr;
 };
 
 }  // namespace Platform

@@ -179,6 +179,7 @@ GameObject& SceneManager::CreateGameObject(const std::string& name, Transform* p
         object->_activeInHierarchy = true;
         scene->_roots.push_back(object);
     }
+    HierarchyChanges::Note();
     return *object;
 }
 
@@ -195,6 +196,7 @@ void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     auto keep = *it;
     from.erase(it);
     scene._roots.push_back(keep);
+    HierarchyChanges::Note();
     SetSceneRecursive(object, scene);
 }
 
@@ -274,6 +276,7 @@ void SceneManager::RefreshActivation(GameObject& root) {
 
 void SceneManager::Destroy(GameObject& object) {
     if (object._destroying) return;
+    HierarchyChanges::Note();
     std::vector<std::shared_ptr<GameObject>> subtree;
     CollectSubtree(object, subtree);
     for (const auto& o : subtree) o->_destroying = true;
@@ -289,6 +292,8 @@ void SceneManager::Destroy(GameObject& object) {
     auto& siblings = object.GetTransform().Siblings();
     std::erase_if(siblings, [&](const auto& p) { return p.get() == &object; });
     object.GetTransform()._parent = nullptr;
+    // Again once the object has left its parent: the callbacks above may have made lookups anew.
+    HierarchyChanges::Note();
     for (const auto& o : subtree) {
         o->_destroyed = true;
         o->_activeInHierarchy = false;
@@ -330,6 +335,7 @@ void SceneManager::Destroy(Component& component) {
     if (component.IsDestroyed()) return;
     component._destroyed = true;
     std::erase_if(component._owner->_components, [&](const auto& c) { return c.get() == &component; });
+    HierarchyChanges::Note();
 }
 
 void SceneManager::ForEachLive(const std::function<void(Behaviour&)>& call) {

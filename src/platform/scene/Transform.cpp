@@ -44,6 +44,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _parent = nullptr;
         self._scene->_roots.push_back(keep);
     }
+    HierarchyChanges::Note();
     if (worldPositionStays) RestoreWorldPose(pose);
     self.GetManager().RefreshActivation(self);
 }
@@ -91,6 +92,7 @@ void Transform::SetSiblingIndex(int index) {
     auto keep = siblings[static_cast<size_t>(current)];
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + index, keep);
+    HierarchyChanges::Note();
 }
 
 void Transform::ResetLocalPose() {

@@ -6,9 +6,14 @@
 // RectTransform below it (cost: the subtree) by writing the transform's local x and y; z is left alone.
 // An element without a RectTransform parent treats the parent rectangle as empty at the origin.
 // When an element's size changes, its active and enabled behaviours get OnRectTransformDimensionsChange.
+// The parent's RectTransform and those of the children are looked up once and kept until the
+// hierarchy changes (HierarchyChanges), so a size or a re-application walks pointers, not components.
+// A move (SetAnchoredPosition) that keeps the size re-applies the element alone (see there).
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/Rect.hpp"
 #include "platform/core/Vector2.hpp"
@@ -40,10 +45,9 @@ public:
         _pivot = v;
         Refresh();
     }
-    void SetAnchoredPosition(Vector2 v) {
-        _anchoredPosition = v;
-        Refresh();
-    }
+    // Moving an element re-applies only the element while its size stays as applied: the rectangles
+    // below it lie in its own rectangle, which does not depend on where it sits.
+    void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v) {
         _sizeDelta = v;
         Refresh();
@@ -73,7 +77,16 @@ public:
     RectTransform* GetParentRect() const;
 
 private:
-    void Apply();
+    // Applies this element within the parent rectangle given, then its children within its own.
+    void RefreshIn(const Rect& parentRect);
+    // Writes the local position within the parent rectangle; true when behaviours heard of a resize.
+    bool Apply(const Rect& parentRect);
+    Vector2 SizeIn(Vector2 parentSize) const {
+        return {parentSize.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
+                parentSize.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+    }
+    Rect RectOfSize(Vector2 size) const { return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y}; }
+    const std::vector<RectTransform*>& ChildRects() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -81,6 +94,18 @@ private:
     Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _appliedSize{-1.0f, -1.0f};
+    // Lookups kept from the hierarchy change count they were made at (0: never made).
+    mutable RectTransform* _parentRect = nullptr;
+    mutable std::uint64_t _parentSeen = 0;
+    mutable std::vector<RectTransform*> _childRects;
+    mutable std::uint64_t _childrenSeen = 0;
+    // The size, kept while no element was re-applied (a move alone does not count) and the hierarchy
+    // kept its shape.
+    mutable Vector2 _size;
+    mutable std::uint64_t _sizeRevision = 0;
+    mutable std::uint64_t _sizeHierarchy = 0;
+    // The hierarchy change count at which this element and its subtree were last applied (0: unknown).
+    std::uint64_t _subtreeApplied = 0;
 };
 
 // A new UI object with a RectTransform under `parent` (nullptr: a root of the active scene).

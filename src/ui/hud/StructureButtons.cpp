@@ -32,6 +32,7 @@ constexpr float LeaveMargin = 2.0f;
 StructureButtonBehaviour* ViewOf(const ButtonState& state) {
     Platform::Ui::RectTransform* button = state.Button.Get();
     if (button == nullptr) return nullptr;
+    if (StructureButtonBehaviour* view = state.View.Get()) return view;
     return button->GetGameObject().GetComponentInChildren<StructureButtonBehaviour>(true);
 }
 
@@ -55,6 +56,17 @@ StructureButtonModel::ButtonState* StructureButtonModel::Find(Ecs::Entity entity
     return nullptr;
 }
 
+// Inline in the query over every entity with a world button: most of them are out of range.
+inline void StructureButtonModel::AssignButton(Ecs::Entity entity, Platform::Vector3 playerPosition,
+                                               const WorldButton& point, const Position& position) {
+    // The distance first: both tests only read, and most entities are out of range.
+    if ((Ground(position.Vector) - playerPosition).SqrMagnitude() > point.Radius * point.Radius) return;
+    if (Find(entity) != nullptr) return;
+    IStructureButtonDrawer* drawer = GetDrawer(entity);
+    if (drawer != nullptr && drawer->Filter(entity))
+        drawer->Redraw(entity, GetButtonState(entity, position.Vector, point.Radius));
+}
+
 void StructureButtonModel::CameraUpdate(Tolvar::Cameras::ICameraConverter& cameraConverter) {
     if (!_initialized || !_pool) return;
     const Ecs::Entity player = GameExtensions::GetPlayer(*_game);
@@ -64,15 +76,6 @@ void StructureButtonModel::CameraUpdate(Tolvar::Cameras::ICameraConverter& camer
         AssignButton(e, playerPosition, point, position);
     });
     UpdateStates(playerPosition, cameraConverter);
-}
-
-void StructureButtonModel::AssignButton(Ecs::Entity entity, Platform::Vector3 playerPosition, const WorldButton& point,
-                                        const Position& position) {
-    if (Find(entity) != nullptr) return;
-    if ((Ground(position.Vector) - playerPosition).SqrMagnitude() > point.Radius * point.Radius) return;
-    IStructureButtonDrawer* drawer = GetDrawer(entity);
-    if (drawer != nullptr && drawer->Filter(entity))
-        drawer->Redraw(entity, GetButtonState(entity, position.Vector, point.Radius));
 }
 
 IStructureButtonDrawer* StructureButtonModel::GetDrawer(Ecs::Entity entity) const {
@@ -96,6 +99,8 @@ StructureButtonModel::ButtonState& StructureButtonModel::GetButtonState(Ecs::Ent
     state->Button =
         Platform::Weak<Platform::Ui::RectTransform>::From(widget.GetComponent<Platform::Ui::RectTransform>());
     state->Group = Platform::Weak<Platform::Ui::CanvasGroup>::From(widget.GetComponent<Platform::Ui::CanvasGroup>());
+    state->View =
+        Platform::Weak<StructureButtonBehaviour>::From(widget.GetComponentInChildren<StructureButtonBehaviour>(true));
     state->AnimationProgress = 0.0f;
     state->SqrRadius = radius * radius;
     state->ButtonIsPressed = false;
@@ -164,6 +169,7 @@ void StructureButtonModel::Release(ButtonState& state) {
     if (auto* button = state.Button.Get()) _pool->Return(button->GetGameObject());
     state.Button = {};
     state.Group = {};
+    state.View = {};
 }
 
 void StructureButtonModel::FreeState(std::size_t index) {

@@ -36,6 +36,7 @@
 namespace Ui::HudWindow {
 
 class IStructureButtonDrawer;
+class StructureButtonBehaviour;
 
 class StructureButtonModel final : public Tolvar::Cameras::IRuntimeCameraUpdatedListener,
                                    public Ecs::Game::IOnGameSceneInitialized {
@@ -53,6 +54,8 @@ public:
         float AnimationProgress = 0.0f;
         float Timestamp = 0.0f;
         bool ButtonIsPressed = false;
+        // The view on the widget, found once when the button is given (ViewOf reads it every update).
+        Platform::Weak<StructureButtonBehaviour> View;
     };
 
     StructureButtonModel(Ecs::World& game, std::shared_ptr<const Ecs::Game::GameConstants> constants,

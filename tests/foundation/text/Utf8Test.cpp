@@ -1,5 +1,6 @@
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,22 @@ TEST_P(Utf8Test, ReplacesEachMaximalIllFormedSubpart) {
     EXPECT_EQ(Utf8::SanitizedSize(c.input), c.sanitized.size());
     EXPECT_EQ(Utf8::IsValid(c.input), c.input == c.sanitized);
     EXPECT_EQ(Utf8::Utf16Length(c.input), c.utf16);
+}
+
+// Every length up to three words, with a byte of 0x80 or above at each place in turn: the word reads
+// and the overlapping last word must see it wherever it lies, and never look outside the text.
+TEST(Utf8Ascii, SeesAHighByteAtEveryPlaceOfEveryLength) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+        const std::string plain(length, 'a');
+        EXPECT_TRUE(Utf8::IsAscii(plain)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text = plain;
+            text[at] = '\x80';
+            EXPECT_FALSE(Utf8::IsAscii(text)) << length << " at " << at;
+            // A high byte just past the end is not part of the text.
+            EXPECT_TRUE(Utf8::IsAscii(std::string_view(text).substr(0, at))) << length << " before " << at;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Utf8Test, testing::ValuesIn(kCases), [](const auto& info) {

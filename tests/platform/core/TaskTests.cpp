@@ -164,6 +164,37 @@ TEST(TaskWaits, DueWaitsResumeInRegistrationOrderOncePerFrame) {
     EXPECT_EQ(log[log.size() - 2], "a end");
 }
 
+Task<> EveryFrameLog(std::vector<std::string>& log, std::string name, int frames) {
+    for (int i = 1; i <= frames; ++i) {
+        co_await NextFrame();
+        log.push_back(name + std::to_string(i));
+    }
+}
+
+Task<> DelayLog(std::vector<std::string>& log, std::string name) {
+    co_await DelayRealtime(0.5);
+    log.push_back(name);
+}
+
+// A wait kept over a frame was registered before the waits that resumed tasks make in that frame, so
+// it stays ahead of them; a wait destroyed meanwhile leaves no gap in the order.
+TEST(TaskWaits, KeptWaitsStayAheadOfWaitsRegisteredWhileTheyWait) {
+    PlayerLoop loop(Delta);
+    std::vector<std::string> log;
+    Task<> delayed = DelayLog(log, "delay");  // due in frame 2 (two quarter seconds)
+    Task<> looping = EveryFrameLog(log, "loop", 3);
+    auto dropped = std::make_unique<Task<>>(EveryFrameLog(log, "dropped", 3));
+    delayed.Start();
+    looping.Start();
+    dropped->Start();
+    loop.RunFrame();
+    dropped.reset();
+    EXPECT_EQ(loop.Tasks().PendingCount(), 2);
+    loop.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"loop1", "dropped1", "delay", "loop2", "loop3"}));
+    EXPECT_EQ(loop.Tasks().PendingCount(), 0);
+}
+
 Task<bool> CancellableWait(WaitKind kind, CancellationToken token, int& resumedFrame, PlayerLoop& loop) {
     bool completed = false;
     if (kind == WaitKind::Frames3)

@@ -203,6 +203,39 @@ TEST_F(UiTreeTest, SizeChangesReachTheElementsBehavioursIncludingStretchedChildr
     EXPECT_FLOAT_EQ(fillRect.GetSize().x, 300);
 }
 
+// Parents, children and sizes are kept between re-applications; each change of the tree's shape must
+// be seen: a move, a destroyed child, a child put under a parent that then only moves.
+TEST_F(UiTreeTest, KeptLookupsFollowReparentingAndDestruction) {
+    GameObject& wide = CreateUiObject("Wide", &canvas->GetTransform(), scenes);
+    wide.GetComponent<RectTransform>()->SetSizeDelta({400, 100});
+    GameObject& narrow = CreateUiObject("Narrow", &canvas->GetTransform(), scenes);
+    narrow.GetComponent<RectTransform>()->SetSizeDelta({50, 100});
+    GameObject& fill = CreateUiObject("Fill", &wide.GetTransform(), scenes);
+    auto& fillRect = *fill.GetComponent<RectTransform>();
+    fillRect.SetAnchorMin(Vector2::Zero());
+    fillRect.SetAnchorMax(Vector2::One());
+    fillRect.SetSizeDelta(Vector2::Zero());
+    EXPECT_FLOAT_EQ(fillRect.GetSize().x, 400);
+    EXPECT_EQ(fillRect.GetParentRect(), wide.GetComponent<RectTransform>());
+
+    fill.GetTransform().SetParent(&narrow.GetTransform(), false);
+    EXPECT_EQ(fillRect.GetParentRect(), narrow.GetComponent<RectTransform>());
+    EXPECT_FLOAT_EQ(fillRect.GetSize().x, 50);
+
+    // A child placed under an element that then only moves is placed in the element's rectangle.
+    GameObject& corner = CreateUiObject("Corner", &canvas->GetTransform(), scenes);
+    auto& cornerRect = *corner.GetComponent<RectTransform>();
+    cornerRect.SetAnchorMin(Vector2::Zero());
+    cornerRect.SetAnchorMax(Vector2::Zero());
+    corner.GetTransform().SetParent(&wide.GetTransform(), false);
+    wide.GetComponent<RectTransform>()->SetAnchoredPosition({10, 0});
+    EXPECT_FLOAT_EQ(corner.GetTransform().GetLocalPosition().x, -200);
+
+    scenes.Destroy(fill);
+    narrow.GetComponent<RectTransform>()->SetSizeDelta({60, 100});  // walks the children: the fill is gone
+    EXPECT_FLOAT_EQ(narrow.GetComponent<RectTransform>()->GetSize().x, 60);
+}
+
 TEST_F(UiTreeTest, GridGroupWrapsByColumnCount) {
     GameObject& grid = CreateUiObject("Grid", &canvas->GetTransform(), scenes);
     auto& g = grid.AddComponent<GridLayoutGroup>();
