@@ -1,5 +1,5 @@
-// The sample village's quest graphs: every quest of the shipped database has one that reads, and the
-// tutorial chain runs on them from the first step to the third quest.
+// The sample village's tutorial graphs: the chain runs on them from the first step to the fourth quest.
+// (That every quest's graph reads is checked with the game's node types, in tests/main.)
 
 #include <gtest/gtest.h>
 
@@ -77,29 +77,6 @@ GameData ShippedData() {
     auto documents = LoadGameDataDocuments(store, Platform::Assets::AssetCatalog::Load(store), problems);
     EXPECT_TRUE(problems.empty());
     return ReadGameData(documents);
-}
-
-TEST(ShippedQuests, EveryQuestHasAGraphThatReads) {
-    const GameData data = ShippedData();
-    const NodeTypeRegistry registry = QuestRegistry();
-    const auto store = Platform::Files::ResourceStore::Default();
-    const auto catalog = Platform::Assets::AssetCatalog::Load(store);
-    for (const Quest& quest : data.Database->Quests) {
-        SCOPED_TRACE(quest.Id.ToString());
-        EXPECT_EQ(quest.Fsm.Id, "Fsm." + quest.Id.ToString());
-        EXPECT_TRUE(std::any_of(data.Prefabs->Prefabs.begin(), data.Prefabs->Prefabs.end(),
-                                [&](const PrefabRecord& record) { return record.Name == quest.Fsm.Id; }));
-        EXPECT_TRUE(catalog.Find(quest.Fsm.Id).has_value());
-        std::shared_ptr<ScriptableGraph> graph;
-        ASSERT_NO_THROW(graph = GraphDocument::Load(store, quest.Fsm.Id, registry));
-        // What the save keeps must read back as a number.
-        for (const BlackboardReference& remembered : graph->RememberVariables) {
-            const auto it = std::find_if(graph->Variables.begin(), graph->Variables.end(),
-                                         [&](const BlackboardVariable& v) { return v.Name == remembered.Variable; });
-            ASSERT_NE(it, graph->Variables.end()) << remembered.Variable;
-            EXPECT_NE(it->Value->As<double>(), nullptr) << remembered.Variable;
-        }
-    }
 }
 
 class ShippedTutorial : public ::testing::Test {
