@@ -64,6 +64,7 @@
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/HudWorldComponents.hpp"
 #include "ui/hud/QuestButtons.hpp"
+#include "ui/offers/OffersInstaller.hpp"
 #include "ui/windows/WindowsInstaller.hpp"
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
@@ -94,6 +95,7 @@ void RegisterEngineComponents() {
     Ui::HudWindow::RegisterHudWorldComponents(Platform::ComponentRegistry::Global());
     Ui::HudWindow::RegisterQuestButtonNodes(Ecs::Fsm::NodeTypeRegistry::Global());
     Ui::RegisterGameWindowComponents(Platform::ComponentRegistry::Global());
+    Ui::RegisterOfferWindowComponents(Platform::ComponentRegistry::Global());
     RegisterSceneInstallers(Platform::ComponentRegistry::Global());
     Ecs::Combat::RegisterCombatComponents(Platform::ComponentRegistry::Global());
     Ecs::Game::RegisterPlayerWeaponsComponent(Platform::ComponentRegistry::Global());

@@ -65,6 +65,7 @@
 #include "ui/hud/SmallWindows.hpp"
 #include "ui/offers/AdvertiseOfferWindow.hpp"
 #include "ui/offers/BundleOfferWindow.hpp"
+#include "ui/offers/OffersInstaller.hpp"
 #include "ui/offers/PopUpWindows.hpp"
 #include "ui/offers/PremiumOfferWindow.hpp"
 #include "ui/offers/SmallOffers.hpp"
@@ -256,6 +257,8 @@ using Platform::Di::ContainerBuilder;
     ::Ui::HudWindow::HudInstaller::Set(ui, std::move(hud));
     // Profile, inventory, forge, manufacture, structure upgrade, storage, death, characteristics...
     ::Ui::InstallGameWindows(ui);
+    // Shop, daily rewards and the simulated advertisement's placeholder.
+    ::Ui::InstallOfferWindows(ui);
     ui.Set(::Ui::EUiGroup::NotEnoughResourcesOffer, &::Ui::RegisterNotEnoughResourcesWindow);
     ui.Set(::Ui::EUiGroup::Dialog, &::Ui::DialogWindow::RegisterDialogWindow);
     ui.Set(::Ui::EUiGroup::Fade, &::Ui::FadeWindow::RegisterFadeWindow);

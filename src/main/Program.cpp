@@ -1,6 +1,7 @@
 #include "main/Program.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
@@ -45,7 +47,7 @@ namespace {
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
     "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE] [--scene NAME]\n"
-    "               [--fixed-step] [--check-data]\n"
+    "               [--clock TIME] [--fixed-step] [--check-data]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -57,6 +59,8 @@ constexpr const char* Usage =
     "  --fixed-step    a window run's game time steps 1/60 s a frame, as headless, so its input replays exactly\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
+    "  --clock TIME    the game's clock starts at TIME, UTC, as 2026-01-02T09:30:00Z (a developer's day\n"
+    "                  other than today; headless runs start at 2026-01-01T00:00:00Z unless given)\n"
     "  --profile       print the time per feature and per scene-load handler\n"
     "  --scene NAME    start the scene NAME of data/scenes.json instead of the game: the developer\n"
     "                  scenes Constructor, BlockEditor, Generators\n"
@@ -94,6 +98,23 @@ void CheckWritable(const std::filesystem::path& dir) {
         throw StartError(dir.string() + ": " +
                          (probe == dir ? "not a directory" : probe.string() + " is not a directory"));
     if (::access(probe.c_str(), W_OK | X_OK) != 0) throw StartError(dir.string() + ": not writable");
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ" as milliseconds since the Unix epoch.
+std::int64_t ParseClock(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    const bool shaped = text.size() == 20 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
+                        text[16] == ':' &&
+                        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                                    &second, &tail) == 7 &&
+                        tail == 'Z' && year >= 1970;
+    try {
+        if (shaped)
+            return Platform::DateTime(year, month, day, hour, minute, second, 0, Platform::DateTimeKind::Utc)
+                .ToUnixMilliseconds();
+    } catch (const std::invalid_argument&) {}
+    throw StartError("--clock: \"" + text + "\" is not a UTC time such as 2026-01-02T09:30:00Z");
 }
 
 bool IsSet(const char* name) {
@@ -168,6 +189,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Report = v;
         } else if (a == "--input") {
             o.Input = Value(args, i);
+        } else if (a == "--clock") {
+            o.ClockStart = ParseClock(Value(args, i));
         } else if (a == "--scene") {
             const std::string v = Value(args, i);
             if (v.empty()) throw StartError("--scene: needs a scene name");
@@ -272,7 +295,10 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     const auto started = std::chrono::steady_clock::now();
     // Ctrl-C and SIGTERM end the run after the frame, with its summary.
     Platform::QuitSignals signals;
-    Platform::SystemClock clock;
+    Platform::SystemClock machine;
+    std::optional<Platform::ShiftedClock> shifted;
+    if (p.Opts.ClockStart) shifted.emplace(machine, *p.Opts.ClockStart);
+    Platform::IClock& clock = shifted ? static_cast<Platform::IClock&>(*shifted) : machine;
     const bool windowed = p.Window != nullptr;
     // The interface is laid out on the window, or on the headless screen, less the safe insets.
     {
@@ -284,6 +310,9 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
                                                          std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
     }
     Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
+    // Fixed steps run on the loop's own clock, which starts wherever it is told.
+    if (p.Opts.ClockStart)
+        if (Platform::ManualClock* steps = app.Loop().ManualTime()) steps->SetUtcNowMilliseconds(*p.Opts.ClockStart);
     app.Start(std::move(p.Script));
     Platform::Ui::EventSystem events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;

@@ -31,6 +31,8 @@ struct Options {
     // Where the run's report goes at its end (docs/formats/run-report.md).
     std::optional<std::filesystem::path> Report;
     std::optional<std::string> Input;
+    // Milliseconds since the Unix epoch at which the game's wall clock starts (--clock).
+    std::optional<std::int64_t> ClockStart;
     // The scene entry to start instead of the first one (the developer scenes).
     std::optional<std::string> Scene;
     bool Profile = false;

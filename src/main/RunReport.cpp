@@ -5,6 +5,7 @@
 #include <tuple>
 #include <typeindex>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/ecs/Destroyed.hpp"
@@ -29,15 +30,22 @@
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
+#include "persistence/DailyRewardSave.hpp"
 #include "persistence/SettingsPresenter.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/di/TypeName.hpp"
 #include "platform/files/FileIo.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Language.hpp"
+#include "trade/BundleOffers.hpp"
+#include "trade/TradeDatabase.hpp"
 #include "ui/framework/WindowRegistration.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
+#include "ui/hud/HudButtons.hpp"
+#include "ui/offers/SmallOffers.hpp"
 
 namespace Tolvar::Composition {
 
@@ -279,6 +287,38 @@ Json Agents(Ecs::World& world) {
     return out;
 }
 
+Json AgentPositions(Ecs::World& world) {
+    std::vector<std::pair<std::string, Platform::Vector3>> rows;
+    Ecs::QueryDescription query;
+    query.WithAll<AgentId, Position>().WithNone<Dead>();
+    world.ForEach<AgentId, Position>(query, [&](Ecs::Entity e, AgentId& id, Position& position) {
+        const auto* alive = world.TryGet<Alive>(e);
+        if (alive && !alive->IsYes) return;
+        rows.emplace_back(id.ToString(), position.Vector);
+    });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second.x, a.second.z, a.second.y) <
+               std::tie(b.first, b.second.x, b.second.z, b.second.y);
+    });
+    Json out = Json::array();
+    for (const auto& [id, at] : rows) out.push_back({{"id", id}, {"position", Vector(at)}});
+    return out;
+}
+
+// The view the last frame was drawn from, so what the report places can be found on the screen.
+Json MainCamera() {
+    const Platform::Render::Camera* camera = Platform::Render::Camera::GetMain();
+    if (camera == nullptr) return nullptr;
+    const Platform::Transform& t = camera->GetTransform();
+    const Platform::Quaternion q = t.GetRotation();
+    return {{"position", Vector(t.GetPosition())},
+            {"rotation", {Fixed(q.x), Fixed(q.y), Fixed(q.z), Fixed(q.w)}},
+            {"fieldOfView", Fixed(camera->fieldOfView)},
+            {"nearClipPlane", Fixed(camera->nearClipPlane)},
+            {"farClipPlane", Fixed(camera->farClipPlane)},
+            {"screen", {Fixed(camera->pixelSize.x), Fixed(camera->pixelSize.y)}}};
+}
+
 Json Resources(Ecs::World& world) {
     struct Row {
         std::string Id;
@@ -395,6 +435,52 @@ Json Sounds(Platform::Di::Scope& game) {
     return out;
 }
 
+// Day numbers from 1 of the bits set in a mask over the calendar's days.
+Json Days(std::uint32_t mask, int count) {
+    Json days = Json::array();
+    for (int d = 0; d < count; ++d)
+        if ((mask >> d) & 1u) days.push_back(d + 1);
+    return days;
+}
+
+Json DailyRewards(Platform::Di::Scope& game) {
+    auto calendar = game.TryResolve<Save::DailyRewardSave>();
+    if (!calendar) return nullptr;
+    const Platform::DateTime start = calendar->StartDate;
+    const int count = calendar->DayCount();
+    return {{"calendar", calendar->Id},
+            {"start", fmt::format("{:04}-{:02}-{:02}", start.Year(), start.Month(), start.Day())},
+            {"claimed", Days(calendar->Days, count)},
+            {"open", Days(calendar->Available, count)}};
+}
+
+Json HudOffers(Platform::Di::Scope& game) {
+    Json out = {{"small", nullptr}, {"bundle", nullptr}, {"shown", Json::array()}};
+    auto presenter = game.TryResolve<Ui::HudWindow::HudButtonsPresenter>();
+    if (auto model = game.TryResolve<Tolvar::Trade::SmallOfferModel>()) {
+        const Tolvar::Trade::SmallOffer& current = model->Current;
+        out["small"] = {{"shown", presenter && presenter->SmallOffer.Value().IsVisible},
+                        {"offer", std::string(current.OfferId.Text())},
+                        {"state", current.State == Tolvar::Trade::ESmallOfferState::Show ? "Show" : "Pause"},
+                        {"reward", current.Reward.ToString()},
+                        {"quantity", Fixed(current.Quantity)}};
+        // Every offer put on show since the launch, in the order of its latest show.
+        std::vector<std::pair<double, std::string>> shown;
+        if (auto trade = game.TryResolve<Tolvar::Trade::ITradeDatabase>())
+            if (const auto* asset = dynamic_cast<const Tolvar::Trade::TradeDatabaseAsset*>(trade.get()))
+                for (const auto& offer : asset->AdvertiseOffers)
+                    if (const auto* run = model->Run(offer->Id))
+                        shown.emplace_back(run->Timestamp, std::string(offer->Id.Text()));
+        std::sort(shown.begin(), shown.end());
+        for (const auto& [at, id] : shown) out["shown"].push_back({{"offer", id}, {"at", Fixed(at)}});
+    }
+    if (auto bundles = game.TryResolve<Tolvar::Trade::BundleOfferProcessor>(); bundles && bundles->Current)
+        out["bundle"] = {{"shown", presenter && presenter->BundleOffer.Value().IsVisible},
+                         {"offer", std::string(bundles->Current->Id.Text())},
+                         {"left", Fixed(bundles->Cooldown())}};
+    return out;
+}
+
 }  // namespace
 
 std::string BuildRunReport(const Application& app, const RunRecorder& recorder, int frames) {
@@ -414,6 +500,10 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report[key] = Json::object();
     for (const char* key : {"windows", "quests", "structures", "resources"}) report[key] = Json::array();
     report["player"] = nullptr;
+    report["dailyRewards"] = nullptr;
+    report["hudOffers"] = nullptr;
+    report["agentPositions"] = Json::array();
+    report["camera"] = MainCamera();
     Platform::Di::Scope* game = app.GameScope();
     if (game && !game->Disposed()) {
         Ecs::World& world = game->Resolve<GameContext>()->World;
@@ -426,8 +516,11 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["statistics"] = Statistics(*game);
         report["brains"] = Brains();
         report["agents"] = Agents(world);
+        report["agentPositions"] = AgentPositions(world);
         report["resources"] = Resources(world);
         report["sounds"] = Sounds(*game);
+        report["dailyRewards"] = DailyRewards(*game);
+        report["hudOffers"] = HudOffers(*game);
         report["tools"] = Tools(*game);
         report["upgrades"] = Upgrades(*game);
         report["settings"] = Settings(*game);

@@ -2,6 +2,7 @@
 
 #include "game/player/LevelUp.hpp"
 #include "persistence/CharacterSave.hpp"
+#include "persistence/DailyRewardSave.hpp"
 #include "persistence/DataHelper.hpp"
 #include "persistence/FileDataService.hpp"
 #include "persistence/InventorySave.hpp"
@@ -121,6 +122,12 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
                                                   r.Resolve<SettingsPresenter>());
         })
         .As<ISaveHandler, ILoadHandler>();
+    // The daily-reward window claims through the same instance.
+    game.Register<DailyRewardSave>([](Resolver& r) {
+            return std::make_shared<DailyRewardSave>(r.Resolve<Tolvar::Trade::ITradeDatabase>(),
+                                                     r.Resolve<Tolvar::ITime>());
+        })
+        .AsSelfAnd<ISaveHandler, ILoadHandler, IFreshHandler>();
     game.Register<OtherStateSave>().As<ISaveHandler, ILoadHandler>();
     game.Register<CharacterSave>([](Resolver& r) {
             auto characteristics = r.Resolve<PlayerCharacteristics>();

@@ -37,11 +37,13 @@ void FunnelAnalytics::DeathShow() { Send("death.window", "show.window", "impress
 void FunnelAnalytics::DeathReviveCrystal() { Send("death.window", "revive.crystal", "true"); }
 void FunnelAnalytics::DeathReviveAds(bool) {}
 
-ImpressionAnalytics::ImpressionAnalytics(std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics)
-    : _analytics(std::move(analytics)) {}
+ImpressionAnalytics::ImpressionAnalytics(std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics, bool simulated)
+    : _analytics(std::move(analytics)), _simulated(simulated) {}
 
 void ImpressionAnalytics::Vast(const ItemId& item) {
-    _analytics->Create(VastEvent).SubEvent(AdPlace).SetParameter(HudResource, item.ToString()).Flush();
+    _analytics->Create(VastEvent).SubEvent(AdPlace).SetParameter(HudResource, item.ToString());
+    if (_simulated) _analytics->SetParameter("simulated", "True");
+    _analytics->Flush();
 }
 
 void ImpressionAnalytics::Offer(const Tolvar::Trade::OfferId& offer, const char* parameter, const char* value) {

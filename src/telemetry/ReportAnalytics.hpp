@@ -30,7 +30,8 @@ private:
 
 class ImpressionAnalytics final : public Tolvar::Trade::IImpressionAnalytics {
 public:
-    explicit ImpressionAnalytics(std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics);
+    // `simulated`: no advertising network shows the advertisements, so their impressions say so.
+    explicit ImpressionAnalytics(std::shared_ptr<Tolvar::Analytics::IAnalytics> analytics, bool simulated = false);
     void Vast(const ItemId& item) override;
     void BundlesShow(const Tolvar::Trade::OfferId& offer) override;
     void BundlesClose(const Tolvar::Trade::OfferId& offer) override;
@@ -39,6 +40,7 @@ public:
 private:
     void Offer(const Tolvar::Trade::OfferId& offer, const char* parameter, const char* value);
     std::shared_ptr<Tolvar::Analytics::IAnalytics> _analytics;
+    bool _simulated;
 };
 
 class UiAnalytics final : public IUiAnalytics {

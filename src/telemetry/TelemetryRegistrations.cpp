@@ -1,5 +1,6 @@
 #include "telemetry/TelemetryRegistrations.hpp"
 
+#include "platform/services/AdService.hpp"
 #include "telemetry/AnalyticsHooks.hpp"
 #include "telemetry/ProgressAnalytics.hpp"
 #include "telemetry/ReportAnalytics.hpp"
@@ -38,7 +39,10 @@ void RegisterGameAnalytics(Platform::Di::ContainerBuilder& builder) {
         .AsSelfAnd<IFunnelAnalytics>();
     builder
         .Register<ImpressionAnalytics>(
-            [](Resolver& r) { return std::make_shared<ImpressionAnalytics>(r.Resolve<IAnalytics>()); })
+            [](Resolver& r) {
+                const auto ads = r.Owner().TryResolve<Platform::Services::IAdService>();
+                return std::make_shared<ImpressionAnalytics>(r.Resolve<IAnalytics>(), ads && ads->IsSimulated());
+            })
         .AsSelfAnd<Tolvar::Trade::IImpressionAnalytics>();
     builder
         .Register<CurrencyOnQuestStateListener>([](Resolver& r) {

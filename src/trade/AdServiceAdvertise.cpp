@@ -142,7 +142,10 @@ void AdServiceInterstitial::OnAdEvent(AdEvent event, const AdEventData&) {
         case AdEvent::Hidden:
             _inProgress = false;
             _pause.Schedule(300.0f);
-            _analytics->Create("ad.impression.interstitial").SetParameter("ad_place", "window_open").Flush();
+            _analytics->Create("ad.impression.interstitial").SetParameter("ad_place", "window_open");
+            // No network showed anything: the report must not count as an impression.
+            if (_service->IsSimulated()) _analytics->SetParameter("simulated", "True");
+            _analytics->Flush();
             break;
         default:
             break;
@@ -212,7 +215,8 @@ void AdServiceRewarded::OnAdEvent(AdEvent event, const AdEventData& data) {
             if (_result == EShowResult::None) _result = EShowResult::Skipped;
             break;
         case AdEvent::RevenuePaid:
-            _impressions.push_back({std::string(data.Network), data.Revenue});
+            // Make-believe revenue is never handed on as earned.
+            if (!_service->IsSimulated()) _impressions.push_back({std::string(data.Network), data.Revenue});
             break;
         default:
             break;

@@ -139,6 +139,8 @@ public:
     virtual std::span<const ShopRow> ShopRows() const = 0;
     virtual std::span<const ProductEntry> Products() const = 0;
     virtual const DailyReward& GetDailyReward(const std::string& id) const = 0;
+    // The daily-reward calendars in authored order; the first starts a new game.
+    virtual std::span<const std::shared_ptr<const DailyReward>> DailyRewardSets() const = 0;
 };
 
 // A lookup of a missing id.
@@ -171,6 +173,7 @@ public:
     std::span<const ShopRow> ShopRows() const override { return ShopRowsArray; }
     std::span<const ProductEntry> Products() const override { return ProductEntries; }
     const DailyReward& GetDailyReward(const std::string& id) const override;
+    std::span<const std::shared_ptr<const DailyReward>> DailyRewardSets() const override { return DailyRewards; }
 };
 
 }  // namespace Tolvar::Trade

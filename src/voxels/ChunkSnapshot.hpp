@@ -64,6 +64,27 @@ public:
         return static_cast<uint8_t>((back & BackBit) | (left & LeftBit) | (up & UpBit));
     }
 
+    // Whether the cell holds a block that shades the corners of the faces beside it (one that hides a
+    // neighbour's face). The cell may lie one step outside the chunk along one axis, into a captured
+    // neighbour's layer; anywhere else outside counts as open.
+    bool Shades(int3 c) const {
+        int outside = -1;
+        for (int axis = 0; axis < 3; ++axis)
+            if (c[axis] < 0 || c[axis] >= _index.Size[axis]) {
+                if (outside >= 0 || c[axis] < -1 || c[axis] > _index.Size[axis]) return false;
+                outside = axis;
+            }
+        if (outside < 0) return _palette.Hides[_voxels[static_cast<size_t>(_index.GetIndexFromPosition(c))].Id] != 0;
+        const Direction direction = outside == 0   ? (c.x < 0 ? Direction::Left : Direction::Right)
+                                    : outside == 1 ? (c.y < 0 ? Direction::Down : Direction::Up)
+                                                   : (c.z < 0 ? Direction::Back : Direction::Forward);
+        const BorderLayer& layer = _borders[static_cast<size_t>(direction)];
+        if (!layer.Present) return false;
+        int3 inner = c;
+        inner[outside] = c[outside] < 0 ? 0 : _index.Size[outside] - 1;
+        return layer.Palette.Hides[layer.Ids[static_cast<size_t>(BorderCell(direction, inner))]] != 0;
+    }
+
     // Copies the baked visibility bytes into live when it is the captured chunk, at the same position,
     // with the same palette entries and the same palette index in every cell; otherwise leaves it alone
     // and answers false (an edit since the capture has queued the chunk for another meshing).

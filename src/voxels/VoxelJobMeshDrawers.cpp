@@ -28,7 +28,7 @@ int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
     return 4 * std::popcount(static_cast<unsigned>(voxel.Visibility & JobFaceBits));
 }
 
-void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel voxel, int4 index,
+void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
                                    const BlockJobCache& blockData) {
     for (const int32_t p : JobFacePositions) {
         const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
@@ -39,7 +39,57 @@ void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel v
         AddFaceUv(blockData, mesh, p);
         AddFaceTriangles(mesh);
         AddFaceColors(mesh);
+        const std::array<int32_t, 4> shading = CornerShading(chunk, d.Id, index);
+        if ((shading[0] | shading[1] | shading[2] | shading[3]) == 0) continue;
+        Color32* colors = mesh.Colors.data() + mesh.Colors.size() - 4;
+        for (size_t k = 0; k < 4; ++k) {
+            const float light = CornerLight(shading[k]);
+            colors[k] = Color32{static_cast<uint8_t>(colors[k].r * light + 0.5f),
+                                static_cast<uint8_t>(colors[k].g * light + 0.5f),
+                                static_cast<uint8_t>(colors[k].b * light + 0.5f), colors[k].a};
+        }
+        // Split along the other diagonal when this one's corners are the darker pair.
+        if (shading[0] + shading[2] > shading[1] + shading[3]) {
+            const int32_t n = mesh.VerticesCountCache;
+            int32_t* t = mesh.Triangles.data() + mesh.Triangles.size() - 6;
+            const int32_t flipped[6] = {n - 3, n - 2, n - 1, n - 3, n - 1, n - 4};
+            for (size_t k = 0; k < 6; ++k) t[k] = Wrap16(flipped[k]);
+        }
     }
+}
+
+float SolidVoxelJobMeshDrawer::CornerLight(int32_t blocked) {
+    static constexpr float Light[4] = {1.0f, 0.82f, 0.68f, 0.56f};
+    return Light[blocked < 0 ? 0 : blocked > 3 ? 3 : blocked];
+}
+
+std::array<int32_t, 4> SolidVoxelJobMeshDrawer::CornerShading(const ChunkSnapshot& chunk, Direction direction,
+                                                              int4 index) {
+    // The table is in face order, not in the enumeration's.
+    const DirectionConst* found = &VoxelsConstants::DirectionConsts[0];
+    for (const DirectionConst& c : VoxelsConstants::DirectionConsts)
+        if (c.Id == direction) found = &c;
+    const DirectionConst& d = *found;
+    const int3 cell{index.x, index.y, index.z};
+    const int3 front{cell.x + d.Vector.x, cell.y + d.Vector.y, cell.z + d.Vector.z};
+    const int axis = d.Component, u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const std::array<float3, 4> corners = FaceCorners(direction, index);
+    std::array<int32_t, 4> shading{};
+    for (size_t k = 0; k < 4; ++k) {
+        // The corner's side of the cell along the face's two in-plane axes.
+        const int su = corners[k][u] > static_cast<float>(cell[u]) ? 1 : -1;
+        const int sv = corners[k][v] > static_cast<float>(cell[v]) ? 1 : -1;
+        int3 a = front, b = front, across = front;
+        a[u] += su;
+        b[v] += sv;
+        across[u] += su;
+        across[v] += sv;
+        const bool sa = chunk.Shades(a), sb = chunk.Shades(b);
+        shading[k] =
+            sa && sb ? 3
+                     : static_cast<int32_t>(sa) + static_cast<int32_t>(sb) + static_cast<int32_t>(chunk.Shades(across));
+    }
+    return shading;
 }
 
 std::array<float3, 4> FaceCorners(Direction direction, int4 index) {

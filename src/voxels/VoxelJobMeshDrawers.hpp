@@ -2,7 +2,10 @@
 // mesh blocks from their prepared shape.
 //
 // Only the Back, Left and Up faces (table positions 0, 3 and 5) are baked and drawn: the game's camera
-// keeps one fixed orientation that never sees a Down, Forward or Right face. Each job owns one instance
+// keeps one fixed orientation that never sees a Down, Forward or Right face. A full block's face is
+// shaded at each corner by the blocks around it on the face's side (ambient occlusion: the two beside
+// the corner and the one across it), multiplying its tint, and split along the diagonal whose corners
+// are alike. Each job owns one instance
 // of each mesher; an instance is used by one thread at a time. Drawing appends whole ranges to buffers
 // that keep their capacity, so it allocates nothing once the buffers have grown. Indices are reduced
 // modulo 65536 because chunk meshes are uploaded with 16-bit indices.
@@ -63,6 +66,10 @@ public:
     void AddFaceColors(MeshData& mesh);
     uint8_t GetRandomLightness();
     uint8_t GetRandom();
+    // How much light a corner keeps with 0 to 3 shading blocks (both sides shading count as 3).
+    static float CornerLight(int32_t blocked);
+    // The shading blocks (0 to 3) of each of the face's four corners, in FaceCorners order.
+    static std::array<int32_t, 4> CornerShading(const ChunkSnapshot& chunk, Direction direction, int4 index);
 
     // Corner shading and light colours; the game's meshes use none of them.
     void BakeAo(const ChunkSnapshot& chunk, const Voxel& voxel, int4 index, const BlockJobCache& block);

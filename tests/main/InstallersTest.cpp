@@ -44,6 +44,7 @@
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/hud/StructureButtons.hpp"
 #include "ui/offers/ResourceRequiredProviders.hpp"
+#include "ui/offers/ShopWindow.hpp"
 #include "ui/windows/UpgradeStructure.hpp"
 
 namespace {
@@ -86,8 +87,10 @@ Entry Via(std::string name, std::string type) { return {std::move(name), false, 
 
 // The voxel world's side of the engine (the physics ground, the walkable area built as chunks stream
 // in) is engine work the tables leave to the engine, and the desktop's F1 for the cheats is a key no
-// phone has; their entry points stand outside the lists.
-const Names EngineBindings = {"VoxelTerrainBinding", "VoxelNavigation", "CheatsHotkey"};
+// phone has; the simulated advertisement's placeholder stands in for the advertising network's own
+// screen (its entry point and its window); they stand outside the lists.
+const Names EngineBindings = {"VoxelTerrainBinding", "VoxelNavigation", "CheatsHotkey",
+                              "SimulatedAdvertisementPlaceholder", "SimulatedAdvertisement"};
 
 struct Row {
     const char* List;
@@ -235,14 +238,14 @@ TEST_F(ScopeOrderTest, SaveLoadAndFreshStartParticipantsRunInTheirOrder) {
     const std::vector<Entry> records = {
         {"OfferSave"},      {"StatisticsSave"}, {"InventorySave"},
         {"QuestSave"},      {"SpawnerSave"},    {"StructuresSave"},
-        {"PlayerSave"},     {"SettignsSave"},   Pending("DailyRewardSave"),
+        {"PlayerSave"},     {"SettignsSave"},   {"DailyRewardSave"},
         {"OtherStateSave"}, {"CharacterSave"},  Via("PremiumBuffProcessor", "PremiumBuffProcessorSave")};
     const Row rows[] = {
         {"save participants", Own<Ecs::Game::Save::ISaveHandler>(game), records},
         {"load participants", Own<Ecs::Game::Save::ILoadHandler>(game), records},
         {"fresh-start participants",
          Own<Ecs::Game::Save::IFreshHandler>(game),
-         {{"OfferSave"}, {"InventorySave"}, {"QuestSave"}, {"SpawnerSave"}, Pending("DailyRewardSave")}},
+         {{"OfferSave"}, {"InventorySave"}, {"QuestSave"}, {"SpawnerSave"}, {"DailyRewardSave"}}},
     };
     for (const Row& row : rows) ExpectRow(row);
 }
@@ -282,9 +285,9 @@ TEST_F(ScopeOrderTest, ListenerAndProviderListsRunInTheirOrder) {
           {"WindowTestCheat"}}},
         // The shop's row processors have no interface yet: the shop window brings it with them.
         {"shop row processors",
-         {},
-         {Pending("OfferPremiumShopRowProcessor"), Pending("OfferBundleShopRowProcessor"),
-          Pending("HeaderShopRowProcessor"), Pending("RowShopRowProcessor")}},
+         Own<Ui::ShopWindow::IShopRowProcessor>(game),
+         {{"OfferPremiumShopRowProcessor"}, {"OfferBundleShopRowProcessor"},
+          {"HeaderShopRowProcessor"}, {"RowShopRowProcessor"}}},
         {"next-level recipe icons",
          Own<Ui::UpgradeStructureWindow::INextLevelRecipeIconsSubProvider>(game),
          {{"UpgradeRecipeIconsSubProvider"}, {"ForgeRecipeIconsSubProvider"}, {"ManufactureRecipeIconsSubProvider"}}},
@@ -328,10 +331,10 @@ TEST_F(ScopeOrderTest, TheWindowNamesAreThoseOfTheWindowRegistry) {
                                       {"AdvertiseOffer"},
                                       {"BundleOffer"},
                                       {"Wait"},
-                                      Pending("Shop"),
+                                      {"Shop"},
                                       {"Settings"},
                                       {"Characteristics"},
-                                      Pending("DailyReward"),
+                                      {"DailyReward"},
                                       {"NoAds"},
                                       {"PremiumOffer"}};
     ASSERT_EQ(names.size(), Ui::UiInstaller::WindowNames().size());
@@ -374,7 +377,8 @@ TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTic
 
 // The offer windows are known by name; the shop's purchase and the premium provider find their services.
 TEST_F(ScopeOrderTest, TheOfferWindowsAreKnownByNameAndTheShopPurchaseResolves) {
-    for (const char* name : {"NoAds", "NotEnoughResources", "AdvertiseOffer", "BundleOffer", "PremiumOffer"})
+    for (const char* name : {"NoAds", "NotEnoughResources", "AdvertiseOffer", "BundleOffer", "PremiumOffer", "Shop",
+                             "DailyReward", "SimulatedAdvertisement"})
         EXPECT_TRUE(Tolvar::Quendle::WindowTypes::Find(name).has_value()) << name;
     Platform::Di::Scope& game = *app->GameScope();
     EXPECT_NE(game.Resolve<Ecs::Game::IShopPurchaseHandler>(), nullptr);

@@ -85,10 +85,11 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     const nlohmann::json json = nlohmann::json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"agents",    "analytics",   "analyticsEvents", "bag",      "brains",
-                                              "frames",    "hudMessages", "notifications",   "player",   "quests",
-                                              "resources", "scene",       "settings",        "sounds",   "statistics",
-                                              "storage",   "structures",  "tools",           "upgrades", "windows"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"agentPositions", "agents", "analytics", "analyticsEvents", "bag",
+                                              "brains", "camera", "dailyRewards", "frames", "hudMessages", "hudOffers",
+                                              "notifications", "player", "quests", "resources", "scene", "settings",
+                                              "sounds", "statistics", "storage", "structures", "tools", "upgrades",
+                                              "windows"}));
     EXPECT_EQ(json["frames"], 90);
     EXPECT_EQ(json["scene"], "Game");
     EXPECT_EQ(json["windows"], nlohmann::json::array({"Hud"}));
@@ -431,6 +432,21 @@ INSTANTIATE_TEST_SUITE_P(
                     return Args{"--seed", "-3"};
                 },
                 "--seed: \"-3\""},
+        BadCase{"ClockNotATime",
+                [](auto&, auto&) {
+                    return Args{"--clock", "tomorrow"};
+                },
+                "--clock: \"tomorrow\""},
+        BadCase{"ClockNoDate",
+                [](auto&, auto&) {
+                    return Args{"--clock", "2026-02-30T09:00:00Z"};
+                },
+                "is not a UTC time"},
+        BadCase{"ClockNotUtc",
+                [](auto&, auto&) {
+                    return Args{"--clock", "2026-02-03T09:00:00+01"};
+                },
+                "is not a UTC time"},
         BadCase{"ValueMissing", [](auto&, auto&) { return Args{"--input"}; }, "--input: needs a value"},
         BadCase{"ReportInAFolderThatIsNotThere",
                 [](auto&, auto& home) {
@@ -492,6 +508,28 @@ TEST(ProgramTest, DataCheckFindsAGraphNamingAMissingNodeVariableOrTag) {
         EXPECT_NE(broken.Out.find("Graph 'Fsm.Quest.Tutorial.Walk'"), std::string::npos) << broken.Out;
         EXPECT_NE(broken.Out.find(c.Said), std::string::npos) << broken.Out;
     }
+}
+
+TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExist) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    std::string boar = Read(data / "templates" / "Agent.Boar.json");
+    for (const auto& [from, to] : {std::pair{"\"Boar.Head\"", "\"Boar.Snout\""}, {"\"Boar.Run\"", "\"Boar.Gallop\""}}) {
+        const auto at = boar.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        boar.replace(at, std::string(from).size(), to);
+    }
+    Write(data / "templates" / "Agent.Boar.json", boar);
+    DataDirOverride override(data);
+    const Result broken = RunVillage({"--check-data"});
+    EXPECT_EQ(broken.Code, 2);
+    EXPECT_NE(broken.Out.find("templates/Agent.Boar.json: Agent.Boar/Model/Rig/Body/Head: no model 'Boar.Snout'"),
+              std::string::npos)
+        << broken.Out;
+    EXPECT_NE(broken.Out.find("templates/Agent.Boar.json: Agent.Boar: state 'Run': no animation clip 'Boar.Gallop'"),
+              std::string::npos)
+        << broken.Out;
 }
 
 // Every broken asset is listed, one line each naming its file, where a start stops at the first.

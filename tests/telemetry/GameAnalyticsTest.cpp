@@ -145,6 +145,12 @@ TEST_F(GameAnalyticsTest, AnOverloadSendsOneInventoryEventHoweverLongItLasts) {
     EXPECT_EQ(Take().size(), 1u);
 }
 
+TEST_F(GameAnalyticsTest, AnImpressionOfASimulatedAdvertisementSaysSo) {
+    ImpressionAnalytics impression(builder, true);
+    impression.Vast(Tolvar::Hoardwell::ItemIdConstants::Crystal());
+    EXPECT_EQ(Take(), (Names{R"(ad.impression.vast {"ad_place":{"hud.resourse":"Currency.Crystal","simulated":"True"}})"}));
+}
+
 TEST_F(GameAnalyticsTest, FunnelImpressionAndInterfaceReportsHaveTheirFixedShapes) {
     FunnelAnalytics funnel(builder);
     ImpressionAnalytics impression(builder);

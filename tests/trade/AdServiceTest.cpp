@@ -316,3 +316,41 @@ TEST(SimulatedAdService, TimedEventsLoadShowRewardAndClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the service's own timed events nothing is real: the impression says it was simulated and the
+// make-believe revenue never reaches a handler.
+TEST_F(AdWrappers, ASimulatedServiceMarksItsImpressionsAndPassesOnNoRevenue) {
+    Platform::Services::SimulatedAdService::Settings timed;
+    timed.Revenue = 0.75;
+    auto simulated = std::make_shared<Platform::Services::SimulatedAdService>(timed);
+    ASSERT_TRUE(simulated->IsSimulated());
+    EXPECT_FALSE(service->IsSimulated()) << "scripted by the test, as a network would be";
+    auto provider = std::make_shared<RecordingProvider>();
+    AdServiceInterstitial inter(audio, std::make_shared<Tolvar::Analytics::AnalyticsController>(provider), simulated,
+                                settings_);
+    AdServiceRewarded reward(audio, handlers, simulated, settings_);
+    inter.SubscribeEvents();
+    reward.SubscribeEvents();
+    simulated->SetReady(AdKind::Interstitial, settings_.InterKey, true);
+    simulated->SetReady(AdKind::Rewarded, settings_.RewardKey, true);
+    std::vector<EShowResult> results;
+    inter.Show(Record(results));
+    reward.Show(Record(results));
+    for (int i = 0; i < 20; ++i) {
+        simulated->Update(Delta);
+        loop.RunFrame();
+        inter.Tick();
+        reward.Tick();
+    }
+    EXPECT_EQ(results, (std::vector<EShowResult>{EShowResult::Finished, EShowResult::Finished}));
+    EXPECT_EQ(
+        provider->Events,
+        (std::vector<std::string>{R"(ad.impression.interstitial {"ad_place":"window_open","simulated":"True"})"}));
+    EXPECT_TRUE(paid.empty());
+    inter.Dispose();
+    reward.Dispose();
+}
+
+}  // namespace

@@ -327,3 +327,55 @@ TEST(DrawChunkJobTest, LightnessStepsMatchTheFaceTint) {
         EXPECT_EQ(mesh.Colors[0], SolidVoxelJobMeshDrawer::RandomColors[l % 11]) << face;
     }
 }
+
+TEST(DrawChunkJobTest, BlocksBesideAFaceShadeItsCorners) {
+    MeshWorld t;
+    t.ChunkAt({0, 0, 0});
+    t.World->SetVoxel(int3{4, 5, 6}, "Stone.Block", 0);
+    // Above the cube's top, one cell to the left and one to the back: neither touches the cube's faces.
+    t.World->SetVoxel(int3{3, 6, 6}, "Stone.Block", 0);
+    t.World->SetVoxel(int3{4, 6, 5}, "Stone.Block", 0);
+    const MeshData& mesh = t.Mesh({0, 0, 0}).Mesh.Solid;
+    // The cube's Up face, by its corners (the table's order).
+    const std::array<float3, 4> up{
+        float3{3.5f, 5.5f, 6.5f}, {4.5f, 5.5f, 6.5f}, {4.5f, 5.5f, 5.5f}, {3.5f, 5.5f, 5.5f}};
+    size_t face = mesh.Vertices.size();
+    for (size_t i = 0; i + 3 < mesh.Vertices.size(); i += 4)
+        if (mesh.Normals[i] == float3{0, 1, 0} && mesh.Vertices[i] == up[0] && mesh.Vertices[i + 1] == up[1] &&
+            mesh.Vertices[i + 2] == up[2] && mesh.Vertices[i + 3] == up[3])
+            face = i;
+    ASSERT_LT(face, mesh.Vertices.size()) << "the cube's top is drawn";
+    // Corner 1 is open; 0 and 2 have one block beside them; 3 has both sides closed, darkest.
+    const float open = mesh.Colors[face + 1].r;
+    const std::array<float, 4> light{0.82f, 1.0f, 0.82f, 0.56f};
+    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(mesh.Colors[face + k].r, open * light[k], 1.0f) << k;
+    EXPECT_EQ(SolidVoxelJobMeshDrawer::CornerLight(7), SolidVoxelJobMeshDrawer::CornerLight(3));
+
+    // A shading block across the chunk's edge counts too (the left neighbour's facing layer).
+    MeshWorld edge;
+    edge.ChunkAt({0, 0, 0});
+    edge.ChunkAt({-1, 0, 0});
+    edge.World->SetVoxel(int3{0, 5, 6}, "Stone.Block", 0);
+    edge.World->SetVoxel(int3{-1, 6, 6}, "Stone.Block", 0);
+    const MeshData& across = edge.Mesh({0, 0, 0}).Mesh.Solid;
+    const std::array<float3, 4> top{
+        float3{-0.5f, 5.5f, 6.5f}, {0.5f, 5.5f, 6.5f}, {0.5f, 5.5f, 5.5f}, {-0.5f, 5.5f, 5.5f}};
+    bool seen = false;
+    for (size_t i = 0; i + 3 < across.Vertices.size(); i += 4) {
+        if (across.Normals[i] != float3{0, 1, 0} || across.Vertices[i] != top[0] || across.Vertices[i + 2] != top[2])
+            continue;
+        seen = true;
+        EXPECT_NEAR(across.Colors[i].r, across.Colors[i + 1].r * 0.82f, 1.0f);
+        EXPECT_NEAR(across.Colors[i + 3].r, across.Colors[i + 1].r * 0.82f, 1.0f);
+        EXPECT_EQ(across.Colors[i + 2], across.Colors[i + 1]);
+    }
+    EXPECT_TRUE(seen);
+
+    // Alone, the cube's faces are evenly lit.
+    MeshWorld lone;
+    lone.ChunkAt({0, 0, 0});
+    lone.World->SetVoxel(int3{4, 5, 6}, "Stone.Block", 0);
+    const MeshData& plain = lone.Mesh({0, 0, 0}).Mesh.Solid;
+    for (size_t i = 0; i < plain.Colors.size(); i += 4)
+        for (size_t k = 1; k < 4; ++k) EXPECT_EQ(plain.Colors[i + k], plain.Colors[i]);
+}

@@ -111,6 +111,7 @@ void CircleGeneratorBehaviour::FillMesh() {
     mesh.triangles.clear();
     mesh.vertices = _vertices;
     mesh.uv0.clear();
+    mesh.colors.assign(_vertices.size(), Platform::Color32::FromColor(_color));
     mesh.SetTriangles(_triangles);
     mesh.RecalculateNormals();
 }
@@ -199,6 +200,7 @@ void SemiCircleGeneratorBehaviour::FillMesh() {
     mesh.triangles.clear();
     mesh.vertices = _vertices;
     mesh.uv0 = _uv;
+    mesh.colors.assign(_vertices.size(), Platform::Color32::FromColor(_color));
     if (_amount >= 0.99f || _triangles.size() < 6) {
         mesh.SetTriangles(_amount >= 0.99f ? _triangles : std::vector<std::int32_t>{});
     } else {

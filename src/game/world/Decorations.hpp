@@ -3,12 +3,14 @@
 // the strike-cooldown arc), a curve-driven looping rotation, a world-upright rotation, an animator
 // whose root motion is ignored and an effect that switches itself off after a pause.
 //
+// A ring or arc on an object with a MeshRenderer is drawn by it, every point in the behaviour's colour.
 // Mesh layout: points lie on circles in the x-z plane; a ring keeps its outer circle at 0..sides-1
 // and its inner one at sides..2*sides-1; a disc is a fan from point 0.
 
 #include <memory>
 #include <vector>
 
+#include "platform/core/Color.hpp"
 #include "platform/core/Vector2.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/render/AnimatorController.hpp"
@@ -45,6 +47,7 @@ public:
     int _sides = 32;
     float _radius = 1.0f;
     float _thickness = 0.1f;
+    Platform::Color _color = Platform::Color::White();
 
 private:
     void Build(float radius, float thickness, bool filled, int sides);
@@ -86,6 +89,7 @@ public:
     float _begin = 0.0f;
     float _amount = 1.0f;
     float _epsilon = 0.05f;
+    Platform::Color _color = Platform::Color::White();
 
 private:
     void Build(float radius, float thickness, bool filled, int sides);

@@ -1,4 +1,5 @@
 #include "game/world/GameData.hpp"
+#include "game/world/TemplateChecks.hpp"
 
 #include <algorithm>
 #include <map>
@@ -723,6 +724,7 @@ std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& 
     ProblemList found;
     const GameData data = Read(documents, found, true);
     problems = found.Lines();
+    for (std::string& problem : CheckTemplateAssets(store, catalog)) problems.push_back(std::move(problem));
     if (data.Database) CheckGraphs(data, store, catalog, problems);
     // The sound document names its events and clips in the same word list.
     if (data.Factories) {

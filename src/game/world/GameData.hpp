@@ -74,8 +74,9 @@ GameDataDocuments LoadGameDataDocuments(const Platform::Files::ResourceStore& st
                                         const Platform::Assets::AssetCatalog& catalog,
                                         std::vector<std::string>& problems);
 // The shipped data check behind `village --check-data`: every problem of the documents in the store,
-// of the sound document ("Sounds") read with the same word list, and every state-machine graph the
-// records name that does not ship (empty when the data is sound).
+// of the sound document ("Sounds") read with the same word list, every state-machine graph the
+// records name that does not ship, and the models and animation clips the templates and scenes name
+// (empty when the data is sound).
 // Makes and drops its own identifier factories.
 std::vector<std::string> CheckShippedData(const Platform::Files::ResourceStore& store,
                                           const Platform::Assets::AssetCatalog& catalog);

@@ -191,6 +191,7 @@ void ReadCircle(T& c, const Json& f, DocumentContext& ctx) {
     if (c._sides < 0 || c._sides > 4096) ctx.Fail("field 'sides' must be 0 to 4096");
     c._radius = F::GetFloat(f, "radius", c._radius, ctx);
     c._thickness = F::GetFloat(f, "thickness", c._thickness, ctx);
+    c._color = F::GetColor(f, "color", c._color, ctx);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 //
 // `IClock` gives a monotonic time in seconds (since the clock's start) and the UTC wall clock in whole
 // milliseconds since the Unix epoch. `SystemClock` reads the machine; `ManualClock` moves only when told
-// (Advance moves both readings together). Reading never allocates. Main thread, except SystemClock, which
-// any thread may read.
+// (Advance moves both readings together); `ShiftedClock` runs with another clock but shows a wall time
+// that started where it was told. Reading never allocates. Main thread, except SystemClock, which any
+// thread may read.
 #pragma once
 
 #include <chrono>
@@ -52,6 +53,20 @@ private:
     double _seconds = 0.0;
     std::int64_t _utcMs;
     double _utcSetAt = 0.0;
+};
+
+// The inner clock's monotonic time; a wall clock that reads `utcMilliseconds` at construction and then
+// moves with the inner clock's wall clock (a developer's clock set to another day).
+class ShiftedClock final : public IClock {
+public:
+    ShiftedClock(const IClock& inner, std::int64_t utcMilliseconds)
+        : _inner(inner), _shift(utcMilliseconds - inner.UtcNowMilliseconds()) {}
+    double MonotonicSeconds() const override { return _inner.MonotonicSeconds(); }
+    std::int64_t UtcNowMilliseconds() const override { return _inner.UtcNowMilliseconds() + _shift; }
+
+private:
+    const IClock& _inner;
+    std::int64_t _shift;
 };
 
 }  // namespace Platform

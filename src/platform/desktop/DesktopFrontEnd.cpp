@@ -140,6 +140,7 @@ void DesktopFrontEnd::PollInput() {
 void DesktopFrontEnd::Draw() {
     if (auto* camera = Render::Camera::GetMain()) {
         camera->pixelSize = _size;
+        _renderer->clearColor = camera->backgroundColor;
         Render::RenderScene(_scenes, *camera, *_renderer, _gizmos);
     } else {
         _renderer->ClearFrame();

@@ -23,38 +23,61 @@
 namespace Platform::Desktop {
 namespace {
 
+// Light is worked out per vertex: every face of a block or a figure is flat, so its corners light it
+// as a pixel would, and the fragment programs stay a texture fetch and a multiply (the software
+// rasterizer's time goes to the fragments).
 const char* MeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in float iFlash;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
+uniform vec3 uTowardsSun;
+uniform vec3 uSun;
+uniform vec3 uSky;
+uniform vec3 uGround;
 out vec4 vColor;
 out vec2 vUv;
-out vec3 vNormal;
 void main() {
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
-    vColor = aColor;
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+    vec3 n = mat3(model) * aNormal;
+    float len = length(n);
+    n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+    vec3 light = mix(uGround, uSky, n.y * 0.5 + 0.5) + uSun * max(dot(n, uTowardsSun), 0.0);
+    vColor = vec4(mix(aColor.rgb * light, vec3(1.0), iFlash), aColor.a);
     vUv = aUv;
-    vNormal = mat3(uModel) * aNormal;
 })";
 
-const char* MeshFragment = R"(#version 330 core
+const char* TexturedFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vNormal;
 uniform sampler2D uTexture;
-uniform int uUseTexture;
-uniform float uCutoff;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); })";
+
+// Apart, because a program that may discard keeps the rasterizer from testing depth before shading.
+const char* CutoutFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
-    vec4 c = vColor;
-    if (uUseTexture == 1) c *= texture(uTexture, vUv);
-    if (c.a < uCutoff) discard;
-    float light = 0.55 + 0.45 * max(dot(normalize(vNormal), normalize(vec3(0.4, 1.0, 0.25))), 0.0);
-    outColor = vec4(c.rgb * light, c.a);
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (c.a < 0.5) discard;
+    outColor = c;
 })";
+
+const char* ColoredFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 outColor;
+void main() { outColor = vColor; })";
 
 const char* LineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -127,10 +150,26 @@ GLuint Program(const char* vertex, const char* fragment) {
 
 }  // namespace
 
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, towardsSun = -1, sun = -1, sky = -1, ground = -1, texture = -1;
+    void Make(const char* fragment) {
+        id = Program(MeshVertex, fragment);
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        towardsSun = glGetUniformLocation(id, "uTowardsSun");
+        sun = glGetUniformLocation(id, "uSun");
+        sky = glGetUniformLocation(id, "uSky");
+        ground = glGetUniformLocation(id, "uGround");
+        texture = glGetUniformLocation(id, "uTexture");
+    }
+};
+
 struct GlState {
-    GLuint mesh = 0, line = 0, ui = 0;
-    GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0;
-    GLuint white = 0;
+    // By draw kind: textured, coloured, cut out, blended (coloured again).
+    MeshProgram textured, cutout, colored;
+    GLuint line = 0, ui = 0;
+    GLint lineViewProj = -1, uiScreen = -1, uiTexture = -1;
+    GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
 };
 
 struct GlRenderer::GpuMesh {
@@ -146,6 +185,24 @@ struct GlRenderer::GpuMesh {
     }
 };
 
+// One mesh drawn this frame, kept until EndFrame: its transform and wash are its instance's data.
+struct GlRenderer::Item {
+    GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    int kind = 0;
+    float depth = 0.0f;
+    std::array<float, GlRenderer::InstanceFloats> instance{};
+};
+
+// Items drawn in one call: same kind, texture and mesh, their instances side by side.
+struct GlRenderer::Batch {
+    GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    int kind = 0;
+    float depth = 0.0f;
+    int first = 0, count = 0;
+};
+
 struct GlRenderer::Texture {
     GLuint id = 0;
     int width = 0, height = 0;
@@ -157,9 +214,15 @@ std::unique_ptr<GlRenderer::Texture> MakeTexture(int width, int height, GLenum f
 }
 
 GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
-    _gl->mesh = Program(MeshVertex, MeshFragment);
+    _gl->textured.Make(TexturedFragment);
+    _gl->cutout.Make(CutoutFragment);
+    _gl->colored.Make(ColoredFragment);
     _gl->line = Program(LineVertex, LineFragment);
+    _gl->lineViewProj = glGetUniformLocation(_gl->line, "uViewProj");
     _gl->ui = Program(UiVertex, UiFragment);
+    _gl->uiScreen = glGetUniformLocation(_gl->ui, "uScreen");
+    _gl->uiTexture = glGetUniformLocation(_gl->ui, "uTexture");
+    glGenBuffers(1, &_gl->instanceVbo);
     glGenVertexArrays(1, &_gl->lineVao);
     glGenBuffers(1, &_gl->lineVbo);
     glBindVertexArray(_gl->lineVao);
@@ -193,9 +256,12 @@ GlRenderer::~GlRenderer() {
     _glyphs.reset();
     glDeleteBuffers(1, &_gl->lineVbo);
     glDeleteBuffers(1, &_gl->uiVbo);
+    glDeleteBuffers(1, &_gl->instanceVbo);
     glDeleteVertexArrays(1, &_gl->lineVao);
     glDeleteVertexArrays(1, &_gl->uiVao);
-    glDeleteProgram(_gl->mesh);
+    glDeleteProgram(_gl->textured.id);
+    glDeleteProgram(_gl->cutout.id);
+    glDeleteProgram(_gl->colored.id);
     glDeleteProgram(_gl->line);
     glDeleteProgram(_gl->ui);
 }
@@ -235,8 +301,7 @@ unsigned GlRenderer::Upload(const Texture2D& texture) {
     const auto& pixels = texture.GetPixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Color32 c =
-                Color32::FromColor(pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(w) * y]);
+            const Color32 c = Color32::FromColor(pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(w) * y]);
             std::uint8_t* out = &slot.scratch[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
             out[0] = c.r;
             out[1] = c.g;
@@ -269,75 +334,98 @@ void GlRenderer::ClearFrame() {
 
 void GlRenderer::BeginFrame(const Render::Camera& camera) {
     ++_frame;
-    glViewport(0, 0, _width, _height);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);  // the engine's left-handed convention: front faces wind clockwise on screen
-    glDisable(GL_BLEND);
     _view = camera.GetWorldToCameraMatrix();
     _viewProjection = camera.GetProjectionMatrix() * _view;
-    glUseProgram(_gl->mesh);
-    glUniformMatrix4fv(glGetUniformLocation(_gl->mesh, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
+    _items.clear();
+    _lines.clear();
+    _particles.clear();
+}
+
+void GlRenderer::SetLighting(const Render::SceneLighting& lighting) { _lighting = lighting; }
+
+GlRenderer::GpuMesh& GlRenderer::Uploaded(const Render::Mesh& mesh) {
+    auto& slot = _meshes[mesh.GetId()];
+    if (slot && slot->version == mesh.GetVersion()) return *slot;
+    slot = std::make_unique<GpuMesh>();
+    std::vector<float>& data = _uploadScratch;
+    data.clear();
+    data.reserve(mesh.vertices.size() * 12);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3 p = mesh.vertices[i];
+        const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
+        const Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
+        const Vector2 uv = i < mesh.uv0.size() ? mesh.uv0[i] : Vector2{};
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f,
+                                 uv.x, 1.0f - uv.y});
+    }
+    glGenVertexArrays(1, &slot->vao);
+    glGenBuffers(1, &slot->vbo);
+    glGenBuffers(1, &slot->ibo);
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    const int sizes[4] = {3, 3, 4, 2};
+    size_t offset = 0;
+    for (int a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribPointer(static_cast<GLuint>(a), sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[a]);
+    }
+    // The instance attributes: pointed at each batch's range of the frame's instance buffer.
+    for (GLuint a = 4; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    const bool small = mesh.vertices.size() <= 65536;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+    if (small) {
+        // 16-bit indices halve what the rasterizer's vertex fetch reads.
+        std::vector<std::uint16_t>& narrow = _narrowScratch;
+        narrow.assign(mesh.triangles.begin(), mesh.triangles.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                     narrow.data(), GL_STATIC_DRAW);
+        slot->indexType = GL_UNSIGNED_SHORT;
+    } else {
+        std::vector<std::uint32_t>& wide = _indexScratch;
+        wide.assign(mesh.triangles.begin(), mesh.triangles.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(wide.size() * sizeof(std::uint32_t)), wide.data(),
+                     GL_STATIC_DRAW);
+        slot->indexType = GL_UNSIGNED_INT;
+    }
+    glBindVertexArray(0);
+    slot->count = static_cast<GLsizei>(mesh.triangles.size());
+    slot->version = mesh.GetVersion();
+    return *slot;
 }
 
 void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
     if (mesh.triangles.empty() || mesh.vertices.empty()) return;
-    auto& slot = _meshes[mesh.GetId()];
-    if (!slot || slot->version != mesh.GetVersion()) {
-        slot = std::make_unique<GpuMesh>();
-        std::vector<float> data;
-        data.reserve(mesh.vertices.size() * 12);
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            const Vector3 p = mesh.vertices[i];
-            const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
-            const Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
-            const Vector2 uv = i < mesh.uv0.size() ? mesh.uv0[i] : Vector2{};
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f,
-                                     c.a / 255.0f, uv.x, 1.0f - uv.y});
-        }
-        glGenVertexArrays(1, &slot->vao);
-        glGenBuffers(1, &slot->vbo);
-        glGenBuffers(1, &slot->ibo);
-        glBindVertexArray(slot->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
-        const GLsizei stride = 12 * sizeof(float);
-        const int sizes[4] = {3, 3, 4, 2};
-        size_t offset = 0;
-        for (int a = 0; a < 4; ++a) {
-            glEnableVertexAttribArray(static_cast<GLuint>(a));
-            glVertexAttribPointer(static_cast<GLuint>(a), sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offset * sizeof(float)));
-            offset += static_cast<size_t>(sizes[a]);
-        }
-        std::vector<std::uint32_t> indices(mesh.triangles.begin(), mesh.triangles.end());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        slot->count = static_cast<GLsizei>(indices.size());
-        slot->version = mesh.GetVersion();
-    }
-    slot->lastFrame = _frame;
-    glUseProgram(_gl->mesh);
-    glUniformMatrix4fv(glGetUniformLocation(_gl->mesh, "uModel"), 1, GL_FALSE, &call.localToWorld.m[0][0]);
+    GpuMesh& gpu = Uploaded(mesh);
+    gpu.lastFrame = _frame;
+    Item& item = _items.emplace_back();
+    item.mesh = &gpu;
     auto texture = _materials.find(call.material);
-    const bool textured = call.texture != nullptr || texture != _materials.end();
-    if (textured) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, call.texture != nullptr ? Upload(*call.texture) : texture->second->id);
-    }
-    glUniform1i(glGetUniformLocation(_gl->mesh, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(_gl->mesh, "uUseTexture"), textured ? 1 : 0);
-    glUniform1f(glGetUniformLocation(_gl->mesh, "uCutoff"), call.material == 1 ? 0.5f : -1.0f);
-    glBindVertexArray(slot->vao);
-    glDrawElements(GL_TRIANGLES, slot->count, GL_UNSIGNED_INT, nullptr);
+    if (call.texture != nullptr)
+        item.texture = Upload(*call.texture);
+    else if (texture != _materials.end())
+        item.texture = texture->second->id;
+    item.kind = call.material == Render::Materials::Blended       ? KindBlended
+                : item.texture == 0                               ? KindColored
+                : call.material == Render::Materials::AtlasCutout ? KindCutout
+                                                                  : KindTextured;
+    if (item.kind == KindBlended) item.texture = 0;
+    const Matrix4x4& m = call.localToWorld;
+    // Distance in front of the camera of the object's origin: nearest first lets the depth test skip
+    // the shading of what lies behind.
+    const Vector3 origin{m.m[3][0], m.m[3][1], m.m[3][2]};
+    item.depth = -_view.MultiplyPoint3x4(origin).z;
+    std::copy(&m.m[0][0], &m.m[0][0] + 16, item.instance.begin());
+    item.instance[16] = std::clamp(call.flash, 0.0f, 1.0f);
 }
 
 void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitives) {
-    _lines.clear();
     auto line = [&](Vector3 a, Vector3 b, const Color& c, const Matrix4x4& m) {
         const Vector3 pa = m.MultiplyPoint3x4(a), pb = m.MultiplyPoint3x4(b);
         _lines.insert(_lines.end(), {pa.x, pa.y, pa.z, c.r, c.g, c.b, c.a, pb.x, pb.y, pb.z, c.r, c.g, c.b, c.a});
@@ -380,45 +468,136 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
                 break;
         }
     }
-    if (_lines.empty()) return;
-    glUseProgram(_gl->line);
-    glUniformMatrix4fv(glGetUniformLocation(_gl->line, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
-    glBindVertexArray(_gl->lineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lines.size() * sizeof(float)), _lines.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_lines.size() / 7));
 }
 
 void GlRenderer::DrawParticles(const Render::ParticleSystem& system) {
     // The camera's right and up in world space are the first two rows of the view rotation.
     const Matrix4x4& v = _view;
     const Vector3 right{v.m[0][0], v.m[1][0], v.m[2][0]}, up{v.m[0][1], v.m[1][1], v.m[2][1]};
-    const float h = system.startSize * 0.5f;
     const Color c = system.startColor;
-    _particles.clear();
     for (const auto& p : system.GetParticles()) {
-        const Vector3 a = p.position - right * h - up * h, b = p.position + right * h - up * h,
+        // Chips shrink as they age and fade over their last third; each keeps its own shade.
+        const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+        const float h = system.startSize * 0.5f * (1.0f - 0.6f * t);
+        const float shade = 0.82f + 0.18f * p.shade;
+        const float alpha = c.a * std::min(1.0f, (1.0f - t) * 3.0f);
+        const float r = c.r * shade, g = c.g * shade, b = c.b * shade;
+        const Vector3 a = p.position - right * h - up * h, bb = p.position + right * h - up * h,
                       d = p.position + right * h + up * h, e = p.position - right * h + up * h;
-        for (const Vector3& q : {a, b, d, a, d, e})
-            _particles.insert(_particles.end(), {q.x, q.y, q.z, c.r, c.g, c.b, c.a});
+        for (const Vector3& q : {a, bb, d, a, d, e})
+            _particles.insert(_particles.end(), {q.x, q.y, q.z, r, g, b, alpha});
     }
-    if (_particles.empty()) return;
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_gl->line);
-    glUniformMatrix4fv(glGetUniformLocation(_gl->line, "uViewProj"), 1, GL_FALSE, &_viewProjection.m[0][0]);
-    glBindVertexArray(_gl->lineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particles.size() * sizeof(float)), _particles.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_particles.size() / 7));
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::EndFrame() { glBindVertexArray(0); }
+void GlRenderer::UseMeshProgram(const MeshProgram& program) {
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &_viewProjection.m[0][0]);
+    const Vector3 l = _lighting.towardsSun.Normalized();
+    glUniform3f(program.towardsSun, l.x, l.y, l.z);
+    glUniform3f(program.sun, _lighting.sun.r, _lighting.sun.g, _lighting.sun.b);
+    glUniform3f(program.sky, _lighting.sky.r, _lighting.sky.g, _lighting.sky.b);
+    glUniform3f(program.ground, _lighting.ground.r, _lighting.ground.g, _lighting.ground.b);
+    if (program.texture >= 0) glUniform1i(program.texture, 0);
+}
+
+void GlRenderer::FlushMeshes() {
+    // Batches of one kind, texture and mesh; the frame's instances laid out batch by batch.
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (a.kind != b.kind) return a.kind < b.kind;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.kind == KindBlended ? a.depth > b.depth : a.depth < b.depth;
+    });
+    _batches.clear();
+    _instanceData.clear();
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        if (_batches.empty() || _batches.back().kind != item.kind || _batches.back().texture != item.texture ||
+            _batches.back().mesh != item.mesh) {
+            _batches.push_back({item.mesh, item.texture, item.kind, item.depth, static_cast<int>(i), 0});
+        }
+        Batch& batch = _batches.back();
+        ++batch.count;
+        batch.depth = item.kind == KindBlended ? std::max(batch.depth, item.depth) : std::min(batch.depth, item.depth);
+        _instanceData.insert(_instanceData.end(), item.instance.begin(), item.instance.end());
+    }
+    // Nearest first for the opaque kinds, farthest first for the blended one.
+    std::sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.kind == KindBlended ? a.depth > b.depth : a.depth < b.depth;
+    });
+    glViewport(0, 0, _width, _height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the engine's left-handed convention: front faces wind clockwise on screen
+    glDisable(GL_BLEND);
+    if (_batches.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), _instanceData.data(),
+                 GL_STREAM_DRAW);
+    int kind = -1;
+    GLuint bound = ~0u;
+    for (const Batch& batch : _batches) {
+        if (batch.kind != kind) {
+            kind = batch.kind;
+            UseMeshProgram(kind == KindTextured ? _gl->textured : kind == KindCutout ? _gl->cutout : _gl->colored);
+            if (kind == KindBlended) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        if (batch.texture != 0 && batch.texture != bound) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            bound = batch.texture;
+        }
+        glBindVertexArray(batch.mesh->vao);
+        const GLsizei stride = InstanceFloats * sizeof(float);
+        const std::size_t base = static_cast<std::size_t>(batch.first) * InstanceFloats * sizeof(float);
+        for (GLuint a = 0; a < 4; ++a)
+            glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, batch.mesh->indexType, nullptr, batch.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::EndFrame() {
+    FlushMeshes();
+    if (!_lines.empty()) {
+        glUseProgram(_gl->line);
+        glUniformMatrix4fv(_gl->lineViewProj, 1, GL_FALSE, &_viewProjection.m[0][0]);
+        glBindVertexArray(_gl->lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lines.size() * sizeof(float)), _lines.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_lines.size() / 7));
+    }
+    if (!_particles.empty()) {
+        // Every system's particles in one draw, over the meshes, hiding none of each other.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(_gl->line);
+        glUniformMatrix4fv(_gl->lineViewProj, 1, GL_FALSE, &_viewProjection.m[0][0]);
+        glBindVertexArray(_gl->lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _gl->lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particles.size() * sizeof(float)), _particles.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_particles.size() / 7));
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+    }
+    glBindVertexArray(0);
+}
 
 void GlRenderer::Collect(int frames) {
     std::erase_if(_meshes,
@@ -432,8 +611,8 @@ void GlRenderer::Collect(int frames) {
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glUseProgram(_gl->ui);
-    glUniform2f(glGetUniformLocation(_gl->ui, "uScreen"), static_cast<float>(_width), static_cast<float>(_height));
-    glUniform1i(glGetUniformLocation(_gl->ui, "uTexture"), 0);
+    glUniform2f(_gl->uiScreen, static_cast<float>(_width), static_cast<float>(_height));
+    glUniform1i(_gl->uiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _quadTexture == 1 && _sprites  ? _sprites->id
                                  : _quadTexture == 2 && _glyphs ? _glyphs->id

@@ -1,9 +1,12 @@
 // The OpenGL 3.3 backend of the render interface, and the pass that draws the UI tree over it.
 //
-// Meshes are uploaded once per version and drawn with their transform: vertex colours times an optional
-// texture per material (material 0 solid, 1 cut out at alpha 0.5, the block atlas), lit by one fixed
-// light. Particles are camera-facing squares in their system's colour. Gizmo lines, cubes and spheres are
-// drawn as lines. `DrawUi` draws each root canvas by sorting
+// Meshes are uploaded once per version. Draws are kept until EndFrame, then drawn by kind (the atlas
+// opaque, vertex colours alone, the atlas cut out, blended), each kind nearest first (blended farthest
+// first), the draws of one mesh together in one instanced call; vertex colours times the material's
+// texture, lit per vertex by the frame's sun, sky and ground (SetLighting), washed towards white by the
+// draw's flash. Particles of every system are camera-facing squares in their system's colour, one
+// call for all, shrinking and fading as they age. Gizmo lines, cubes and spheres are drawn as lines.
+// A warm frame allocates nothing. `DrawUi` draws each root canvas by sorting
 // order: images and raw images as quads in their colour (sprites from the UI sprite sheet when one is
 // set, sliced images in nine parts keeping their corners, vertex colours from a modifier on the object),
 // labels as their rich-text layout (glyphs through the atlas, rasterised at the size they show, inline
@@ -38,6 +41,9 @@ class Font;
 
 namespace Platform::Desktop {
 
+struct GlState;
+struct MeshProgram;
+
 class GlRenderer final : public Render::IRenderBackend {
 public:
     GlRenderer();
@@ -62,6 +68,7 @@ public:
     void Draw(const Render::DrawCall& call, const Render::Mesh& mesh) override;
     void DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitives) override;
     void DrawParticles(const Render::ParticleSystem& system) override;
+    void SetLighting(const Render::SceneLighting& lighting) override;
     void EndFrame() override;
     void DrawUi(const SceneManager& scenes);
     // The clear colour over the whole frame: what a frame without a camera shows under the UI.
@@ -85,6 +92,13 @@ private:
     std::unordered_map<int, CodeTexture> _codeTextures;
     unsigned _quadCodeTexture = 0;
     struct GpuMesh;
+    struct Item;
+    struct Batch;
+    static constexpr int InstanceFloats = 17;  // the model matrix, then the flash
+    enum Kind { KindTextured = 0, KindColored = 1, KindCutout = 2, KindBlended = 3 };
+    GpuMesh& Uploaded(const Render::Mesh& mesh);
+    void UseMeshProgram(const MeshProgram& program);
+    void FlushMeshes();
     void DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips);
     void DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rect& area, float alpha);
     void FlushQuads();
@@ -105,6 +119,13 @@ private:
     std::vector<float> _quads;      // x y u v r g b a mode per vertex
     int _quadTexture = 0;           // 0 none, 1 sprites, 2 glyphs, 3 a texture made in code
     std::vector<float> _particles;  // as _lines, six vertices a particle
+    Render::SceneLighting _lighting;
+    std::vector<Item> _items;
+    std::vector<Batch> _batches;
+    std::vector<float> _instanceData;
+    std::vector<float> _uploadScratch;
+    std::vector<std::uint16_t> _narrowScratch;
+    std::vector<std::uint32_t> _indexScratch;
     // Kept between frames so that drawing the UI does not allocate once warm.
     std::vector<Ui::Canvas*> _uiRoots;
     std::vector<Rect> _uiClips;

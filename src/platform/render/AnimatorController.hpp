@@ -4,13 +4,20 @@
 // Each Animator update advances the current state by delta × animator speed × state speed (× its speed
 // parameter when it names one), fires the
 // events whose time it passed (each event's key to the object's animation-event receivers), takes at most
-// one transition (a trigger it used is consumed), tells the state-exit receivers of the state it left,
+// one transition (a trigger it used is consumed; an any-state transition into the playing state only
+// restarts it on a trigger, so a held bool does not), tells the state-exit receivers of the state it left,
 // then calls the root-motion receivers. A state with `pivotCycle` swings the pivot weight between the
-// feet (0 and 1) once per cycle, resting on each foot for over a quarter of the cycle.
+// feet (0 and 1) once per cycle, resting on each foot for over a quarter of the cycle. A state with a
+// clip poses the parts its curves name at its time in the cycle; parts that some state's clip moves and
+// the playing one does not go back to their own pose, and entering a state eases from the pose shown into
+// the new one over `blendTime`.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/AnimationClips.hpp"
 
 namespace Platform::Render {
 
@@ -46,12 +53,14 @@ struct AnimatorState {
     bool loop = true;
     bool pivotCycle = false;
     std::vector<AnimationEventKey> events;
+    std::shared_ptr<const AnimationClip> clip;
 };
 
 struct AnimatorController {
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     int defaultState = 0;
+    float blendTime = 0.15f;  // seconds
     // Index of the state named so, or -1.
     int Find(const std::string& name) const;
 };

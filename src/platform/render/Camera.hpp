@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/core/Bounds.hpp"
+#include "platform/core/Color.hpp"
 #include "platform/core/Matrix4x4.hpp"
 #include "platform/core/Plane.hpp"
 #include "platform/core/Ray.hpp"
@@ -36,6 +37,8 @@ public:
     bool isMain = false;
     // Layers drawn, one bit per layer 0..31 (objects on other layers are always drawn).
     int cullingMask = -1;
+    // What the frame shows where nothing is drawn: the sky.
+    Color backgroundColor{0.55f, 0.75f, 0.95f, 1.0f};
     // Drawn into this target on demand (RenderToTexture) instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
 

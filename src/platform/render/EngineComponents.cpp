@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/GameObject.hpp"
 
@@ -50,6 +51,7 @@ void Animator::SetController(AnimatorController controller) {
     for (auto& state : _controller.states) state.hash = StringToHash(state.name);
     _state = -1;
     _time = 0.0f;
+    _bonesResolved = false;
     if (!_controller.states.empty())
         _state = std::clamp(_controller.defaultState, 0, static_cast<int>(_controller.states.size()) - 1);
 }
@@ -66,7 +68,13 @@ float Animator::Number(int id) const {
 
 bool Animator::Passes(const AnimatorTransition& t) const {
     if (t.from != AnimatorTransition::AnyState && t.from != _state) return false;
-    if (t.from == AnimatorTransition::AnyState && t.to == _state && t.conditions.empty()) return false;
+    if (t.from == AnimatorTransition::AnyState && t.to == _state) {
+        // Held in the state by a bool, it plays on; only a fresh trigger starts it over.
+        bool triggered = false;
+        for (const auto& c : t.conditions)
+            triggered = triggered || (c.mode == AnimatorCondition::Mode::If && IsTriggerSet(c.parameter));
+        if (!triggered) return false;
+    }
     if (t.exitTime >= 0.0f && _time < t.exitTime) return false;
     for (const auto& c : t.conditions) {
         using Mode = AnimatorCondition::Mode;
@@ -98,6 +106,14 @@ void Animator::Enter(int state) {
     const std::string left = GetCurrentStateName();
     _state = state;
     _time = 0.0f;
+    // The new state's pose eases in from what is shown now.
+    _blend = 0.0f;
+    for (Bone& bone : _bones)
+        if (const Transform* t = bone.transform.Get()) {
+            bone.fromPosition = t->GetLocalPosition();
+            bone.fromRotation = t->GetLocalRotation();
+            bone.fromScale = t->GetLocalScale();
+        }
     for (auto* b : GetGameObject().GetComponents<Behaviour>())
         if (auto* r = dynamic_cast<IAnimatorStateExitReceiver*>(b); r != nullptr && b->IsActiveAndEnabled())
             r->OnStateExit(*this, left);
@@ -141,13 +157,116 @@ void Animator::Step(float deltaTime) {
             if (c.mode == AnimatorCondition::Mode::If) ConsumeTrigger(c.parameter);
         Enter(taken->to);
     }
-    for (auto* b : GetGameObject().GetComponents<Behaviour>())
-        if (auto* r = dynamic_cast<IAnimatorMoveReceiver*>(b); r != nullptr && b->IsActiveAndEnabled())
-            r->OnAnimatorMove(*this);
+    Pose(deltaTime);
+    // Walked in place: this runs every frame for every figure.
+    for (const auto& c : GetGameObject().GetComponentList())
+        if (auto* r = dynamic_cast<IAnimatorMoveReceiver*>(c.get()); r != nullptr) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b == nullptr || b->IsActiveAndEnabled()) r->OnAnimatorMove(*this);
+        }
+}
+
+void Animator::ResolveBones() {
+    _bonesResolved = true;
+    _bones.clear();
+    _curveBones.assign(_controller.states.size(), {});
+    const Transform& self = GetTransform();
+    for (std::size_t s = 0; s < _controller.states.size(); ++s) {
+        const auto& clip = _controller.states[s].clip;
+        if (!clip) continue;
+        for (const ClipCurve& curve : clip->curves) {
+            Transform* part = curve.path.empty() ? nullptr : self.Find(curve.path);
+            int index = -1;
+            for (std::size_t b = 0; b < _bones.size() && part != nullptr; ++b)
+                if (_bones[b].transform.Get() == part) index = static_cast<int>(b);
+            if (part != nullptr && index < 0) {
+                index = static_cast<int>(_bones.size());
+                const Vector3 p = part->GetLocalPosition(), k = part->GetLocalScale();
+                const Quaternion r = part->GetLocalRotation();
+                _bones.push_back({Weak<Transform>::From(part), p, k, r, p, k, r});
+            }
+            if (part == nullptr) Log::Warning("Animator on " + GetGameObject().GetName() + ": no part '" + curve.path + "'");
+            _curveBones[s].push_back(index);
+        }
+    }
+}
+
+void Animator::Pose(float deltaTime) {
+    if (!_bonesResolved) ResolveBones();
+    if (_bones.empty() || _state < 0) return;
+    const AnimatorState& state = _controller.states[static_cast<size_t>(_state)];
+    _blend += deltaTime;
+    const float w = _controller.blendTime > 0.0f ? std::min(1.0f, _blend / _controller.blendTime) : 1.0f;
+    const float t = state.loop ? _time - std::floor(_time) : std::clamp(_time, 0.0f, 1.0f);
+    const std::vector<int>* map = static_cast<size_t>(_state) < _curveBones.size() ? &_curveBones[static_cast<size_t>(_state)] : nullptr;
+    for (std::size_t b = 0; b < _bones.size(); ++b) {
+        Bone& bone = _bones[b];
+        Transform* part = bone.transform.Get();
+        if (part == nullptr) continue;
+        Vector3 position = bone.position, scale = bone.scale;
+        Quaternion rotation = bone.rotation;
+        if (state.clip && map != nullptr)
+            for (std::size_t c = 0; c < state.clip->curves.size() && c < map->size(); ++c) {
+                if ((*map)[c] != static_cast<int>(b)) continue;
+                const ClipCurve& curve = state.clip->curves[c];
+                const Vector3 v = curve.Sample(t);
+                switch (curve.property) {
+                    case ClipCurve::Property::Rotation:
+                        rotation = bone.rotation * Quaternion::Euler(v);
+                        break;
+                    case ClipCurve::Property::Position:
+                        position = bone.position + v;
+                        break;
+                    case ClipCurve::Property::Scale:
+                        scale = Vector3{bone.scale.x * v.x, bone.scale.y * v.y, bone.scale.z * v.z};
+                        break;
+                }
+            }
+        if (w < 1.0f) {
+            position = bone.fromPosition + (position - bone.fromPosition) * w;
+            scale = bone.fromScale + (scale - bone.fromScale) * w;
+            rotation = Quaternion::Slerp(bone.fromRotation, rotation, w);
+        }
+        part->SetLocalPosition(position);
+        part->SetLocalRotation(rotation);
+        part->SetLocalScale(scale);
+    }
+}
+
+void Animator::RestPose() {
+    for (Bone& bone : _bones)
+        if (Transform* part = bone.transform.Get()) {
+            part->SetLocalPosition(bone.position);
+            part->SetLocalRotation(bone.rotation);
+            part->SetLocalScale(bone.scale);
+        }
+}
+
+void Animator::OnDisable() { _wasDisabled = true; }
+
+void Animator::OnEnable() {
+    if (!_wasDisabled) return;
+    _wasDisabled = false;
+    _triggers.clear();
+    _bools.clear();
+    _ints.clear();
+    _floats.clear();
+    RestPose();
+    if (!_controller.states.empty()) Enter(std::clamp(_controller.defaultState, 0, static_cast<int>(_controller.states.size()) - 1));
+    _blend = _controller.blendTime;
 }
 
 void Animator::Update() {
     if (PlayerLoop* loop = PlayerLoop::Current()) Step(loop->Time().DeltaTime);
+}
+
+SceneLighting Light::GetLighting() const {
+    SceneLighting lighting;
+    const Vector3 forward = GetTransform().Forward();
+    if (forward.SqrMagnitude() > 1e-6f) lighting.towardsSun = forward.Normalized() * -1.0f;
+    lighting.sun = Color{color.r * intensity, color.g * intensity, color.b * intensity, 1.0f};
+    lighting.sky = sky;
+    lighting.ground = ground;
+    return lighting;
 }
 
 std::vector<Weak<NavMeshObstacle>>& NavMeshObstacle::Announced() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/Quaternion.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -63,8 +64,28 @@ public:
     // One step of `deltaTime` seconds; Update runs it on the frame's delta.
     void Step(float deltaTime);
     void Update() override;
+    // Enabled again (a pooled figure spawned anew), it starts over: default state, parameters unset,
+    // its parts in their own pose.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    // A part some clip of the controller moves, with its own pose and the one a blend starts from.
+    struct Bone {
+        Weak<Transform> transform;
+        Vector3 position, scale;
+        Quaternion rotation;
+        Vector3 fromPosition, fromScale;
+        Quaternion fromRotation;
+    };
+    void ResolveBones();
+    void Pose(float deltaTime);
+    void RestPose();
+    std::vector<Bone> _bones;
+    std::vector<std::vector<int>> _curveBones;  // by state, then by curve of its clip: index in _bones
+    bool _bonesResolved = false;
+    bool _wasDisabled = false;
+    float _blend = 0.0f;
     bool Passes(const AnimatorTransition& transition) const;
     float Number(int id) const;
     void Enter(int state);
@@ -124,6 +145,8 @@ public:
     bool announced = false;
 };
 
+// The scene's sun: it shines along its object's forward axis; `sky` and `ground` light the faces turned
+// up and down from the sky and the ground.
 class Light : public Behaviour {
 public:
     enum class Shadows { None, Hard, Soft };
@@ -132,6 +155,9 @@ public:
     int shadowResolution = 2048;
     Color color = Color::White();
     float intensity = 1.0f;
+    Color sky = SceneLighting{}.sky;
+    Color ground = SceneLighting{}.ground;
+    SceneLighting GetLighting() const;
 };
 
 struct Shader {

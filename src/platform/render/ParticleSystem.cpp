@@ -21,13 +21,7 @@ void ForEach(ParticleSystem& self, bool withChildren, F apply) {
         for (auto* child : t.GetChild(i).GetGameObject().GetComponents<ParticleSystem>()) ForEach(*child, true, apply);
 }
 
-Vector3 InsideUnitSphere() {
-    for (;;) {
-        const Vector3 p{Random::Shared().Range(-1.0f, 1.0f), Random::Shared().Range(-1.0f, 1.0f),
-                        Random::Shared().Range(-1.0f, 1.0f)};
-        if (p.SqrMagnitude() <= 1.0f) return p;
-    }
-}
+constexpr std::size_t KeptBursts = 64;
 }  // namespace
 
 void ParticleSystem::Play(bool withChildren) {
@@ -67,6 +61,8 @@ void ParticleSystem::Emit(int count, Vector3 position, Vector3 velocity) {
 }
 
 void ParticleSystem::Spawn(int count, Vector3 position, const Vector3* velocity) {
+    if (_bursts.size() > 2 * KeptBursts)
+        _bursts.erase(_bursts.begin(), _bursts.end() - static_cast<std::ptrdiff_t>(KeptBursts));
     const int room = std::max(0, maxParticles - static_cast<int>(_particles.size()));
     count = std::min(std::max(0, count), room);
     if (_particles.capacity() == 0) _particles.reserve(static_cast<size_t>(std::min(maxParticles, 256)));
@@ -77,22 +73,24 @@ void ParticleSystem::Spawn(int count, Vector3 position, const Vector3* velocity)
             case ParticleShape::None:
                 break;
             case ParticleShape::Sphere:
-                offset = InsideUnitSphere() * shapeRadius;
+                offset = _random.InsideUnitSphere() * shapeRadius;
                 direction = offset.Normalized();
                 break;
             case ParticleShape::Hemisphere:
-                offset = InsideUnitSphere() * shapeRadius;
+                offset = _random.InsideUnitSphere() * shapeRadius;
                 offset.y = std::fabs(offset.y);
                 direction = offset.Normalized();
                 break;
             case ParticleShape::Box:
-                offset = {Random::Shared().Range(-0.5f, 0.5f) * shapeBox.x,
-                          Random::Shared().Range(-0.5f, 0.5f) * shapeBox.y,
-                          Random::Shared().Range(-0.5f, 0.5f) * shapeBox.z};
+                offset = {_random.Range(-0.5f, 0.5f) * shapeBox.x, _random.Range(-0.5f, 0.5f) * shapeBox.y,
+                          _random.Range(-0.5f, 0.5f) * shapeBox.z};
                 break;
         }
         if (direction.SqrMagnitude() == 0.0f) direction = Vector3::Up();
-        _particles.push_back({position + offset, velocity ? *velocity : direction * startSpeed, 0.0f, startLifetime});
+        // Shades from the system's own counter: drawing them takes nothing from the shared random source.
+        const std::uint32_t hash = (++_spawned * 2654435761u) >> 24;
+        _particles.push_back({position + offset, velocity ? *velocity : direction * startSpeed, 0.0f, startLifetime,
+                              static_cast<float>(hash) / 255.0f});
     }
 }
 
@@ -113,6 +111,10 @@ void ParticleSystem::Simulate(float deltaTime) {
         _emitDebt -= static_cast<float>(due);
         if (due > 0) Spawn(due, GetTransform().GetPosition(), nullptr);
     }
+}
+
+void ParticleSystem::OnEnable() {
+    if (burstOnEnable > 0) Emit(burstOnEnable);
 }
 
 void ParticleSystem::Update() {

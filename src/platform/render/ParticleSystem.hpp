@@ -5,12 +5,15 @@
 // `Stop` either stops emitting and lets the live particles finish, or clears them too; both reach the
 // systems below the object when asked. The simulation runs in the behaviour's Update on the frame's
 // delta; live particles are capped at `maxParticles` (older ones are kept, new ones dropped). Bursts are
-// also recorded in call order for tests and the desktop backend.
+// also recorded in call order for tests and the desktop backend (the last 64 of them). A system draws its
+// shape's points from a source of its own: effects never move the game's shared random sequence.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/scene/Transform.hpp"
 
@@ -32,6 +35,7 @@ public:
         Vector3 velocity;
         float age = 0.0f;
         float lifetime = 1.0f;
+        float shade = 1.0f;  // 0..1: how light this one is drawn among its system's
     };
 
     // Settings, authored on the object.
@@ -46,6 +50,8 @@ public:
     // How a particle is drawn: a camera-facing square of this side in world units.
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
     float startSize = 0.15f;
+    // Emitted at once each time the object becomes active (an effect that shows itself).
+    int burstOnEnable = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmittingAndClear);
@@ -60,15 +66,18 @@ public:
     int GetStopCount() const { return _stops; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& GetParticles() const { return _particles; }
-    // Bursts in call order; a reference to the system's own list.
+    // The most recent bursts (up to 64) in call order; a reference to the system's own list.
     const std::vector<Burst>& GetBursts() const { return _bursts; }
 
     void Simulate(float deltaTime);
     void Update() override;
+    void OnEnable() override;
 
 private:
     void Spawn(int count, Vector3 position, const Vector3* velocity);
     bool _playing = false;
+    std::uint32_t _spawned = 0;
+    Random _random;
     int _plays = 0;
     int _stops = 0;
     float _emitDebt = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -12,16 +13,17 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/render/VoxelModels.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
 
 namespace {
 
-// "controller": {"states": [{"name", "length", "speed", "speedParameter", "loop", "pivotCycle",
+// "controller": {"states": [{"name", "length", "speed", "speedParameter", "loop", "pivotCycle", "clip",
 //                            "events": [{"time", "key"}]}],
 //                "transitions": [{"from" ("Any" or a state), "to", "exitTime",
-//                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default"}
+//                                 "conditions": [{"parameter", "mode", "threshold"}]}], "default", "blendTime"}
 AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
     using namespace Fields;
     AnimatorController controller;
@@ -45,6 +47,13 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
             state.speedParameter = Animator::StringToHash(parameter);
         state.loop = GetBool(s, "loop", state.loop, ctx);
         state.pivotCycle = GetBool(s, "pivotCycle", false, ctx);
+        if (const std::string clip = GetString(s, "clip", "", ctx); !clip.empty()) {
+            state.clip = AnimationClips::Shared().Find(clip);
+            if (!state.clip) {
+                const std::string& why = AnimationClips::Shared().LoadError();
+                ctx.Fail("no animation clip '" + clip + "'" + (why.empty() ? std::string() : " (" + why + ")"));
+            }
+        }
         if (s.contains("events") && s["events"].is_array())
             for (const auto& e : s["events"])
                 state.events.push_back({GetFloat(e, "time", 0.0f, ctx), GetString(e, "key", "", ctx)});
@@ -84,6 +93,7 @@ AnimatorController ReadController(const Json& c, DocumentContext& ctx) {
         }
         controller.transitions.push_back(std::move(transition));
     }
+    controller.blendTime = GetFloat(c, "blendTime", controller.blendTime, ctx);
     if (c.contains("default")) controller.defaultState = std::max(0, stateIndex(GetString(c, "default", "", ctx)));
     return controller;
 }
@@ -128,6 +138,36 @@ std::shared_ptr<Mesh> QuadMesh(Vector2 size) {
     return mesh;
 }
 
+// A soft round shadow on the ground under a figure: dark at the middle, fading to nothing at `radius`,
+// facing up. One mesh per radius, so every figure's shadow of a size is drawn in one call.
+std::shared_ptr<Mesh> BlobMesh(float radius) {
+    static std::map<float, std::shared_ptr<Mesh>> made;
+    auto& mesh = made[radius];
+    if (mesh) return mesh;
+    mesh = std::make_shared<Mesh>();
+    constexpr int Sides = 20;
+    const std::pair<float, std::uint8_t> rings[] = {{0.0f, 120}, {0.55f, 95}, {1.0f, 0}};
+    for (const auto& [k, alpha] : rings) {
+        const int count = k == 0.0f ? 1 : Sides;
+        for (int i = 0; i < count; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / Sides;
+            mesh->vertices.push_back({std::cos(a) * radius * k, 0.0f, std::sin(a) * radius * k});
+            mesh->normals.push_back(Vector3::Up());
+            mesh->colors.push_back({0, 0, 0, alpha});
+        }
+    }
+    std::vector<std::int32_t> triangles;
+    // Seen from above, angles grow counter-clockwise (x right, z up the screen): wound the other way.
+    for (int i = 0; i < Sides; ++i) {
+        const int a = 1 + i, b = 1 + (i + 1) % Sides;
+        triangles.insert(triangles.end(), {0, b, a});
+        const int c = 1 + Sides + i, d = 1 + Sides + (i + 1) % Sides;
+        triangles.insert(triangles.end(), {a, b, d, a, d, c});
+    }
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 }  // namespace
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
@@ -141,6 +181,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         c.pixelSize = GetVector2(f, "pixelSize", c.pixelSize, ctx);
         c.isMain = GetBool(f, "isMain", false, ctx);
         c.cullingMask = GetInt(f, "cullingMask", c.cullingMask, ctx);
+        c.backgroundColor = GetColor(f, "backgroundColor", c.backgroundColor, ctx);
         if (f.contains("targetTexture")) {
             const Vector2 size = GetVector2(f, "targetTexture", {}, ctx);
             if (!(size.x >= 1.0f && size.y >= 1.0f && size.x <= 4096.0f && size.y <= 4096.0f))
@@ -187,6 +228,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         for (const auto& [name, value] : shapes)
             if (shape == name) p.shape = value, known = true;
         if (!known) ctx.Fail("field 'shape' has the unknown value '" + shape + "'");
+        p.startColor = GetColor(f, "startColor", p.startColor, ctx);
+        p.startSize = GetFloat(f, "startSize", p.startSize, ctx);
+        p.burstOnEnable = std::max(0, GetInt(f, "burstOnEnable", p.burstOnEnable, ctx));
         if (GetBool(f, "playOnAwake", false, ctx)) p.Play(false);
     });
     registry.Register<Animator>("Animator", [](Animator& a, const Json& f, DocumentContext& ctx) {
@@ -224,9 +268,28 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         l.shadowResolution = GetInt(f, "shadowResolution", l.shadowResolution, ctx);
         l.intensity = GetFloat(f, "intensity", l.intensity, ctx);
         l.color = GetColor(f, "color", l.color, ctx);
+        l.sky = GetColor(f, "sky", l.sky, ctx);
+        l.ground = GetColor(f, "ground", l.ground, ctx);
     });
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const Json& f, DocumentContext& ctx) {
         r.material = GetInt(f, "material", 0, ctx);
+        if (f.contains("model")) {
+            const std::string name = GetString(f, "model", "", ctx);
+            r.mesh = ModelLibrary::Shared().Find(name);
+            if (!r.mesh) {
+                const std::string& why = ModelLibrary::Shared().LoadError();
+                ctx.Fail("no model '" + name + "'" + (why.empty() ? std::string() : " (" + why + ")"));
+            }
+            r.material = GetInt(f, "material", Materials::Colored, ctx);
+            return;
+        }
+        if (f.contains("shadow")) {
+            const float radius = GetFloat(f["shadow"], "radius", 0.5f, ctx);
+            if (!(radius > 0.0f && radius <= 16.0f)) ctx.Fail("field 'shadow': 'radius' must be above 0, at most 16");
+            r.mesh = BlobMesh(radius);
+            r.material = Materials::Blended;
+            return;
+        }
         if (f.contains("quad")) {
             const Json& quad = f["quad"];
             if (!quad.is_object()) ctx.Fail("field 'quad' must be an object");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Profiler.hpp"
+#include "platform/render/EngineComponents.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneManager.hpp"
 
@@ -41,14 +42,18 @@ void Mesh::RecalculateNormals() {
 }
 
 Bounds Mesh::GetBounds() const {
-    if (vertices.empty()) return {};
+    // The renderer asks every frame for every mesh it may draw; a walk over the vertices each time
+    // would cost more than the draw.
+    if (_boundsVersion == _version) return _bounds;
+    _boundsVersion = _version;
+    if (vertices.empty()) return _bounds = {};
     Vector3 min = vertices.front();
     Vector3 max = min;
     for (const auto& v : vertices) {
         min = Vector3::Min(min, v);
         max = Vector3::Max(max, v);
     }
-    return Bounds::FromMinMax(min, max);
+    return _bounds = Bounds::FromMinMax(min, max);
 }
 
 Bounds MeshRenderer::GetWorldBounds() const {
@@ -88,6 +93,7 @@ struct SceneWalk {
     IRenderBackend& backend;
     int cullingMask = -1;
     mutable std::int64_t draws = 0;
+    mutable const Light* light = nullptr;
 
     bool Seen(const GameObject& object) const {
         const int layer = object.GetLayer();
@@ -97,15 +103,19 @@ struct SceneWalk {
     void Meshes(GameObject& object) const {
         if (!object.IsActiveInHierarchy()) return;
         if (Seen(object))
-            for (const auto& c : object.GetComponentList())
+            for (const auto& c : object.GetComponentList()) {
                 if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && !r->IsDestroyed() && r->IsEnabled() &&
                                                                     r->mesh &&
                                                                     TestPlanesAABB(planes, r->GetWorldBounds())) {
                     backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix(),
-                                  r->mainTexture.get()},
+                                  r->mainTexture.get(), r->flash},
                                  *r->mesh);
                     ++draws;
+                } else if (light == nullptr) {
+                    if (auto* l = dynamic_cast<const Light*>(c.get()); l && !l->IsDestroyed() && l->IsEnabled())
+                        light = l;
                 }
+            }
         Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) Meshes(t.GetChild(i).GetGameObject());
     }
@@ -142,6 +152,7 @@ void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBacken
     EachRoot(scenes, [&](GameObject& root) { walk.Meshes(root); });
     EachRoot(scenes, [&](GameObject& root) { walk.Particles(root); });
     if (gizmos != nullptr) backend.DrawGizmos(gizmos->primitives);
+    backend.SetLighting(walk.light != nullptr ? walk.light->GetLighting() : SceneLighting{});
     backend.EndFrame();
     static Profiling::ProfilerCounter& drawCalls =
         Profiling::ProfilerCounter::Get(Profiling::DrawCallsCategory, Profiling::DrawCallsStat);

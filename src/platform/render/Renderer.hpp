@@ -3,8 +3,10 @@
 // Game code hands meshes and transforms to the renderer, never GL calls. `RenderScene` walks the loaded
 // scenes depth first and submits every active, enabled `MeshRenderer` whose world bounds meet the
 // camera's frustum, in scene order; the backend sees BeginFrame, the draws, the live particles, the gizmo
-// primitives of the frame, then EndFrame. The headless backend records the last frame (its draw list is overwritten each
-// frame) and counts frames.
+// primitives of the frame, the scene's lighting (its first active `Light`, else the defaults), then
+// EndFrame. A backend may keep the draws until EndFrame and order them as it likes (materials, then
+// nearest first), so a frame is whole only after EndFrame. The headless backend records the last frame
+// (its draw list is overwritten each frame) and counts frames.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,25 @@ class ParticleSystem;
 
 enum class IndexFormat { UInt16, UInt32 };
 
+// What a material draws: the block atlas (opaque, or cut out below alpha 0.5), vertex colours alone
+// (figures and models), or vertex colours blended over what is already drawn without hiding what lies
+// behind them (soft shadows).
+namespace Materials {
+inline constexpr int Atlas = 0;
+inline constexpr int AtlasCutout = 1;
+inline constexpr int Colored = 2;
+inline constexpr int Blended = 3;
+}  // namespace Materials
+
+// The light of a frame: the sun's direction (towards the light) and colour, the sky's light from above
+// and the ground's from below (faces between mix the two), and the colour behind everything.
+struct SceneLighting {
+    Vector3 towardsSun = Vector3{-0.37f, 0.77f, -0.53f};
+    Color sun{0.55f, 0.5f, 0.42f, 1.0f};
+    Color sky{0.62f, 0.66f, 0.74f, 1.0f};
+    Color ground{0.42f, 0.4f, 0.38f, 1.0f};
+};
+
 // A CPU mesh: the arrays as uploaded.
 class Mesh {
 public:
@@ -43,6 +64,7 @@ public:
     void SetTriangles(std::vector<std::int32_t> indices);
     // Area-weighted vertex normals from the triangles.
     void RecalculateNormals();
+    // Computed once per version (a mesh whose vertices change says so through MarkModified).
     Bounds GetBounds() const;
     int GetId() const { return _id; }
     // Changes with every SetTriangles and MarkModified, so a backend knows when to upload again.
@@ -53,6 +75,8 @@ public:
 private:
     int _id;
     std::uint64_t _version = 1;
+    mutable std::uint64_t _boundsVersion = 0;
+    mutable Bounds _bounds;
 };
 
 class MeshRenderer : public Behaviour {
@@ -62,6 +86,8 @@ public:
     int material = 0;
     // Shown instead of the material's own texture when set (made in code: previews).
     std::shared_ptr<const Texture2D> mainTexture;
+    // How far the mesh is washed towards white, 0 to 1 (a figure flashing as it is hit).
+    float flash = 0.0f;
     // World-space bounds of the mesh under this object's transform.
     Bounds GetWorldBounds() const;
 };
@@ -71,6 +97,7 @@ struct DrawCall {
     int material = 0;
     Matrix4x4 localToWorld = Matrix4x4::Identity();
     const Texture2D* texture = nullptr;  // the renderer's main texture, or null for the material's
+    float flash = 0.0f;
 };
 
 class IRenderBackend {
@@ -81,6 +108,7 @@ public:
     virtual void DrawGizmos(const std::vector<GizmoPrimitive>& primitives) = 0;
     // Each playing or finishing particle system with live particles, after the meshes.
     virtual void DrawParticles(const ParticleSystem& /*system*/) {}
+    virtual void SetLighting(const SceneLighting& /*lighting*/) {}
     virtual void EndFrame() = 0;
 };
 

@@ -48,6 +48,9 @@ public:
     virtual void Show(AdKind kind, std::string_view adUnit) = 0;
     // The listener hears the events of that kind while the token is held.
     virtual Subscription Subscribe(AdKind kind, IAdEventListener& listener) = 0;
+    // True when no advertising network stands behind the service: its shows, impressions and revenue
+    // are make-believe, and the game must say so instead of passing them off as real.
+    virtual bool IsSimulated() const { return false; }
 };
 
 class SimulatedAdService final : public IAdService {
@@ -68,6 +71,9 @@ public:
     bool IsReady(AdKind kind, std::string_view adUnit) const override;
     void Show(AdKind kind, std::string_view adUnit) override;
     Subscription Subscribe(AdKind kind, IAdEventListener& listener) override;
+    // Its own timed events are make-believe; with AutoEvents off it only passes on what a test scripts,
+    // as a network would.
+    bool IsSimulated() const override { return _settings.AutoEvents; }
 
     // One frame of the timed events (scaled seconds).
     void Update(float deltaTime);

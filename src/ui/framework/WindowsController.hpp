@@ -13,6 +13,9 @@
 //   Back    hide the top (OnBeforeHide, loop off, Closed, unsubscribe, OnHide awaited, OnAfterHide,
 //           deactivate); the new top: subscribe, Active, OnWindowChanged with the closed window,
 //           OnGainFocus.
+//   Close   a window of that type on top: as Back; lower in the stack: OnBeforeHide, loop off, OnHide
+//           awaited, OnAfterHide, deactivate, Closed, OnWindowChanged with it; the top keeps its focus.
+//           Not in the stack, or the root: nothing.
 //   Root    hide every window above the root (only the first popped is unsubscribed and Closed; the
 //           others end Background); the root: subscribe, Active, OnWindowChanged, OnGainFocus.
 //   Preload load views on first use as above, then deactivate the window's root.
@@ -78,6 +81,12 @@ public:
         return OpenWindow(std::type_index(typeid(T)), std::move(argument), openType);
     }
     Platform::Task<> Back();
+    // For a window that ends itself: Back would close whatever stands above it by then.
+    Platform::Task<> Close(std::type_index windowType);
+    template <class T>
+    Platform::Task<> Close() {
+        return Close(std::type_index(typeid(T)));
+    }
     Platform::Task<> Root();
     Platform::Task<> Preload(std::type_index windowType);
     template <class T>
@@ -156,6 +165,8 @@ private:
     }
 
     Platform::Task<> OpenWindow(std::type_index type, TArgument argument, EWindowOpenMethod openType);
+    // Back's work, with the gate held and at least two windows open.
+    Platform::Task<> PopTop();
     Platform::Task<> TryLoadViews(Window& window);
     Platform::Task<> ShowWindow(std::shared_ptr<Entry> entry);
     Platform::Task<> HideWindow(std::shared_ptr<Entry> entry, bool unsubscribe = true);
@@ -336,12 +347,43 @@ Platform::Task<> WindowsController<TContext, TArgument>::ClearStack() {
 template <class TContext, class TArgument>
 Platform::Task<> WindowsController<TContext, TArgument>::Back() {
     if (_stack.size() <= 1) co_return;
-    const Platform::CancellationToken alive = _alive.Token();
     const bool gated = co_await WaitForGate();
     if (!gated) co_return;
     GateHold hold(_gate);
     // Requests queued behind a long open may have emptied the stack meanwhile.
     if (_stack.size() <= 1) co_return;
+    Platform::Task<> popping = PopTop();
+    co_await popping;
+}
+
+template <class TContext, class TArgument>
+Platform::Task<> WindowsController<TContext, TArgument>::Close(std::type_index windowType) {
+    const Platform::CancellationToken alive = _alive.Token();
+    const bool gated = co_await WaitForGate();
+    if (!gated) co_return;
+    GateHold hold(_gate);
+    auto made = _existsWindows.find(windowType);
+    if (made == _existsWindows.end()) co_return;
+    const std::shared_ptr<Entry> entry = made->second;
+    auto at = std::find(_stack.begin(), _stack.end(), entry->window);
+    if (at == _stack.end() || at == _stack.begin()) co_return;
+    if (std::next(at) == _stack.end()) {
+        Platform::Task<> popping = PopTop();
+        co_await popping;
+        co_return;
+    }
+    _stack.erase(at);
+    // It was unsubscribed when it lost the focus.
+    Platform::Task<> hiding = HideWindow(entry, false);
+    co_await hiding;
+    if (alive.IsCancellationRequested()) co_return;
+    SetState(*entry, EWindowState::Closed);
+    _events->OnWindowChanged.Fire(entry->window.get());
+}
+
+template <class TContext, class TArgument>
+Platform::Task<> WindowsController<TContext, TArgument>::PopTop() {
+    const Platform::CancellationToken alive = _alive.Token();
     WindowPtr closed = _stack.back();
     _stack.pop_back();
     Platform::Task<> hiding = HideWindow(EntryOf(closed));

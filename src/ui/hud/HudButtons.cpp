@@ -1,7 +1,10 @@
 #include "ui/hud/HudButtons.hpp"
 
+#include <stdexcept>
+
 #include "app/game/UiButtons.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "foundation/extensions/ArgumentOutOfRangeException.hpp"
 #include "platform/scene/Clone.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
@@ -45,14 +48,25 @@ void ButtonVisibilitySystem::ToggleButtons(std::int32_t difference) {
 
 // ---------------------------------------------------------------- model
 
-HudButtonsModel::HudButtonsModel(std::shared_ptr<Ecs::Input::InputContext> input,
+HudButtonsModel::HudButtonsModel(std::shared_ptr<Ecs::Input::InputContext> input, std::shared_ptr<Tolvar::ITime> time,
+                                 std::shared_ptr<Tolvar::Trade::ISmallOfferModel> smallOfferModel,
+                                 std::shared_ptr<Tolvar::Trade::BundleOfferProcessor> bundleOffer,
                                  std::shared_ptr<HudButtonsPresenter> presenter,
+                                 std::shared_ptr<const Tolvar::Trade::ITradeDatabase> trade,
                                  std::shared_ptr<Ecs::Sounds::SoundContext> sound,
-                                 std::shared_ptr<Ecs::Game::PremiumBuffProcessor> premiumBuff)
-    : _input(std::move(input)),
+                                 std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> analytics,
+                                 std::shared_ptr<Ecs::Game::PremiumBuffProcessor> premiumBuff,
+                                 std::shared_ptr<Ui::PremiumProvider> premium)
+    : _time(std::move(time)),
+      _smallOfferModel(std::move(smallOfferModel)),
+      _bundleOffer(std::move(bundleOffer)),
       _presenter(std::move(presenter)),
+      _trade(std::move(trade)),
       _sound(std::move(sound)),
-      _premiumBuff(std::move(premiumBuff)) {}
+      _analytics(std::move(analytics)),
+      _premiumBuff(std::move(premiumBuff)),
+      _premium(std::move(premium)),
+      _input(std::move(input)) {}
 
 void HudButtonsModel::Open(const char* window) {
     Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, window);
@@ -61,6 +75,106 @@ void HudButtonsModel::Open(const char* window) {
 
 void HudButtonsModel::OnPremiumBuff() {
     if (_premiumBuff && _premiumBuff->Ready()) _premiumBuff->DoBuffs();
+}
+
+void HudButtonsModel::OnUpdate() {
+    ProcessBundleOffer();
+    ProcessPremiumOffer();
+    ProcessPremiumBuff();
+    ProcessSmallOffer();
+}
+
+void HudButtonsModel::ShowSmallOffer(const Tolvar::Trade::SmallOffer& offer) {
+    HudOfferData data;
+    data.IsVisible = true;
+    data.Time = offer.ShowDuration;
+    data.Duration = offer.ShowDuration;
+    data.Price = {offer.Reward, offer.Quantity};
+    _presenter->SmallOffer.SetValue(std::move(data));
+}
+
+void HudButtonsModel::ProcessSmallOffer() {
+    using Tolvar::Trade::ESmallOfferState;
+    if (!_smallOfferModel || !_time) return;
+    if (_time->RealtimeSinceLoad() < SmallOfferDelay) return;
+    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::Advertise)) return;
+    // Read in place: the record is copied only when it changes, so a frame without a change allocates nothing.
+    const Tolvar::Trade::SmallOffer& offer = _smallOfferModel->CurrentOffer();
+    if (offer.QueueId.Text().empty()) {
+        const Tolvar::Trade::SmallOffer next = _smallOfferModel->NextOffer(-1);
+        _smallOfferModel->SetCurrentOffer(next);
+        ShowSmallOffer(next);
+        return;
+    }
+    const double elapsed = _time->Timestamp() - offer.Timestamp;
+    switch (offer.State) {
+        case ESmallOfferState::Show: {
+            if (elapsed <= offer.ShowDuration) return;
+            // The pause counts from the start of the show: the record keeps its stamp.
+            Tolvar::Trade::SmallOffer paused = offer;
+            paused.State = ESmallOfferState::Pause;
+            _smallOfferModel->SetCurrentOffer(paused);
+            _presenter->SmallOffer.SetValue(HudOfferData{});
+            return;
+        }
+        case ESmallOfferState::Pause: {
+            const float pause = offer.Watched ? offer.PauseAfterWatchDuration : offer.PauseDuration;
+            if (elapsed <= pause) {
+                if (_presenter->SmallOffer.Value().IsVisible) _presenter->SmallOffer.SetValue(HudOfferData{});
+                return;
+            }
+            const Tolvar::Trade::SmallOffer next = _smallOfferModel->NextOffer(offer.Index);
+            _smallOfferModel->SetCurrentOffer(next);
+            ShowSmallOffer(next);
+            return;
+        }
+    }
+    throw Tolvar::Extensions::ArgumentOutOfRangeException("State", std::to_string(static_cast<int>(offer.State)));
+}
+
+void HudButtonsModel::ProcessBundleOffer() {
+    if (!_bundleOffer || !_trade) return;
+    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer)) return;
+    const HudOfferData& shown = _presenter->BundleOffer.Value();
+    if (!shown.IsVisible && _bundleOffer->Current != nullptr) {
+        const Tolvar::Trade::BundleOffer& offer = *_bundleOffer->Current;
+        HudOfferData data = shown;
+        const Tolvar::Trade::ProductEntry product = _trade->GetProduct(offer.Product);
+        if (product.Price.Type != Tolvar::Trade::ECurrencyType::Currency) throw std::logic_error("NOT IMPLEMENTED!");
+        data.IsVisible = true;
+        data.Time = _bundleOffer->Cooldown();
+        data.Duration = offer.Duration;
+        data.Icon = offer.Icon;
+        data.Price = {product.Price.Currency, static_cast<double>(product.Price.Quantity)};
+        // The view reads the time left while it lives; the processor may go first.
+        data.GetTime = [weak = std::weak_ptr<Tolvar::Trade::BundleOfferProcessor>(_bundleOffer)] {
+            const auto processor = weak.lock();
+            return processor ? processor->Cooldown() : 0.0f;
+        };
+        _presenter->BundleOffer.SetValue(std::move(data));
+        if (_analytics) _analytics->BundlesImpression();
+        return;
+    }
+    if (shown.IsVisible && _bundleOffer->Cooldown() <= BundleTimeout) {
+        HudOfferData data = shown;
+        data.IsVisible = false;
+        _presenter->BundleOffer.SetValue(std::move(data));
+        _bundleOffer->Timeout();
+    }
+}
+
+void HudButtonsModel::ProcessPremiumOffer() {
+    HudOfferData data = _presenter->PremiumOffer.Value();
+    data.IsVisible = Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer) && _premium &&
+                     !_premium->IsPremiumEnabled();
+    _presenter->PremiumOffer.SetValue(std::move(data));
+}
+
+void HudButtonsModel::ProcessPremiumBuff() {
+    HudOfferData data = _presenter->PremiumBuff.Value();
+    data.IsVisible = _premium && _premium->IsPremiumEnabled();
+    data.Duration = _premiumBuff ? _premiumBuff->GetCooldown() : -1.0f;
+    _presenter->PremiumBuff.SetValue(std::move(data));
 }
 
 // ---------------------------------------------------------------- potion button
@@ -120,12 +234,21 @@ HudButtonsPanel::HudButtonsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> l
 
 HudButtonsPanel::~HudButtonsPanel() {
     // A disposed presenter has dropped its listeners already.
-    if (_subscribed) try {
-            using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
-            _presenter->PremiumOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
-            _presenter->PremiumBuff.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
-        } catch (const std::exception&) {}
+    if (!_subscribed || _presenter->PremiumBuff.ListenerCount() == 0) return;
+    using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
+    _presenter->SmallOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this));
+    _presenter->BundleOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this));
+    _presenter->PremiumOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
+    _presenter->PremiumBuff.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
 }
+
+void HudButtonsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    AArchPanel::InjectBus(bus);
+    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                  Tolvar::Quendle::Callback<void()>::Bind<&HudButtonsPanel::OnUpdate>(this));
+}
+
+void HudButtonsPanel::OnUpdate() { _model->OnUpdate(); }
 
 Ecs::Entity HudButtonsPanel::Child(const char* name) const {
     if (!Children) throw std::logic_error("The panel 'HudButtons' has no widgets");
@@ -142,6 +265,8 @@ Platform::GameObject* HudButtonsPanel::ChildObject(const char* name) const {
 void HudButtonsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
+    _presenter->SmallOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this));
+    _presenter->BundleOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this));
     _presenter->PremiumOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
     _presenter->PremiumBuff.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
     _subscribed = true;
@@ -155,6 +280,24 @@ void HudButtonsPanel::Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
 
 void HudButtonsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
     for (const Button& button : Buttons()) QuendleResources::Unsubscribe(Child(button.Child));
+}
+
+void HudButtonsPanel::OnSmallOffer(const HudOfferData& data) {
+    auto* button = ChildObject("Advertise")->GetComponent<SmallAdvertiseOfferBehaviour>();
+    if (button == nullptr) throw std::logic_error("The widget 'Advertise' has no SmallAdvertiseOfferBehaviour");
+    if (data.IsVisible)
+        button->Show(data.Price, data.Time, data.Duration);
+    else
+        button->Hide();
+}
+
+void HudButtonsPanel::OnBundleOffer(const HudOfferData& data) {
+    auto* button = ChildObject("BundleOffer")->GetComponent<BundleOfferBehaviour>();
+    if (button == nullptr) throw std::logic_error("The widget 'BundleOffer' has no BundleOfferBehaviour");
+    if (data.IsVisible)
+        button->Show(data.Icon, data.Time, data.Duration > 0.0f, data.GetTime);
+    else
+        button->Hide();
 }
 
 void HudButtonsPanel::OnPremiumOffer(const HudOfferData& data) {

@@ -1,6 +1,7 @@
-// The HUD's button bar ("HudButtons"): ten buttons that open the game's windows, the premium-offer and
-// premium-potion buttons fed by the presenter, and the per-frame feature that shows and hides whole
-// HUD widgets by the saved mask of visible buttons.
+// The HUD's button bar ("HudButtons"): ten buttons that open the game's windows; the four live buttons
+// (the small advertise offer with its draining bar, the bundle offer with its countdown, the premium
+// offer and the premium potion) that the model steps once per HUD update through the presenter; and
+// the per-frame feature that shows and hides whole HUD widgets by the saved mask of visible buttons.
 #pragma once
 
 #include <functional>
@@ -11,16 +12,24 @@
 
 #include "app/game/EHudButtons.hpp"
 #include "app/game/GameContracts.hpp"
+#include "app/game/ITime.hpp"
 #include "app/input/InputComponents.hpp"
 #include "audio/SoundContext.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "game/player/Buffs.hpp"
+#include "game/world/AnalyticsContracts.hpp"
 #include "game/world/GameConstants.hpp"
 #include "game/world/GameIds.hpp"
 #include "game/world/QuestData.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
+#include "trade/BundleOffers.hpp"
+#include "trade/PremiumProvider.hpp"
+#include "trade/SmallOffer.hpp"
+#include "trade/TradeDatabase.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
+#include "ui/hud/HudOfferButtons.hpp"
 #include "ui/hud/HudWindow.hpp"
 
 namespace Ui::HudWindow {
@@ -65,12 +74,25 @@ public:
     }
 };
 
-// The buttons' requests: each window as a deferred window by name, then the click sound.
+// The buttons' requests (each window as a deferred window by name, then the click sound) and the live
+// buttons' data. Any of the offer services may be absent (a HUD without the offer windows): its button
+// then stays as it is.
 class HudButtonsModel {
 public:
-    HudButtonsModel(std::shared_ptr<Ecs::Input::InputContext> input, std::shared_ptr<HudButtonsPresenter> presenter,
+    // Seconds after the game scene became playable before the first small offer.
+    static constexpr float SmallOfferDelay = 15.0f;
+    // Seconds left at which the bundle button hides and the chain moves on.
+    static constexpr float BundleTimeout = 0.1f;
+
+    HudButtonsModel(std::shared_ptr<Ecs::Input::InputContext> input, std::shared_ptr<Tolvar::ITime> time,
+                    std::shared_ptr<Tolvar::Trade::ISmallOfferModel> smallOfferModel,
+                    std::shared_ptr<Tolvar::Trade::BundleOfferProcessor> bundleOffer,
+                    std::shared_ptr<HudButtonsPresenter> presenter,
+                    std::shared_ptr<const Tolvar::Trade::ITradeDatabase> trade,
                     std::shared_ptr<Ecs::Sounds::SoundContext> sound,
-                    std::shared_ptr<Ecs::Game::PremiumBuffProcessor> premiumBuff);
+                    std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> analytics,
+                    std::shared_ptr<Ecs::Game::PremiumBuffProcessor> premiumBuff,
+                    std::shared_ptr<Ui::PremiumProvider> premium);
     void OnInventory() { Open("Inventory"); }
     void OnShop() { Open("Shop"); }
     void OnAdvertise() { Open("AdvertiseOffer"); }
@@ -83,13 +105,29 @@ public:
     // Drinks the potion when it is ready; no sound.
     void OnPremiumBuff();
 
+    // Every HUD update: the bundle, premium-offer and potion buttons, then the small offer's step.
+    // ArgumentOutOfRangeException for a small offer in no known state.
+    void OnUpdate();
+    // std::logic_error "NOT IMPLEMENTED!" for a bundle not priced in currency.
+    void ProcessBundleOffer();
+    void ProcessPremiumOffer();
+    void ProcessPremiumBuff();
+
 private:
     void Open(const char* window);
+    void ProcessSmallOffer();
+    void ShowSmallOffer(const Tolvar::Trade::SmallOffer& offer);
 
-    std::shared_ptr<Ecs::Input::InputContext> _input;
+    std::shared_ptr<Tolvar::ITime> _time;
+    std::shared_ptr<Tolvar::Trade::ISmallOfferModel> _smallOfferModel;
+    std::shared_ptr<Tolvar::Trade::BundleOfferProcessor> _bundleOffer;
     std::shared_ptr<HudButtonsPresenter> _presenter;
+    std::shared_ptr<const Tolvar::Trade::ITradeDatabase> _trade;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> _analytics;
     std::shared_ptr<Ecs::Game::PremiumBuffProcessor> _premiumBuff;
+    std::shared_ptr<Ui::PremiumProvider> _premium;
+    std::shared_ptr<Ecs::Input::InputContext> _input;
 };
 
 // The potion button: a cooldown timer while not ready, its label and a white icon when ready.
@@ -119,10 +157,13 @@ public:
                     std::shared_ptr<Tolvar::Localization::ILocalization> localization);
     ~HudButtonsPanel() override;
 
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, UiContext& context) override;
 
+    void OnSmallOffer(const HudOfferData& data);
+    void OnBundleOffer(const HudOfferData& data);
     void OnPremiumOffer(const HudOfferData& data);
     void OnPremiumBuff(const HudOfferData& data);
 
@@ -132,6 +173,7 @@ private:
         void (HudButtonsModel::*Click)();
     };
     static const std::array<Button, 10>& Buttons();
+    void OnUpdate();
     Ecs::Entity Child(const char* name) const;
     Platform::GameObject* ChildObject(const char* name) const;
 

@@ -6,6 +6,7 @@
 #include "ui/framework/widgets/WidgetComponents.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
 #include "ui/hud/HudButtons.hpp"
+#include "ui/hud/HudOfferButtons.hpp"
 #include "ui/hud/HudWindow.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
@@ -203,6 +204,7 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
                         Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
             });
         });
+    RegisterHudOfferButtonComponents(registry);
     registry.Register<PremiumBuffButtonBehaviour>(
         "PremiumBuffButtonBehaviour", [](PremiumBuffButtonBehaviour& button, const Json& fields, DocumentContext& ctx) {
             ReadReference(fields, "icon", button._icon, ctx);

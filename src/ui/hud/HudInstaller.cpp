@@ -63,10 +63,14 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
                                                      r.Owner().TryResolve<Tolvar::Localization::ILocalization>());
         },
         [](Resolver& r) {
-            return std::make_shared<HudButtonsModel>(r.Resolve<Ecs::Input::InputContext>(),
-                                                     r.Resolve<HudButtonsPresenter>(),
-                                                     r.Owner().TryResolve<Ecs::Sounds::SoundContext>(),
-                                                     r.Owner().TryResolve<Ecs::Game::PremiumBuffProcessor>());
+            Platform::Di::Scope& scope = r.Owner();
+            return std::make_shared<HudButtonsModel>(
+                r.Resolve<Ecs::Input::InputContext>(), scope.TryResolve<Tolvar::ITime>(),
+                scope.TryResolve<Tolvar::Trade::ISmallOfferModel>(),
+                scope.TryResolve<Tolvar::Trade::BundleOfferProcessor>(), r.Resolve<HudButtonsPresenter>(),
+                scope.TryResolve<Tolvar::Trade::ITradeDatabase>(), scope.TryResolve<Ecs::Sounds::SoundContext>(),
+                scope.TryResolve<Ecs::Game::Analytics::IFunnelAnalytics>(),
+                scope.TryResolve<Ecs::Game::PremiumBuffProcessor>(), scope.TryResolve<Ui::PremiumProvider>());
         });
     if (Cheats) Cheats(builder, ui, panels);
     if (Overlays) Overlays(builder, ui, panels);

@@ -175,9 +175,10 @@ void WaitPanel::OnUpdate() {
     bool done = !_entity->IsAlive();
     if (!done) done = Ecs::World::Get(_entity->Entity.WorldId)->Has<Ecs::Input::Complete>(_entity->Entity);
     if (!done) return;
-    // Asked once: the stack stops this event before the hide begins.
+    // Asked once: the stack stops this event before the hide begins. Another window may have opened
+    // above it meanwhile: only this one goes.
     _leaving = true;
-    Ecs::Game::GameScope::Run(_windows->Back());
+    Ecs::Game::GameScope::Run(_windows->Close<WaitWindow>());
 }
 
 Platform::Task<> WaitPanel::FadeTo(float from, float to) {

@@ -73,14 +73,17 @@ void AdvertiseOfferModel::InternalShowAd() {
     _isShowing = true;
     // Nothing reads the copy's state; it marks the show as started.
     _current.State = Tolvar::Trade::ESmallOfferState::Pause;
-    // The advertisement service outlives the game scope: a result that comes after the scope ended
-    // finds no window to answer.
-    _ads->ShowRewarded(Ecs::Game::GameScope::Guard([this](EShowResult result) { OnComplete(result); }));
+    // The advertisement service outlives the game scope and this window's model: a result that comes
+    // after either ended finds no window to answer.
+    _ads->ShowRewarded(Ecs::Game::GameScope::Guard([this, alive = _alive.Token()](EShowResult result) {
+        if (!alive.IsCancellationRequested()) OnComplete(result);
+    }));
 }
 
 void AdvertiseOfferModel::OnNotReady() { Ecs::Game::GameScope::Run(OnNotReadyInternal()); }
 
 Platform::Task<> AdvertiseOfferModel::OnNotReadyInternal() {
+    const Platform::CancellationToken alive = _alive.Token();
     Click();
     _waitEntity = Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Wait");
     _forceRequester->ForceRequest();
@@ -90,22 +93,23 @@ Platform::Task<> AdvertiseOfferModel::OnNotReadyInternal() {
         if (ready) break;
         const Platform::PlayerLoop* loop = Platform::PlayerLoop::Current();
         timeout -= loop ? loop->Time().DeltaTime : 0.0f;
-        auto frame = Platform::NextFrame();
-        co_await frame;
+        auto frame = Platform::NextFrame(alive);
+        if (!co_await frame) co_return;
     }
     if (AdsReady()) {
         InternalShowAd();
         co_return;
     }
     Ecs::Input::InputExtensions::Close(_waitEntity);
-    auto frame = Platform::NextFrame();
-    co_await frame;
+    auto frame = Platform::NextFrame(alive);
+    if (!co_await frame) co_return;
     Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "NoAds");
 }
 
 void AdvertiseOfferModel::OnComplete(EShowResult result) { Ecs::Game::GameScope::Run(OnCompleteInternal(result)); }
 
 Platform::Task<> AdvertiseOfferModel::OnCompleteInternal(EShowResult result) {
+    const Platform::CancellationToken alive = _alive.Token();
     _isShowing = false;
     Ecs::Input::InputExtensions::Close(_waitEntity);
     switch (result) {
@@ -120,9 +124,10 @@ Platform::Task<> AdvertiseOfferModel::OnCompleteInternal(EShowResult result) {
             throw Tolvar::Extensions::ArgumentOutOfRangeException("result",
                                                                   std::to_string(static_cast<std::int32_t>(result)));
     }
-    auto frame = Platform::NextFrame();
-    co_await frame;
-    Platform::Task<> back = _windows->Back();
+    auto frame = Platform::NextFrame(alive);
+    if (!co_await frame) co_return;
+    // The advertisement's own cover may still be above it.
+    Platform::Task<> back = _windows->Close<AdvertiseOfferWindow>();
     co_await back;
 }
 

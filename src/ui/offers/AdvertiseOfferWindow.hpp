@@ -11,6 +11,8 @@
 #include "audio/SoundContext.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/world/InventoryContainer.hpp"
+#include "platform/core/Cancellation.hpp"
+#include "platform/di/EntryPoints.hpp"
 #include "trade/Ads.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -33,7 +35,8 @@ private:
     std::vector<Price> _items;
 };
 
-class AdvertiseOfferModel {
+// Its waits and the advertisement's answer end with the scope: an answer that arrives later is dropped.
+class AdvertiseOfferModel final : public Platform::Di::IDisposable {
 public:
     static constexpr float WaitSeconds = 5.0f;
 
@@ -46,6 +49,10 @@ public:
                         std::shared_ptr<Ecs::Input::InputContext> input,
                         std::shared_ptr<Tolvar::Advertising::IRewardedAdsForceRequester> forceRequester,
                         std::shared_ptr<Tolvar::Trade::IImpressionAnalytics> analytics);
+    ~AdvertiseOfferModel() override { _alive.Cancel(); }
+    AdvertiseOfferModel(const AdvertiseOfferModel&) = delete;
+    AdvertiseOfferModel& operator=(const AdvertiseOfferModel&) = delete;
+    void Dispose() override { _alive.Cancel(); }
 
     bool AdsReady() const;
     void OnOpen(Ecs::Entity request);
@@ -77,6 +84,7 @@ private:
     std::shared_ptr<Ecs::Input::InputContext> _input;
     std::shared_ptr<Tolvar::Advertising::IRewardedAdsForceRequester> _forceRequester;
     std::shared_ptr<Tolvar::Trade::IImpressionAnalytics> _analytics;
+    Platform::CancellationSource _alive;
 };
 
 class AdvertiseOfferPanel final : public Ecs::Quendle::AArchPanel,

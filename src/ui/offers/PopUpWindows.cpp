@@ -51,6 +51,116 @@ Platform::Task<> NoAdsPanel::OnHide() {
 
 }  // namespace Ui::NoAdsWindow
 
+namespace Ui::SimulatedAdvertisementWindow {
+
+using Platform::Services::AdEvent;
+using Platform::Services::AdKind;
+using Tolvar::Quendle::Callback;
+using Tolvar::Quendle::EWindowAsyncEvent;
+using Tolvar::Quendle::EWindowEvent;
+
+void SimulatedAdvertisementPlaceholder::Initialize() {
+    if (_service && _service->IsSimulated()) _events = _service->Subscribe(AdKind::Rewarded, *this);
+}
+
+void SimulatedAdvertisementPlaceholder::Dispose() {
+    _events.Reset();
+    Finish();
+}
+
+void SimulatedAdvertisementPlaceholder::OnAdEvent(AdEvent event, const Platform::Services::AdEventData&) {
+    switch (event) {
+        case AdEvent::Displayed: {
+            Finish();
+            Ecs::World& input = _input->World;
+            _request = input.Reference(Ecs::Input::InputExtensions::OpenPopUpWindow(input, WindowName));
+            return;
+        }
+        case AdEvent::Hidden:
+        case AdEvent::DisplayFailed:
+            Finish();
+            return;
+        default:
+            return;
+    }
+}
+
+void SimulatedAdvertisementPlaceholder::Finish() {
+    if (_request.IsAlive()) {
+        Ecs::Entity request = _request.Entity;
+        Ecs::Input::InputExtensions::Close(request);
+    }
+    _request = Ecs::EntityReference::Null;
+}
+
+SimulatedAdvertisementPanel::SimulatedAdvertisementPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                                                         std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows)
+    : AArchPanel(Name, std::move(loader)), _windows(std::move(windows)) {}
+
+SimulatedAdvertisementPanel::~SimulatedAdvertisementPanel() {
+    // The bus may have been disposed or freed with its window already.
+    if (auto bus = _bus.lock()) {
+        bus->Unsubscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this));
+        bus->Unsubscribe(EWindowAsyncEvent::OnShow,
+                         Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnShow>(this));
+        bus->Unsubscribe(EWindowAsyncEvent::OnHide,
+                         Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnHide>(this));
+    }
+}
+
+void SimulatedAdvertisementPanel::Open(const Ecs::Entity& request) {
+    _leaving = false;
+    Ecs::World* world = Ecs::World::Get(request.WorldId);
+    Ecs::EntityReference next =
+        world && world->IsAlive(request) ? world->Reference(request) : Ecs::EntityReference::Null;
+    // Raising it again hands it the same request.
+    if (!(next == _request)) _raised = false;
+    _request = next;
+}
+
+void SimulatedAdvertisementPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    _bus = bus.weak_from_this();
+    bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnShow,
+                  Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnShow>(this));
+    bus.Subscribe(EWindowAsyncEvent::OnHide,
+                  Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnHide>(this));
+}
+
+void SimulatedAdvertisementPanel::OnUpdate() {
+    if (_leaving) return;
+    const bool done =
+        !_request.IsAlive() || Ecs::World::Get(_request.Entity.WorldId)->Has<Ecs::Input::Complete>(_request.Entity);
+    if (!done) {
+        // An advertisement covers everything while it plays: the show's "Wait", asked for on the same
+        // frame, may have landed above it.
+        const auto& stack = _windows->Stack();
+        if (!_raised && !_windows->IsOpenInProgress() && !stack.empty() &&
+            stack.back() != _windows->Find(typeid(SimulatedAdvertisementWindow))) {
+            _raised = true;
+            _windows->Open<SimulatedAdvertisementWindow>(Tolvar::Quendle::EWindowOpenMethod::Default, _request.Entity)
+                .Forget();
+        }
+        return;
+    }
+    // Asked once: the stack stops this event before the hide begins. The show's "Wait" may stand
+    // above it: only this one goes.
+    _leaving = true;
+    _windows->Close<SimulatedAdvertisementWindow>().Forget();
+}
+
+Platform::Task<> SimulatedAdvertisementPanel::OnShow() {
+    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
+    co_await fade;
+}
+
+Platform::Task<> SimulatedAdvertisementPanel::OnHide() {
+    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
+    co_await fade;
+}
+
+}  // namespace Ui::SimulatedAdvertisementWindow
+
 namespace Ui::NotEnoughResourcesOfferWindow {
 
 using Tolvar::Quendle::Callback;
@@ -167,6 +277,21 @@ void RegisterNoAdsWindow(Platform::Di::ContainerBuilder& builder, const UiInstal
         },
         [](Resolver& r) { return std::make_shared<NoAdsModel>(r.Resolve<Ecs::Quendle::ArchWindowsController>()); });
     ContainerUiExtensions::RegisterWindow<NoAdsWindow::NoAdsWindow>(builder, "NoAds");
+    using namespace SimulatedAdvertisementWindow;
+    builder
+        .RegisterEntryPoint<SimulatedAdvertisementPlaceholder>([](Resolver& r) {
+            return std::make_shared<SimulatedAdvertisementPlaceholder>(
+                r.Owner().TryResolve<Platform::Services::IAdService>(), r.Resolve<Ecs::Input::InputContext>());
+        })
+        .AsSelf();
+    ContainerUiExtensions::RegisterPanel<SimulatedAdvertisementPanel>(
+        builder, "Window.SimulatedAdvertisement",
+        [](std::shared_ptr<ViewLoader<SimulatedAdvertisementPanel>> loader, Resolver& r) {
+            return std::make_shared<SimulatedAdvertisementPanel>(std::move(loader),
+                                                                 r.Resolve<Ecs::Quendle::ArchWindowsController>());
+        });
+    ContainerUiExtensions::RegisterWindow<SimulatedAdvertisementWindow::SimulatedAdvertisementWindow>(
+        builder, SimulatedAdvertisementPlaceholder::WindowName);
 }
 
 void RegisterNotEnoughResourcesWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {

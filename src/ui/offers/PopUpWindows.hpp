@@ -1,6 +1,9 @@
 #pragma once
-// Two pop-ups other windows request by name in the input world:
+// Pop-ups other windows request by name in the input world:
 // - "NoAds": no rewarded advertisement could be loaded; its one button returns to the root window.
+// - "SimulatedAdvertisement": while the advertising service only pretends (no network on this build),
+//   a rewarded advertisement's show time is covered by a window that says no advertisement is shown;
+//   the placeholder asks for it when the show starts and completes it when the show ends.
 // - "NotEnoughResources": the amounts a purchase or an upgrade lacks (the request's Bag, which the
 //   window disposes) and the way into the shop; a request flagged as from the shop only goes back,
 //   since the shop is already beneath.
@@ -14,6 +17,7 @@
 #include "audio/SoundContext.hpp"
 #include "game/world/QuestData.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/services/AdService.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
@@ -57,6 +61,66 @@ public:
 };
 
 }  // namespace Ui::NoAdsWindow
+
+namespace Ui::SimulatedAdvertisementWindow {
+
+// Game scope: hears the rewarded shows of a simulated advertising service for the life of the scope.
+class SimulatedAdvertisementPlaceholder final : public Platform::Di::IInitializable,
+                                                public Platform::Di::IDisposable,
+                                                public Platform::Services::IAdEventListener {
+public:
+    static constexpr const char* WindowName = "SimulatedAdvertisement";
+    SimulatedAdvertisementPlaceholder(std::shared_ptr<Platform::Services::IAdService> service,
+                                      std::shared_ptr<Ecs::Input::InputContext> input)
+        : _service(std::move(service)), _input(std::move(input)) {}
+    // Listens only to a simulated service: a real network shows its own advertisement.
+    void Initialize() override;
+    void Dispose() override;
+    void OnAdEvent(Platform::Services::AdEvent event, const Platform::Services::AdEventData& data) override;
+    // The request of the window now asked for; null when none is.
+    Ecs::EntityReference Request() const { return _request; }
+
+private:
+    void Finish();
+
+    std::shared_ptr<Platform::Services::IAdService> _service;
+    std::shared_ptr<Ecs::Input::InputContext> _input;
+    Platform::Subscription _events;
+    Ecs::EntityReference _request = Ecs::EntityReference::Null;
+};
+
+// Goes back once its request is complete or gone.
+class SimulatedAdvertisementPanel final : public Ecs::Quendle::AArchPanel,
+                                          public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+public:
+    static constexpr const char* Name = "SimulatedAdvertisement";
+    SimulatedAdvertisementPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
+                                std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows);
+    ~SimulatedAdvertisementPanel() override;
+
+    void Open(const Ecs::Entity& request) override;
+    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {}
+    void Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) override {}
+
+private:
+    void OnUpdate();
+    Platform::Task<> OnShow();
+    Platform::Task<> OnHide();
+
+    std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
+    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
+    Ecs::EntityReference _request = Ecs::EntityReference::Null;
+    bool _leaving = false;
+    bool _raised = false;
+};
+
+class SimulatedAdvertisementWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {
+public:
+    SimulatedAdvertisementWindow() : ArchWindow(Bag::Create<SimulatedAdvertisementPanel>("SimulatedAdvertisement")) {}
+};
+
+}  // namespace Ui::SimulatedAdvertisementWindow
 
 namespace Ui::NotEnoughResourcesOfferWindow {
 
@@ -130,7 +194,8 @@ public:
 namespace Ui {
 
 // The "NoAds" and "NotEnoughResources" groups of the user-interface installer, with the view
-// addresses its fields hold.
+// addresses its fields hold. The "NoAds" group also holds the simulated advertisement's placeholder
+// and its window (view "Window.SimulatedAdvertisement"), the other pop-up of a missing advertisement.
 void RegisterNoAdsWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 void RegisterNotEnoughResourcesWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 

@@ -82,11 +82,12 @@ void PlayerResourceRequiredProvider::Visit(const std::function<bool(const Prices
     const int houseLevel = _game.Get<Ecs::Game::Level>(house).Value;
     for (const auto& upgrade : _database.Upgrades) {
         if (upgrade.Levels.empty() || upgrade.Levels.front().Requirement >= houseLevel) continue;
-        // The record at the upgrade's level: the first one for an upgrade not bought yet, the one paid
-        // to reach the level otherwise, the last one past the records.
-        const int bought = std::max(0, _characteristics.GetUpgradeLevel(upgrade.Id));
-        const std::size_t index = std::min(static_cast<std::size_t>(bought), upgrade.Levels.size() - 1);
-        if (!visit(upgrade.Levels[index].Price)) return;
+        // What the next purchase costs: the record after the level held (the level held was paid for, and
+        // an upgrade not bought yet holds level 0, which costs nothing). A finished upgrade asks nothing.
+        const std::size_t next =
+            static_cast<std::size_t>(std::max(0, _characteristics.GetUpgradeLevel(upgrade.Id))) + 1;
+        if (next >= upgrade.Levels.size()) continue;
+        if (!visit(upgrade.Levels[next].Price)) return;
     }
 }
 

@@ -233,7 +233,7 @@ void RegisterSmallOffers(Platform::Di::ContainerBuilder& builder) {
                 r.Resolve<Tolvar::ITime>(), r.Resolve<Tolvar::Trade::ITradeDatabase>(),
                 r.ResolveAll<IPlayerResourceRequiredProvider>(), r.Resolve<Ecs::Game::PlayerCharacteristics>());
         })
-        .AsSelf();
+        .AsSelfAnd<Tolvar::Trade::ISmallOfferModel>();
 }
 
 }  // namespace Ui

@@ -12,32 +12,13 @@
 
 #include "app/game/ITime.hpp"
 #include "game/player/IPlayerLevelProvider.hpp"
+#include "trade/SmallOffer.hpp"
 #include "trade/TradeDatabase.hpp"
 #include "ui/offers/ResourceRequiredProviders.hpp"
 
 namespace Tolvar::Trade {
 
-enum class ESmallOfferState : std::int32_t { Pause = 0, Show = 1 };
-
-struct SmallOffer {
-    // Empty in the first record: no offer chosen yet.
-    ProductId QueueId = ProductId::None();
-    // Empty in a pause record.
-    ProductId OfferId = ProductId::None();
-    // The chosen entry of the queue's cycle; the next walk starts after it.
-    std::int32_t Index = 0;
-    // UTC Unix seconds when the record was made.
-    double Timestamp = 0.0;
-    float PauseDuration = 0.0f;
-    float PauseAfterWatchDuration = 0.0f;
-    float ShowDuration = 0.0f;
-    ESmallOfferState State = ESmallOfferState::Pause;
-    ItemId Reward{};
-    double Quantity = 0.0;
-    bool Watched = false;
-};
-
-class SmallOfferModel {
+class SmallOfferModel final : public ISmallOfferModel {
 public:
     struct OfferRun {
         std::int32_t UsedCount = 0;
@@ -57,9 +38,11 @@ public:
 
     // The record after the cycle entry currentIndex (-1: none yet); records the chosen offer's run,
     // leaves Current to the caller.
-    SmallOffer NextOffer(int currentIndex);
+    SmallOffer NextOffer(int currentIndex) override;
 
     SmallOffer Current;
+    const SmallOffer& CurrentOffer() const override { return Current; }
+    void SetCurrentOffer(const SmallOffer& offer) override { Current = offer; }
 
     // When an offer was last put on show; null for one never shown since the launch.
     const OfferRun* Run(const ProductId& offer) const;

@@ -46,6 +46,26 @@ TEST_F(DecorationsTest, RingIndexTable) {
     EXPECT_EQ(ring.GetMesh()->triangles, expected);
 }
 
+TEST_F(DecorationsTest, AMeshRendererBesideARingOrArcDrawsItInTheBehavioursColour) {
+    Platform::GameObject& object = scenes.CreateGameObject("Range");
+    auto& renderer = object.AddComponent<Platform::Render::MeshRenderer>();
+    auto& ring = object.AddComponent<CircleGeneratorBehaviour>();
+    ring._color = Platform::Color{1.0f, 0.5f, 0.0f, 0.5f};
+    ring.Refresh(2.0f, 0.5f, false, 6);
+    ASSERT_EQ(renderer.mesh, ring.GetMesh());
+    ASSERT_EQ(renderer.mesh->colors.size(), renderer.mesh->vertices.size());
+    for (const Platform::Color32& c : renderer.mesh->colors) EXPECT_EQ(c, (Platform::Color32{255, 128, 0, 128}));
+
+    Platform::GameObject& other = scenes.CreateGameObject("Cooldown");
+    auto& arcRenderer = other.AddComponent<Platform::Render::MeshRenderer>();
+    auto& arc = other.AddComponent<SemiCircleGeneratorBehaviour>();
+    arc.Refresh(1.0f, 0.2f, false, 8);
+    ASSERT_EQ(arcRenderer.mesh, arc.GetMesh());
+    EXPECT_EQ(arcRenderer.mesh->colors.size(), arcRenderer.mesh->vertices.size());
+    arc.SetAmount(0.5f);  // rebuilt: the colours follow the points
+    EXPECT_EQ(arcRenderer.mesh->colors.size(), arcRenderer.mesh->vertices.size());
+}
+
 TEST_F(DecorationsTest, DiscIsAFanFromPointZero) {
     auto& disc = Make<CircleGeneratorBehaviour>();
     struct Case {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ protected:
               "default": "Idle",
               "states": [
                 {"name": "Idle", "length": 1.0, "pivotCycle": true},
-                {"name": "Chop", "length": 0.5, "loop": false, "events": [{"time": 0.5, "key": "Hit"}]},
+                {"name": "Chop", "length": 0.5, "loop": false, "speedParameter": "ChopSpeed",
+                 "events": [{"time": 0.5, "key": "Hit"}]},
                 {"name": "Dead", "length": 1.0}],
               "transitions": [
                 {"from": "Idle", "to": "Chop", "conditions": [{"parameter": "Chop", "mode": "If"}]},
@@ -83,6 +85,24 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndPivotSwings) {
     animator->Step(0.1f);
     EXPECT_EQ(animator->GetCurrentStateName(), "Dead");
     EXPECT_TRUE(animator->IsTriggerSet(Animator::StringToHash("Chop")));  // the Chop transition was not taken
+}
+
+TEST_F(AnimatorTest, ASpeedParameterScalesItsStateAndAHeldConditionDoesNotRestartIt) {
+    animator->SetFloat("ChopSpeed", 2.5f);
+    animator->SetTrigger("Chop");
+    animator->Step(0.01f);  // enters Chop
+    animator->Step(0.1f);   // 0.1 s x 2.5 of a 0.5 s state
+    EXPECT_EQ(animator->GetCurrentStateName(), "Chop");
+    EXPECT_NEAR(animator->GetNormalizedTime(), 0.5f, 1e-3f);
+    EXPECT_EQ(listener->log, (std::vector<std::string>{"exit Idle", "event Hit"}));
+    // Dead is held by its condition: it plays through instead of starting over each step.
+    animator->SetInteger("Health", 0);
+    animator->Step(0.1f);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Dead");
+    for (int i = 0; i < 5; ++i) animator->Step(0.1f);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Dead");
+    EXPECT_NEAR(animator->GetNormalizedTime(), 0.5f, 1e-3f);
+    EXPECT_EQ(std::count(listener->log.begin(), listener->log.end(), "exit Dead"), 0);
 }
 
 // A walk at frame steps puts the whole weight on each foot in every stride (the step sounds need it),

@@ -123,6 +123,28 @@ const OperationCase OperationCases[] = {
      [](Stack& s) { return s.Root(); },
      Join({Hide("B"), Hide("A", false), Focus("Hud", true), {"changed Hud", "Hud.OnGainFocus"}}),
      {"Hud"}},
+    {"CloseOfTheTopIsABack",
+     OpenHudThenA,
+     [](Stack& s) { return s.Close<AWindowUnderTest>(); },
+     Join({Hide("A"), Focus("Hud", true), {"changed A", "Hud.OnGainFocus"}}),
+     {"Hud"}},
+    {"CloseOfALowerWindowLeavesTheTopItsFocus",
+     [](StackWorld& w) {
+         OpenHudThenA(w);
+         w.Run(w.stack->Open<BWindow>());
+     },
+     [](Stack& s) { return s.Close<AWindowUnderTest>(); },
+     Join({Hide("A", false), {"A=Closed", "changed A"}}),
+     {"Hud", "B"}},
+    {"CloseOfTheRootDoesNothing", OpenHudThenA, [](Stack& s) { return s.Close<HudWindow>(); }, {}, {"Hud", "A"}},
+    {"CloseOfAWindowNotOpenDoesNothing",
+     [](StackWorld& w) {
+         OpenHudThenA(w);
+         w.Run(w.stack->Back());
+     },
+     [](Stack& s) { return s.Close<AWindowUnderTest>(); },
+     {},
+     {"Hud"}},
     {"BackWithOneWindowDoesNothing",
      [](StackWorld& w) { w.Run(w.stack->Open<HudWindow>()); },
      [](Stack& s) { return s.Back(); },

@@ -490,6 +490,40 @@ TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
     EXPECT_TRUE(ObjectOf("Hud.HudButtons.PremiumOffer").IsActiveSelf());
 }
 
+TEST_F(Hud, TheOfferButtonsShowTheirRewardAndTimeAndHideWhenTheTimeIsOver) {
+    Compose();
+    auto presenter = scope->Resolve<HudButtonsPresenter>();
+    Platform::GameObject& advertise = ObjectOf("Hud.HudButtons.Advertise");
+    auto* small = advertise.GetComponent<SmallAdvertiseOfferBehaviour>();
+    ASSERT_NE(small, nullptr);
+    const auto bar = [&] { return small->_timerBarTransform.Require().GetSizeDelta().x; };
+    presenter->SmallOffer.SetValue(HudOfferData{true, 2.0f, 4.0f, {}, {ItemId::Parse("Currency.Crystal"), 1500}, {}});
+    EXPECT_TRUE(advertise.IsActiveSelf());
+    EXPECT_EQ(small->_reward->_quantity->GetText(), "1.5k");
+    EXPECT_FLOAT_EQ(bar(), small->_width / 2) << "half the show is left";
+    loop.RunFrames(60);
+    EXPECT_NEAR(bar(), small->_width / 4, 1.0f);
+    loop.RunFrames(60 + 70);
+    EXPECT_FALSE(advertise.IsActiveSelf()) << "faded out once the time was over";
+    presenter->SmallOffer.SetValue(HudOfferData{true, 0.0f, 0.0f, {}, {}, {}});
+    EXPECT_FALSE(advertise.IsActiveSelf()) << "a pause record shows nothing";
+
+    Platform::GameObject& bundle = ObjectOf("Hud.HudButtons.BundleOffer");
+    auto* deal = bundle.GetComponent<BundleOfferBehaviour>();
+    ASSERT_NE(deal, nullptr);
+    float left = 90.0f;
+    presenter->BundleOffer.SetValue(HudOfferData{true, left, 100.0f, {}, {}, [&left] { return left; }});
+    EXPECT_TRUE(bundle.IsActiveSelf());
+    loop.RunFrames(1);
+    EXPECT_EQ(deal->_reward->_quantity->GetText(), "1:30");
+    left = 59.0f;
+    loop.RunFrames(1);
+    EXPECT_EQ(deal->_reward->_quantity->GetText(), "59s") << "under a minute, in words";
+    presenter->BundleOffer.SetValue(HudOfferData{false, 0.0f, 100.0f, {}, {}, {}});
+    loop.RunFrames(70);
+    EXPECT_FALSE(bundle.IsActiveSelf());
+}
+
 TEST_F(Hud, AFadeCallsBackOnceAtHalfTimeAndGoesBackAtItsEnd) {
     Compose();
     auto stack = scope->Resolve<Ecs::Quendle::ArchWindowsController>();

@@ -1,5 +1,6 @@
 // The advertise offer window over its shipped view: the reward copied at opening, one advertisement for
-// two presses, the reward on a finished answer only, the wait for readiness and the no-ads fallback.
+// two presses, the reward on a finished answer only, the wait for readiness and the no-ads fallback, and
+// nothing done for the scope once it ended.
 #include "OfferWindowsFixture.hpp"
 #include "foundation/statistics/StatisticsEventEventHandler.hpp"
 #include "foundation/statistics/StatisticsManager.hpp"
@@ -102,6 +103,14 @@ protected:
         callback(result);
         loop.RunFrames(30);
     }
+    // The game scope ends as leaving the game does; the window's parts go with it.
+    void EndScope() {
+        scope->Dispose();
+        scope.reset();
+        panel.reset();
+        model.reset();
+        stack.reset();
+    }
     double Watched() const { return statistics->Get(Tolvar::Identifier::StatisticsId::Create("Ads", "Watched")).Total; }
 
     TradeTests::ShippedData data;
@@ -172,6 +181,29 @@ TEST_F(AdvertiseOffer, NoAdvertisementWithinFiveSecondsClosesTheWaitAndOpensNoAd
     EXPECT_EQ(Requests("Wait"), 0u);
     EXPECT_EQ(Requests("NoAds"), 1u);
     EXPECT_EQ(stack->Stack().size(), 2u) << "the offer window stays beneath";
+}
+
+TEST_F(AdvertiseOffer, AnAnswerOrAWaitStillPendingWhenTheScopeEndsDoesNothing) {
+    Click(*panel, "Watch");
+    ASSERT_EQ(ads->Shows.size(), 1u);
+    ShowCallback late = std::move(ads->Shows.front());
+    ads->Shows.clear();
+    EndScope();
+    late(EShowResult::Finished);
+    loop.RunFrames(30);
+    EXPECT_EQ(shop->Count(wood), 0);
+    EXPECT_EQ(Watched(), 0.0);
+    EXPECT_FALSE(offers->Current.Watched);
+}
+
+TEST_F(AdvertiseOffer, AWaitForReadinessEndsWithTheScope) {
+    ads->Ready = false;
+    Click(*panel, "Watch");
+    EndScope();
+    ads->Ready = true;
+    loop.RunFrames(6 * 60);
+    EXPECT_TRUE(ads->Shows.empty());
+    EXPECT_EQ(Requests("NoAds"), 0u);
 }
 
 }  // namespace

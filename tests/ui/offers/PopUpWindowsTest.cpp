@@ -1,6 +1,6 @@
 // The "NoAds" and "NotEnoughResources" pop-ups opened over a root window from their shipped views:
 // the missing amounts read from the request (its bag disposed and removed), the from-shop flag, and
-// where each button leads.
+// where each button leads; and the placeholder that covers a simulated advertisement's show.
 #include "OfferWindowsFixture.hpp"
 #include "trade/TradeFixture.hpp"
 #include "ui/hud/PriceDrawers.hpp"
@@ -68,6 +68,55 @@ TEST_F(PopUpWindows, NoAdsClosesEveryWindowAboveTheRoot) {
     Click(*window->Panels().Get<NoAdsWindow::NoAdsPanel>(), "Close");
     EXPECT_EQ(stack->Stack().size(), 1u);
     EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(message)) << "the request is completed on hide";
+}
+
+using Ui::SimulatedAdvertisementWindow::SimulatedAdvertisementPlaceholder;
+using PlaceholderWindow = Ui::SimulatedAdvertisementWindow::SimulatedAdvertisementWindow;
+using Platform::Services::AdKind;
+
+class SimulatedAdvertisement : public OfferWindows {
+protected:
+    void ComposeOver(bool timedEvents) {
+        Platform::Services::SimulatedAdService::Settings settings;
+        settings.AutoEvents = timedEvents;
+        service = std::make_shared<Platform::Services::SimulatedAdService>(settings);
+        service->SetReady(AdKind::Rewarded, "R", true);
+        Compose([this](ContainerBuilder& b) { b.RegisterInstance(service).As<Platform::Services::IAdService>(); });
+        placeholder = scope->Resolve<SimulatedAdvertisementPlaceholder>();
+    }
+    void Seconds(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+            service->Update(1.0f / 60.0f);
+            loop.RunFrame();
+        }
+    }
+
+    std::shared_ptr<Platform::Services::SimulatedAdService> service;
+    std::shared_ptr<SimulatedAdvertisementPlaceholder> placeholder;
+};
+
+TEST_F(SimulatedAdvertisement, ARewardedShowIsCoveredByThePlaceholderUntilItEnds) {
+    ComposeOver(true);
+    service->Show(AdKind::Rewarded, "R");
+    Seconds(0.05f);
+    const Ecs::EntityReference request = placeholder->Request();
+    ASSERT_TRUE(request.IsAlive()) << "asked for as the show starts";
+    EXPECT_EQ(input->World.Get<Ecs::Input::PopUpWindow>(request.Entity).Name, "SimulatedAdvertisement");
+    Open<PlaceholderWindow>(request.Entity);
+    EXPECT_EQ(stack->Stack().back(), scope->Resolve<PlaceholderWindow>());
+    Seconds(1.5f);
+    EXPECT_EQ(stack->Stack().back(), scope->Resolve<PlaceholderWindow>()) << "for the whole show";
+    Seconds(1.0f);
+    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request.Entity));
+    loop.RunFrames(30);
+    EXPECT_EQ(stack->Stack().size(), 1u) << "gone with the show";
+}
+
+TEST_F(SimulatedAdvertisement, AServiceThatStandsForANetworkShowsNoPlaceholder) {
+    ComposeOver(false);
+    service->Show(AdKind::Rewarded, "R");
+    service->Raise(AdKind::Rewarded, Platform::Services::AdEvent::Displayed);
+    EXPECT_FALSE(placeholder->Request().IsAlive());
 }
 
 }  // namespace

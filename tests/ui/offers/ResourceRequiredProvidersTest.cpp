@@ -113,19 +113,26 @@ TEST_F(ProvidersTest, TheForgeAsksForTheToolAfterTheOneHeldAndNothingPastTheLine
     EXPECT_ANY_THROW(forge.Accepts(OfferFor(iron))) << "the sheet holds no axe";
 }
 
-TEST_F(ProvidersTest, TheHouseUnlocksUpgradesAndEachAsksForTheRecordAtItsLevel) {
+TEST_F(ProvidersTest, TheHouseUnlocksUpgradesAndEachAsksForThePriceOfItsNextLevel) {
     AddStructure("House", EStructureType::Manufacture, 2, {L(0, {}), L(0, {}), L(0, {})});
-    Upgrade speed{UpgradeId::Create("Upgrade", "Speed"), {{1, {P(wood, 100)}, {}}, {1, {P(wood, 250)}, {}}}};
-    Upgrade health{UpgradeId::Create("Upgrade", "Health"), {{2, {P(stone, 900)}, {}}}};  // needs house level 3
+    // Level 0 is owned from the start and costs nothing; the upgrade window charges the next record.
+    Upgrade speed{UpgradeId::Create("Upgrade", "Speed"),
+                  {{1, {}, {}}, {1, {P(wood, 100)}, {}}, {1, {P(wood, 250), P(stone, 5)}, {}}}};
+    Upgrade health{UpgradeId::Create("Upgrade", "Health"), {{2, {}, {}}, {2, {P(stone, 900)}, {}}}};  // house 3
     database.Upgrades = {speed, health};
     Ui::HudWindow::PlayerResourceRequiredProvider player(game, database, sheet);
 
-    EXPECT_EQ(player.HowManyResourcePlayerRequired(OfferFor(wood)), 100.0) << "not bought yet: the first record";
+    EXPECT_TRUE(player.Accepts(OfferFor(wood))) << "not bought yet: the first level's price";
+    EXPECT_EQ(player.HowManyResourcePlayerRequired(OfferFor(wood)), 100.0);
     sheet.SetUpgradeLevel(speed.Id, 1);
     EXPECT_EQ(player.HowManyResourcePlayerRequired(OfferFor(wood)), 250.0);
-    sheet.SetUpgradeLevel(speed.Id, 7);
-    EXPECT_EQ(player.HowManyResourcePlayerRequired(OfferFor(wood)), 250.0) << "past the records: the last one";
-    EXPECT_FALSE(player.Accepts(OfferFor(stone))) << "locked by the house's level";
+    EXPECT_TRUE(player.Accepts(OfferFor(stone)));
+    for (int bought : {2, 7}) {
+        sheet.SetUpgradeLevel(speed.Id, bought);
+        EXPECT_FALSE(player.Accepts(OfferFor(wood))) << "a finished upgrade asks for nothing";
+        EXPECT_EQ(player.HowManyResourcePlayerRequired(OfferFor(wood)), std::numeric_limits<double>::lowest());
+    }
+    EXPECT_FALSE(player.Accepts(OfferFor(stone))) << "the health upgrade is locked by the house's level";
 }
 
 TEST_F(ProvidersTest, AStructureWithoutItsEntityFailsTheQuestion) {

@@ -1,0 +1,221 @@
+// The shop, the daily rewards and the HUD's small offer drawn in a window over the village (SDL's
+// off-screen driver where no display answers): each run taps what a player would, and its last frame
+// shows the window's frame where the village was, the offer's draining bar on the HUD, or the placeholder
+// that covers a watched offer's advertisement. Where to tap comes from the shipped views laid out at the
+// window's size. Set VV_KEEP_SHOTS to a folder to keep the frames.
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include "app/game/UiButtons.hpp"
+#include "game/world/GameResources.hpp"
+#include "main/Application.hpp"
+#include "main/Program.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "support/TempFolder.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
+#include "ui/framework/widgets/QuendleWorld.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Tolvar::Composition;
+
+constexpr int Width = 1280, Height = 720;
+
+void UseAWindow() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+struct Box {
+    float Left = 0, Bottom = 0, Right = 0, Top = 0;
+    int X() const { return static_cast<int>((Left + Right) / 2); }
+    int Y() const { return static_cast<int>((Bottom + Top) / 2); }
+};
+
+// Lays the HUD out at the window's size in a run of its own and reads where its widgets are.
+class Layout {
+public:
+    explicit Layout(const fs::path& dataDir) {
+        Platform::Ui::Screen::Set({float(Width), float(Height)}, Platform::Rect(0, 0, float(Width), float(Height)));
+        _app =
+            std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir, false);
+        _app->Start({});
+        for (int i = 0; i < 200 && !_app->GameInitialized(); ++i) _app->RunFrame();
+        for (int i = 0; i < 10; ++i) _app->RunFrame();
+    }
+    void RunFor(int frames) {
+        for (int i = 0; i < frames; ++i) _app->RunFrame();
+    }
+    void Tap(const Box& box) {
+        Platform::Ui::EventSystem().Tap({float(box.X()), float(box.Y())});
+        RunFor(40);
+    }
+    ~Layout() {
+        _app.reset();
+        Platform::Ui::Screen::Reset();
+    }
+    Box Widget(const char* panel, const char* name) const {
+        const auto corners = Object(panel, name).GetComponent<Platform::Ui::RectTransform>()->GetWorldCorners();
+        return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+    }
+
+private:
+    Platform::GameObject& Object(const char* panel, const char* name) const {
+        using Ecs::Quendle::Path;
+        Ecs::World& ui = _app->ProjectScope().Resolve<Ecs::Quendle::QuendleContext>()->World();
+        const Ecs::Entity entity =
+            Ecs::Quendle::QuendleExtensions::FindSingleEntityWithPath(ui, Path::Create(Path::Parse(panel), name));
+        return Ecs::Quendle::QuendleResources::GetWidget(entity).GetGameObject();
+    }
+
+    std::unique_ptr<Application> _app;
+};
+
+struct Shot {
+    int W = 0, H = 0;
+    std::vector<stbi_uc> Pixels;
+    // Pixels within `tolerance` of the colour in a box given in screen pixels (origin lower-left).
+    long Near(const Box& box, int r, int g, int b, int tolerance = 14) const {
+        long n = 0;
+        for (int y = std::max(0, int(box.Bottom)); y < std::min(H, int(box.Top)); ++y)
+            for (int x = std::max(0, int(box.Left)); x < std::min(W, int(box.Right)); ++x) {
+                const stbi_uc* p = &Pixels[(static_cast<std::size_t>(H - 1 - y) * W + x) * 4];
+                n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                     std::abs(p[2] - b) <= tolerance;
+            }
+        return n;
+    }
+};
+
+Shot WindowRun(const fs::path& dataDir, const std::string& script, int frames, const char* name) {
+    TempFolder temp;
+    const fs::path shot = temp.Path / (std::string(name) + ".png");
+    std::ofstream(temp.Path / "in.txt") << script;
+    std::ostringstream out, err;
+    // Game time steps with the frames, as in the headless probe, however busy the machine is.
+    const int code = RunProgram({"--data-dir", dataDir.string(), "--fixed-step", "--frames", std::to_string(frames),
+                                 "--size", std::to_string(Width) + "x" + std::to_string(Height), "--input",
+                                 (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
+                                out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
+    if (const char* keep = std::getenv("VV_KEEP_SHOTS"))
+        fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
+    Shot result;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &result.W, &result.H, &channels, 4);
+    if (pixels == nullptr) {
+        ADD_FAILURE() << "no screenshot";
+        return result;
+    }
+    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.W) * result.H * 4);
+    stbi_image_free(pixels);
+    return result;
+}
+
+std::string TapAt(int frame, const Box& box) {
+    return std::to_string(frame) + " tap " + std::to_string(box.X()) + " " + std::to_string(box.Y()) + "\n";
+}
+
+// The windows' frame colour (0.12, 0.14, 0.18) covers most of the middle of the screen.
+constexpr Box Middle{Width * 0.3f, Height * 0.3f, Width * 0.7f, Height * 0.7f};
+constexpr long MiddleArea = static_cast<long>(Width * 0.4f * Height * 0.4f);
+
+TEST(OffersWindowedRun, TheShopOpensFromTheTopPanelOverTheVillage) {
+    UseAWindow();
+    TempFolder home;
+    Box crystals;
+    {
+        Layout layout(home.Path / "probe");
+        crystals = layout.Widget("Hud.Top", "Price.01");
+    }
+    const Shot shot = WindowRun(home.Path / "data", TapAt(200, crystals), 300, "shop");
+    // Shelves and rows are drawn on the frame; the frame's own colour still shows around them.
+    EXPECT_GT(shot.Near({Width * 0.05f, Height * 0.05f, Width * 0.95f, Height * 0.95f}, 31, 36, 46),
+              static_cast<long>(Width * Height) / 20);
+    EXPECT_GT(shot.Near(Middle, 46, 51, 69) + shot.Near(Middle, 31, 36, 46), MiddleArea / 4) << "the rows' colour";
+}
+
+TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
+    UseAWindow();
+    TempFolder home;
+    Box button;
+    {
+        Layout layout(home.Path / "probe");
+        button = layout.Widget("Hud.HudButtons", "DailyReward");
+    }
+    const Shot shot = WindowRun(home.Path / "data", TapAt(200, button), 300, "daily");
+    EXPECT_GT(shot.Near(Middle, 31, 36, 46) + shot.Near(Middle, 41, 46, 59), MiddleArea / 4);
+    // The patron halves of the rows, purple, down the right side of the window.
+    EXPECT_GT(shot.Near({Width * 0.6f, Height * 0.1f, Width * 0.88f, Height * 0.75f}, 140, 89, 178, 20), 2000);
+}
+
+TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
+    UseAWindow();
+    TempFolder home;
+    // The column of HUD buttons down the right edge, from the settings button's column.
+    Box column;
+    {
+        Layout layout(home.Path / "probe");
+        const Box settings = layout.Widget("Hud.HudButtons", "Settings");
+        column = {settings.Left, Height * 0.3f, settings.Right, float(Height)};
+    }
+    {
+        // A first run shows the offer buttons (as the tutorial's end does) and the game saves them.
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), home.Path / "data", false);
+        app.Start({});
+        for (int i = 0; i < 200 && !app.GameInitialized(); ++i) app.RunFrame();
+        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        app.Quit();
+    }
+    Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
+    // The first small offer shows 15 s after the village is ready.
+    const Shot shot = WindowRun(home.Path / "data", "", 60 * 17, "offer");
+    // Against the column before the first offer: the bar's yellow is new (the calendar's star is yellow too).
+    const Shot before = WindowRun(home.Path / "data", "", 300, "before-offer");
+    EXPECT_GT(shot.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + 40) << "the bar";
+}
+
+TEST(OffersWindowedRun, AWatchedOfferShowsThatNoAdvertisementPlays) {
+    UseAWindow();
+    TempFolder home;
+    // The offer's button and the watch button as a player finds them once the first offer shows.
+    constexpr int OfferShown = 60 * 17;
+    Box advertise, watch;
+    {
+        Layout layout(home.Path / "probe");
+        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        layout.RunFor(OfferShown);
+        advertise = layout.Widget("Hud.HudButtons", "Advertise");
+        layout.Tap(advertise);
+        watch = layout.Widget("AdvertiseOffer.AdvertiseOffer", "Watch");
+    }
+    {
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), home.Path / "data", false);
+        app.Start({});
+        for (int i = 0; i < 200 && !app.GameInitialized(); ++i) app.RunFrame();
+        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        app.Quit();
+    }
+    Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
+    // One second into the two seconds of the show.
+    const Shot shot = WindowRun(home.Path / "data", TapAt(OfferShown, advertise) + TapAt(OfferShown + 60, watch),
+                                OfferShown + 120, "placeholder");
+    // The placeholder's frame, (0.16, 0.14, 0.22), over the middle, its shade darkening the village.
+    EXPECT_GT(shot.Near(Middle, 41, 36, 56, 8), MiddleArea / 3) << "the placeholder's frame";
+    EXPECT_GT(shot.Near({0, 0, Width * 0.15f, Height * 0.3f}, 0, 0, 0, 40), static_cast<long>(Width * Height) / 40)
+        << "the shade";
+    EXPECT_GT(shot.Near({Width * 0.4f, Height * 0.6f, Width * 0.6f, Height * 0.7f}, 255, 217, 102, 40), 100)
+        << "the title";
+}
+
+}  // namespace

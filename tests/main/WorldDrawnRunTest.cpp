@@ -1,0 +1,357 @@
+// The world as a player sees it in a 1280 x 720 window (off screen without a display): the village's
+// figures, resources and effects drawn where the game places them. Each test runs the shipped game,
+// takes the frame and judges regions of it by their pixels, finding where a thing is drawn from the
+// run's report (its camera and positions). The frames stay in the build folder (VV_SCREENSHOT_DIR) for
+// a person to look at.
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include "app/game/GameContext.hpp"
+#include "combat/DamageContracts.hpp"
+#include "game/world/ArchBehaviour.hpp"
+#include "game/world/Bag.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/ResourceParticles.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "main/Application.hpp"
+#include "main/RunReport.hpp"
+#include "platform/desktop/DesktopFrontEnd.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
+#include "platform/text/Font.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Tolvar::Composition;
+using Json = nlohmann::json;
+
+fs::path ScreenshotFolder() {
+    const fs::path folder = VV_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    return folder;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Shot {
+    int Width = 0, Height = 0;
+    std::vector<stbi_uc> Pixels;
+    bool Load(const fs::path& png) {
+        int channels = 0;
+        stbi_uc* data = stbi_load(png.c_str(), &Width, &Height, &channels, 4);
+        if (data == nullptr) return false;
+        Pixels.assign(data, data + static_cast<std::size_t>(Width) * Height * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    Rgb At(int x, int y) const {
+        const stbi_uc* p = &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels of [x0, x1) x [y0, y1) (y from the top, clipped to the picture) that `test` accepts.
+    long Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+        long n = 0;
+        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x) n += test(At(x, y));
+        return n;
+    }
+};
+
+// The shipped game in a window, its scene ready and the walkable area built.
+class WindowedGame {
+public:
+    WindowedGame() {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
+        Platform::Desktop::WindowSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        std::string why;
+        auto window = Platform::Desktop::DesktopWindow::Open(settings, why);
+        if (!window) throw std::runtime_error("no window: " + why);
+        const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
+        _app = std::make_unique<Application>(data, _dataDir.Path, false);
+        _app->Start({});
+        _front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
+            std::move(window), Platform::SceneManager::Current(), _app->Loop(), _events);
+        Platform::Desktop::ArtImages art;
+        if (!Platform::Desktop::DesktopFrontEnd::ReadArt(Platform::Files::ResourceStore(data.Roots), art, why))
+            throw std::runtime_error(why);
+        _front->UseArt(art);
+        for (int i = 0; i < 600 && !(_app->GameInitialized() && Platform::Nav::NavMesh::Current() &&
+                                     Platform::Nav::NavMesh::Current()->PendingTiles() == 0);
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the walkable area builds meanwhile
+            Frame();
+        }
+        if (!_app->GameInitialized()) throw std::runtime_error("the game scene never initialized");
+    }
+    Application& App() { return *_app; }
+    Ecs::World& Game() { return _app->GameScope()->Resolve<Ecs::Game::GameContext>()->World; }
+    Ecs::Entity Player() { return Ecs::Game::GameExtensions::GetPlayer(Game()); }
+    void Frame() {
+        _app->RunFrame();
+        ++_frames;
+    }
+    // Warped there once the walkable area takes it.
+    bool Teleport(Platform::Vector3 to) {
+        for (int i = 0; i < 300; ++i) {
+            if (Platform::Vector3::Distance(Game().Get<Ecs::Game::Position>(Player()).Vector, to) < 1.0f) return true;
+            Ecs::Game::GameExtensions::TeleportPlayer(Game(), Player(), to);
+            Frame();
+        }
+        return false;
+    }
+    // The frame drawn now, kept as NAME.png, and the report of the run at this frame.
+    Shot Capture(const std::string& name, Json& report) {
+        const fs::path png = ScreenshotFolder() / (name + ".png");
+        std::string why;
+        EXPECT_TRUE(_front->Capture(png, why)) << why;
+        report = Json::parse(BuildRunReport(*_app, _app->Recorder(), _frames));
+        Shot shot;
+        EXPECT_TRUE(shot.Load(png));
+        return shot;
+    }
+
+private:
+    TempFolder _dataDir;
+    std::unique_ptr<Application> _app;
+    Platform::Ui::EventSystem _events;
+    std::unique_ptr<Platform::Desktop::DesktopFrontEnd> _front;
+    int _frames = 0;
+};
+
+Platform::Vector3 VectorOf(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+// Where the report's camera draws a world point: pixels from the top-left of the picture.
+struct ReportCamera {
+    Platform::SceneManager scenes;
+    Platform::Render::Camera* camera = nullptr;
+    explicit ReportCamera(const Json& c) {
+        Platform::GameObject& eye = scenes.CreateGameObject("ReportCamera");
+        eye.GetTransform().SetPosition(VectorOf(c["position"]));
+        const Json& q = c["rotation"];
+        eye.GetTransform().SetRotation(
+            Platform::Quaternion{q[0].get<float>(), q[1].get<float>(), q[2].get<float>(), q[3].get<float>()}
+                .Normalized());
+        camera = &eye.AddComponent<Platform::Render::Camera>();
+        camera->fieldOfView = c["fieldOfView"].get<float>();
+        camera->nearClipPlane = c["nearClipPlane"].get<float>();
+        camera->farClipPlane = c["farClipPlane"].get<float>();
+        camera->pixelSize = {c["screen"][0].get<float>(), c["screen"][1].get<float>()};
+    }
+    Platform::Vector2 Pixel(Platform::Vector3 world) const {
+        const Platform::Vector3 s = camera->WorldToScreenPoint(world);
+        return {s.x, camera->pixelSize.y - s.y};
+    }
+};
+
+// The player's tunic, lit or in shade: blue well over red and green.
+bool Tunic(Rgb c) { return c.b > c.r + 60 && c.b > c.g + 25 && c.b > 90; }
+
+TEST(WorldDrawnRun, ThePlayersFigureStandsAtTheScreensCentreInItsOwnColours) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Json report;
+    const Shot shot = game.Capture("world-player", report);
+    ASSERT_FALSE(report["player"].is_null());
+    ReportCamera camera(report["camera"]);
+    const Platform::Vector2 chest =
+        camera.Pixel(VectorOf(report["player"]["position"]) + Platform::Vector3{0, 1.0f, 0});
+    // The camera follows the player: the figure is near the middle of the picture.
+    EXPECT_NEAR(chest.x, shot.Width / 2.0, shot.Width / 8.0);
+    EXPECT_NEAR(chest.y, shot.Height / 2.0, shot.Height / 6.0);
+    const int x = static_cast<int>(chest.x), y = static_cast<int>(chest.y);
+    EXPECT_GT(shot.Count(x - 40, y - 40, x + 40, y + 40, Tunic), 40) << "at (" << x << ", " << y << ")";
+    // Skin or hair above the tunic: a head, not a coloured column.
+    const auto head = [](Rgb c) { return c.r > c.g + 25 && c.g > c.b && c.r > 70; };
+    EXPECT_GT(shot.Count(x - 40, y - 60, x + 40, y + 10, head), 15);
+    // Away from the figure the meadow shows no tunic.
+    EXPECT_LT(shot.Count(x + 200, y - 40, x + 280, y + 40, Tunic), 5);
+}
+
+// The boar's hide, lit or in shade: a warm brown, red over green over blue.
+bool BoarBrown(Rgb c) { return c.r > c.g + 12 && c.g > c.b + 8 && c.r - c.b > 45 && c.r > 50 && c.r < 200; }
+
+TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
+    WindowedGame game;
+    // At the meadow's edge (its centre is (48, 14)): the boars wander into view and come to the player.
+    ASSERT_TRUE(game.Teleport({48.0f, 4.0f, 22.0f}));
+    Json report;
+    Shot shot;
+    std::vector<Platform::Vector2> boars;
+    for (int attempt = 0; attempt < 12 && boars.empty(); ++attempt) {
+        for (int i = 0; i < 60; ++i) game.Frame();
+        shot = game.Capture("world-boar", report);
+        ReportCamera camera(report["camera"]);
+        for (const Json& agent : report["agentPositions"]) {
+            if (agent["id"] != "Agent.Boar") continue;
+            // Halfway up its body, on screen with room around it.
+            const Platform::Vector2 p = camera.Pixel(VectorOf(agent["position"]) + Platform::Vector3{0, 0.5f, 0});
+            if (p.x > 80 && p.x < 1200 && p.y > 80 && p.y < 640) boars.push_back(p);
+        }
+    }
+    ASSERT_FALSE(boars.empty()) << "no boar came into view";
+    // Each boar on screen: its hide around the point the report gives, none of it as far off the other way.
+    for (const Platform::Vector2 p : boars) {
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        const long hide = shot.Count(x - 30, y - 30, x + 30, y + 30, BoarBrown);
+        EXPECT_GT(hide, 150) << "at (" << x << ", " << y << ")";
+    }
+    const Platform::Vector2 first = boars.front();
+    const int awayX = static_cast<int>(first.x < 640 ? first.x + 300 : first.x - 300),
+              awayY = static_cast<int>(first.y);
+    EXPECT_LT(shot.Count(awayX - 30, awayY - 30, awayX + 30, awayY + 30, BoarBrown), 60) << "the meadow's grass";
+}
+
+// The resources' particles: green leaves, brown chips.
+bool Leaf(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 40 && c.g > 120; }
+
+TEST(WorldDrawnRun, AHitOnTheOaksCrownThrowsLeavesInTheOaksRegion) {
+    WindowedGame game;
+    // West of the village's first oak (34, 70).
+    ASSERT_TRUE(game.Teleport({31.5f, 4.0f, 70.0f}));
+    for (int i = 0; i < 30; ++i) game.Frame();
+    Ecs::World& world = game.Game();
+    Ecs::Entity oak = Ecs::Entity::Null;
+    Ecs::QueryDescription resources;
+    resources.WithAll<Ecs::Game::StaticResource, Ecs::Game::Position>();
+    world.ForEach<Ecs::Game::Position>(resources, [&](Ecs::Entity e, Ecs::Game::Position& p) {
+        if (Platform::Vector3::Distance(p.Vector, {34, 4, 70}) < 0.5f) oak = e;
+    });
+    ASSERT_NE(oak, Ecs::Entity::Null);
+    Json before;
+    const Shot calm = game.Capture("world-oak-before", before);
+    // Strikes until the crown's stage is spent: its block animation shakes the crown and throws leaves.
+    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
+    const int stage = world.Get<Ecs::Game::StaticResource>(oak).CurrentBlock;
+    for (int i = 0; i < 20 && world.Get<Ecs::Game::StaticResource>(oak).CurrentBlock == stage; ++i) {
+        damage->Deal(game.Player(), oak, Ecs::Game::EInstrumentType::Axe);
+        game.Frame();
+    }
+    ASSERT_NE(world.Get<Ecs::Game::StaticResource>(oak).CurrentBlock, stage) << "the crown was never spent";
+    game.Frame();
+    game.Frame();
+    ASSERT_GT(Ecs::Game::ParticlesContext::Instance()->GetSystem(Ecs::Game::EResourceParticle::Leafs).ParticleCount(),
+              0);
+    Json report;
+    const Shot hit = game.Capture("world-oak-hit", report);
+    ReportCamera camera(report["camera"]);
+    // The leaves fly around the crown: more green specks over the oak's upper part than before the hit,
+    // where the crown's green was already.
+    const Platform::Vector2 crown = camera.Pixel({34.0f, 6.5f, 70.0f});
+    const int x = static_cast<int>(crown.x), y = static_cast<int>(crown.y);
+    long changed = 0;
+    for (int py = y - 90; py < y + 90; ++py)
+        for (int px = x - 90; px < x + 90; ++px) {
+            if (px < 0 || py < 0 || px >= hit.Width || py >= hit.Height) continue;
+            const Rgb a = calm.At(px, py), b = hit.At(px, py);
+            changed += Leaf(b) && std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+        }
+    EXPECT_GT(changed, 20) << "leaves at (" << x << ", " << y << ")";
+}
+
+TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Ecs::World& world = game.Game();
+    const Platform::Vector3 start = world.Get<Ecs::Game::Position>(game.Player()).Vector;
+    const Platform::Vector3 at = start + Platform::Vector3{3.0f, 0.0f, 0.0f};
+    const Ecs::Entity rock =
+        world.Create(Ecs::Game::Prefab("Resource.Rock"), Ecs::Game::Position(at), Ecs::Game::Angle(0.0f));
+    const Ecs::EntityReference target = world.Reference(rock);
+    for (int i = 0; i < 30 && !world.Has<Ecs::Game::BlockId>(rock); ++i) game.Frame();
+    Json before;
+    const Shot calm = game.Capture("world-drops-before", before);
+    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
+    for (int i = 0; i < 40 && world.IsAlive(target) && !world.Has<Ecs::Game::Dead>(rock); ++i) {
+        damage->Deal(game.Player(), rock, Ecs::Game::EInstrumentType::Pickaxe);
+        game.Frame();
+    }
+    ASSERT_TRUE(!world.IsAlive(target) || world.Has<Ecs::Game::Dead>(rock));
+    // Mid-flight, away from where the rock stood and from the player: a pickup's model where it is.
+    Ecs::QueryDescription pickups;
+    pickups.WithAll<Ecs::Game::Bag, Ecs::Game::Position>();
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        std::vector<Platform::Vector3> flying;
+        world.ForEach<Ecs::Game::Position>(pickups, [&](Ecs::Entity, Ecs::Game::Position& p) {
+            const Platform::Vector3 player = world.Get<Ecs::Game::Position>(game.Player()).Vector;
+            const auto across = [](Platform::Vector3 a, Platform::Vector3 b) {
+                return std::hypot(a.x - b.x, a.z - b.z);
+            };
+            if (across(p.Vector, at) > 1.0f && across(p.Vector, player) > 0.8f) flying.push_back(p.Vector);
+        });
+        if (flying.empty()) {
+            game.Frame();
+            continue;
+        }
+        Json report;
+        const Shot shot = game.Capture("world-drops-flying", report);
+        ReportCamera camera(report["camera"]);
+        int seen = 0;
+        for (const Platform::Vector3 p : flying) {
+            const Platform::Vector2 px = camera.Pixel(p);
+            const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+            long changed = 0;
+            for (int py = y - 8; py < y + 8; ++py)
+                for (int qx = x - 8; qx < x + 8; ++qx) {
+                    if (qx < 0 || py < 0 || qx >= shot.Width || py >= shot.Height) continue;
+                    const Rgb a = calm.At(qx, py), b = shot.At(qx, py);
+                    changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+                }
+            seen += changed > 12;
+        }
+        EXPECT_GT(seen, 0) << flying.size() << " pickups in flight, none drawn where they are";
+        return;
+    }
+    FAIL() << "no pickup was seen in flight";
+}
+
+// The level-up effect: a golden ring and sparks.
+bool Gold(Rgb c) { return c.r > 180 && c.g > 130 && c.b < 120 && c.r > c.b + 90; }
+
+TEST(WorldDrawnRun, TheLevelUpEffectShinesAroundThePlayer) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Json report;
+    const Shot calm = game.Capture("world-levelup-before", report);
+    ReportCamera camera(report["camera"]);
+    const Platform::Vector2 feet = camera.Pixel(VectorOf(report["player"]["position"]));
+    const int x = static_cast<int>(feet.x), y = static_cast<int>(feet.y);
+    // The compass arrow beside the player is golden too: only what the effect adds counts.
+    const long before = calm.Count(x - 120, y - 120, x + 120, y + 60, Gold);
+    Ecs::Game::AArchBehaviour* behaviour = nullptr;
+    ASSERT_TRUE(Ecs::Game::GameResources::TryGetArchBehaviour(game.Game(), game.Player(), behaviour));
+    Platform::Transform* effect = behaviour->GetTransform().FindChild("LevelUp");
+    ASSERT_NE(effect, nullptr);
+    effect->GetGameObject().SetActive(true);  // as a level gained switches it on
+    for (int i = 0; i < 12; ++i) game.Frame();
+    const Shot shining = game.Capture("world-levelup", report);
+    EXPECT_GT(shining.Count(x - 120, y - 120, x + 120, y + 60, Gold), before + 150);
+    // It switches itself off again.
+    for (int i = 0; i < 150; ++i) game.Frame();
+    EXPECT_FALSE(effect->GetGameObject().IsActiveSelf());
+}
+
+}  // namespace
