@@ -76,11 +76,15 @@ void CheckTags(const Json& node, const std::string& graph, const std::set<std::s
 }
 }  // namespace
 
-std::vector<std::string> CheckShippedGraphs(const Platform::Files::ResourceStore& store) {
-    Ecs::Fsm::NodeTypeRegistry& registry = Ecs::Fsm::NodeTypeRegistry::Global();
+void RegisterGameNodes(Ecs::Fsm::NodeTypeRegistry& registry) {
     Ecs::Game::RegisterQuestNodes(registry);
     Ui::HudWindow::RegisterQuestButtonNodes(registry);
     Ecs::Combat::RegisterCombatNodes(registry);
+}
+
+std::vector<std::string> CheckShippedGraphs(const Platform::Files::ResourceStore& store) {
+    Ecs::Fsm::NodeTypeRegistry& registry = Ecs::Fsm::NodeTypeRegistry::Global();
+    RegisterGameNodes(registry);
 
     std::vector<std::string> problems;
     // Graphs read ids in the game data's word lists, as in the game; broken game data is reported by

@@ -9,8 +9,14 @@
 namespace Platform::Files {
 class ResourceStore;
 }
+namespace Ecs::Fsm {
+class NodeTypeRegistry;
+}
 
 namespace Tolvar::Composition {
+
+// The node types the game's graphs may name beyond the reader's own: the quests', the HUD's and combat's.
+void RegisterGameNodes(Ecs::Fsm::NodeTypeRegistry& registry);
 
 // One line per problem; empty when the graphs are sound. Registers the game's node types first.
 std::vector<std::string> CheckShippedGraphs(const Platform::Files::ResourceStore& store);

@@ -3,8 +3,10 @@
 // it, and the input script of what the probe did, for `village` to play on a copy of the save.
 #pragma once
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "app/game/UiButtons.hpp"
 #include "game/quests/QuestHub.hpp"
 #include "game/quests/Tutorial.hpp"
+#include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventoryContainer.hpp"
@@ -26,6 +29,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -128,20 +132,89 @@ struct Step {
 // The game has started by this frame, its prewarming done.
 constexpr int WalkStart = 46;
 
-// The joystick held at (x, y) for `until` - 30 frames from WalkStart: the player walks from the
-// village's start. Step gaps after the walk count from frame 0, so they add WalkStart - 30 as well.
-inline std::string Walk(double x, double y, int until) {
-    std::ostringstream line;
-    line << WalkStart << "-" << until + WalkStart - 30 << " joystick " << x << ' ' << y << '\n';
-    return line.str();
+// How far outside a structure's ring the prepared player stands, and the frames of the step that
+// takes it well inside (the player covers about a unit in 16 frames).
+constexpr float Outside = 1.5f;
+constexpr int StepFrames = 45;
+// The first frame a step of the play may follow the step into the ring.
+constexpr int AfterStep = WalkStart + StepFrames + 5;
+
+// Where a walk along `path` first comes within `reach` of `point` on the ground, if it does.
+inline std::optional<Platform::Vector3> Crossing(const std::vector<Platform::Vector3>& path, Platform::Vector3 point,
+                                                 float reach) {
+    auto inside = [&](Platform::Vector3 p) {
+        const float dx = p.x - point.x, dz = p.z - point.z;
+        return dx * dx + dz * dz <= reach * reach;
+    };
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (!inside(path[i])) continue;
+        if (i == 0) return path[0];
+        // Halves the segment that enters the circle down to its crossing.
+        Platform::Vector3 out = path[i - 1], in = path[i];
+        for (int k = 0; k < 24; ++k) {
+            const Platform::Vector3 mid{(out.x + in.x) / 2, (out.y + in.y) / 2, (out.z + in.z) / 2};
+            (inside(mid) ? in : out) = mid;
+        }
+        return in;
+    }
+    return std::nullopt;
 }
 
-// From the start round the north side of the workshop (its walls stand south-east of its point and
-// block the way) into its ring.
-inline std::string WorkshopWalk() {
-    std::ostringstream turn;
-    turn << 322 + WalkStart - 30 << "-" << 343 + WalkStart - 30 << " joystick 0.316 -0.948\n";
-    return Walk(-0.933, -0.361, 320) + turn.str();
+// The player stands a little outside the structure's ring, where the way from the village start comes
+// to it round the buildings' walls; the joystick returned, held for StepFrames, takes it on that way
+// into the ring, where the world button shows. (A straight walk across the village would meet walls.)
+inline Vector2 StandBy(Ecs::World& world, const char* structure) {
+    const Ecs::Game::StructureId id = Ecs::Game::StructureId::Parse(structure);
+    Ecs::Entity entity = Ecs::Entity::Null;
+    Ecs::QueryDescription query;
+    query.WithAll<Ecs::Game::StructurePoint, Ecs::Game::WorldButton, Ecs::Game::Position>();
+    world.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
+        if (point.Id == id) entity = e;
+    });
+    EXPECT_NE(entity, Ecs::Entity::Null) << structure;
+    const Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
+    EXPECT_NE(mesh, nullptr);
+    if (entity == Ecs::Entity::Null || mesh == nullptr) return {0, 0};
+    const Platform::Vector3 point = world.Get<Ecs::Game::Position>(entity).Vector;
+    const float radius = world.Get<Ecs::Game::WorldButton>(entity).Radius;
+    const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(world);
+    const Platform::Vector3 start = world.Get<Ecs::Game::Position>(player).Vector;
+    // The way in: the shortest walk from the start to a walkable spot a unit inside the ring (the
+    // structure's point itself may stand in its walls).
+    Platform::Nav::NavMeshPath path;
+    float shortest = std::numeric_limits<float>::max();
+    for (int i = 0; i < 32; ++i) {
+        const float angle = static_cast<float>(i) * 6.2831853f / 32.0f;
+        const Platform::Vector3 spot{point.x + std::cos(angle) * (radius - 1.0f), point.y,
+                                     point.z + std::sin(angle) * (radius - 1.0f)};
+        Platform::Nav::NavMeshHit hit;
+        Platform::Nav::NavMeshPath way;
+        if (!mesh->SamplePosition(spot, hit, 0.25f) || !mesh->CalculatePath(start, hit.position, way) ||
+            way.status != Platform::Nav::NavMeshPathStatus::PathComplete)
+            continue;
+        float length = 0.0f;
+        for (std::size_t c = 1; c < way.corners.size(); ++c) {
+            const float dx = way.corners[c].x - way.corners[c - 1].x, dz = way.corners[c].z - way.corners[c - 1].z;
+            length += std::sqrt(dx * dx + dz * dz);
+        }
+        if (length < shortest) {
+            shortest = length;
+            path = std::move(way);
+        }
+    }
+    EXPECT_FALSE(path.corners.empty()) << "no way from the start into the ring of " << structure;
+    if (path.corners.empty()) return {0, 0};
+    const std::optional<Platform::Vector3> stand = Crossing(path.corners, point, radius + Outside);
+    const Platform::Vector3 aim = path.corners.back();
+    EXPECT_TRUE(stand) << structure << "'s ring is around the start";
+    if (!stand) return {0, 0};
+    Ecs::Game::GameExtensions::TeleportPlayer(world, player, *stand);
+    const float dx = aim.x - stand->x, dz = aim.z - stand->z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length <= 0.0f) return {0, 0};
+    // The camera looks along the diagonal: the joystick's up is the world's +x +z.
+    constexpr float half = 0.70710678f;
+    return {(dx - dz) * half / length, (dx + dz) * half / length};
 }
 
 class GameWindowsRun : public ::testing::Test {
@@ -191,6 +264,14 @@ protected:
         world.Get<Ecs::Game::Level>(entity).Value = level;
         world.Get<Ecs::Game::EStructureState>(entity) = Ecs::Game::EStructureState::Built;
     }
+    void StandBy(Ecs::World& world, const char* structure) {
+        const Vector2 stick = GameWindowsPlay::StandBy(world, structure);
+        std::ostringstream line;
+        line << WalkStart << "-" << WalkStart + StepFrames - 1 << " joystick " << stick.x << ' ' << stick.y << '\n';
+        stepIn = line.str();
+    }
+    const std::string& StepIn() const { return stepIn; }
+
     static void ShowHudButton(Tolvar::EHudButtons button) {
         Tolvar::UiButtons::Visible = static_cast<Tolvar::EHudButtons>(
             static_cast<std::int32_t>(Tolvar::UiButtons::Visible) | static_cast<std::int32_t>(button));
@@ -262,6 +343,7 @@ protected:
     static int Counted(const Json& report, const char* path) { return report["analyticsEvents"].value(path, 0); }
 
     TempFolder prepared, played, work;
+    std::string stepIn;
     // The headless screen; a window run probes at its window's size.
     Vector2 screen{1920, 1080};
 };

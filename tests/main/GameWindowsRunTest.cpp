@@ -15,17 +15,17 @@ using Ui::ForgeWindow::ForgeDrawerBehaviour;
 constexpr int AllFrames = 100000;
 
 TEST_F(GameWindowsRun, TheForgeFromItsButtonForgesTheNextAxeAndBackClosesIt) {
-    Prepare([](Application& app, Ecs::World& world) {
+    Prepare([this](Application& app, Ecs::World& world) {
         Build(world, "Manufacture.Forge", 1);
         Store(app, "Resource.Wood.Block", 40);
         Store(app, "Resource.Stone.Block", 15);
+        StandBy(world, "Manufacture.Forge");
     });
     const std::string script =
-        Probe(Walk(0.52, 0.852, 285),
-              {{290 + WalkStart - 30, StructureButton},
-               {60, FirstRow<Ui::ForgeWindow::ForgeWindow, Ui::ForgeWindow::ForgePanel, ForgeDrawerBehaviour>(
-                        &ForgeDrawerBehaviour::_button)},
-               {60, nullptr}});
+        Probe(StepIn(), {{AfterStep, StructureButton},
+                         {60, FirstRow<Ui::ForgeWindow::ForgeWindow, Ui::ForgeWindow::ForgePanel, ForgeDrawerBehaviour>(
+                                  &ForgeDrawerBehaviour::_button)},
+                         {60, nullptr}});
     ASSERT_FALSE(script.empty());
     const Json report = PlayPrepared(script, AllFrames);
     EXPECT_EQ(report["windows"].get<Names>(), Names{"Hud"});
@@ -39,15 +39,16 @@ TEST_F(GameWindowsRun, TheForgeFromItsButtonForgesTheNextAxeAndBackClosesIt) {
 using Ui::ManufactureWindow::ManufactureDrawerBehaviour;
 
 TEST_F(GameWindowsRun, TheWorkshopStartsPlanksAndCollectsThemWhenTheyAreDone) {
-    Prepare([](Application& app, Ecs::World& world) {
+    Prepare([this](Application& app, Ecs::World& world) {
         Build(world, "Manufacture.Workshop", 1);
         Store(app, "Resource.Wood.Block", 4);
+        StandBy(world, "Manufacture.Workshop");
     });
     auto craft = FirstRow<Ui::ManufactureWindow::ManufactureWindow, Ui::ManufactureWindow::ManufacturePanel,
                           ManufactureDrawerBehaviour>(&ManufactureDrawerBehaviour::_craft);
     // The planks take 8 s: 480 frames.
-    const std::string script = Probe(
-        Walk(-0.83, -0.557, 287), {{290 + WalkStart - 30, StructureButton}, {60, craft}, {500, craft}, {60, nullptr}});
+    const std::string script =
+        Probe(StepIn(), {{AfterStep, StructureButton}, {60, craft}, {500, craft}, {60, nullptr}});
     ASSERT_FALSE(script.empty());
     const Json report = PlayPrepared(script, AllFrames);
     EXPECT_EQ(report["windows"].get<Names>(), Names{"Hud"});
@@ -71,17 +72,18 @@ TEST_F(GameWindowsRun, TheInventoryFromTheHudOpensTheCharacteristicsInItsPlace) 
 using Ui::UpgradeWindow::UpgradeDrawerBehaviour;
 
 TEST_F(GameWindowsRun, TheHouseIsUpgradedAndAPlayerUpgradeBoughtInItsWindow) {
-    Prepare([](Application& app, Ecs::World& world) {
+    Prepare([this](Application& app, Ecs::World& world) {
         Build(world, "Manufacture.House", 1);
         // Player level 1, which the house's next level asks for.
         Store(app, "Resource.Experience", 25);
         Store(app, "Resource.Wood.Block", 50);
         Store(app, "Resource.Stone.Block", 30);
         Store(app, "Resource.Planks", 10);
+        StandBy(world, "Manufacture.House");
     });
     const std::string script =
-        Probe(Walk(-0.948, 0.316, 248),
-              {{250 + WalkStart - 30, StructureButton},
+        Probe(StepIn(),
+              {{AfterStep, StructureButton},
                {60, Widget("Upgrade.Upgrade.Upgrade")},
                {60, Widget("UpgradeStructure.UpgradeStructure.Purchase")},
                {60, Widget("UpgradeStructure.UpgradeStructure.Back")},

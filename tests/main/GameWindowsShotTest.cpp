@@ -57,22 +57,24 @@ protected:
 };
 
 TEST_F(WindowShots, TheForge) {
-    Prepare([](Application& app, Ecs::World& world) {
+    Prepare([this](Application& app, Ecs::World& world) {
         Build(world, "Manufacture.Forge", 1);
         Store(app, "Resource.Wood.Block", 40);
         Store(app, "Resource.Stone.Block", 15);
+        StandBy(world, "Manufacture.Forge");
     });
-    const std::string script = Probe(Walk(0.52, 0.852, 285), {{290 + WalkStart - 30, StructureButton}});
+    const std::string script = Probe(StepIn(), {{AfterStep, StructureButton}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Forge"));
 }
 
 TEST_F(WindowShots, TheWorkshop) {
-    Prepare([](Application& app, Ecs::World& world) {
+    Prepare([this](Application& app, Ecs::World& world) {
         Build(world, "Manufacture.Workshop", 1);
         Store(app, "Resource.Wood.Block", 12);
+        StandBy(world, "Manufacture.Workshop");
     });
-    const std::string script = Probe(WorkshopWalk(), {{350 + WalkStart - 30, StructureButton}});
+    const std::string script = Probe(StepIn(), {{AfterStep, StructureButton}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Manufacture"));
 }

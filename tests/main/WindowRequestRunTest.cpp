@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "GameWindowsPlay.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "main/Application.hpp"
 #include "main/RunReport.hpp"
@@ -25,10 +26,6 @@ namespace {
 using namespace Tolvar::Composition;
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-// Once the game has started, the player walks from the village start to the storage, whose world button
-// then shows.
-constexpr const char* WalkToStorage = "80-320 joystick -0.225 0.974\n";
 
 class WindowRun : public ::testing::Test {
 protected:
@@ -76,14 +73,25 @@ protected:
 };
 
 TEST_F(WindowRun, TheStoragesWorldButtonOpensItsWindowAndBackClosesIt) {
-    Start(WalkToStorage);
+    Start("");
     EXPECT_EQ(Windows(), Names{"Hud"});
+    // The structure points become structures in the frames after the start.
+    RunTo(frames + 30);
+    // The player stands by the storage, outside its ring, and takes a step in, where its world button
+    // shows.
+    Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+    const Platform::Vector2 stick = GameWindowsPlay::StandBy(game, "Manufacture.Storage");
+    RunTo(frames + 10);
+    EXPECT_FALSE(StructureButton()) << "a button showed outside the ring";
+    const int stepEnd = frames + GameWindowsPlay::StepFrames;
+    app->Input()->SetLiveStick([&, stick] { return frames < stepEnd ? stick : Platform::Vector2{0, 0}; });
     std::optional<Platform::Vector2> button;
-    while (!button && frames < 450) {
+    while (!button && frames < stepEnd + 60) {
         Frame();
-        if (frames > 320) button = StructureButton();
+        button = GameWindowsPlay::StructureButton(*app);
     }
-    ASSERT_TRUE(button) << "no structure button showed near the storage";
+    ASSERT_TRUE(button) << "no structure button showed near the storage; under its centre: "
+                        << GameWindowsPlay::CoveredBy();
     Platform::Ui::EventSystem().Tap(*button);
     RunTo(frames + 60);
     EXPECT_EQ(Windows(), (Names{"Storage", "Hud"}));

@@ -1,5 +1,5 @@
-// The sample village's quest graphs: every quest of the shipped database has one that reads, and the
-// tutorial chain runs on them from the first step to the third quest.
+// The sample village's tutorial graphs: the chain runs on them from the first step to the fourth quest.
+// (That every quest's graph reads is checked with the game's node types, in tests/main.)
 
 #include <gtest/gtest.h>
 
@@ -79,29 +79,6 @@ GameData ShippedData() {
     return ReadGameData(documents);
 }
 
-TEST(ShippedQuests, EveryQuestHasAGraphThatReads) {
-    const GameData data = ShippedData();
-    const NodeTypeRegistry registry = QuestRegistry();
-    const auto store = Platform::Files::ResourceStore::Default();
-    const auto catalog = Platform::Assets::AssetCatalog::Load(store);
-    for (const Quest& quest : data.Database->Quests) {
-        SCOPED_TRACE(quest.Id.ToString());
-        EXPECT_EQ(quest.Fsm.Id, "Fsm." + quest.Id.ToString());
-        EXPECT_TRUE(std::any_of(data.Prefabs->Prefabs.begin(), data.Prefabs->Prefabs.end(),
-                                [&](const PrefabRecord& record) { return record.Name == quest.Fsm.Id; }));
-        EXPECT_TRUE(catalog.Find(quest.Fsm.Id).has_value());
-        std::shared_ptr<ScriptableGraph> graph;
-        ASSERT_NO_THROW(graph = GraphDocument::Load(store, quest.Fsm.Id, registry));
-        // What the save keeps must read back as a number.
-        for (const BlackboardReference& remembered : graph->RememberVariables) {
-            const auto it = std::find_if(graph->Variables.begin(), graph->Variables.end(),
-                                         [&](const BlackboardVariable& v) { return v.Name == remembered.Variable; });
-            ASSERT_NE(it, graph->Variables.end()) << remembered.Variable;
-            EXPECT_NE(it->Value->As<double>(), nullptr) << remembered.Variable;
-        }
-    }
-}
-
 class ShippedTutorial : public ::testing::Test {
 protected:
     ShippedTutorial() {
@@ -113,6 +90,9 @@ protected:
             for (const char* line : {"1", "2"})
                 Tolvar::Identifier::LocalizationId::Create("Quest", "Tutorial", quest, "Line", line);
         Ecs::Game::GameDependencies::QuestHub = Hub;
+        Hint = Ui.World().Create(Tolvar::Identifier::Path::Create("Tutorial.Movement"));
+        Joystick = Input.World.Create(Ecs::Input::Tag{"Move"}, Ecs::Input::AxisVector{{0.0f, 0.0f}, 1.0f},
+                                      Ecs::Input::Pressed{-1.0f});
     }
     ~ShippedTutorial() override {
         Ecs::Game::GameDependencies::QuestHub.reset();
@@ -137,6 +117,26 @@ protected:
         }
     }
     QuestId Id(const char* text) { return QuestId::Parse(text); }
+    void Push(float x, float y) {
+        Input.World.Get<Ecs::Input::AxisVector>(Joystick).Value = {x, y};
+        Input.World.Get<Ecs::Input::Pressed>(Joystick).Timestamp = Time->Now;
+    }
+    bool HintShown() { return Ui.World().Get<Alive>(Hint).IsYes; }
+    // The compass arrows the graphs show, by what they point at (a removed one fades out as Dead).
+    std::vector<std::string> Arrows() {
+        std::vector<std::string> pointed;
+        Ecs::QueryDescription query;
+        query.WithAll<Compass>().WithNone<Dead>();
+        std::vector<Entity> arrows;
+        Game->World.GetEntities(query, arrows);
+        for (const Entity arrow : arrows) {
+            const Compass& compass = Game->World.Get<Compass>(arrow);
+            pointed.push_back(compass.Type == ECompassType::Resource ? compass.ItemId.ToString()
+                                                                     : std::string("object"));
+        }
+        std::sort(pointed.begin(), pointed.end());
+        return pointed;
+    }
 
     GameData Data = ShippedData();
     Tolvar::Identifier::LocalizationIdFactory Localization;
@@ -167,6 +167,9 @@ protected:
         std::vector<std::shared_ptr<IOnQuestChangeStateListener>>{}, nullptr, Data.Constants);
     std::shared_ptr<GameContext> Game =
         std::make_shared<GameContext>(std::vector<std::shared_ptr<GameContext::Listener>>{});
+    Ecs::Quendle::QuendleContext Ui;
+    Ecs::Input::InputContext Input;
+    Entity Hint, Joystick;
 };
 
 TEST_F(ShippedTutorial, TheFirstTutorialQuestsLeadFromOneToTheNext) {
@@ -176,9 +179,21 @@ TEST_F(ShippedTutorial, TheFirstTutorialQuestsLeadFromOneToTheNext) {
     ASSERT_TRUE(start.IsCompleted());
     start.Result();
     Frames(3);
+    // The walk locks what later quests open, shows the joystick hint and points at the forest.
     EXPECT_EQ(TutorialVariables::BlockedStructures().size(), 3u);
     QuestInfoEntry line;
     EXPECT_TRUE(QuestInfoEntry::TryGet(Id("Quest.Tutorial.Walk"), 1, line));
+    EXPECT_EQ(Hub->GetQuestState(Id("Quest.Tutorial.Walk")), EQuestState::InProgress);
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(Arrows(), std::vector<std::string>{"object"});
+
+    // A light touch of the joystick is not a walk; a real push hides the hint.
+    Push(0.1f, 0.1f);
+    Frames(3);
+    EXPECT_TRUE(HintShown());
+    Push(0.0f, 0.9f);
+    Frames(3);
+    EXPECT_FALSE(HintShown());
     EXPECT_EQ(Hub->GetQuestState(Id("Quest.Tutorial.Walk")), EQuestState::InProgress);
 
     // The trigger at the forest ends the walk: its reward a second later, the next quest at once.
@@ -190,6 +205,8 @@ TEST_F(ShippedTutorial, TheFirstTutorialQuestsLeadFromOneToTheNext) {
     Frames(12);
     EXPECT_EQ(Hub->GetQuestState(Id("Quest.Tutorial.Walk")), EQuestState::Rewarded);
     EXPECT_EQ(Stored("Currency.Crystal"), 5);
+    // Gathering points at the wood first, then at the stone once the wood is in.
+    EXPECT_EQ(Arrows(), std::vector<std::string>{"Resource.Wood.Block"});
 
     // Gathering counts from the quest's start: deliveries before it do not count.
     Deliver("Resource.Wood.Block", 4);
@@ -199,6 +216,8 @@ TEST_F(ShippedTutorial, TheFirstTutorialQuestsLeadFromOneToTheNext) {
     EXPECT_EQ(line.Demand, 10.0);
     EXPECT_NE(static_cast<int>(Tolvar::UiButtons::Visible) & static_cast<int>(Tolvar::EHudButtons::Weight), 0);
     Deliver("Resource.Wood.Block", 6);
+    Frames(3);
+    EXPECT_EQ(Arrows(), std::vector<std::string>{"Resource.Stone.Block"});
     Deliver("Resource.Stone.Block", 5);
     Frames(15);
     EXPECT_EQ(Hub->GetQuestState(Id("Quest.Tutorial.Gather")), EQuestState::Rewarded);
