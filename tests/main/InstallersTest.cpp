@@ -82,7 +82,7 @@ struct Entry {
     std::string Type = {};
     std::string Implemented() const { return Type.empty() ? Name : Type; }
 };
-Entry Pending(std::string name) { return {std::move(name), true}; }
+[[maybe_unused]] Entry Pending(std::string name) { return {std::move(name), true}; }
 Entry Via(std::string name, std::string type) { return {std::move(name), false, std::move(type)}; }
 
 // The voxel world's side of the engine (the physics ground, the walkable area built as chunks stream
