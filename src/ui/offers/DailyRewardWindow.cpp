@@ -13,6 +13,7 @@
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/DocumentReader.hpp"
 #include "ui/offers/OfferPanels.hpp"
+#include "ui/windows/ViewFields.hpp"
 
 namespace Ui::DailyRewardWindow {
 
@@ -419,16 +420,7 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-template <class T>
-void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
+using Ui::ViewFields::ReadReference;
 
 void ReadTransform(const Json& fields, const char* name, Platform::Weak<Platform::Transform>& target,
                    DocumentContext& ctx) {

@@ -12,6 +12,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/DocumentReader.hpp"
+#include "ui/windows/ViewFields.hpp"
 
 namespace Ui::ShopWindow {
 
@@ -358,23 +359,8 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-template <class T>
-void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
-
-void ReadObject(const Json& fields, const char* name, Platform::Weak<Platform::GameObject>& target,
-                DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx] { target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
-}
+using Ui::ViewFields::ReadObject;
+using Ui::ViewFields::ReadReference;
 
 void ReadTransform(const Json& fields, const char* name, Platform::Weak<Platform::Transform>& target,
                    DocumentContext& ctx) {
