@@ -1,7 +1,8 @@
 // The per-frame combat passes beside plain-array references doing the same arithmetic:
 // 500 damages a frame on 500 resistant targets (lifesteal to one dealer), one enemy-cache refresh
 // period (ten executes, one refresh) over 2,000 catchable enemies of which about two in five are in range,
-// and one combat tick over 1,000 flying projectiles (each behaviour moves its object and the entity).
+// and one combat tick over 1,000 flying projectiles (each behaviour moves its object along its facing and
+// the entity with it), beside a plain loop over the shots' poses that is checked to move them the same.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -159,52 +160,114 @@ public:
     void Despawn(std::string_view, Platform::GameObject&) override {}
 };
 
-void BM_CombatTick(benchmark::State& state) {
-    using namespace Ecs::Combat;
-    Platform::SceneManager scenes;
-    Ecs::Combat::CombatDependencies::Time = std::make_shared<Clock>();
-    auto pool = std::make_shared<NoPool>();
-    auto dealer = std::make_shared<CombatDamageDealer>(std::vector<std::shared_ptr<IAreaDamageFilter>>{}, nullptr);
-    auto onComplete = std::make_shared<OnCompleteCombatSystem>();
-    auto effect = std::make_shared<ProjectileEffectTypeFactoryCombatSystem>(dealer);
-    auto prefab = std::make_shared<PrefabFactoryCombatSystem>(pool);
-    auto refresh = std::make_shared<ExecuteRefresheableCombatSystem>();
-    auto cleanup = std::make_shared<CleanupCombatSystem>(pool);
-    CombatDatabase database;
-    CombatContext context({onComplete, effect, prefab}, database);
-    CombatExecuteSystem tick({onComplete, effect, prefab, refresh, cleanup}, context.World);
-    for (int i = 0; i < Projectiles; ++i) {
-        Platform::GameObject& object = Platform::GameObject::Create("Shot");
-        object.GetTransform().SetPosition({static_cast<float>(i), 1, 0});
-        auto& behaviour = object.AddComponent<CombatBehaviour>();
-        auto move = std::make_unique<MoveForward>();
-        move->_speed = 12.0f;
-        behaviour._children.push_back(std::move(move));
-        const Ecs::Entity e = context.World.Create(ProjectileId("Shot"), Position(Platform::Vector3{}),
-                                                   Normal(Platform::Vector3{0, 0, 1}));
-        behaviour.Spawn(e);
-        context.World.Add(e, CombatResources::Behaviours.Add({Platform::Weak<ACombatBehaviour>::From(&behaviour)}));
+// Each shot leaves along its own heading (a fan of yaw angles), as a volley does.
+Platform::Quaternion HeadingOf(int i) {
+    return Platform::Quaternion::Euler(0.0f, static_cast<float>(i % 90) - 45.0f, 0.0f);
+}
+Platform::Vector3 LaunchOf(int i) { return {static_cast<float>(i), 1, 0}; }
+constexpr float ShotSpeed = 12.0f;
+constexpr int CheckedTicks = 3;
+
+// Reference: the plain loop over flat arrays of shots, each an object pose and a speed, moved along its
+// facing (its rotation applied to forward) and copied into the entity's position.
+struct PlainShots {
+    struct Shot {
+        Platform::Vector3 Position;
+        Platform::Quaternion Rotation;
+        float Speed;
+    };
+    std::vector<Shot> Shots;
+    std::vector<Platform::Vector3> Entities;
+
+    PlainShots() {
+        for (int i = 0; i < Projectiles; ++i) Shots.push_back({LaunchOf(i), HeadingOf(i), ShotSpeed});
+        Entities.resize(Shots.size());
     }
-    for (auto _ : state) tick.Tick();
-    CombatResources::Behaviours.Clear();
-    Ecs::Combat::CombatDependencies::Time.reset();
+    void Tick(float delta) {
+        for (std::size_t i = 0; i < Shots.size(); ++i) {
+            Shot& shot = Shots[i];
+            shot.Position += shot.Rotation * Platform::Vector3::Forward() * (shot.Speed * delta);
+            Entities[i] = shot.Position;
+        }
+    }
+};
+
+// 1,000 flying arrows in the combat world, each an object whose behaviour has one MoveForward child.
+struct CombatShots {
+    CombatShots() {
+        using namespace Ecs::Combat;
+        Ecs::Combat::CombatDependencies::Time = std::make_shared<Clock>();
+        for (int i = 0; i < Projectiles; ++i) {
+            Platform::GameObject& object = Platform::GameObject::Create("Shot");
+            object.GetTransform().SetPosition(LaunchOf(i));
+            object.GetTransform().SetRotation(HeadingOf(i));
+            auto& behaviour = object.AddComponent<CombatBehaviour>();
+            auto move = std::make_unique<MoveForward>();
+            move->_speed = ShotSpeed;
+            behaviour._children.push_back(std::move(move));
+            const Ecs::Entity e = context.World.Create(ProjectileId("Shot"), Position(Platform::Vector3{}),
+                                                       Normal(Platform::Vector3{0, 0, 1}));
+            behaviour.Spawn(e);
+            context.World.Add(e, CombatResources::Behaviours.Add({Platform::Weak<ACombatBehaviour>::From(&behaviour)}));
+            shots.push_back({&object.GetTransform(), e});
+        }
+    }
+    ~CombatShots() {
+        Ecs::Combat::CombatResources::Behaviours.Clear();
+        Ecs::Combat::CombatDependencies::Time.reset();
+    }
+    // Every object and entity where the plain loop put its shot.
+    bool Same(const PlainShots& plain) {
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            if (shots[i].first->GetPosition() != plain.Shots[i].Position ||
+                context.World.Get<Position>(shots[i].second).Vector != plain.Entities[i])
+                return false;
+        return true;
+    }
+
+    Platform::SceneManager scenes;
+    std::shared_ptr<NoPool> pool = std::make_shared<NoPool>();
+    std::shared_ptr<Ecs::Combat::CombatDamageDealer> dealer = std::make_shared<Ecs::Combat::CombatDamageDealer>(
+        std::vector<std::shared_ptr<Ecs::Combat::IAreaDamageFilter>>{}, nullptr);
+    std::shared_ptr<Ecs::Combat::OnCompleteCombatSystem> onComplete =
+        std::make_shared<Ecs::Combat::OnCompleteCombatSystem>();
+    std::shared_ptr<Ecs::Combat::ProjectileEffectTypeFactoryCombatSystem> effect =
+        std::make_shared<Ecs::Combat::ProjectileEffectTypeFactoryCombatSystem>(dealer);
+    std::shared_ptr<Ecs::Combat::PrefabFactoryCombatSystem> prefab =
+        std::make_shared<Ecs::Combat::PrefabFactoryCombatSystem>(pool);
+    Ecs::Combat::CombatDatabase database;
+    Ecs::Combat::CombatContext context{{onComplete, effect, prefab}, database};
+    Ecs::Combat::CombatExecuteSystem tick{
+        {onComplete, effect, prefab, std::make_shared<Ecs::Combat::ExecuteRefresheableCombatSystem>(),
+         std::make_shared<Ecs::Combat::CleanupCombatSystem>(pool)},
+        context.World};
+    std::vector<std::pair<Platform::Transform*, Ecs::Entity>> shots;
+};
+
+void BM_CombatTick(benchmark::State& state) {
+    CombatShots combat;
+    PlainShots plain;
+    for (int i = 0; i < CheckedTicks; ++i) {
+        combat.tick.Tick();
+        plain.Tick(1.0f / 60.0f);
+    }
+    if (!combat.Same(plain)) {
+        state.SkipWithError("the combat tick and the plain loop moved the shots differently");
+        return;
+    }
+    for (auto _ : state) combat.tick.Tick();
+    state.SetItemsProcessed(state.iterations() * Projectiles);
 }
 BENCHMARK(BM_CombatTick);
 
-// Reference: the same step over flat arrays of positions and headings.
-void BM_CombatTickFlatArrays(benchmark::State& state) {
-    std::vector<Platform::Vector3> objects(Projectiles), entities(Projectiles);
-    std::vector<Platform::Vector3> forward(Projectiles, Platform::Vector3{0, 0, 1});
-    for (int i = 0; i < Projectiles; ++i) objects[static_cast<std::size_t>(i)] = {static_cast<float>(i), 1, 0};
-    const float step = 12.0f / 60.0f;
+void BM_CombatTickPlainLoop(benchmark::State& state) {
+    PlainShots plain;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            objects[i] += forward[i] * step;
-            entities[i] = objects[i];
-        }
-        benchmark::DoNotOptimize(entities.data());
+        plain.Tick(1.0f / 60.0f);
+        benchmark::DoNotOptimize(plain.Entities.data());
     }
+    state.SetItemsProcessed(state.iterations() * Projectiles);
 }
-BENCHMARK(BM_CombatTickFlatArrays);
+BENCHMARK(BM_CombatTickPlainLoop);
 
 }  // namespace

@@ -27,9 +27,6 @@ World& WorldOf(Entity entity) {
 }
 
 float Now() { return CombatDependencies::RequireTime().RealtimeSinceStartup(); }
-float Delta() { return CombatDependencies::RequireTime().Delta(); }
-
-void AddComplete(Entity combat) { WorldOf(combat).Add(combat, Ecs::Input::Complete{}); }
 
 // The point of segment a-b closest to the centre is at most the radius away.
 bool SegmentTouchesSphere(Vector3 a, Vector3 b, Vector3 centre, float radius) {
@@ -42,6 +39,13 @@ bool SegmentTouchesSphere(Vector3 a, Vector3 b, Vector3 centre, float radius) {
 }
 
 }  // namespace
+
+CombatFrame CombatFrame::Of(Entity combat) { return Of(WorldOf(combat)); }
+
+CombatFrame CombatFrame::Of(World& combat) {
+    const Tolvar::ITime& time = CombatDependencies::RequireTime();
+    return {combat, time.Delta(), time.RealtimeSinceStartup()};
+}
 
 // ---------------------------------------------------------------- behaviour
 
@@ -60,6 +64,17 @@ void ACombatBehaviour::Spawn(Entity combat) {
             if (auto* refresheable = dynamic_cast<IRefresheableChildren*>(child.get())) {
                 if (!_refresheables) _refresheables = std::make_unique<std::vector<IRefresheableChildren*>>();
                 _refresheables->push_back(refresheable);
+                StepKind kind = StepKind::Other;
+                if (dynamic_cast<MoveForward*>(refresheable))
+                    kind = StepKind::MoveForward;
+                else if (dynamic_cast<MoveToTarget*>(refresheable))
+                    kind = StepKind::MoveToTarget;
+                else if (dynamic_cast<CompleteTimeout*>(refresheable))
+                    kind = StepKind::CompleteTimeout;
+                else if (dynamic_cast<TrailEffect*>(refresheable))
+                    kind = StepKind::TrailEffect;
+                if (_stepCount < InlineSteps) _steps[_stepCount] = {refresheable, kind};
+                ++_stepCount;
             }
         _initialized = true;
     }
@@ -73,7 +88,35 @@ void ACombatBehaviour::Despawn(Entity combat) {
 
 void ACombatBehaviour::Refresh(Entity combat) {
     if (!_refresheables) return;
-    for (IRefresheableChildren* child : *_refresheables) child->Refresh(combat, *this);
+    Refresh(combat, CombatFrame::Of(combat));
+}
+
+void ACombatBehaviour::Refresh(Entity combat, const CombatFrame& frame) {
+    if (!_refresheables) return;
+    if (_stepCount > InlineSteps) {
+        for (IRefresheableChildren* child : *_refresheables) child->Refresh(combat, *this);
+        return;
+    }
+    for (std::size_t i = 0; i < _stepCount; ++i) {
+        const Step step = _steps[i];
+        switch (step.Kind) {
+            case StepKind::MoveForward:
+                static_cast<MoveForward*>(step.Child)->Refresh(combat, *this, frame);
+                break;
+            case StepKind::MoveToTarget:
+                static_cast<MoveToTarget*>(step.Child)->Refresh(combat, *this, frame);
+                break;
+            case StepKind::CompleteTimeout:
+                static_cast<CompleteTimeout*>(step.Child)->Refresh(combat, frame);
+                break;
+            case StepKind::TrailEffect:
+                static_cast<TrailEffect*>(step.Child)->Refresh(*this, frame);
+                break;
+            case StepKind::Other:
+                step.Child->Refresh(combat, *this);
+                break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- children
@@ -86,25 +129,40 @@ void AttachToBbox::Spawn(Entity combat, ACombatBehaviour& parent) {
 
 void CompleteTimeout::Spawn(Entity, ACombatBehaviour&) { _start = Now(); }
 
-void CompleteTimeout::Refresh(Entity combat, ACombatBehaviour&) {
-    if (Now() - _start > _duration) AddComplete(combat);
+void CompleteTimeout::Refresh(Entity combat, ACombatBehaviour&) { Refresh(combat, CombatFrame::Of(combat)); }
+
+void CompleteTimeout::Refresh(Entity combat, const CombatFrame& frame) {
+    if (frame.Now - _start > _duration) frame.Combat.Add(combat, Ecs::Input::Complete{});
 }
 
-void MoveForward::Refresh(Entity combat, ACombatBehaviour& parent) {
-    Platform::Transform& t = parent.GetGameObject().GetTransform();
-    const Vector3 position = t.GetPosition() + t.Forward() * (_speed * Delta());
-    t.SetPosition(position);
-    WorldOf(combat).Set(combat, Game::Position(position));
+void MoveForward::Refresh(Entity combat, ACombatBehaviour& parent) { Refresh(combat, parent, CombatFrame::Of(combat)); }
+
+void MoveForward::Refresh(Entity combat, ACombatBehaviour& parent, const CombatFrame& frame) {
+    Platform::Transform& t = parent.CachedTransform();
+    // A free-flying object (no parent) is read and moved in its local pose, which is its world pose.
+    const bool free = t.GetParent() == nullptr;
+    const Vector3 at = free ? t.GetLocalPosition() : t.GetPosition();
+    const Platform::Quaternion rotation = free ? t.GetLocalRotation() : t.GetRotation();
+    const Vector3 position = at + rotation * Vector3::Forward() * (_speed * frame.Delta);
+    if (free)
+        t.SetLocalPosition(position);
+    else
+        t.SetPosition(position);
+    frame.Combat.Set(combat, Game::Position(position));
 }
 
 void MoveToTarget::Refresh(Entity combat, ACombatBehaviour& parent) {
-    World& world = WorldOf(combat);
-    Platform::Transform& t = parent.GetGameObject().GetTransform();
+    Refresh(combat, parent, CombatFrame::Of(combat));
+}
+
+void MoveToTarget::Refresh(Entity combat, ACombatBehaviour& parent, const CombatFrame& frame) {
+    World& world = frame.Combat;
+    Platform::Transform& t = parent.CachedTransform();
     const Vector3 start = t.GetPosition();
     const EntityReference target = world.Get<Target>(combat).Reference;
     World* game = World::Get(target.Entity.WorldId);
     if (!game || !game->IsAlive(target)) {
-        AddComplete(combat);
+        world.Add(combat, Ecs::Input::Complete{});
         return;
     }
     const Vector3 centre = game->Get<Game::Position>(target.Entity).Vector + Vector3::Up() * _offsetUp;
@@ -112,16 +170,16 @@ void MoveToTarget::Refresh(Entity combat, ACombatBehaviour& parent) {
     const float length = towards.Magnitude();
     // Standing on the centre is a contact; there is no direction left to fly in.
     if (length <= 0.0f) {
-        AddComplete(combat);
+        world.Add(combat, Ecs::Input::Complete{});
         return;
     }
     const Vector3 dir = towards / length;
-    const Vector3 end = start + dir * (_speed * Delta());
+    const Vector3 end = start + dir * (_speed * frame.Delta);
     if (_rotateToTarget) t.LookAt(centre);
     t.SetPosition(end);
     world.Set(combat, Game::Position(end));
     world.Set(combat, Game::Normal(dir));
-    if (SegmentTouchesSphere(start, end, centre, _contactRadius)) AddComplete(combat);
+    if (SegmentTouchesSphere(start, end, centre, _contactRadius)) world.Add(combat, Ecs::Input::Complete{});
 }
 
 std::unique_ptr<ACombatChild> TrailEffect::Clone() const {
@@ -135,13 +193,19 @@ std::unique_ptr<ACombatChild> TrailEffect::Clone() const {
 }
 
 Platform::Render::LineRenderer* TrailEffect::Line(ACombatBehaviour& parent) {
-    auto* line = parent.GetGameObject().GetComponentInChildren<Platform::Render::LineRenderer>(true);
-    // The trail draws two points, whatever the template authored.
-    if (line && line->positions.size() < 2) line->positions.resize(2);
-    return line;
+    if (!_lineFound) {
+        auto* line = parent.GetGameObject().GetComponentInChildren<Platform::Render::LineRenderer>(true);
+        // The trail draws two points, whatever the template authored.
+        if (line && line->positions.size() < 2) line->positions.resize(2);
+        _line = Platform::Weak<Platform::Render::LineRenderer>::From(line);
+        _lineFound = true;
+    }
+    return _line.Get();
 }
 
 void TrailEffect::Spawn(Entity combat, ACombatBehaviour& parent) {
+    // Found anew at every spawn: the pooled object may have been given its line since.
+    _lineFound = false;
     _startAt = Now();
     _start = _previous = _end = WorldOf(combat).Get<Game::Position>(combat).Vector;
     if (auto* line = Line(parent)) {
@@ -151,12 +215,17 @@ void TrailEffect::Spawn(Entity combat, ACombatBehaviour& parent) {
     _enabled = true;
 }
 
-void TrailEffect::Refresh(Entity, ACombatBehaviour& parent) {
+void TrailEffect::Refresh(Entity combat, ACombatBehaviour& parent) {
+    if (!_enabled) return;
+    Refresh(parent, CombatFrame::Of(combat));
+}
+
+void TrailEffect::Refresh(ACombatBehaviour& parent, const CombatFrame& frame) {
     if (!_enabled) return;
     // A trail without a length of time is over at once.
-    const float t = _duration > 0.0f ? (Now() - _startAt) / _duration : 1.0f;
+    const float t = _duration > 0.0f ? (frame.Now - _startAt) / _duration : 1.0f;
     _enabled = t < 1.0f;
-    Platform::Transform& transform = parent.GetGameObject().GetTransform();
+    Platform::Transform& transform = parent.CachedTransform();
     _start = transform.GetPosition() + transform.Forward() * _offset;
     const float d = Vector3::Distance(_start, _previous);
     Vector3 tail;

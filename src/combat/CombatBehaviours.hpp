@@ -7,6 +7,8 @@
 // runtime state on spawn. Copies (pooled instances cloned from a template) get their own children.
 // Completion is added directly to the combat world. Main thread only.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 
 namespace Platform {
 class ComponentRegistry;
+class Transform;
 namespace Render {
 class LineRenderer;
 }
@@ -27,6 +30,17 @@ class LineRenderer;
 namespace Ecs::Combat {
 
 class ACombatBehaviour;
+
+// What the children's refreshes read of the frame: the combat entity's world and the clock, taken once
+// for a whole refresh pass instead of once per child.
+struct CombatFrame {
+    World& Combat;
+    float Delta;
+    float Now;
+    // The frame as seen by one entity's refresh outside a pass (the clock must be published).
+    static CombatFrame Of(Entity combat);
+    static CombatFrame Of(World& combat);
+};
 
 class ICombatBehaviour {
 public:
@@ -64,11 +78,33 @@ public:
     void Spawn(Entity combat) override;
     void Despawn(Entity combat) override;
     void Refresh(Entity combat) override;
+    // The refresh of every refreshable child, in child order, with the pass's frame: the children the
+    // game authors are stepped straight from the table built at the first spawn, without a virtual call.
+    void Refresh(Entity combat, const CombatFrame& frame);
+
+    // The object's transform, found once (an object keeps its transform for life).
+    Platform::Transform& CachedTransform() {
+        if (_transform == nullptr) _transform = &GetTransform();
+        return *_transform;
+    }
 
     std::vector<std::unique_ptr<ACombatChild>> _children;
     bool _initialized = false;
     // Built at the first spawn: the children that want a refresh, in child order.
     std::unique_ptr<std::vector<IRefresheableChildren*>> _refresheables;
+
+private:
+    enum class StepKind : std::uint8_t { Other, MoveForward, MoveToTarget, CompleteTimeout, TrailEffect };
+    struct Step {
+        IRefresheableChildren* Child = nullptr;
+        StepKind Kind = StepKind::Other;
+    };
+    // The refreshable children with their kinds, inside the behaviour so a pass reads no further list;
+    // a behaviour with more of them than fit is refreshed through the list.
+    static constexpr std::size_t InlineSteps = 4;
+    Step _steps[InlineSteps];
+    std::size_t _stepCount = 0;
+    Platform::Transform* _transform = nullptr;
 };
 
 class CombatBehaviour final : public ACombatBehaviour {
@@ -90,6 +126,7 @@ public:
     void Spawn(Entity combat, ACombatBehaviour& parent) override;
     void Despawn(Entity, ACombatBehaviour&) override {}
     void Refresh(Entity combat, ACombatBehaviour& parent) override;
+    void Refresh(Entity combat, const CombatFrame& frame);
     std::unique_ptr<ACombatChild> Clone() const override { return std::make_unique<CompleteTimeout>(*this); }
 
     float _duration = 0.0f;
@@ -101,6 +138,7 @@ public:
     void Spawn(Entity, ACombatBehaviour&) override {}
     void Despawn(Entity, ACombatBehaviour&) override {}
     void Refresh(Entity combat, ACombatBehaviour& parent) override;
+    void Refresh(Entity combat, ACombatBehaviour& parent, const CombatFrame& frame);
     std::unique_ptr<ACombatChild> Clone() const override { return std::make_unique<MoveForward>(*this); }
 
     float _speed = 0.0f;
@@ -111,6 +149,7 @@ public:
     void Spawn(Entity, ACombatBehaviour&) override {}
     void Despawn(Entity, ACombatBehaviour&) override {}
     void Refresh(Entity combat, ACombatBehaviour& parent) override;
+    void Refresh(Entity combat, ACombatBehaviour& parent, const CombatFrame& frame);
     std::unique_ptr<ACombatChild> Clone() const override { return std::make_unique<MoveToTarget>(*this); }
 
     float _speed = 0.0f;
@@ -125,6 +164,7 @@ public:
     void Spawn(Entity combat, ACombatBehaviour& parent) override;
     void Despawn(Entity, ACombatBehaviour&) override {}
     void Refresh(Entity combat, ACombatBehaviour& parent) override;
+    void Refresh(ACombatBehaviour& parent, const CombatFrame& frame);
     std::unique_ptr<ACombatChild> Clone() const override;
 
     float _duration = 1.0f;
@@ -138,7 +178,10 @@ public:
     bool _enabled = false;
 
 private:
+    // The template's line, found at spawn (or at the first refresh of a trail never spawned).
     Platform::Render::LineRenderer* Line(ACombatBehaviour& parent);
+    Platform::Weak<Platform::Render::LineRenderer> _line;
+    bool _lineFound = false;
 };
 
 // --- body boxes

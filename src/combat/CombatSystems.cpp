@@ -1,6 +1,7 @@
 #include "combat/CombatSystems.hpp"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/ecs/ArchExtensions.hpp"
@@ -114,11 +115,18 @@ void ExecuteRefresheableCombatSystem::Refresh(Entity entity, const CombatBehavio
 }
 
 void ExecuteRefresheableCombatSystem::Execute(World& combat) {
+    // The clock is read at the first behaviour there is to refresh, and then serves the whole pass.
+    std::optional<CombatFrame> frame;
     combat.ForEach<CombatBehaviourHandle>(ArchExtensions::AllOf<CombatBehaviourHandle, Refresheable>(),
-                                          [&combat](Entity entity, CombatBehaviourHandle& handle) {
+                                          [&combat, &frame](Entity entity, CombatBehaviourHandle& handle) {
                                               const CombatBehaviourHandle copy = handle;
                                               try {
-                                                  Refresh(entity, copy);
+                                                  const CombatBehaviourSlot* slot =
+                                                      CombatResources::Behaviours.TryGet(copy);
+                                                  ACombatBehaviour* behaviour = slot ? slot->Value.Get() : nullptr;
+                                                  if (behaviour == nullptr) return;
+                                                  if (!frame) frame.emplace(CombatFrame::Of(combat));
+                                                  behaviour->Refresh(entity, *frame);
                                               } catch (const std::exception& error) {
                                                   LogFailure("the refresh", entity, error);
                                                   if (combat.IsAlive(entity)) combat.Add(entity, Destroyed{});

@@ -131,6 +131,39 @@ TEST_F(Children, OnlyRefreshedChildrenMakeTheEntityRefresheable) {
     EXPECT_TRUE(Combat().Has<Refresheable>(shown));
 }
 
+// Every refreshed child steps, however many the behaviour holds, and a flying object under a turned
+// parent flies along its world facing.
+TEST_F(Children, EveryForwardChildStepsTheObjectAlongItsWorldFacing) {
+    struct Case {
+        int Children;
+        bool UnderTurnedParent;
+    };
+    for (const Case c : {Case{1, false}, Case{4, false}, Case{5, false}, Case{2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.Children << " children, parented " << c.UnderTurnedParent);
+        std::vector<std::unique_ptr<ACombatChild>> children;
+        for (int i = 0; i < c.Children; ++i) {
+            auto move = std::make_unique<MoveForward>();
+            move->_speed = 6.0f;
+            children.push_back(std::move(move));
+        }
+        CombatBehaviour& b = Behaviour(std::move(children));
+        Vector3 start{0, 0, 0}, facing{0, 0, 1};
+        if (c.UnderTurnedParent) {
+            Platform::GameObject& holder = Platform::GameObject::Create("Holder");
+            holder.GetTransform().SetPosition({10, 0, 0});
+            holder.GetTransform().SetRotation(Platform::Quaternion::Euler({0, 90, 0}));
+            b.GetTransform().SetParent(&holder.GetTransform(), false);
+            start = {10, 0, 0};
+            facing = {1, 0, 0};
+        }
+        b.Spawn(shown);
+        b.Refresh(shown);
+        const Vector3 expected = start + facing * (0.1f * static_cast<float>(c.Children));
+        EXPECT_LT((b.GetTransform().GetPosition() - expected).Magnitude(), 1e-4f);
+        EXPECT_LT((Combat().Get<Position>(shown).Vector - expected).Magnitude(), 1e-4f);
+    }
+}
+
 TEST_F(Children, TimeoutCompletesInTheFirstRefreshPastItsDuration) {
     std::vector<std::unique_ptr<ACombatChild>> children;
     auto timeout = std::make_unique<CompleteTimeout>();

@@ -43,6 +43,9 @@ void TenThousandFrameLoops(benchmark::State& state) {
     loop.RunFrames(2);  // past the first registrations
     if (count != 2LL * Tasks) state.SkipWithError("a task was not resumed once a frame");
     for (auto _ : state) loop.RunFrame();
+    // Each timed frame resumed every task once, as each timed frame of the reference resumes every handle.
+    if (count != static_cast<long long>(2 + state.iterations()) * Tasks)
+        state.SkipWithError("a task was not resumed once a timed frame");
     benchmark::DoNotOptimize(count);
     state.SetItemsProcessed(state.iterations() * Tasks);
 }
@@ -104,6 +107,8 @@ void ReferenceRawHandles(benchmark::State& state) {
     ResumeRawFrame(next, running);
     if (count != 2LL * Tasks) state.SkipWithError("a coroutine was not resumed once a frame");
     for (auto _ : state) ResumeRawFrame(next, running);
+    if (count != static_cast<long long>(2 + state.iterations()) * Tasks)
+        state.SkipWithError("a coroutine was not resumed once a timed frame");
     benchmark::DoNotOptimize(count);
     state.SetItemsProcessed(state.iterations() * Tasks);
 }
@@ -119,6 +124,7 @@ void CheckTenThousandPendingTasks(benchmark::State& state) {
         tasks.back().Start();
     }
     for (auto _ : state) loop.RunFrame();
+    if (resumed != 0) state.SkipWithError("a task waiting for a billion frames was resumed");
     state.SetItemsProcessed(state.iterations() * Tasks);
 }
 BENCHMARK(CheckTenThousandPendingTasks)->Unit(benchmark::kMicrosecond);

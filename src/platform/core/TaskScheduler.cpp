@@ -160,8 +160,13 @@ void TaskScheduler::RunContinuations() {
                 // May destroy other waits: they take themselves out of their array where they stand.
                 handle.resume();
             } else {
-                node->_slot = kept;
-                waits[kept++] = wait;
+                // A wait that stays where it stands is left alone: checking waits that are not due reads
+                // only this array, never their frames.
+                if (kept != i) {
+                    node->_slot = kept;
+                    waits[kept] = wait;
+                }
+                ++kept;
             }
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "ui/hud/StructureButtons.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/ArgumentOutOfRangeException.hpp"
@@ -56,11 +57,10 @@ StructureButtonModel::ButtonState* StructureButtonModel::Find(Ecs::Entity entity
     return nullptr;
 }
 
-// Inline in the query over every entity with a world button: most of them are out of range.
-inline void StructureButtonModel::AssignButton(Ecs::Entity entity, Platform::Vector3 playerPosition,
-                                               const WorldButton& point, const Position& position) {
-    // The distance first: both tests only read, and most entities are out of range.
-    if ((Ground(position.Vector) - playerPosition).SqrMagnitude() > point.Radius * point.Radius) return;
+// Out of line: the query over every entity with a world button tests the distance itself, as most of
+// them are out of range, and comes here only for those within it.
+void StructureButtonModel::AssignButton(std::int32_t id, const WorldButton& point, const Position& position) {
+    const Ecs::Entity entity{id, _game->Id()};
     if (Find(entity) != nullptr) return;
     IStructureButtonDrawer* drawer = GetDrawer(entity);
     if (drawer != nullptr && drawer->Filter(entity))
@@ -72,8 +72,11 @@ void StructureButtonModel::CameraUpdate(Tolvar::Cameras::ICameraConverter& camer
     const Ecs::Entity player = GameExtensions::GetPlayer(*_game);
     if (player == Ecs::Entity::Null) return;
     const Platform::Vector3 playerPosition = Ground(_game->Get<Position>(player).Vector);
+    // The distance first: both tests only read, and most entities are out of range.
     _game->ForEach<WorldButton, Position>(_query, [&](Ecs::Entity e, WorldButton& point, Position& position) {
-        AssignButton(e, playerPosition, point, position);
+        if ((Ground(position.Vector) - playerPosition).SqrMagnitude() > point.Radius * point.Radius) return;
+        // By id: the scan then never builds the handle of an entity out of range.
+        AssignButton(e.Id, point, position);
     });
     UpdateStates(playerPosition, cameraConverter);
 }
@@ -102,6 +105,8 @@ StructureButtonModel::ButtonState& StructureButtonModel::GetButtonState(Ecs::Ent
     state->View =
         Platform::Weak<StructureButtonBehaviour>::From(widget.GetComponentInChildren<StructureButtonBehaviour>(true));
     state->AnimationProgress = 0.0f;
+    state->AppliedProgress = std::numeric_limits<float>::quiet_NaN();
+    state->PlacedInShape = 0;
     state->SqrRadius = radius * radius;
     state->ButtonIsPressed = false;
     state->Timestamp = RealtimeNow();
@@ -118,13 +123,23 @@ void StructureButtonModel::UpdateStates(Platform::Vector3 playerPosition,
         Entry& entry = _states[i];
         ButtonState& state = *entry.State;
         // A button whose entity went, or that no drawer serves any more, goes as a finished fade does.
-        if (!entry.Reference.IsAlive() || !UpdateButton(entry.Entity, state)) {
+        // Every entry is of the game world, so its own registry answers (no look-up of the world).
+        if (!_game->IsAlive(entry.Reference) || !UpdateButton(entry.Entity, state)) {
             FreeState(i);
             return;
         }
-        if (auto* button = state.Button.Get())
-            button->SetAnchoredPosition(
-                cameraConverter.ToCanvasPosition(state.Position + Platform::Vector3{0.0f, offsetUp, 0.0f}, {}, false));
+        if (auto* button = state.Button.Get()) {
+            const Platform::Vector2 point =
+                cameraConverter.ToCanvasPosition(state.Position + Platform::Vector3{0.0f, offsetUp, 0.0f}, {}, false);
+            // A camera at rest leaves the button where it is: its rectangle follows its parent's changes
+            // by itself, and a change of the hierarchy places it anew.
+            const std::uint64_t shape = Platform::HierarchyChanges::Count();
+            if (point != state.PlacedAt || shape != state.PlacedInShape || button->GetAnchoredPosition() != point) {
+                button->SetAnchoredPosition(point);
+                state.PlacedAt = point;
+                state.PlacedInShape = Platform::HierarchyChanges::Count();
+            }
+        }
         CalculateState(state, playerPosition, time);
         FadeAnimation(state, time);
         // One button freed per pass: the pass ends with it.
@@ -160,6 +175,8 @@ void StructureButtonModel::FadeAnimation(ButtonState& state, float time) const {
     const float t =
         settings.Duration > 0.0f ? std::clamp((time - state.Timestamp) / settings.Duration, 0.0f, 1.0f) : 1.0f;
     state.AnimationProgress = state.State == EButtonState::Show ? t : 1.0f - t;
+    if (state.AnimationProgress == state.AppliedProgress) return;
+    state.AppliedProgress = state.AnimationProgress;
     const float scale = settings.Scale.Evaluate(state.AnimationProgress);
     if (auto* button = state.Button.Get()) button->GetTransform().SetLocalScale({scale, scale, scale});
     if (auto* group = state.Group.Get()) group->alpha = settings.Alpha.Evaluate(state.AnimationProgress);

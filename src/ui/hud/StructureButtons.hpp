@@ -7,6 +7,8 @@
 // HUD window is subscribed; losing focus frees them all. Nothing allocates once the pools are warm.
 // Main thread only.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -56,6 +58,13 @@ public:
         bool ButtonIsPressed = false;
         // The view on the widget, found once when the button is given (ViewOf reads it every update).
         Platform::Weak<StructureButtonBehaviour> View;
+        // The fade position the widget's scale and opacity were last set for (NaN: not set yet), so a
+        // settled button does not read its curves again.
+        float AppliedProgress = std::numeric_limits<float>::quiet_NaN();
+        // The canvas point the widget was last placed at, and the hierarchy's shape then (0: not placed
+        // yet): placing it at the same point again, in the same hierarchy, would change nothing.
+        Platform::Vector2 PlacedAt;
+        std::uint64_t PlacedInShape = 0;
     };
 
     StructureButtonModel(Ecs::World& game, std::shared_ptr<const Ecs::Game::GameConstants> constants,
@@ -79,8 +88,9 @@ private:
         std::unique_ptr<ButtonState> State;
     };
 
-    void AssignButton(Ecs::Entity entity, Platform::Vector3 playerPosition, const Ecs::Game::WorldButton& point,
-                      const Ecs::Game::Position& position);
+    // For an entity of the game world within its button's radius.
+    [[gnu::noinline]] void AssignButton(std::int32_t id, const Ecs::Game::WorldButton& point,
+                                        const Ecs::Game::Position& position);
     IStructureButtonDrawer* GetDrawer(Ecs::Entity entity) const;
     ButtonState& GetButtonState(Ecs::Entity entity, Platform::Vector3 position, float radius);
     void UpdateStates(Platform::Vector3 playerPosition, Tolvar::Cameras::ICameraConverter& cameraConverter);

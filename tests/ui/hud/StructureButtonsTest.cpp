@@ -132,6 +132,34 @@ TEST_F(StructureButtonsTest, AButtonIsGivenAtTheRadiusAndFollowsItsPointAboveIt)
     EXPECT_FALSE(converter.LastFlat) << "buttons follow the world's curvature";
 }
 
+// The camera's view of the world shifted by a pan on the canvas.
+class PanningConverter final : public Tolvar::Cameras::ICameraConverter {
+public:
+    Vector2 ToCanvasPosition(Vector3 world, Vector2 offset, bool) override {
+        return {world.x + offset.x + Pan.x, world.y + offset.y + Pan.y};
+    }
+    bool IsVisible(Vector3) override { return true; }
+    Vector2 Pan;
+};
+
+TEST_F(StructureButtonsTest, AButtonFollowsThePanningCameraStaysPutAtRestAndIsPutBackWhenMoved) {
+    auto model = Model({recorder});
+    const Ecs::Entity point = Point({1, 0, 0});
+    PanningConverter camera;
+    model->CameraUpdate(camera);
+    Platform::Ui::RectTransform* button = model->Find(point)->Button.Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetAnchoredPosition(), (Vector2{1, 2}));
+    camera.Pan = {10, 0};
+    model->CameraUpdate(camera);
+    EXPECT_EQ(button->GetAnchoredPosition(), (Vector2{11, 2}));
+    model->CameraUpdate(camera);
+    EXPECT_EQ(button->GetAnchoredPosition(), (Vector2{11, 2}));
+    button->SetAnchoredPosition({50, 50});
+    model->CameraUpdate(camera);
+    EXPECT_EQ(button->GetAnchoredPosition(), (Vector2{11, 2})) << "moved by something else, placed again";
+}
+
 TEST_F(StructureButtonsTest, NothingHappensBeforeTheSceneIsInitializedOrWithoutAPlayer) {
     StructureButtonModel early(game, constants, {recorder});
     early.Build(factory);
