@@ -1,5 +1,6 @@
 // Graph nodes over the game and the user interface: triggers and the joystick, entity references,
 // world actions, window requests, the rate prompt, and the agents' brain owner with animation events.
+#include <algorithm>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -470,12 +471,14 @@ TEST_F(GameNodesTest, TheAnimationEventPassStaysFlatOverALongSession) {
         }
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     };
+    // The fastest of three stretches: a descheduled process slows one stretch, a leak slows them all.
+    const auto fastest = [&] { return std::min({run(2000), run(2000), run(2000)}); };
     run(100);
     const long before = Allocations();
-    const double first = run(2000);
+    const double first = fastest();
     run(16000);
-    const double last = run(2000);
-    EXPECT_EQ(counter->Events, 20100u * lists.size()) << "every event of every frame handed on once";
+    const double last = fastest();
+    EXPECT_EQ(counter->Events, 28100u * lists.size()) << "every event of every frame handed on once";
     for (const auto& list : lists) EXPECT_TRUE(list->empty());
     if (VV_COUNT_ALLOCATIONS) {
         EXPECT_EQ(Allocations() - before, 0) << "the pass keeps nothing from frame to frame";
