@@ -1,7 +1,7 @@
 // The recorded play-throughs of tests/playthroughs: the real `village` binary plays each script
 // headless on the shipped village, and its report must show the expected end state; the same script
 // and seed give the same report byte for byte, and a run split across a quit and a restart on the
-// same data directory ends with the same quests, storage and structures.
+// same data directory ends with the same quests, storage, structures, locks and "!" markers.
 
 #include <fstream>
 #include <sstream>
@@ -139,6 +139,8 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
     EXPECT_GE(level, expected["player"]["level"][0].get<int>());
     EXPECT_LE(level, expected["player"]["level"][1].get<int>());
     EXPECT_EQ(report["windows"], expected["windows"]);
+    for (const char* exact : {"blockedStructures", "bangs"})
+        if (expected.contains(exact)) EXPECT_EQ(report[exact], expected[exact]) << exact;
 }
 
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
@@ -170,6 +172,8 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     EXPECT_EQ(a["quests"], b["quests"]);
     EXPECT_EQ(a["storage"], b["storage"]);
     EXPECT_EQ(a["structures"], b["structures"]);
+    EXPECT_EQ(a["blockedStructures"], b["blockedStructures"]);
+    EXPECT_EQ(a["bangs"], b["bangs"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial"));
