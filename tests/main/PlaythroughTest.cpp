@@ -6,15 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "support/TempFolder.hpp"
-
-extern char** environ;
+#include "support/VillageProcess.hpp"
 
 namespace {
 
@@ -32,22 +28,7 @@ void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 // Exit code of the village binary with the arguments; its output goes to `log`.
 int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all{VV_VILLAGE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram(VV_VILLAGE_BINARY, args, log.string());
 }
 
 // The steps of a script after frame `k`, moved back by k frames (a range over k keeps its rest).
