@@ -13,6 +13,7 @@
 #include "app/notifications/GameNotifications.hpp"
 #include "app/notifications/GameNotificationsManager.hpp"
 #include "audio/SoundContext.hpp"
+#include "combat/BangFeature.hpp"
 #include "foundation/extensions/EnumNames.hpp"
 #include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -288,14 +289,16 @@ Json BlockedStructures() {
     return ids;
 }
 
-// The templates of the game's entities that carry the "!" marker.
-Json Bangs(Ecs::World& world) {
+// The templates of the game's entities whose "!" marker shows.
+Json Bangs(Platform::Di::Scope& game, Ecs::World& world) {
+    auto feature = game.TryResolve<BangFeature>();
     std::vector<std::string> names;
     Ecs::QueryDescription query;
     query.WithAll<Bang>();
     std::vector<Ecs::Entity> marked;
     world.GetEntities(query, marked);
     for (const Ecs::Entity e : marked) {
+        if (!feature || !feature->Shows(world.Reference(e))) continue;
         const auto* prefab = world.TryGet<Prefab>(e);
         names.push_back(prefab ? prefab->Id : std::string());
     }
@@ -580,7 +583,7 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["player"] = Player(*game, world);
         report["structures"] = Structures(world);
         report["blockedStructures"] = BlockedStructures();
-        report["bangs"] = Bangs(world);
+        report["bangs"] = Bangs(*game, world);
         report["buttons"] = Buttons();
         report["statistics"] = Statistics(*game);
         report["brains"] = Brains();

@@ -157,6 +157,20 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     EXPECT_EQ(a["bangs"], b["bangs"]);
 }
 
+// The end of the script, saved at the quit, comes back in a new start on the same data directory.
+TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructuresLocksAndMarkers) {
+    const VillageRun whole = PlayWhole("whole");
+    ASSERT_EQ(whole.Code, 0) << whole.Log;
+    const fs::path idle = temp.Path / "idle.input";
+    WriteFile(idle, "");
+    const VillageRun again = Play(temp.Path / "data-whole", idle, 300, "again");
+    ASSERT_EQ(again.Code, 0) << again.Log;
+    const Json a = Json::parse(whole.Report);
+    const Json b = Json::parse(again.Report);
+    for (const char* key : {"quests", "storage", "structures", "blockedStructures", "bangs"})
+        EXPECT_EQ(a[key], b[key]) << key;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial"));
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
