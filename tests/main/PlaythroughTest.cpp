@@ -1,20 +1,16 @@
 // The recorded play-throughs of tests/playthroughs: the real `village` binary plays each script
 // headless on the shipped village, and its report must show the expected end state; the same script
 // and seed give the same report byte for byte, and a run split across a quit and a restart on the
-// same data directory ends with the same quests, storage and structures.
+// same data directory ends with the same quests, storage, structures, locks and "!" markers.
 
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "support/TempFolder.hpp"
-
-extern char** environ;
+#include "support/VillageProcess.hpp"
 
 namespace {
 
@@ -32,22 +28,7 @@ void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 // Exit code of the village binary with the arguments; its output goes to `log`.
 int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all{VV_VILLAGE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram(VV_VILLAGE_BINARY, args, log.string());
 }
 
 // The steps of a script after frame `k`, moved back by k frames (a range over k keeps its rest).
@@ -139,6 +120,8 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
     EXPECT_GE(level, expected["player"]["level"][0].get<int>());
     EXPECT_LE(level, expected["player"]["level"][1].get<int>());
     EXPECT_EQ(report["windows"], expected["windows"]);
+    for (const char* exact : {"blockedStructures", "bangs"})
+        if (expected.contains(exact)) EXPECT_EQ(report[exact], expected[exact]) << exact;
 }
 
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
@@ -170,6 +153,22 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     EXPECT_EQ(a["quests"], b["quests"]);
     EXPECT_EQ(a["storage"], b["storage"]);
     EXPECT_EQ(a["structures"], b["structures"]);
+    EXPECT_EQ(a["blockedStructures"], b["blockedStructures"]);
+    EXPECT_EQ(a["bangs"], b["bangs"]);
+}
+
+// The end of the script, saved at the quit, comes back in a new start on the same data directory.
+TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructuresLocksAndMarkers) {
+    const VillageRun whole = PlayWhole("whole");
+    ASSERT_EQ(whole.Code, 0) << whole.Log;
+    const fs::path idle = temp.Path / "idle.input";
+    WriteFile(idle, "");
+    const VillageRun again = Play(temp.Path / "data-whole", idle, 300, "again");
+    ASSERT_EQ(again.Code, 0) << again.Log;
+    const Json a = Json::parse(whole.Report);
+    const Json b = Json::parse(again.Report);
+    for (const char* key : {"quests", "storage", "structures", "blockedStructures", "bangs"})
+        EXPECT_EQ(a[key], b[key]) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial"));
