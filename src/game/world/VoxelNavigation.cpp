@@ -59,6 +59,8 @@ class VoxelNavigation final : public Platform::Di::IInitializable,
                               public Platform::Di::IDisposable {
 public:
     static constexpr int ChunkSize = Ecs::Game::VoxelFeature::CellSize;
+    // Cells from the origin the walkable area reaches along x and z (a thousand chunks each way).
+    static constexpr int WorldReach = 1024 * ChunkSize;
 
     VoxelNavigation(std::shared_ptr<ITime> time, std::shared_ptr<Ecs::Game::VoxelFeature> chunks)
         : _time(std::move(time)), _chunks(std::move(chunks)) {}
@@ -70,6 +72,12 @@ public:
         Platform::Nav::NavSettings settings;
         settings.worldMin.y = 0;
         settings.worldMax.y = 2 * ChunkSize;
+        // The level may reach any distance the player walks; the tiles that hold a mesh are those of
+        // the chunks alive around the camera (at most the chunk map's capacity), so the cap stays far
+        // above them whatever the level's size.
+        settings.worldMin.x = settings.worldMin.z = -WorldReach;
+        settings.worldMax.x = settings.worldMax.z = WorldReach;
+        settings.maxTiles = 1024;
         // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
         settings.tilesPerUpdate = 6;
         _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, settings, _workers.get());

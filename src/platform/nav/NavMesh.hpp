@@ -48,6 +48,9 @@ struct NavSettings {
     // Tiles snapshotted (on the main thread) per Update; 0: every dirty tile. The rest wait for later
     // Updates: nearest the focus first when one is set (`SetFocus`), else in the order they were marked.
     int tilesPerUpdate = 0;
+    // Tiles that may hold a mesh at once; 0: every tile of the bounds. A streamed world sets wide
+    // bounds and a cap near what its view keeps alive, so the mesh costs what is near, not what exists.
+    int maxTiles = 0;
 };
 
 struct NavMeshHit {
