@@ -13,6 +13,7 @@
 #include "main/Application.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/nav/NavMesh.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/Transform.hpp"
@@ -111,6 +112,35 @@ TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {
     const Platform::Vector3 stopped = PlayerPosition();
     RunTo(frames + 20);
     EXPECT_LT((PlayerPosition() - stopped).Magnitude(), 0.01f);
+}
+
+// The level is one chunk high: the walkable area and the physics ground are its cells alone, with no
+// second copy of the village floating a chunk's height above it (cells read at or above the chunk
+// height find the column's chunk again).
+TEST_F(PlayerRun, TheGroundIsTheLevelAloneWithNothingAChunkAboveIt) {
+    Start("");
+    RunTo(99);
+    WaitForGroundUnderPlayer();
+    const Platform::Vector3 at = PlayerPosition();
+    Platform::Nav::NavMesh& mesh = *Platform::Nav::NavMesh::Current();
+    Platform::Nav::NavMeshHit hit;
+    ASSERT_TRUE(mesh.SamplePosition(at, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, at.y, 0.2f);
+    EXPECT_FALSE(mesh.SamplePosition(at + Platform::Vector3{0, 16, 0}, hit, 1.0f));
+    Platform::Nav::NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath(at, at + Platform::Vector3{6, 0, 0}, path));
+    EXPECT_EQ(path.status, Platform::Nav::NavMeshPathStatus::PathComplete);
+
+    Platform::Physics::PhysicsWorld* physics = Platform::Physics::PhysicsWorld::Current();
+    ASSERT_NE(physics, nullptr);
+    Platform::Physics::RaycastHit hits[5];
+    const int count = physics->Raycast(at + Platform::Vector3{0, 30, 0}, {0, -1, 0}, hits, 40.0f,
+                                       1 << physics->terrainLayer);
+    const Platform::Physics::RaycastHit* ground = nullptr;  // the player's own collider is hit first
+    for (int i = 0; i < count && ground == nullptr; ++i)
+        if (hits[i].collider == nullptr) ground = &hits[i];
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NEAR(ground->point.y, at.y, 0.01f) << "the first ground under the sky is the village's";
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ namespace {
 using Tolvar::ITime;
 
 // The voxel world's cells as physics sees the ground: a cell is solid when its chunk is alive and holds a
-// block there. Without a started voxel world nothing is solid.
+// block there. Without a started voxel world nothing is solid. The world is one chunk high: a read at
+// or above the chunk height finds the column's chunk again (at the height modulo the chunk's), which
+// would stand a copy of the level over it, so nothing there is solid.
 class VoxelTerrain final : public Platform::Physics::ITerrain {
 public:
     bool IsSolid(Platform::int3 cell) const override {
@@ -29,7 +31,7 @@ public:
         Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
         Voxels::Voxel voxel;
         Voxels::Chunk* chunk = nullptr;
-        return world && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+        return world && cell.y < world->Index().Size.y && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
     }
 };
 
@@ -68,10 +70,11 @@ public:
 
     void Initialize() override {
         _workers = std::make_unique<Platform::WorkerPool>(2, "Navigation");
-        // The level lies in the chunks from y = 0 up; two chunks' height leaves room above it.
+        // The level lies in one chunk's height from y = 0 up; the mesh leaves the agent's height of
+        // room above its top cells.
         Platform::Nav::NavSettings settings;
         settings.worldMin.y = 0;
-        settings.worldMax.y = 2 * ChunkSize;
+        settings.worldMax.y = ChunkSize;
         // The level may reach any distance the player walks; the tiles that hold a mesh are those of
         // the chunks alive around the camera (at most the chunk map's capacity), so the cap stays far
         // above them whatever the level's size.
