@@ -141,6 +141,29 @@ TEST_F(PlayerRun, TheGroundIsTheLevelAloneWithNothingAChunkAboveIt) {
         if (hits[i].collider == nullptr) ground = &hits[i];
     ASSERT_NE(ground, nullptr);
     EXPECT_NEAR(ground->point.y, at.y, 0.01f) << "the first ground under the sky is the village's";
+
+    // The walkable area reads the ground a box at a time: the same cells as one by one, across chunk
+    // edges, below the level and above its height, and where no chunk is alive.
+    const Platform::Physics::ITerrain& terrain = *physics->Terrain();
+    int solidInAll = 0;
+    for (const Platform::int3 origin : {Platform::int3{static_cast<int>(at.x) - 20, -3, static_cast<int>(at.z) - 9},
+                                        Platform::int3{-40, 0, -40}, Platform::int3{90, 2, 20}}) {
+        const Platform::int3 size{37, 24, 29};
+        std::vector<std::uint8_t> box(static_cast<size_t>(size.x) * size.y * size.z, 7);
+        terrain.ReadSolid(origin, size, box.data());
+        int solid = 0, differ = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int z = 0; z < size.z; ++z)
+                for (int x = 0; x < size.x; ++x) {
+                    const bool one = terrain.IsSolid({origin.x + x, origin.y + y, origin.z + z});
+                    const std::uint8_t read = box[(static_cast<size_t>(y) * size.z + z) * size.x + x];
+                    solid += one;
+                    differ += read != (one ? 1 : 0);
+                }
+        EXPECT_EQ(differ, 0) << origin.x << "," << origin.y << "," << origin.z << ": " << solid << " solid";
+        solidInAll += solid;
+    }
+    EXPECT_GT(solidInAll, 37 * 29) << "the boxes hold the village's ground";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/world/VoxelNavigation.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -32,6 +34,35 @@ public:
         Voxels::Voxel voxel;
         Voxels::Chunk* chunk = nullptr;
         return world && cell.y < world->Index().Size.y && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+    }
+    // The walkable area reads a tile's box at a time: each column's chunk is found once per chunk it
+    // crosses, not once per cell.
+    void ReadSolid(Platform::int3 origin, Platform::int3 size, std::uint8_t* out) const override {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        const size_t total = static_cast<size_t>(size.x) * size.y * size.z;
+        std::fill(out, out + total, std::uint8_t{0});
+        if (world == nullptr) return;
+        const Voxels::VoxelIndexCalculator& index = world->Index();
+        const int y0 = std::max(origin.y, 0), y1 = std::min(origin.y + size.y, index.Size.y);
+        for (int z = 0; z < size.z; ++z) {
+            for (int x = 0; x < size.x;) {
+                const Platform::int3 cell{origin.x + x, 0, origin.z + z};
+                const Platform::int3 c = world->GetChunkCoordinatesFromPosition(cell);
+                // The cells of this row inside chunk column c.
+                const int run = std::min(size.x - x, (c.x + 1) * index.Size.x - cell.x);
+                Voxels::Chunk* chunk = nullptr;
+                if (world->TryGetChunk(c, chunk) && chunk != nullptr) {
+                    const int lx = cell.x - c.x * index.Size.x, lz = cell.z - c.z * index.Size.z;
+                    for (int y = y0; y < y1; ++y) {
+                        std::uint8_t* row = out + (static_cast<size_t>(y - origin.y) * size.z + z) * size.x + x;
+                        for (int i = 0; i < run; ++i)
+                            row[i] = chunk->Blocks[static_cast<size_t>(index.GetIndexFromPosition(lx + i, y, lz))].Id != 0;
+                    }
+                }
+                x += run;
+            }
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -114,8 +115,18 @@ TileResult BuildTile(const TileInput& in, const NavSettings& s) {
     // Each run of stacked solid cells becomes one span in the columns it covers: the spans of single
     // cells touch end to end and Recast would merge them into exactly that span. A cell's runs are
     // found once and serve the several samples it covers.
-    if (std::find(in.solid.begin(), in.solid.end(), std::uint8_t{1}) == in.solid.end()) return out;
+    // The polygons cover the tile's own columns only: with no solid cell there, the tile is empty
+    // whatever its border holds (a tile next to the streamed area, or whose chunk has gone).
+    const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
+    const int ownZ = s.worldMin.z + in.tz * s.tileSize - in.origin.z;
     const int layers = s.worldMax.y - s.worldMin.y;
+    bool any = false;
+    for (int y = 0; y < layers && !any; ++y)
+        for (int z = ownZ; z < ownZ + s.tileSize && !any; ++z) {
+            const auto row = in.solid.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * in.size.z + z) * in.size.x);
+            any = std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize;
+        }
+    if (!any) return out;
     std::vector<unsigned short> bottom(static_cast<size_t>(layers) + 1);
     for (int i = 0; i <= layers; ++i)
         bottom[static_cast<size_t>(i)] =
@@ -342,11 +353,7 @@ struct NavMesh::Impl {
         in.size = {settings.tileSize + 2 * border, settings.worldMax.y - settings.worldMin.y,
                    settings.tileSize + 2 * border};
         in.solid.resize(static_cast<size_t>(in.size.x) * in.size.y * in.size.z);
-        size_t i = 0;
-        for (int y = 0; y < in.size.y; ++y)
-            for (int z = 0; z < in.size.z; ++z)
-                for (int x = 0; x < in.size.x; ++x)
-                    in.solid[i++] = terrain.IsSolid({in.origin.x + x, in.origin.y + y, in.origin.z + z}) ? 1 : 0;
+        terrain.ReadSolid(in.origin, in.size, in.solid.data());
         const float minX = static_cast<float>(in.origin.x);
         const float maxX = static_cast<float>(in.origin.x + in.size.x);
         const float minZ = static_cast<float>(in.origin.z);
