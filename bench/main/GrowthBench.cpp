@@ -1,13 +1,15 @@
 // The shipped game's headless frame while the player walks across a generated level of 6 x 6 chunks
-// and of 60 x 60 chunks (the same terrain generator, the level file put in front of the shipped one).
+// and of 60 x 60 chunks (one terrain generator for both, the level file in front of the shipped one).
 // Only the chunks near the camera live, so the frame and the memory must not grow with the level: the
 // counters are the highest of the engine's own counts over the walk (live chunks, chunk objects live
 // or pooled, chunk renderers and the meshes they hold, walkable-area tiles) and of the C allocator's
 // bytes in use; the resident set is the process's at the end (it keeps what earlier runs grew).
 // On the small level the player walks to its edge and back; on the large one it walks straight on
 // and must get to the far side. Each iteration is one frame (real time: with the waits for the
-// meshing and walkable-area workers, which a headless run takes in lockstep; CPU: the main thread);
-// every run walks the same number of frames at the same speed.
+// meshing and walkable-area workers when their results are taken in lockstep; CPU: the main thread);
+// every run walks the same number of frames at the same speed. Compare the two sizes within one run
+// (other work on the machine moves both); the allocator's figures also carry what earlier runs of
+// the process left, so the sizes compare best at the same lockstep setting.
 #include <malloc.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "main/Application.hpp"
 #include "main/InputScript.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/core/WorkerPool.hpp"
 #include "platform/files/ResourceStore.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "platform/render/Camera.hpp"
@@ -219,12 +222,17 @@ private:
     std::unique_ptr<Application> _app;
 };
 
+// range(1) 1: the headless run as it is, taking the workers' results in lockstep (the frame waits for
+// late meshes and walkable tiles, or builds them itself); 0: the workers' results taken as they come,
+// as a window on the real clock does (the main thread never waits), with the same fixed frame steps.
 void BM_GrowthFrame(benchmark::State& state) {
     const int chunks = static_cast<int>(state.range(0));
+    const bool lockstep = state.range(1) != 0;
     try {
         // Six chunks are 96 cells: there the player walks between x 35 and the level's edge; on the
         // large level the walk goes on to its far edge (about 960 cells at 4 a second).
         Run run(chunks, chunks <= 6 ? 900 : 0);
+        Platform::SetWorkerLockstep(lockstep);
         Peaks peaks;
         int frame = 0;
         for (auto _ : state) {
@@ -242,6 +250,14 @@ void BM_GrowthFrame(benchmark::State& state) {
         state.SkipWithError(e.what());
     }
 }
-BENCHMARK(BM_GrowthFrame)->Arg(6)->Arg(60)->Iterations(13000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrowthFrame)
+    ->ArgNames({"chunks", "lockstep"})
+    ->Args({6, 1})
+    ->Args({60, 1})
+    ->Args({6, 0})
+    ->Args({60, 0})
+    ->Iterations(13000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

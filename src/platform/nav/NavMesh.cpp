@@ -392,6 +392,10 @@ struct NavMesh::Impl {
         std::vector<TileResult> done;
         std::vector<std::pair<std::pair<int, int>, std::string>> failed;
         const bool lockstep = WorkerLockstep();
+        // Rather than wait idle for them, this thread builds the tiles no worker has started.
+        if (lockstep && workers != nullptr && inFlight > 0)
+            while (workers->RunOne()) {
+            }
         {
             std::unique_lock lock(outbox->mutex);
             // In lockstep every tile scheduled at the last Update comes in now, whatever the workers'
