@@ -13,6 +13,7 @@
 #include "main/Application.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/nav/NavMesh.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/Transform.hpp"
@@ -111,6 +112,58 @@ TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {
     const Platform::Vector3 stopped = PlayerPosition();
     RunTo(frames + 20);
     EXPECT_LT((PlayerPosition() - stopped).Magnitude(), 0.01f);
+}
+
+// The level is one chunk high: the walkable area and the physics ground are its cells alone, with no
+// second copy of the village floating a chunk's height above it (cells read at or above the chunk
+// height find the column's chunk again).
+TEST_F(PlayerRun, TheGroundIsTheLevelAloneWithNothingAChunkAboveIt) {
+    Start("");
+    RunTo(99);
+    WaitForGroundUnderPlayer();
+    const Platform::Vector3 at = PlayerPosition();
+    Platform::Nav::NavMesh& mesh = *Platform::Nav::NavMesh::Current();
+    Platform::Nav::NavMeshHit hit;
+    ASSERT_TRUE(mesh.SamplePosition(at, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, at.y, 0.2f);
+    EXPECT_FALSE(mesh.SamplePosition(at + Platform::Vector3{0, 16, 0}, hit, 1.0f));
+    Platform::Nav::NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath(at, at + Platform::Vector3{6, 0, 0}, path));
+    EXPECT_EQ(path.status, Platform::Nav::NavMeshPathStatus::PathComplete);
+
+    Platform::Physics::PhysicsWorld* physics = Platform::Physics::PhysicsWorld::Current();
+    ASSERT_NE(physics, nullptr);
+    Platform::Physics::RaycastHit hits[5];
+    const int count = physics->Raycast(at + Platform::Vector3{0, 30, 0}, {0, -1, 0}, hits, 40.0f,
+                                       1 << physics->terrainLayer);
+    const Platform::Physics::RaycastHit* ground = nullptr;  // the player's own collider is hit first
+    for (int i = 0; i < count && ground == nullptr; ++i)
+        if (hits[i].collider == nullptr) ground = &hits[i];
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NEAR(ground->point.y, at.y, 0.01f) << "the first ground under the sky is the village's";
+
+    // The walkable area reads the ground a box at a time: the same cells as one by one, across chunk
+    // edges, below the level and above its height, and where no chunk is alive.
+    const Platform::Physics::ITerrain& terrain = *physics->Terrain();
+    int solidInAll = 0;
+    for (const Platform::int3 origin : {Platform::int3{static_cast<int>(at.x) - 20, -3, static_cast<int>(at.z) - 9},
+                                        Platform::int3{-40, 0, -40}, Platform::int3{90, 2, 20}}) {
+        const Platform::int3 size{37, 24, 29};
+        std::vector<std::uint8_t> box(static_cast<size_t>(size.x) * size.y * size.z, 7);
+        terrain.ReadSolid(origin, size, box.data());
+        int solid = 0, differ = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int z = 0; z < size.z; ++z)
+                for (int x = 0; x < size.x; ++x) {
+                    const bool one = terrain.IsSolid({origin.x + x, origin.y + y, origin.z + z});
+                    const std::uint8_t read = box[(static_cast<size_t>(y) * size.z + z) * size.x + x];
+                    solid += one;
+                    differ += read != (one ? 1 : 0);
+                }
+        EXPECT_EQ(differ, 0) << origin.x << "," << origin.y << "," << origin.z << ": " << solid << " solid";
+        solidInAll += solid;
+    }
+    EXPECT_GT(solidInAll, 37 * 29) << "the boxes hold the village's ground";
 }
 
 }  // namespace

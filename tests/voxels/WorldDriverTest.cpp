@@ -9,6 +9,7 @@
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
+#include "voxels/ChunkSource.hpp"
 
 using namespace VoxelsTest;
 
@@ -247,4 +248,68 @@ TEST(WorldDriverTest, DisposeStopsTheWorkersAndLaterStepsDoNothing) {
     t.World.SetVoxel(int3{2, 2, 2}, "Stone.Block", 0);
     t.Mesher.Update();
     EXPECT_EQ(t.Mesher.LastFrame().Planned, 0);
+}
+
+// A level streamed as the camera walks: a column that leaves the view gives back its chunk, renderer
+// and mesh, and when it comes back it is filled from the level file and meshed exactly as before,
+// even though its renderer and chunk objects served other columns meanwhile.
+TEST(WorldDriverTest, ChunkStreamedOutAndBackIsMeshedTheSame) {
+    TestWorld source;
+    for (int x = 0; x < 4; ++x) {
+        source.World.CreateChunkAt({x, 0, 0});
+        for (int cx = 0; cx < 16; ++cx)
+            for (int cz = 0; cz < 16; ++cz) source.World.SetVoxel(int3{x * 16 + cx, 0, cz}, "Stone.Block", 0);
+        source.World.SetVoxel(int3{x * 16 + 3 + x, 1, 5}, "Glass.Block", 0);
+        source.World.SetVoxel(int3{x * 16, 1, 7}, "Leaves.Block", 0);  // faces the column before
+    }
+    Platform::SceneManager scenes;
+    LoadChunkGeneratorBehaviour& level = scenes.CreateGameObject("Level").AddComponent<LoadChunkGeneratorBehaviour>();
+    level.File = ModelOf(source.World);
+
+    struct Drawn {
+        std::vector<Platform::Vector3> Vertices, GrassVertices;
+        std::vector<Platform::Vector2> Uv;
+        std::vector<int32_t> Triangles, GrassTriangles;
+        Platform::Vector3 Position;
+        std::vector<uint8_t> Visibility;
+        bool operator==(const Drawn&) const = default;
+    };
+    DriverWorld t;
+    const auto drawn = [&](int3 c) {
+        const ChunkRenderer* r = t.Renderer.RendererAt(c);
+        Chunk* chunk = nullptr;
+        EXPECT_NE(r, nullptr);
+        EXPECT_TRUE(t.World.TryGetChunk(c, chunk));
+        Drawn d;
+        if (r == nullptr || chunk == nullptr) return d;
+        d = {r->SolidMesh().vertices, r->GrassMesh().vertices, r->SolidMesh().uv0, r->SolidMesh().triangles,
+             r->GrassMesh().triangles, r->GetTransform().GetPosition(), {}};
+        for (const Voxel& v : chunk->Blocks) d.Visibility.push_back(v.Visibility);
+        return d;
+    };
+    const auto view = [&](int first, int last) {  // columns first..last alive, the others released
+        for (int x = 0; x < 4; ++x)
+            if (x < first || x > last) t.World.ReleaseChunkAt({x, 0, 0});
+        for (int x = first; x <= last; ++x) level.Generate(t.World, *t.Queue, {x, 0, 0});
+        Settle(t);
+    };
+
+    view(0, 1);
+    const Drawn before = drawn({1, 0, 0});
+    ASSERT_FALSE(before.Vertices.empty());
+    ASSERT_FALSE(before.GrassVertices.empty());
+    const size_t renderers = t.Renderer.ActiveCount() + t.Renderer.PoolSize();
+
+    view(2, 3);  // the walk goes on: columns 0 and 1 are gone, their objects now draw 2 and 3
+    EXPECT_FALSE(t.Renderer.HasRenderer({1, 0, 0}));
+    EXPECT_EQ(t.Renderer.ActiveCount(), 2u);
+    EXPECT_EQ(t.Renderer.MeshedCount(), 2u);
+    EXPECT_EQ(t.World.PoolSize(), 0u);
+
+    view(0, 1);  // and back
+    EXPECT_EQ(drawn({1, 0, 0}), before);
+    // Nothing grew with the walk: the same renderer and chunk objects serve whatever is in view.
+    EXPECT_EQ(t.Renderer.ActiveCount() + t.Renderer.PoolSize(), renderers);
+    EXPECT_EQ(t.Renderer.MeshedCount(), 2u);
+    EXPECT_EQ(t.World.PoolSize(), 0u);
 }

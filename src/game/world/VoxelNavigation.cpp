@@ -1,5 +1,7 @@
 #include "game/world/VoxelNavigation.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,7 +23,9 @@ namespace {
 using Tolvar::ITime;
 
 // The voxel world's cells as physics sees the ground: a cell is solid when its chunk is alive and holds a
-// block there. Without a started voxel world nothing is solid.
+// block there. Without a started voxel world nothing is solid. The world is one chunk high: a read at
+// or above the chunk height finds the column's chunk again (at the height modulo the chunk's), which
+// would stand a copy of the level over it, so nothing there is solid.
 class VoxelTerrain final : public Platform::Physics::ITerrain {
 public:
     bool IsSolid(Platform::int3 cell) const override {
@@ -29,7 +33,36 @@ public:
         Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
         Voxels::Voxel voxel;
         Voxels::Chunk* chunk = nullptr;
-        return world && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+        return world && cell.y < world->Index().Size.y && world->TryGetVoxel(cell, voxel, chunk) && voxel.Id != 0;
+    }
+    // The walkable area reads a tile's box at a time: each column's chunk is found once per chunk it
+    // crosses, not once per cell.
+    void ReadSolid(Platform::int3 origin, Platform::int3 size, std::uint8_t* out) const override {
+        Voxels::VoxelWorldBehaviour* behaviour = Voxels::VoxelWorldBehaviour::Instance();
+        Voxels::VoxelWorld* world = behaviour ? behaviour->World() : nullptr;
+        const size_t total = static_cast<size_t>(size.x) * size.y * size.z;
+        std::fill(out, out + total, std::uint8_t{0});
+        if (world == nullptr) return;
+        const Voxels::VoxelIndexCalculator& index = world->Index();
+        const int y0 = std::max(origin.y, 0), y1 = std::min(origin.y + size.y, index.Size.y);
+        for (int z = 0; z < size.z; ++z) {
+            for (int x = 0; x < size.x;) {
+                const Platform::int3 cell{origin.x + x, 0, origin.z + z};
+                const Platform::int3 c = world->GetChunkCoordinatesFromPosition(cell);
+                // The cells of this row inside chunk column c.
+                const int run = std::min(size.x - x, (c.x + 1) * index.Size.x - cell.x);
+                Voxels::Chunk* chunk = nullptr;
+                if (world->TryGetChunk(c, chunk) && chunk != nullptr) {
+                    const int lx = cell.x - c.x * index.Size.x, lz = cell.z - c.z * index.Size.z;
+                    for (int y = y0; y < y1; ++y) {
+                        std::uint8_t* row = out + (static_cast<size_t>(y - origin.y) * size.z + z) * size.x + x;
+                        for (int i = 0; i < run; ++i)
+                            row[i] = chunk->Blocks[static_cast<size_t>(index.GetIndexFromPosition(lx + i, y, lz))].Id != 0;
+                    }
+                }
+                x += run;
+            }
+        }
     }
 };
 
@@ -59,6 +92,8 @@ class VoxelNavigation final : public Platform::Di::IInitializable,
                               public Platform::Di::IDisposable {
 public:
     static constexpr int ChunkSize = Ecs::Game::VoxelFeature::CellSize;
+    // Cells from the origin the walkable area reaches along x and z (a thousand chunks each way).
+    static constexpr int WorldReach = 1024 * ChunkSize;
 
     VoxelNavigation(std::shared_ptr<ITime> time, std::shared_ptr<Ecs::Game::VoxelFeature> chunks)
         : _time(std::move(time)), _chunks(std::move(chunks)) {}
@@ -66,10 +101,17 @@ public:
 
     void Initialize() override {
         _workers = std::make_unique<Platform::WorkerPool>(2, "Navigation");
-        // The level lies in the chunks from y = 0 up; two chunks' height leaves room above it.
+        // The level lies in one chunk's height from y = 0 up; the mesh leaves the agent's height of
+        // room above its top cells.
         Platform::Nav::NavSettings settings;
         settings.worldMin.y = 0;
-        settings.worldMax.y = 2 * ChunkSize;
+        settings.worldMax.y = ChunkSize;
+        // The level may reach any distance the player walks; the tiles that hold a mesh are those of
+        // the chunks alive around the camera (at most the chunk map's capacity), so the cap stays far
+        // above them whatever the level's size.
+        settings.worldMin.x = settings.worldMin.z = -WorldReach;
+        settings.worldMax.x = settings.worldMax.z = WorldReach;
+        settings.maxTiles = 1024;
         // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
         settings.tilesPerUpdate = 6;
         _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, settings, _workers.get());

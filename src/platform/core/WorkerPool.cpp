@@ -44,6 +44,22 @@ void WorkerPool::Stop() {
         if (worker.joinable()) worker.join();
 }
 
+bool WorkerPool::RunOne() {
+    Job job;
+    {
+        std::lock_guard lock(_mutex);
+        if (_jobs.empty() || _stop.stop_requested()) return false;
+        job = std::move(_jobs.front());
+        _jobs.pop_front();
+    }
+    try {
+        job(_stop.get_token());
+    } catch (...) {
+        Log::Error(_name + ": job failed: " + Log::Describe(std::current_exception()));
+    }
+    return true;
+}
+
 std::size_t WorkerPool::PendingCount() const {
     std::lock_guard lock(_mutex);
     return _jobs.size();

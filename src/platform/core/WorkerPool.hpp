@@ -37,6 +37,9 @@ public:
 
     // Returns false (the job is dropped) once the pool is stopping.
     bool Submit(Job job);
+    // Runs the oldest job not yet started on the calling thread (a throwing job is logged as a
+    // worker's); false when none waits. For a user that would otherwise wait idle for its results.
+    bool RunOne();
     void Stop();
     int WorkerCount() const { return int(_workers.size()); }
     std::size_t PendingCount() const;

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -110,17 +112,55 @@ TileResult BuildTile(const TileInput& in, const NavSettings& s) {
     Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
     if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         throw std::runtime_error("Navigation: out of memory for a tile's height field");
-    // Each solid cell becomes a span in the columns it covers; stacked cells merge into one span.
-    for (int iz = 0; iz < cfg.height; ++iz) {
-        const int cz = static_cast<int>(std::floor(cfg.bmin[2] + (iz + 0.5f) * cfg.cs));
-        for (int ix = 0; ix < cfg.width; ++ix) {
-            const int cx = static_cast<int>(std::floor(cfg.bmin[0] + (ix + 0.5f) * cfg.cs));
-            for (int cy = s.worldMin.y; cy < s.worldMax.y; ++cy) {
-                if (!in.Solid(cx, cy, cz)) continue;
-                const auto smin = static_cast<unsigned short>(std::lround((cy - cfg.bmin[1]) / cfg.ch));
-                const auto smax = static_cast<unsigned short>(std::lround((cy + 1 - cfg.bmin[1]) / cfg.ch));
-                rcAddSpan(&ctx, *hf.p, ix, iz, smin, smax, RC_WALKABLE_AREA, cfg.walkableClimb);
+    // The polygons cover the tile's own columns only: with no solid cell there, the tile is empty
+    // whatever its border holds (a tile next to the streamed area, or whose chunk has gone).
+    const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
+    const int ownZ = s.worldMin.z + in.tz * s.tileSize - in.origin.z;
+    const int layers = s.worldMax.y - s.worldMin.y;
+    bool any = false;
+    for (int y = 0; y < layers && !any; ++y)
+        for (int z = ownZ; z < ownZ + s.tileSize && !any; ++z) {
+            const auto row = in.solid.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * in.size.z + z) * in.size.x);
+            any = std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize;
+        }
+    if (!any) return out;
+    // Each run of stacked solid cells becomes one span in the columns it covers: the spans of single
+    // cells touch end to end and Recast would merge them into exactly that span. A cell's runs are
+    // found once and serve the several samples it covers.
+    std::vector<unsigned short> bottom(static_cast<size_t>(layers) + 1);
+    for (int i = 0; i <= layers; ++i)
+        bottom[static_cast<size_t>(i)] =
+            static_cast<unsigned short>(std::lround((s.worldMin.y + i - cfg.bmin[1]) / cfg.ch));
+    struct Run {
+        unsigned short smin, smax;
+    };
+    std::vector<Run> runs;
+    std::vector<int> columnStart(static_cast<size_t>(in.size.x) * in.size.z + 1, 0);
+    for (int z = 0; z < in.size.z; ++z)
+        for (int x = 0; x < in.size.x; ++x) {
+            columnStart[static_cast<size_t>(z) * in.size.x + x] = static_cast<int>(runs.size());
+            int first = -1;
+            for (int y = 0; y <= layers; ++y) {
+                const int cy = s.worldMin.y + y;
+                const bool solid = y < layers && in.Solid(in.origin.x + x, cy, in.origin.z + z);
+                if (solid && first < 0) first = y;
+                if (!solid && first >= 0) {
+                    runs.push_back({bottom[static_cast<size_t>(first)], bottom[static_cast<size_t>(y)]});
+                    first = -1;
+                }
             }
+        }
+    columnStart.back() = static_cast<int>(runs.size());
+    for (int iz = 0; iz < cfg.height; ++iz) {
+        const int cz = static_cast<int>(std::floor(cfg.bmin[2] + (iz + 0.5f) * cfg.cs)) - in.origin.z;
+        if (cz < 0 || cz >= in.size.z) continue;
+        for (int ix = 0; ix < cfg.width; ++ix) {
+            const int cx = static_cast<int>(std::floor(cfg.bmin[0] + (ix + 0.5f) * cfg.cs)) - in.origin.x;
+            if (cx < 0 || cx >= in.size.x) continue;
+            const size_t column = static_cast<size_t>(cz) * in.size.x + cx;
+            for (int r = columnStart[column]; r < columnStart[column + 1]; ++r)
+                rcAddSpan(&ctx, *hf.p, ix, iz, runs[static_cast<size_t>(r)].smin, runs[static_cast<size_t>(r)].smax,
+                          RC_WALKABLE_AREA, cfg.walkableClimb);
         }
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf.p);
@@ -216,8 +256,22 @@ struct NavMesh::Impl {
         bool dirty = false;
         bool building = false;
     };
-    std::vector<Tile> tiles;
-    std::vector<int> dirty;
+    // Only tiles with work pending: an entry goes once its tile is built and taken in, so the
+    // bookkeeping follows what streams in and out, not the size of the world bounds. Versions run
+    // on one counter, so a tile marked again after its entry went never matches an older result.
+    std::unordered_map<std::int64_t, Tile> tiles;
+    std::uint64_t versions = 0;
+    std::vector<std::int64_t> dirty;
+    static std::int64_t Key(int tx, int tz) {
+        return (static_cast<std::int64_t>(tz) << 32) | static_cast<std::uint32_t>(tx);
+    }
+    static int KeyX(std::int64_t key) { return static_cast<int>(static_cast<std::uint32_t>(key)); }
+    static int KeyZ(std::int64_t key) { return static_cast<int>(key >> 32); }
+    // Drops the entry of a tile with nothing left to do.
+    void Settle(std::int64_t key) {
+        const auto found = tiles.find(key);
+        if (found != tiles.end() && !found->second.dirty && !found->second.building) tiles.erase(found);
+    }
     std::vector<std::optional<NavObstacle>> obstacles;
     std::shared_ptr<BuildOutbox> outbox = std::make_shared<BuildOutbox>();
     std::shared_ptr<AgentList> agents = std::make_shared<AgentList>();
@@ -235,9 +289,10 @@ struct NavMesh::Impl {
             throw std::invalid_argument("Navigation: the world bounds, tile size and cell sizes must be positive");
         tilesX = (s.worldMax.x - s.worldMin.x + s.tileSize - 1) / s.tileSize;
         tilesZ = (s.worldMax.z - s.worldMin.z + s.tileSize - 1) / s.tileSize;
-        const int maxTiles = NextPowerOfTwo(tilesX * tilesZ);
+        const std::int64_t boundsTiles = static_cast<std::int64_t>(tilesX) * tilesZ;
+        const int maxTiles =
+            NextPowerOfTwo(s.maxTiles > 0 ? s.maxTiles : static_cast<int>(std::min<std::int64_t>(boundsTiles, 1 << 15)));
         if (Log2(maxTiles) > 14) throw std::invalid_argument("Navigation: too many tiles for the world bounds");
-        tiles.resize(static_cast<size_t>(tilesX) * tilesZ);
         dtNavMeshParams params{};
         params.orig[0] = static_cast<float>(s.worldMin.x);
         params.orig[1] = static_cast<float>(s.worldMin.y);
@@ -260,11 +315,12 @@ struct NavMesh::Impl {
 
     void MarkTile(int tx, int tz) {
         if (tx < 0 || tz < 0 || tx >= tilesX || tz >= tilesZ) return;
-        Tile& t = tiles[static_cast<size_t>(tz) * tilesX + tx];
-        ++t.version;
+        const std::int64_t key = Key(tx, tz);
+        Tile& t = tiles[key];
+        t.version = ++versions;
         if (!t.dirty) {
             t.dirty = true;
-            dirty.push_back(tz * tilesX + tx);
+            dirty.push_back(key);
         }
     }
 
@@ -286,22 +342,18 @@ struct NavMesh::Impl {
             {static_cast<int>(std::floor(o.center.x + half.x)), 0, static_cast<int>(std::floor(o.center.z + half.z))});
     }
 
-    TileInput Snapshot(int index) const {
+    TileInput Snapshot(std::int64_t key, const Tile& tile) const {
         TileInput in;
-        in.tx = index % tilesX;
-        in.tz = index / tilesX;
-        in.version = tiles[index].version;
+        in.tx = KeyX(key);
+        in.tz = KeyZ(key);
+        in.version = tile.version;
         const int border = static_cast<int>(std::ceil(settings.agentRadius + 3 * settings.cellSize)) + 1;
         in.origin = {settings.worldMin.x + in.tx * settings.tileSize - border, settings.worldMin.y,
                      settings.worldMin.z + in.tz * settings.tileSize - border};
         in.size = {settings.tileSize + 2 * border, settings.worldMax.y - settings.worldMin.y,
                    settings.tileSize + 2 * border};
         in.solid.resize(static_cast<size_t>(in.size.x) * in.size.y * in.size.z);
-        size_t i = 0;
-        for (int y = 0; y < in.size.y; ++y)
-            for (int z = 0; z < in.size.z; ++z)
-                for (int x = 0; x < in.size.x; ++x)
-                    in.solid[i++] = terrain.IsSolid({in.origin.x + x, in.origin.y + y, in.origin.z + z}) ? 1 : 0;
+        terrain.ReadSolid(in.origin, in.size, in.solid.data());
         const float minX = static_cast<float>(in.origin.x);
         const float maxX = static_cast<float>(in.origin.x + in.size.x);
         const float minZ = static_cast<float>(in.origin.z);
@@ -318,12 +370,16 @@ struct NavMesh::Impl {
     }
 
     void Apply(TileResult& r) {
-        Tile& t = tiles[static_cast<size_t>(r.tz) * tilesX + r.tx];
-        t.building = false;
-        if (r.version != t.version) {  // changed while building: the next Update builds it again
+        const std::int64_t key = Key(r.tx, r.tz);
+        const auto found = tiles.find(key);
+        if (found == tiles.end() || r.version != found->second.version) {
+            // changed while building: the next Update builds it again
+            if (found != tiles.end()) found->second.building = false;
             dtFree(r.data);
             return;
         }
+        found->second.building = false;
+        Settle(key);
         if (const dtTileRef old = mesh->getTileRefAt(r.tx, r.tz, 0)) mesh->removeTile(old, nullptr, nullptr);
         if (r.data && dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(r.data);
@@ -336,6 +392,10 @@ struct NavMesh::Impl {
         std::vector<TileResult> done;
         std::vector<std::pair<std::pair<int, int>, std::string>> failed;
         const bool lockstep = WorkerLockstep();
+        // Rather than wait idle for them, this thread builds the tiles no worker has started.
+        if (lockstep && workers != nullptr && inFlight > 0)
+            while (workers->RunOne()) {
+            }
         {
             std::unique_lock lock(outbox->mutex);
             // In lockstep every tile scheduled at the last Update comes in now, whatever the workers'
@@ -355,28 +415,31 @@ struct NavMesh::Impl {
         }
         for (auto& r : done) Apply(r);
         for (const auto& [tile, message] : failed) {
-            tiles[static_cast<size_t>(tile.second) * tilesX + tile.first].building = false;
+            const std::int64_t key = Key(tile.first, tile.second);
+            if (const auto found = tiles.find(key); found != tiles.end()) found->second.building = false;
+            Settle(key);
             Log::Error("Navigation: tile (" + std::to_string(tile.first) + ", " + std::to_string(tile.second) +
                        ") failed to build: " + message);
         }
     }
 
     void OrderByFocus() {
-        const auto distance = [&](int index) {
-            const float x = settings.worldMin.x + (static_cast<float>(index % tilesX) + 0.5f) * settings.tileSize;
-            const float z = settings.worldMin.z + (static_cast<float>(index / tilesX) + 0.5f) * settings.tileSize;
+        const auto distance = [&](std::int64_t key) {
+            const float x = settings.worldMin.x + (static_cast<float>(KeyX(key)) + 0.5f) * settings.tileSize;
+            const float z = settings.worldMin.z + (static_cast<float>(KeyZ(key)) + 0.5f) * settings.tileSize;
             return (x - focus->x) * (x - focus->x) + (z - focus->z) * (z - focus->z);
         };
-        std::stable_sort(dirty.begin(), dirty.end(), [&](int a, int b) { return distance(a) < distance(b); });
+        std::stable_sort(dirty.begin(), dirty.end(),
+                         [&](std::int64_t a, std::int64_t b) { return distance(a) < distance(b); });
     }
 
     void Schedule(bool inline_) {
         if (!inline_ && focus && settings.tilesPerUpdate > 0 &&
             static_cast<int>(dirty.size()) > settings.tilesPerUpdate)
             OrderByFocus();
-        std::vector<int> later;
+        std::vector<std::int64_t> later;
         int taken = 0;
-        for (int index : dirty) {
+        for (const std::int64_t index : dirty) {
             Tile& t = tiles[index];
             const bool spent = !inline_ && settings.tilesPerUpdate > 0 && taken >= settings.tilesPerUpdate;
             if (t.building || spent) {  // one build per tile at a time; it stays dirty
@@ -385,7 +448,7 @@ struct NavMesh::Impl {
             }
             ++taken;
             t.dirty = false;
-            TileInput in = Snapshot(index);
+            TileInput in = Snapshot(index, t);
             if (inline_ || workers == nullptr) {
                 try {
                     TileResult r = BuildTile(in, settings);
@@ -393,6 +456,7 @@ struct NavMesh::Impl {
                 } catch (const std::exception& e) {
                     Log::Error(std::string("Navigation: a tile failed to build: ") + e.what());
                 }
+                Settle(index);
                 continue;
             }
             t.building = true;

@@ -7,8 +7,10 @@
 // The main thread never waits for a build; without a pool, `Update` builds inline. A tile whose cells
 // changed again while it was being built is built again; a result for a tile that changed is dropped.
 // In lockstep (Platform::WorkerLockstep, headless runs) the tiles scheduled at one Update are all taken
-// in at the next, in tile order, waiting for the workers there: the walkable area is then the same at
-// every frame of a run whatever the machine's load.
+// in at the next, in tile order, waiting for the workers there (and building the tiles no worker has
+// started itself): the walkable area is then the same at every frame of a run whatever the machine's
+// load. Only tiles with work pending are kept track of, so wide bounds cost nothing until their tiles
+// are built, and a tile with no solid cell in its own columns is taken in empty without a build.
 //
 // Queries and agents are main-thread only and read the tiles that are in: a tile still being built
 // answers with its previous mesh (or none). Costs (docs/engine.md): one 16 x 16 tile builds in about a
@@ -48,6 +50,9 @@ struct NavSettings {
     // Tiles snapshotted (on the main thread) per Update; 0: every dirty tile. The rest wait for later
     // Updates: nearest the focus first when one is set (`SetFocus`), else in the order they were marked.
     int tilesPerUpdate = 0;
+    // Tiles that may hold a mesh at once; 0: every tile of the bounds. A streamed world sets wide
+    // bounds and a cap near what its view keeps alive, so the mesh costs what is near, not what exists.
+    int maxTiles = 0;
 };
 
 struct NavMeshHit {

@@ -38,6 +38,14 @@ class ITerrain {
 public:
     virtual ~ITerrain() = default;
     virtual bool IsSolid(int3 cell) const = 0;
+    // The box of `size` cells from `origin`, one byte a cell (1 solid, 0 not), x fastest, then z, then y:
+    // out[(y * size.z + z) * size.x + x]. A terrain that can read a box faster than cell by cell says so.
+    virtual void ReadSolid(int3 origin, int3 size, std::uint8_t* out) const {
+        for (int y = 0; y < size.y; ++y)
+            for (int z = 0; z < size.z; ++z)
+                for (int x = 0; x < size.x; ++x)
+                    *out++ = IsSolid({origin.x + x, origin.y + y, origin.z + z}) ? 1 : 0;
+    }
 };
 
 namespace Detail {
@@ -78,6 +86,7 @@ public:
     // The terrain's layer for layer masks.
     int terrainLayer = 0;
     void SetTerrain(const ITerrain* terrain) { _terrain = terrain; }
+    const ITerrain* Terrain() const { return _terrain; }
 
     int Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance,
                 std::int32_t layerMask = AllLayers,

@@ -81,6 +81,35 @@ TEST(WorkerPoolTest, StopWakesIdleWorkersAtOnceAndDropsLaterJobs) {
     EXPECT_TRUE(sink.Contains(LogLevel::Error, "Pool: job failed: job broke"));
 }
 
+// A user waiting for its results runs the jobs no worker has taken yet itself, oldest first.
+TEST(WorkerPoolTest, RunOneRunsTheOldestWaitingJobOnTheCallingThread) {
+    TestLogSink sink;
+    ScopedLogSink use(sink);
+    WorkerPool pool(1, "Pool");
+    std::atomic<bool> busy{false}, release{false};
+    pool.Submit([&](std::stop_token) {
+        busy = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    for (int i = 0; i < 3; ++i)
+        pool.Submit([&, i](std::stop_token) {
+            order.push_back(i);
+            threads.push_back(std::this_thread::get_id());
+            if (i == 1) throw std::runtime_error("ran here and broke");
+        });
+    EXPECT_TRUE(pool.RunOne());
+    EXPECT_TRUE(pool.RunOne());
+    EXPECT_TRUE(pool.RunOne());
+    EXPECT_FALSE(pool.RunOne());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    for (const auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_TRUE(sink.Contains(LogLevel::Error, "Pool: job failed: ran here and broke"));
+    release = true;
+}
+
 TEST(ConcurrentQueueTest, KeepsEachProducersOrderAndLosesNothing) {
     ConcurrentQueue<std::pair<int, int>> queue;
     std::vector<std::thread> producers;

@@ -307,6 +307,51 @@ TEST(NavMeshWorkers, AMeshDestroyedWhileBuildingLeavesNothingBehind) {
     workers.Stop();  // jobs that finish later write into their own outbox only
 }
 
+// A 32 x 32 floor that moves along x, as the level streams around a walking player.
+struct Window final : Physics::ITerrain {
+    int x0 = 0;
+    bool IsSolid(int3 c) const override { return c.y == 0 && c.x >= x0 && c.x < x0 + 32 && c.z >= 0 && c.z < 32; }
+};
+
+// Over wide bounds the walkable area costs what is alive: with room for only 16 tiles, a floor walked
+// a thousand cells along stays walkable under the walker, its path right, and nothing is left behind.
+TEST(NavMeshStreaming, TheWalkableAreaFollowsAFloorAcrossWideBounds) {
+    for (const bool threaded : {false, true}) {
+        Window floor;
+        WorkerPool workers(2, "nav");
+        NavSettings s;
+        s.worldMin = {-16384, -2, -16384};
+        s.worldMax = {16384, 8, 16384};
+        s.maxTiles = 16;
+        NavMesh mesh(floor, s, threaded ? &workers : nullptr);
+        const auto settle = [&] {
+            if (!threaded) return mesh.BuildNow();
+            for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
+                mesh.Update();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        for (floor.x0 = 0; floor.x0 <= 1024; floor.x0 += 16) {
+            mesh.Rebuild({floor.x0 - 16, 0, 0}, {floor.x0 - 1, 0, 31});  // where the floor was
+            mesh.Rebuild({floor.x0, 0, 0}, {floor.x0 + 31, 0, 31});
+            settle();
+            ASSERT_EQ(mesh.PendingTiles(), 0) << floor.x0;
+            ASSERT_LE(mesh.TileCount(), 9) << floor.x0;
+            NavMeshHit hit;
+            ASSERT_TRUE(mesh.SamplePosition({floor.x0 + 16.5f, 1.0f, 16.5f}, hit, 1.0f)) << floor.x0;
+            if (floor.x0 >= 48) {
+                EXPECT_FALSE(mesh.SamplePosition({floor.x0 - 16.5f, 1.0f, 16.5f}, hit, 1.0f));
+            }
+        }
+        floor.x0 -= 16;
+        NavMeshPath path;
+        ASSERT_TRUE(mesh.CalculatePath({floor.x0 + 2.5f, 1, 16.5f}, {floor.x0 + 29.5f, 1, 16.5f}, path));
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+        EXPECT_NEAR(Length(path), 27.0f, 0.5f);
+        workers.Stop();
+    }
+}
+
 TEST(NavSettingsCheck, BadBoundsAreRefused) {
     Village village;
     NavSettings s = SmallWorld();
