@@ -72,10 +72,14 @@ class FsmImplementations final : public IFsmImplementations, public Platform::Di
 public:
     explicit FsmImplementations(const std::vector<std::shared_ptr<IFsmState>>& states);
     IFsmState& Get(FsmState kind) override;
-    void Dispose() override { _implementations.clear(); }
+    void Dispose() override {
+        _implementations.clear();
+        _flat.clear();
+    }
 
 private:
     std::unordered_map<FsmState, std::shared_ptr<IFsmState>> _implementations;
+    std::vector<std::pair<FsmState, IFsmState*>> _flat;
 };
 
 class IFsmStateStrategy {

@@ -11,18 +11,16 @@
 
 namespace Ecs::Fsm {
 
-IFsmState& FsmStateStrategy::Of(Entity state) {
-    return _implementations->Get(ArchExtensions::GetWorld(state).Get<FsmState>(state));
-}
+IFsmState& FsmStateStrategy::Of(Entity state) { return _implementations->Get(FsmResources::ObjectsOfState(state).Kind); }
 void FsmStateStrategy::Enter(Entity brain, Entity state) { Of(state).Enter(brain, state); }
 void FsmStateStrategy::Update(Entity brain, Entity state) { Of(state).Update(brain, state); }
 void FsmStateStrategy::Exit(Entity brain, Entity state) { Of(state).Exit(brain, state); }
 
 namespace {
 FsmActionsNode& ActionsOf(Entity state) {
-    auto* node = dynamic_cast<FsmActionsNode*>(&FsmResources::GetStateBlueprint(state));
-    if (!node) throw Tolvar::Extensions::NullReferenceException("The state's payload is not an actions node");
-    return *node;
+    if (FsmActionsNode* node = FsmResources::ObjectsOfState(state).Actions) return *node;
+    FsmResources::GetStateBlueprint(state);  // fails for a state without a payload
+    throw Tolvar::Extensions::NullReferenceException("The state's payload is not an actions node");
 }
 void Run(const ActionList& actions, Entity brain) {
     for (const auto& action : actions) action->Execute(brain);
@@ -51,25 +49,28 @@ void FsmFeature::Execute() {
     World& brains = _fsm->Brains();
     World& states = _fsm->States();
 
-    brains.ForEach<Active>(_updateTransitions, [&](Entity brain, Active& active) {
+    brains.ForEach<Active, CurrentState>(_updateTransitions, [&](Entity brain, Active& active, CurrentState& current) {
         if (!active.IsTrue) return;  // pending triggers wait
         try {
-            UpdateTransitions(brain);
+            UpdateTransitions(brain, current.Id);
         } catch (...) {
             Fail(brain, "transition");
         }
     });
 
-    brains.ForEach<Active>(_updateStates, [&](Entity brain, Active&) {
-        // Read again: a transition of this tick may have ended the brain.
-        if (!brains.Get<Active>(brain).IsTrue) return;
+    // The visit reads the brain's components as they are now: a transition of this tick may have
+    // ended the brain.
+    brains.ForEach<Active, CurrentState>(_updateStates, [&](Entity brain, Active& active, CurrentState& current) {
+        if (!active.IsTrue) return;
         try {
-            const Entity state = _fsm->GetStateWithId(brains.Get<CurrentState>(brain).Id);
+            const Entity state = _fsm->GetStateWithId(current.Id);
+            FsmResources::SetRunning(brain, FsmResources::ObjectsOfBrain(brain).Board);
             _stateStrategy->Update(brain, state);
         } catch (...) {
             Fail(brain, "update");
         }
     });
+    FsmResources::SetRunning(Entity::Null, nullptr);
 
     states.ForEach<StateCooldown>(_updateStatesCooldown, [&](Entity state, StateCooldown& cooldown) {
         const float left = cooldown.Value - delta;
@@ -90,13 +91,14 @@ void FsmFeature::Execute() {
     }
 }
 
-void FsmFeature::UpdateTransitions(Entity brain) {
-    World& brains = _fsm->Brains();
-    const Entity current = _fsm->GetStateWithId(brains.Get<CurrentState>(brain).Id);
+void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
+    const Entity current = _fsm->GetStateWithId(currentId);
+    const FsmResources::BrainObjects objects = FsmResources::ObjectsOfBrain(brain);
+    FsmResources::SetRunning(brain, objects.Board);
 
     // Trigger transitions: the first pending trigger with a passing entry wins; all are dropped after.
     std::shared_ptr<IFsmTransition> fired;
-    if (!FsmResources::GetTransitionTriggers(brain).empty()) {
+    if (!objects.Triggers->empty()) {
         // Both lists are looked up on each turn: a condition may send this brain another trigger or
         // make brains, which moves the tables' objects.
         for (std::size_t i = 0; i < FsmResources::GetTransitionTriggers(brain).size(); ++i) {
@@ -116,7 +118,7 @@ void FsmFeature::UpdateTransitions(Entity brain) {
     }
 
     // Condition transitions in order (Any copies first); the first that holds is taken.
-    const TransitionList& list = FsmResources::GetTransitions(current);
+    const TransitionList& list = *FsmResources::ObjectsOfState(current).Transitions;
     const std::shared_ptr<IFsmTransition>* transitions = list.data();
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -61,6 +61,7 @@ std::unordered_map<std::int32_t, FsmBrain>& FsmResources::Brains() {
 }
 
 void FsmResources::CreateBrain(Entity brain, EntityReference parent) {
+    Changed();
     auto [it, added] = Brains().try_emplace(brain.Id);
     if (!added) throw std::logic_error("!!!");
     it->second.Reference = brain;
@@ -80,6 +81,7 @@ std::unordered_map<std::string, BlackboardVariable>& FsmResources::GetVariables(
 }
 
 void FsmResources::DestroyBrain(Entity brain) {
+    Changed();
     auto it = Brains().find(brain.Id);
     if (it == Brains().end()) return;
     // Children are told while the record still exists: they may read it to find what they keep.
@@ -102,7 +104,45 @@ void FsmResources::DoTrigger(Entity brain, std::string triggerName) {
     GetTransitionTriggers(brain).push_back(std::move(triggerName));
 }
 
+Blackboard* FsmResources::LookUpBlackboard(Entity brain) {
+    World* world = World::Get(brain.WorldId);
+    if (!world) return nullptr;
+    const Handle<Blackboard>* handle = world->TryGet<Handle<Blackboard>>(brain);
+    return handle ? Blackboards().TryGet(*handle) : nullptr;
+}
+
+namespace {
+template <class T>
+T& Place(std::vector<T>& cache, Entity entity) {
+    const auto id = static_cast<std::size_t>(entity.Id);
+    if (entity.Id < 0) throw Tolvar::Database::KeyNotFoundException("No entity " + entity.ToString());
+    if (id >= cache.size()) cache.resize(id + 1);
+    return cache[id];
+}
+}  // namespace
+
+FsmResources::BrainObjects FsmResources::FillBrain(Entity brain) {
+    BrainObjects objects{&GetBlackboard(brain), &GetTransitionTriggers(brain)};
+    Cached<BrainObjects>& c = Place(_brainObjects, brain);
+    c = {_generation, brain.WorldId, objects};
+    return objects;
+}
+
+FsmResources::StateObjects FsmResources::FillState(Entity state) {
+    World& world = ArchExtensions::GetWorld(state);
+    StateObjects objects;
+    objects.Transitions = &GetTransitions(state);
+    objects.Kind = world.Get<FsmState>(state);
+    if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
+        if (StateBlueprint* node = StateBlueprints().TryGet(*handle); node && *node)
+            objects.Actions = dynamic_cast<FsmActionsNode*>(node->get());
+    Cached<StateObjects>& c = Place(_stateObjects, state);
+    c = {_generation, state.WorldId, objects};
+    return objects;
+}
+
 void FsmResources::Clear() {
+    Changed();
     StateBlueprints().Clear();
     Blackboards().Clear();
     VariablesToRemember().Clear();

@@ -34,6 +34,30 @@ struct FsmBrain {
     void Clear();
 };
 
+namespace Detail {
+struct RunningBrain {
+    Entity Brain = Entity::Null;
+    Blackboard* Board = nullptr;
+    std::uint64_t Generation = 0;
+};
+struct BrainObjects {
+    Blackboard* Board = nullptr;
+    TriggerList* Triggers = nullptr;
+};
+struct StateObjects {
+    TransitionList* Transitions = nullptr;
+    FsmState Kind;
+    // Null when the state has no payload or it is not an actions node.
+    FsmActionsNode* Actions = nullptr;
+};
+template <class T>
+struct Cached {
+    std::uint64_t Generation = 0;
+    std::int16_t World = -1;
+    T Objects;
+};
+}  // namespace Detail
+
 struct FsmResources {
     static HandleTable<StateBlueprint>& StateBlueprints();
     static HandleTable<Blackboard>& Blackboards();
@@ -62,6 +86,54 @@ struct FsmResources {
 
     // Drops every record and table entry (the game scope ended).
     static void Clear();
+
+    // Raised by every add to or removal from the tables and by every brain or state made or
+    // released, so that addresses and entities kept from them are known to still hold.
+    static std::uint64_t Generation() { return _generation; }
+    static void Changed() { ++_generation; }
+
+    // The blackboard of a live brain, or null (none, or released). The brain the tick is running
+    // nodes for is answered without a lookup.
+    static Blackboard* FindBlackboard(Entity brain) {
+        if (_running.Brain == brain && _running.Generation == _generation) return _running.Board;
+        return LookUpBlackboard(brain);
+    }
+    // The tick names the brain whose nodes it runs next (Entity::Null: none).
+    static void SetRunning(Entity brain, Blackboard* board) { _running = {brain, board, _generation}; }
+
+    // What the tick reads of a brain and of a state every frame, kept by entity id until the
+    // generation changes. A missing object fails as its lookup above does.
+    using BrainObjects = Detail::BrainObjects;
+    using StateObjects = Detail::StateObjects;
+    static BrainObjects ObjectsOfBrain(Entity brain) {
+        const auto id = static_cast<std::size_t>(brain.Id);
+        if (id < _brainObjects.size()) {
+            const Cached<BrainObjects>& c = _brainObjects[id];
+            if (c.Generation == _generation && c.World == brain.WorldId) return c.Objects;
+        }
+        return FillBrain(brain);
+    }
+    static StateObjects ObjectsOfState(Entity state) {
+        const auto id = static_cast<std::size_t>(state.Id);
+        if (id < _stateObjects.size()) {
+            const Cached<StateObjects>& c = _stateObjects[id];
+            if (c.Generation == _generation && c.World == state.WorldId) return c.Objects;
+        }
+        return FillState(state);
+    }
+
+private:
+    template <class T>
+    using Cached = Detail::Cached<T>;
+    static BrainObjects FillBrain(Entity brain);
+    static StateObjects FillState(Entity state);
+    static inline std::vector<Cached<BrainObjects>> _brainObjects;
+    static inline std::vector<Cached<StateObjects>> _stateObjects;
+
+    static Blackboard* LookUpBlackboard(Entity brain);
+
+    static inline Detail::RunningBrain _running{};
+    static inline std::uint64_t _generation = 1;
 };
 
 }  // namespace Ecs::Fsm
