@@ -34,7 +34,10 @@ void Blackboard::SetLayout(std::shared_ptr<const VariableLayout> layout) {
     _numberSlots.reset();
     _vectorSlots.reset();
     _stringSlots.reset();
+    for (Slot<double>& slot : _inlineNumbers) slot = {};
+    _numbersWritten = false;
     _layout = std::move(layout);
+    _inlineNumberSlots = _layout && _layout->Size() <= InlineNumbers;
 }
 
 int Blackboard::SlotOf(const std::string& name) const { return _layout ? _layout->IndexOf(name) : -1; }

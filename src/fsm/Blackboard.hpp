@@ -54,7 +54,7 @@ public:
     template <class T>
     bool TryGetObject(const std::string& name, T& value) const;
 
-    bool HasNumbers() const { return _floats != nullptr || _numberSlots != nullptr; }
+    bool HasNumbers() const { return _floats != nullptr || _numbersWritten; }
     bool HasVectors() const { return _vectors != nullptr || _vectorSlots != nullptr; }
     bool HasStrings() const { return _strings != nullptr || _stringSlots != nullptr; }
     bool HasObjects() const { return _objects != nullptr; }
@@ -108,14 +108,20 @@ private:
     std::string& StringRef(const std::string& name);
     const double* FindNumber(const std::string& name) const;
 
+    // A graph with few variables keeps its numbers inside the blackboard, next to the rest of it.
+    static constexpr int InlineNumbers = 4;
+    const Slot<double>* NumberSlots() const { return _inlineNumberSlots ? _inlineNumbers : _numberSlots.get(); }
     const double* NumberAt(int slot) const {
-        if (!_numberSlots) return nullptr;
-        const Slot<double>& s = _numberSlots[static_cast<std::size_t>(slot)];
+        if (!_numbersWritten) return nullptr;
+        const Slot<double>& s = NumberSlots()[static_cast<std::size_t>(slot)];
         return s.Written ? &s.Value : nullptr;
     }
     double& NumberSlotAt(int slot) {
-        if (!_numberSlots) MakeSlots(_numberSlots);
-        Slot<double>& s = _numberSlots[static_cast<std::size_t>(slot)];
+        if (!_numbersWritten) {
+            if (!_inlineNumberSlots) MakeSlots(_numberSlots);
+            _numbersWritten = true;
+        }
+        Slot<double>& s = const_cast<Slot<double>*>(NumberSlots())[static_cast<std::size_t>(slot)];
         s.Written = true;
         return s.Value;
     }
@@ -154,6 +160,9 @@ private:
     std::unique_ptr<Table<std::any>> _objects;
     std::shared_ptr<const VariableLayout> _layout;
     std::unique_ptr<Slot<double>[]> _numberSlots;
+    Slot<double> _inlineNumbers[InlineNumbers];
+    bool _inlineNumberSlots = false;
+    bool _numbersWritten = false;
     std::unique_ptr<Slot<Platform::Vector3>[]> _vectorSlots;
     std::unique_ptr<Slot<std::string>[]> _stringSlots;
 };

@@ -110,9 +110,13 @@ void FsmBuilder::Abandon() {
 // ---------------------------------------------------------------- factory
 
 namespace {
+// One per connection, whichever brain of the graph it serves.
 std::shared_ptr<IFsmTransitionCondition> Wrap(const Connection& connection) {
-    return std::make_shared<FsmBlueprintTransitionCondition>(connection.Conditions ? connection.Conditions
-                                                                                   : std::make_shared<ConditionList>());
+    auto* wrapped = dynamic_cast<FsmBlueprintTransitionCondition*>(connection.Wrapped.get());
+    if (!wrapped || !wrapped->Wraps(connection.Conditions))
+        connection.Wrapped = std::make_shared<FsmBlueprintTransitionCondition>(
+            connection.Conditions ? connection.Conditions : std::make_shared<ConditionList>());
+    return connection.Wrapped;
 }
 }  // namespace
 

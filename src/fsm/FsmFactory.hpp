@@ -46,6 +46,10 @@ public:
     explicit FsmBlueprintTransitionCondition(std::shared_ptr<const ConditionList> conditions)
         : _conditions(std::move(conditions)) {}
     bool Check(Entity brain, Entity currentState, Entity destinationState) override;
+    // Whether it is made of that very list (a null list stands for an empty one made for it).
+    bool Wraps(const std::shared_ptr<const ConditionList>& conditions) const {
+        return conditions ? conditions == _conditions : _conditions && _conditions->empty();
+    }
 
 private:
     std::shared_ptr<const ConditionList> _conditions;

@@ -11,14 +11,16 @@
 
 namespace Ecs::Fsm {
 
-IFsmState& FsmStateStrategy::Of(Entity state) { return _implementations->Get(FsmResources::ObjectsOfState(state).Kind); }
-void FsmStateStrategy::Enter(Entity brain, Entity state) { Of(state).Enter(brain, state); }
-void FsmStateStrategy::Update(Entity brain, Entity state) { Of(state).Update(brain, state); }
-void FsmStateStrategy::Exit(Entity brain, Entity state) { Of(state).Exit(brain, state); }
+IFsmState& FsmStateStrategy::Of(Entity brain, Entity state) {
+    return _implementations->Get(FsmResources::ObjectsOfState(brain, state).Kind);
+}
+void FsmStateStrategy::Enter(Entity brain, Entity state) { Of(brain, state).Enter(brain, state); }
+void FsmStateStrategy::Update(Entity brain, Entity state) { Of(brain, state).Update(brain, state); }
+void FsmStateStrategy::Exit(Entity brain, Entity state) { Of(brain, state).Exit(brain, state); }
 
 namespace {
-FsmActionsNode& ActionsOf(Entity state) {
-    if (FsmActionsNode* node = FsmResources::ObjectsOfState(state).Actions) return *node;
+FsmActionsNode& ActionsOf(Entity brain, Entity state) {
+    if (FsmActionsNode* node = FsmResources::ObjectsOfState(brain, state).Actions) return *node;
     FsmResources::GetStateBlueprint(state);  // fails for a state without a payload
     throw Tolvar::Extensions::NullReferenceException("The state's payload is not an actions node");
 }
@@ -27,9 +29,9 @@ void Run(const ActionList& actions, Entity brain) {
 }
 }  // namespace
 
-void ActionsState::Enter(Entity brain, Entity state) { Run(ActionsOf(state).OnEnter, brain); }
-void ActionsState::Update(Entity brain, Entity state) { Run(ActionsOf(state).OnUpdate, brain); }
-void ActionsState::Exit(Entity brain, Entity state) { Run(ActionsOf(state).OnExit, brain); }
+void ActionsState::Enter(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnEnter, brain); }
+void ActionsState::Update(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnUpdate, brain); }
+void ActionsState::Exit(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnExit, brain); }
 
 void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get<Active>(brain).IsTrue = false; }
 
@@ -63,8 +65,10 @@ void FsmFeature::Execute() {
     brains.ForEach<Active, CurrentState>(_updateStates, [&](Entity brain, Active& active, CurrentState& current) {
         if (!active.IsTrue) return;
         try {
-            const Entity state = _fsm->GetStateWithId(current.Id);
-            FsmResources::SetRunning(brain, FsmResources::ObjectsOfBrain(brain).Board);
+            const FsmResources::BrainObjects& objects = FsmResources::ObjectsOfBrain(brain);
+            Blackboard* const board = objects.Board;
+            const Entity state = objects.CurrentId == current.Id ? objects.Current : _fsm->GetStateWithId(current.Id);
+            FsmResources::SetRunning(brain, board);
             _stateStrategy->Update(brain, state);
         } catch (...) {
             Fail(brain, "update");
@@ -92,13 +96,15 @@ void FsmFeature::Execute() {
 }
 
 void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
-    const Entity current = _fsm->GetStateWithId(currentId);
-    const FsmResources::BrainObjects objects = FsmResources::ObjectsOfBrain(brain);
+    const FsmResources::BrainObjects& objects = FsmResources::ObjectsOfBrain(brain);
+    const bool known = objects.CurrentId == currentId;
+    const bool triggered = !objects.Triggers->empty();
     FsmResources::SetRunning(brain, objects.Board);
+    const Entity current = known ? objects.Current : _fsm->GetStateWithId(currentId);
 
     // Trigger transitions: the first pending trigger with a passing entry wins; all are dropped after.
     std::shared_ptr<IFsmTransition> fired;
-    if (!objects.Triggers->empty()) {
+    if (triggered) {
         // Both lists are looked up on each turn: a condition may send this brain another trigger or
         // make brains, which moves the tables' objects.
         for (std::size_t i = 0; i < FsmResources::GetTransitionTriggers(brain).size(); ++i) {
@@ -118,9 +124,27 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
     }
 
     // Condition transitions in order (Any copies first); the first that holds is taken.
-    const TransitionList& list = *FsmResources::ObjectsOfState(current).Transitions;
-    const std::shared_ptr<IFsmTransition>* transitions = list.data();
-    const std::size_t count = list.size();
+    // A copy: the conditions below may make brains, which outdates the caches.
+    const FsmResources::StateObjects state = FsmResources::ObjectsOfState(brain, current);
+    if (!known) FsmResources::NoteCurrent(brain, currentId, current, state);
+    const std::shared_ptr<IFsmTransition>* transitions = state.First;
+    const std::size_t count = state.Count;
+    if (state.IsCompact) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Detail::CompactTransition& transition = state.Compact[i];
+            Entity destination = transition.DestinationState;
+            if (destination.IsNull()) {
+                destination = _fsm->GetStateWithId(transition.Destination);
+                FsmResources::NoteDestination(brain, current, static_cast<std::uint32_t>(i), destination);
+            }
+            if (transition.Condition->Check(brain, current, destination)) {
+                const std::shared_ptr<IFsmTransition> keep = transitions[i];
+                SwitchState(brain, current, *keep);
+                return;
+            }
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const IFsmTransition& transition = *transitions[i];
         const Entity destination = _fsm->GetStateWithId(transition.Destination());

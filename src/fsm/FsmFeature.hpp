@@ -23,7 +23,7 @@ public:
     void Exit(Entity brain, Entity state) override;
 
 private:
-    IFsmState& Of(Entity state);
+    IFsmState& Of(Entity brain, Entity state);
     std::shared_ptr<IFsmImplementations> _implementations;
 };
 

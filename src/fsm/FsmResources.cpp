@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
+#include "fsm/FsmFactory.hpp"
 #include "platform/core/Log.hpp"
 
 namespace Ecs::Fsm {
@@ -121,24 +122,38 @@ T& Place(std::vector<T>& cache, Entity entity) {
 }
 }  // namespace
 
-FsmResources::BrainObjects FsmResources::FillBrain(Entity brain) {
-    BrainObjects objects{&GetBlackboard(brain), &GetTransitionTriggers(brain)};
+const FsmResources::BrainObjects& FsmResources::FillBrain(Entity brain) {
+    BrainObjects objects;
+    objects.Board = &GetBlackboard(brain);
+    objects.Triggers = &GetTransitionTriggers(brain);
     Cached<BrainObjects>& c = Place(_brainObjects, brain);
     c = {_generation, brain.WorldId, objects};
-    return objects;
+    return c.Objects;
 }
 
-FsmResources::StateObjects FsmResources::FillState(Entity state) {
+const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
     World& world = ArchExtensions::GetWorld(state);
     StateObjects objects;
-    objects.Transitions = &GetTransitions(state);
+    const TransitionList& transitions = GetTransitions(state);
+    objects.First = transitions.data();
+    objects.Count = static_cast<std::uint32_t>(transitions.size());
+    objects.IsCompact = objects.Count <= StateObjects::CompactCount;
+    for (std::uint32_t i = 0; i < objects.Count && objects.IsCompact; ++i) {
+        const IFsmTransition* transition = objects.First[i].get();
+        // Only the factory's own kind is known to answer the same every time it is asked.
+        if (!transition || typeid(*transition) != typeid(ConditionTransition)) {
+            objects.IsCompact = false;
+            break;
+        }
+        objects.Compact[i] = {&transition->Condition(), transition->Destination()};
+    }
     objects.Kind = world.Get<FsmState>(state);
     if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
         if (StateBlueprint* node = StateBlueprints().TryGet(*handle); node && *node)
             objects.Actions = dynamic_cast<FsmActionsNode*>(node->get());
     Cached<StateObjects>& c = Place(_stateObjects, state);
     c = {_generation, state.WorldId, objects};
-    return objects;
+    return c.Objects;
 }
 
 void FsmResources::Clear() {

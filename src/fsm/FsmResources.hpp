@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "app/ecs/InstanceId.hpp"
 #include "fsm/Blackboard.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/Graph.hpp"
@@ -40,15 +41,31 @@ struct RunningBrain {
     Blackboard* Board = nullptr;
     std::uint64_t Generation = 0;
 };
-struct BrainObjects {
-    Blackboard* Board = nullptr;
-    TriggerList* Triggers = nullptr;
+struct CompactTransition {
+    IFsmTransitionCondition* Condition = nullptr;
+    InstanceId Destination;
+    Entity DestinationState = Entity::Null;  // null until the tick has looked it up
 };
 struct StateObjects {
-    TransitionList* Transitions = nullptr;
+    // The elements of the state's list (it changes only while its brain is built).
+    const std::shared_ptr<IFsmTransition>* First = nullptr;
+    std::uint32_t Count = 0;
     FsmState Kind;
     // Null when the state has no payload or it is not an actions node.
     FsmActionsNode* Actions = nullptr;
+    // Every transition is a plain condition transition, copied into Compact: the tick reads them
+    // from here rather than from objects of their own.
+    bool IsCompact = false;
+    static constexpr std::uint32_t CompactCount = 2;
+    CompactTransition Compact[CompactCount];
+};
+struct BrainObjects {
+    Blackboard* Board = nullptr;
+    TriggerList* Triggers = nullptr;
+    // The current state as the tick last found it, with a copy of its objects.
+    InstanceId CurrentId = InstanceId::None;
+    Entity Current = Entity::Null;
+    StateObjects CurrentObjects;
 };
 template <class T>
 struct Cached {
@@ -105,15 +122,30 @@ struct FsmResources {
     // generation changes. A missing object fails as its lookup above does.
     using BrainObjects = Detail::BrainObjects;
     using StateObjects = Detail::StateObjects;
-    static BrainObjects ObjectsOfBrain(Entity brain) {
-        const auto id = static_cast<std::size_t>(brain.Id);
-        if (id < _brainObjects.size()) {
-            const Cached<BrainObjects>& c = _brainObjects[id];
-            if (c.Generation == _generation && c.World == brain.WorldId) return c.Objects;
+    // The brain's record of its current state (by its instance id), and the state's destination i.
+    static void NoteCurrent(Entity brain, InstanceId id, Entity state, const StateObjects& objects) {
+        if (Cached<BrainObjects>* c = CachedBrain(brain)) {
+            c->Objects.CurrentId = id;
+            c->Objects.Current = state;
+            c->Objects.CurrentObjects = objects;
         }
+    }
+    static void NoteDestination(Entity brain, Entity state, std::uint32_t i, Entity destination) {
+        if (Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
+            c->Objects.CurrentObjects.Compact[i].DestinationState = destination;
+        const auto id = static_cast<std::size_t>(state.Id);
+        if (id < _stateObjects.size() && _stateObjects[id].Generation == _generation &&
+            _stateObjects[id].World == state.WorldId)
+            _stateObjects[id].Objects.Compact[i].DestinationState = destination;
+    }
+    // What the tick keeps of the brain and of the state. The reference holds until the next brain
+    // or state is looked up for the first time since a change: copy what is needed across calls
+    // that may run nodes.
+    static const BrainObjects& ObjectsOfBrain(Entity brain) {
+        if (const Cached<BrainObjects>* c = CachedBrain(brain)) return c->Objects;
         return FillBrain(brain);
     }
-    static StateObjects ObjectsOfState(Entity state) {
+    static const StateObjects& ObjectsOfState(Entity state) {
         const auto id = static_cast<std::size_t>(state.Id);
         if (id < _stateObjects.size()) {
             const Cached<StateObjects>& c = _stateObjects[id];
@@ -121,12 +153,24 @@ struct FsmResources {
         }
         return FillState(state);
     }
+    // The state's objects, from the brain's record when it holds that state as its current one.
+    static const StateObjects& ObjectsOfState(Entity brain, Entity state) {
+        if (const Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
+            return c->Objects.CurrentObjects;
+        return ObjectsOfState(state);
+    }
 
 private:
     template <class T>
     using Cached = Detail::Cached<T>;
-    static BrainObjects FillBrain(Entity brain);
-    static StateObjects FillState(Entity state);
+    static const BrainObjects& FillBrain(Entity brain);
+    static Cached<BrainObjects>* CachedBrain(Entity brain) {
+        const auto id = static_cast<std::size_t>(brain.Id);
+        if (id >= _brainObjects.size()) return nullptr;
+        Cached<BrainObjects>& c = _brainObjects[id];
+        return c.Generation == _generation && c.World == brain.WorldId ? &c : nullptr;
+    }
+    static const StateObjects& FillState(Entity state);
     static inline std::vector<Cached<BrainObjects>> _brainObjects;
     static inline std::vector<Cached<StateObjects>> _stateObjects;
 

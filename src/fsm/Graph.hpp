@@ -128,6 +128,9 @@ struct Connection {
     std::string Trigger;
     // Shared by every transition made from this connection.
     std::shared_ptr<const ConditionList> Conditions = std::make_shared<ConditionList>();
+    // The transition condition made of Conditions, shared by the brains built from the graph (it
+    // keeps nothing per brain).
+    mutable std::shared_ptr<IFsmTransitionCondition> Wrapped;
 
     bool IsNull() const { return From.IsNull() || To.IsNull(); }
     friend bool operator==(const Connection& a, const Connection& b) {
