@@ -53,6 +53,10 @@ FsmContext::FsmContext(std::shared_ptr<const Tolvar::ITime> time) : _time(std::m
     // what the caches keep of them.
     for (World* world : {_brains, _states})
         world->SubscribeRemoved<InstanceId>([](Entity, InstanceId&) { FsmResources::Changed(); });
+    // A brain's parent is its owner, which nodes keep for the frame.
+    _brains->SubscribeSet<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
+    _brains->SubscribeAdded<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
+    _brains->SubscribeRemoved<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
     g_static = this;
 }
 

@@ -37,6 +37,10 @@ void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get
 
 // ---------------------------------------------------------------- tick
 
+namespace {
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination);
+}  // namespace
+
 FsmFeature::FsmFeature(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmStateStrategy> stateStrategy)
     : _fsm(std::move(fsm)), _stateStrategy(std::move(stateStrategy)) {
     _updateTransitions.WithAll<Active, CurrentState>();
@@ -137,9 +141,12 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
                 destination = _fsm->GetStateWithId(transition.Destination);
                 FsmResources::NoteDestination(brain, current, static_cast<std::uint32_t>(i), destination);
             }
+            const std::uint64_t generation = FsmResources::Generation();
             if (transition.Condition->Check(brain, current, destination)) {
-                const std::shared_ptr<IFsmTransition> keep = transitions[i];
-                SwitchState(brain, current, *keep);
+                // The condition may have made or ended brains: then the destination is looked up again.
+                if (generation != FsmResources::Generation())
+                    destination = _fsm->GetStateWithId(transition.Destination);
+                SwitchTo(*_fsm, *_stateStrategy, brain, current, destination);
                 return;
             }
         }
@@ -156,25 +163,31 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
     }
 }
 
-void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
-    World& brains = _fsm->Brains();
-    World& states = _fsm->States();
-    const Entity destination = _fsm->GetStateWithId(transition.Destination());
+namespace {
+// The state switch once the destination is known: exit, timer, current state, enter.
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination) {
+    World& brains = fsm.Brains();
+    World& states = fsm.States();
     if (const CurrentState* current = brains.TryGet<CurrentState>(brain)) {
         const PreviousState previous{current->Id};
         if (brains.Has<PreviousState>(brain))
             brains.Set(brain, previous);
         else
             brains.Add(brain, previous);
-        _stateStrategy->Exit(brain, currentState);
+        strategy.Exit(brain, currentState);
     }
-    const TransitionChangedAt now{_fsm->Time().RealtimeSinceStartup()};
+    const TransitionChangedAt now{fsm.Time().RealtimeSinceStartup()};
     if (states.Has<TransitionChangedAt>(destination))
         states.Set(destination, now);
     else
         states.Add(destination, now);
     brains.Get<CurrentState>(brain).Id = states.Get<InstanceId>(destination);
-    _stateStrategy->Enter(brain, destination);
+    strategy.Enter(brain, destination);
+}
+}  // namespace
+
+void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
+    SwitchTo(*_fsm, *_stateStrategy, brain, currentState, _fsm->GetStateWithId(transition.Destination()));
 }
 
 void FsmFeature::Fail(Entity brain, const char* step) {
