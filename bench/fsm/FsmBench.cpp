@@ -1,7 +1,12 @@
-// One state-machine tick over 1,000 brains of a small counting graph (two states, a condition
-// transition each, blackboard reads and writes every frame, an Any trigger entry), against a plain
-// loop doing the same counting over an array of structs.
+// 1,000 brains of a small counting graph, per brain per frame: two states with a condition
+// transition each, blackboard reads and writes every frame, and an Any trigger that some brains
+// receive each frame. The reference is the same machine written as a switch over an array of
+// structs. Both run the same frames first and must end in the same states with the same timers;
+// StateMachineRatio times the two side by side and reports project / plain.
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -9,6 +14,7 @@
 #include "app/game/ITime.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmDependencies.hpp"
+#include "fsm/FsmExtensions.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/GraphDocument.hpp"
@@ -18,6 +24,7 @@ using namespace Ecs::Fsm;
 namespace {
 
 constexpr int Brains = 1000;
+constexpr int CheckedFrames = 500;
 
 struct BenchTime final : Tolvar::ITime {
     float Now = 0.0f;
@@ -29,7 +36,8 @@ struct BenchTime final : Tolvar::ITime {
     Platform::DateTime GetDayStart(int) const override { return {}; }
 };
 
-// Count adds one to Timer every frame until it reaches Limit; Reset sets it back to zero.
+// Count adds one to Timer every frame until it reaches Limit; Reset sets it back to zero; Hit
+// sends a brain from any state but Count back to Count.
 const char* const CountingGraph = R"({
   "format": "vv-fsm-graph", "version": 1,
   "variables": [
@@ -50,51 +58,175 @@ const char* const CountingGraph = R"({
   ]
 })";
 
-void StateMachineTick(benchmark::State& state) {
-    auto time = std::make_shared<BenchTime>();
-    auto context = std::make_shared<FsmContext>(time);
-    {
-        FsmDependencies dependencies(nullptr, nullptr, nullptr, time);
-        auto implementations = std::make_shared<FsmImplementations>(std::vector<std::shared_ptr<IFsmState>>{
-            std::make_shared<IdleState>(), std::make_shared<EndState>(), std::make_shared<ActionsState>()});
-        auto strategy = std::make_shared<FsmStateStrategy>(implementations);
-        FsmFactory factory(context, std::make_shared<FsmBuilder>(context), strategy);
-        FsmFeature feature(context, strategy);
+// Brains differ in their limits and in the frames they are hit, so they do not march in step.
+float LimitOf(int brain) { return static_cast<float>(3 + brain % 11); }
+bool HitAt(int frame, int brain) { return (frame + brain) % 37 == 0; }
+
+struct Outcome {
+    std::string State;
+    float Timer = 0.0f;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+class ProjectBrains {
+public:
+    ProjectBrains()
+        : _time(std::make_shared<BenchTime>()),
+          _context(std::make_shared<FsmContext>(_time)),
+          _dependencies(nullptr, nullptr, nullptr, _time),
+          _strategy(std::make_shared<FsmStateStrategy>(
+              std::make_shared<FsmImplementations>(std::vector<std::shared_ptr<IFsmState>>{
+                  std::make_shared<IdleState>(), std::make_shared<EndState>(), std::make_shared<ActionsState>()}))),
+          _feature(_context, _strategy) {
+        FsmFactory factory(_context, std::make_shared<FsmBuilder>(_context), _strategy);
         const auto graph = GraphDocument::Parse(CountingGraph, "bench");
-        for (int i = 0; i < Brains; ++i) factory.CreateAndRun(graph, Ecs::EntityReference::Null);
-        for (auto _ : state) {
-            time->Now += time->Delta();
-            feature.Execute();
+        for (int i = 0; i < Brains; ++i) {
+            _brains.push_back(factory.CreateAndRun(graph, Ecs::EntityReference::Null));
+            FsmExtensions::SetVariable<float>(_brains.back(), "Limit", LimitOf(i));
         }
-        state.SetItemsProcessed(state.iterations() * Brains);
     }
-    context->Dispose();
+    ~ProjectBrains() { _context->Dispose(); }
+
+    void Frame() {
+        for (int i = 0; i < Brains; ++i)
+            if (HitAt(_frame, i)) FsmResources::DoTrigger(_brains[static_cast<std::size_t>(i)], _hit);
+        _time->Now += _time->Delta();
+        _feature.Execute();
+        ++_frame;
+    }
+    Outcome Of(int i) {
+        const Ecs::Entity brain = _brains[static_cast<std::size_t>(i)];
+        const Ecs::Entity state = _context->GetStateWithId(_context->Brains().Get<CurrentState>(brain).Id);
+        return {_context->States().Get<StateName>(state).Value, FsmExtensions::GetVariable<float>(brain, "Timer")};
+    }
+
+private:
+    std::shared_ptr<BenchTime> _time;
+    std::shared_ptr<FsmContext> _context;
+    FsmDependencies _dependencies;
+    std::shared_ptr<FsmStateStrategy> _strategy;
+    FsmFeature _feature;
+    std::vector<Ecs::Entity> _brains;
+    const std::string _hit = "Hit";
+    int _frame = 0;
+};
+
+// The same machines by hand: what happens on a hit, the two transitions and the counting.
+class PlainBrains {
+public:
+    PlainBrains() : _machines(Brains) {
+        for (int i = 0; i < Brains; ++i) _machines[static_cast<std::size_t>(i)].Limit = LimitOf(i);
+    }
+
+    void Frame() {
+        for (int i = 0; i < Brains; ++i) {
+            Machine& m = _machines[static_cast<std::size_t>(i)];
+            if (HitAt(_frame, i)) m.Hit = true;
+        }
+        for (Machine& m : _machines) {
+            bool moved = false;
+            if (m.Hit) {
+                m.Hit = false;
+                if (m.State == Reset) {
+                    m.State = Count;
+                    moved = true;
+                }
+            }
+            if (!moved) {
+                if (m.State == Count) {
+                    if (static_cast<double>(m.Timer) >= static_cast<double>(m.Limit)) {
+                        m.State = Reset;
+                        m.Timer = 0.0f;
+                    }
+                } else {
+                    m.State = Count;
+                }
+            }
+            if (m.State == Count) m.Timer = m.Timer + 1.0f;
+        }
+        ++_frame;
+    }
+    Outcome Of(int i) const {
+        const Machine& m = _machines[static_cast<std::size_t>(i)];
+        return {m.State == Count ? "Count" : "Reset", m.Timer};
+    }
+    const void* Data() const { return _machines.data(); }
+
+private:
+    enum Kind : unsigned char { Count, Reset };
+    struct Machine {
+        Kind State = Count;
+        bool Hit = false;
+        float Timer = 0.0f;
+        float Limit = 0.0f;
+    };
+    std::vector<Machine> _machines;
+    int _frame = 0;
+};
+
+// Runs both for the same frames; false (with the first difference in `why`) when they part.
+bool SameOutcome(ProjectBrains& project, PlainBrains& plain, std::string& why) {
+    for (int f = 0; f < CheckedFrames; ++f) {
+        project.Frame();
+        plain.Frame();
+    }
+    for (int i = 0; i < Brains; ++i) {
+        const Outcome a = project.Of(i), b = plain.Of(i);
+        if (!(a == b)) {
+            why = "brain " + std::to_string(i) + ": " + a.State + " " + std::to_string(a.Timer) + " against " +
+                  b.State + " " + std::to_string(b.Timer);
+            return false;
+        }
+    }
+    return true;
+}
+
+void StateMachineTick(benchmark::State& state) {
+    ProjectBrains project;
+    PlainBrains plain;
+    if (std::string why; !SameOutcome(project, plain, why)) return state.SkipWithError(why.c_str());
+    for (auto _ : state) project.Frame();
+    state.SetItemsProcessed(state.iterations() * Brains);
 }
 BENCHMARK(StateMachineTick)->Unit(benchmark::kMicrosecond);
 
-// The same machine written by hand.
 void PlainReference(benchmark::State& state) {
-    struct Machine {
-        int State = 0;  // 0 counting, 1 reset
-        float Timer = 0.0f;
-        float Limit = 10.0f;
-    };
-    std::vector<Machine> machines(Brains);
+    PlainBrains plain;
     for (auto _ : state) {
-        for (Machine& m : machines) {
-            if (m.State == 0 && static_cast<double>(m.Timer) >= static_cast<double>(m.Limit)) {
-                m.State = 1;
-                m.Timer = 0.0f;
-            } else if (m.State == 1) {
-                m.State = 0;
-            }
-            if (m.State == 0) m.Timer = m.Timer + 1.0f;
-        }
-        benchmark::DoNotOptimize(machines.data());
+        plain.Frame();
+        benchmark::DoNotOptimize(plain.Data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * Brains);
 }
 BENCHMARK(PlainReference)->Unit(benchmark::kMicrosecond);
+
+// Both in one run, frame for frame in alternating rounds (the best round of each counts, as the
+// machine is shared): ratio = project / plain.
+void StateMachineRatio(benchmark::State& state) {
+    ProjectBrains project;
+    PlainBrains plain;
+    if (std::string why; !SameOutcome(project, plain, why)) return state.SkipWithError(why.c_str());
+    using Clock = std::chrono::steady_clock;
+    double bestProject = 1e30, bestPlain = 1e30;
+    for (auto _ : state) {
+        constexpr int Frames = 50;
+        auto t0 = Clock::now();
+        for (int f = 0; f < Frames; ++f) project.Frame();
+        auto t1 = Clock::now();
+        for (int f = 0; f < Frames; ++f) {
+            plain.Frame();
+            benchmark::DoNotOptimize(plain.Data());
+            benchmark::ClobberMemory();
+        }
+        auto t2 = Clock::now();
+        bestProject = std::min(bestProject, std::chrono::duration<double, std::micro>(t1 - t0).count() / Frames);
+        bestPlain = std::min(bestPlain, std::chrono::duration<double, std::micro>(t2 - t1).count() / Frames);
+    }
+    state.counters["project_us"] = bestProject;
+    state.counters["plain_us"] = bestPlain;
+    state.counters["ratio"] = bestProject / bestPlain;
+}
+BENCHMARK(StateMachineRatio)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

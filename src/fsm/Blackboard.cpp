@@ -24,27 +24,58 @@ int Truncate(double value) {
 }
 }  // namespace
 
-bool Blackboard::TryGetValue(const std::string& name, float& value) const {
-    const double* stored = Find(_floats, name);
-    value = stored ? static_cast<float>(*stored) : 0.0f;
-    return stored != nullptr;
+Blackboard::Blackboard() = default;
+Blackboard::~Blackboard() = default;
+Blackboard::Blackboard(Blackboard&&) noexcept = default;
+Blackboard& Blackboard::operator=(Blackboard&&) noexcept = default;
+
+void Blackboard::SetLayout(std::shared_ptr<const VariableLayout> layout) {
+    // Values already kept by place belong to the old places.
+    _numberSlots.reset();
+    _vectorSlots.reset();
+    _stringSlots.reset();
+    for (Slot<double>& slot : _inlineNumbers) slot = {};
+    _numbersWritten = false;
+    _layout = std::move(layout);
+    _inlineNumberSlots = _layout && _layout->Size() <= InlineNumbers;
 }
-bool Blackboard::TryGetValue(const std::string& name, int& value) const {
-    const double* stored = Find(_floats, name);
+
+int Blackboard::SlotOf(const std::string& name) const { return _layout ? _layout->IndexOf(name) : -1; }
+
+template <class V>
+void Blackboard::MakeSlots(std::unique_ptr<Slot<V>[]>& slots) {
+    slots = std::make_unique<Slot<V>[]>(static_cast<std::size_t>(_layout ? _layout->Size() : 0));
+}
+
+double& Blackboard::NumberRef(const std::string& name) {
+    const int slot = SlotOf(name);
+    return slot >= 0 ? NumberSlotAt(slot) : Numbers()[name];
+}
+Platform::Vector3& Blackboard::VectorRef(const std::string& name) {
+    const int slot = SlotOf(name);
+    return slot >= 0 ? VectorSlotAt(slot) : Vectors()[name];
+}
+std::string& Blackboard::StringRef(const std::string& name) {
+    const int slot = SlotOf(name);
+    return slot >= 0 ? StringSlotAt(slot) : Strings()[name];
+}
+const double* Blackboard::FindNumber(const std::string& name) const {
+    const int slot = SlotOf(name);
+    return slot >= 0 ? NumberAt(slot) : Find(_floats, name);
+}
+
+bool Blackboard::Convert(const double* stored, int& value) {
     value = stored ? Truncate(*stored) : 0;
     return stored != nullptr;
 }
-bool Blackboard::TryGetValue(const std::string& name, double& value) const {
-    const double* stored = Find(_floats, name);
-    value = stored ? *stored : 0.0;
-    return stored != nullptr;
-}
-bool Blackboard::TryGetValue(const std::string& name, bool& value) const {
-    const double* stored = Find(_floats, name);
-    value = stored && *stored > 0.0;
-    return stored != nullptr;
-}
+
+bool Blackboard::TryGetValue(const std::string& name, float& value) const { return Convert(FindNumber(name), value); }
+bool Blackboard::TryGetValue(const std::string& name, int& value) const { return Convert(FindNumber(name), value); }
+bool Blackboard::TryGetValue(const std::string& name, double& value) const { return Convert(FindNumber(name), value); }
+bool Blackboard::TryGetValue(const std::string& name, bool& value) const { return Convert(FindNumber(name), value); }
 bool Blackboard::TryGetValue(const std::string& name, std::string& value) const {
+    const int slot = SlotOf(name);
+    if (slot >= 0) return TryGetAt(slot, value);
     const std::string* stored = Find(_strings, name);
     if (stored)
         value = *stored;
@@ -53,6 +84,8 @@ bool Blackboard::TryGetValue(const std::string& name, std::string& value) const 
     return stored != nullptr;
 }
 bool Blackboard::TryGetValue(const std::string& name, Platform::Vector3& value) const {
+    const int slot = SlotOf(name);
+    if (slot >= 0) return TryGetAt(slot, value);
     const Platform::Vector3* stored = Find(_vectors, name);
     value = stored ? *stored : Platform::Vector3{};
     return stored != nullptr;
@@ -61,6 +94,54 @@ bool Blackboard::TryGetValue(const std::string& name, std::any& value) const {
     const std::any* stored = Find(_objects, name);
     value = stored ? *stored : std::any();
     return stored != nullptr;
+}
+
+bool Blackboard::TryGetAt(int slot, std::string& value) const {
+    const Slot<std::string>* s = _stringSlots ? &_stringSlots[static_cast<std::size_t>(slot)] : nullptr;
+    if (s && s->Written)
+        value = s->Value;
+    else
+        value.clear();
+    return s && s->Written;
+}
+bool Blackboard::TryGetAt(int slot, Platform::Vector3& value) const {
+    const Slot<Platform::Vector3>* s = _vectorSlots ? &_vectorSlots[static_cast<std::size_t>(slot)] : nullptr;
+    const bool written = s && s->Written;
+    value = written ? s->Value : Platform::Vector3{};
+    return written;
+}
+
+// ---------------------------------------------------------------- layouts
+
+namespace {
+std::uint64_t NextLayoutSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+VariableLayout::VariableLayout(const std::vector<BlackboardVariable>& variables) : _serial(NextLayoutSerial()) {
+    _index.reserve(variables.size());
+    for (const BlackboardVariable& variable : variables) {
+        _source.emplace_back(variable.Name, variable.Value.get());
+        auto [it, added] = _index.try_emplace(variable.Name, static_cast<int>(_values.size()));
+        if (added)
+            _values.push_back(variable.Value);
+        else
+            _values[static_cast<std::size_t>(it->second)] = variable.Value;  // the later declaration wins
+    }
+}
+
+int VariableLayout::IndexOf(const std::string& name) const {
+    auto it = _index.find(name);
+    return it == _index.end() ? -1 : it->second;
+}
+
+bool VariableLayout::Describes(const std::vector<BlackboardVariable>& variables) const {
+    if (variables.size() != _source.size()) return false;
+    for (std::size_t i = 0; i < variables.size(); ++i)
+        if (variables[i].Name != _source[i].first || variables[i].Value.get() != _source[i].second) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- value classes

@@ -22,15 +22,22 @@
 
 namespace Ecs::Fsm {
 
+class VariableLayout;
+
 class Blackboard {
 public:
-    void Set(const std::string& name, const std::string& value) { Strings()[name] = value; }
-    void Set(const std::string& name, const char* value) { Strings()[name] = value; }
-    void Set(const std::string& name, int value) { Numbers()[name] = value; }
-    void Set(const std::string& name, bool value) { Numbers()[name] = value ? 1.0 : -1.0; }
-    void Set(const std::string& name, float value) { Numbers()[name] = value; }
-    void Set(const std::string& name, Platform::Vector2 value) { Vectors()[name] = {value.x, value.y, 0.0f}; }
-    void Set(const std::string& name, Platform::Vector3 value) { Vectors()[name] = value; }
+    Blackboard();
+    ~Blackboard();
+    Blackboard(Blackboard&&) noexcept;
+    Blackboard& operator=(Blackboard&&) noexcept;
+
+    void Set(const std::string& name, const std::string& value) { StringRef(name) = value; }
+    void Set(const std::string& name, const char* value) { StringRef(name) = value; }
+    void Set(const std::string& name, int value) { NumberRef(name) = value; }
+    void Set(const std::string& name, bool value) { NumberRef(name) = value ? 1.0 : -1.0; }
+    void Set(const std::string& name, float value) { NumberRef(name) = value; }
+    void Set(const std::string& name, Platform::Vector2 value) { VectorRef(name) = {value.x, value.y, 0.0f}; }
+    void Set(const std::string& name, Platform::Vector3 value) { VectorRef(name) = value; }
     // The generic form picks a table by the value's type; anything that is not text, a number other
     // than int, a bool or a vector is boxed, int included (callers that want a number pass double).
     template <class T>
@@ -47,14 +54,38 @@ public:
     template <class T>
     bool TryGetObject(const std::string& name, T& value) const;
 
-    bool HasNumbers() const { return _floats != nullptr; }
-    bool HasVectors() const { return _vectors != nullptr; }
-    bool HasStrings() const { return _strings != nullptr; }
+    bool HasNumbers() const { return _floats != nullptr || _numbersWritten; }
+    bool HasVectors() const { return _vectors != nullptr || _vectorSlots != nullptr; }
+    bool HasStrings() const { return _strings != nullptr || _stringSlots != nullptr; }
     bool HasObjects() const { return _objects != nullptr; }
+
+    // The brain's declared variables: their numbers, vectors and texts are kept by place (the same
+    // tables, read and written under the same names), so a brain reads them without a name lookup.
+    void SetLayout(std::shared_ptr<const VariableLayout> layout);
+    const VariableLayout* Layout() const { return _layout.get(); }
+
+    // By place in Layout(); the same conversions as the reads and writes by name.
+    bool TryGetAt(int slot, float& value) const { return Convert(NumberAt(slot), value); }
+    bool TryGetAt(int slot, int& value) const { return Convert(NumberAt(slot), value); }
+    bool TryGetAt(int slot, double& value) const { return Convert(NumberAt(slot), value); }
+    bool TryGetAt(int slot, bool& value) const { return Convert(NumberAt(slot), value); }
+    bool TryGetAt(int slot, std::string& value) const;
+    bool TryGetAt(int slot, Platform::Vector3& value) const;
+    void SetAt(int slot, float value) { NumberSlotAt(slot) = value; }
+    void SetAt(int slot, int value) { NumberSlotAt(slot) = value; }
+    void SetAt(int slot, double value) { NumberSlotAt(slot) = value; }
+    void SetAt(int slot, bool value) { NumberSlotAt(slot) = value ? 1.0 : -1.0; }
+    void SetAt(int slot, const std::string& value) { StringSlotAt(slot) = value; }
+    void SetAt(int slot, Platform::Vector3 value) { VectorSlotAt(slot) = value; }
 
 private:
     template <class V>
     using Table = std::unordered_map<std::string, V>;
+    template <class V>
+    struct Slot {
+        V Value{};
+        bool Written = false;
+    };
     Table<double>& Numbers() { return Make(_floats); }
     Table<Platform::Vector3>& Vectors() { return Make(_vectors); }
     Table<std::string>& Strings() { return Make(_strings); }
@@ -70,11 +101,70 @@ private:
         auto it = table->find(name);
         return it == table->end() ? nullptr : &it->second;
     }
+    // The place of a declared name, else -1.
+    int SlotOf(const std::string& name) const;
+    double& NumberRef(const std::string& name);
+    Platform::Vector3& VectorRef(const std::string& name);
+    std::string& StringRef(const std::string& name);
+    const double* FindNumber(const std::string& name) const;
+
+    // A graph with few variables keeps its numbers inside the blackboard, next to the rest of it.
+    static constexpr int InlineNumbers = 4;
+    const Slot<double>* NumberSlots() const { return _inlineNumberSlots ? _inlineNumbers : _numberSlots.get(); }
+    const double* NumberAt(int slot) const {
+        if (!_numbersWritten) return nullptr;
+        const Slot<double>& s = NumberSlots()[static_cast<std::size_t>(slot)];
+        return s.Written ? &s.Value : nullptr;
+    }
+    double& NumberSlotAt(int slot) {
+        if (!_numbersWritten) {
+            if (!_inlineNumberSlots) MakeSlots(_numberSlots);
+            _numbersWritten = true;
+        }
+        Slot<double>& s = const_cast<Slot<double>*>(NumberSlots())[static_cast<std::size_t>(slot)];
+        s.Written = true;
+        return s.Value;
+    }
+    Platform::Vector3& VectorSlotAt(int slot) {
+        if (!_vectorSlots) MakeSlots(_vectorSlots);
+        Slot<Platform::Vector3>& s = _vectorSlots[static_cast<std::size_t>(slot)];
+        s.Written = true;
+        return s.Value;
+    }
+    std::string& StringSlotAt(int slot) {
+        if (!_stringSlots) MakeSlots(_stringSlots);
+        Slot<std::string>& s = _stringSlots[static_cast<std::size_t>(slot)];
+        s.Written = true;
+        return s.Value;
+    }
+    template <class V>
+    void MakeSlots(std::unique_ptr<Slot<V>[]>& slots);
+
+    static bool Convert(const double* stored, float& value) {
+        value = stored ? static_cast<float>(*stored) : 0.0f;
+        return stored != nullptr;
+    }
+    static bool Convert(const double* stored, int& value);
+    static bool Convert(const double* stored, double& value) {
+        value = stored ? *stored : 0.0;
+        return stored != nullptr;
+    }
+    static bool Convert(const double* stored, bool& value) {
+        value = stored && *stored > 0.0;
+        return stored != nullptr;
+    }
 
     std::unique_ptr<Table<double>> _floats;
     std::unique_ptr<Table<Platform::Vector3>> _vectors;
     std::unique_ptr<Table<std::string>> _strings;
     std::unique_ptr<Table<std::any>> _objects;
+    std::shared_ptr<const VariableLayout> _layout;
+    std::unique_ptr<Slot<double>[]> _numberSlots;
+    Slot<double> _inlineNumbers[InlineNumbers];
+    bool _inlineNumberSlots = false;
+    bool _numbersWritten = false;
+    std::unique_ptr<Slot<Platform::Vector3>[]> _vectorSlots;
+    std::unique_ptr<Slot<std::string>[]> _stringSlots;
 };
 
 [[noreturn]] void ThrowNotImplemented();
@@ -85,15 +175,15 @@ void Blackboard::Set(const std::string& name, const T& value) {
         if (!value) ThrowNotImplemented();
         Objects()[name] = std::any(value);
     } else if constexpr (std::is_convertible_v<T, const char*> || std::is_same_v<T, std::string>) {
-        Strings()[name] = std::string(value);
+        StringRef(name) = std::string(value);
     } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
-        Numbers()[name] = static_cast<double>(value);
+        NumberRef(name) = static_cast<double>(value);
     } else if constexpr (std::is_same_v<T, bool>) {
-        Numbers()[name] = value ? 1.0 : -1.0;
+        NumberRef(name) = value ? 1.0 : -1.0;
     } else if constexpr (std::is_same_v<T, Platform::Vector2>) {
-        Vectors()[name] = {value.x, value.y, 0.0f};
+        VectorRef(name) = {value.x, value.y, 0.0f};
     } else if constexpr (std::is_same_v<T, Platform::Vector3>) {
-        Vectors()[name] = value;
+        VectorRef(name) = value;
     } else {
         Objects()[name] = std::any(value);
     }
@@ -145,6 +235,46 @@ public:
     ABlackboardVariableValue() : ABlackboardVariableValue<void>(&Detail::ValueTypeKey<T>) {}
     virtual T Get(Entity brain, const std::string& variableName) = 0;
     virtual void Set(Entity brain, const std::string& variableName, const T& value) = 0;
+
+    // Get and Set for a brain whose blackboard is at hand and declares this variable at `slot` of
+    // its layout; the classes that keep their value there skip the name lookup, the others do
+    // what Get and Set do.
+    virtual T GetAt(Entity brain, const std::string& variableName, Blackboard&, int) {
+        return Get(brain, variableName);
+    }
+    virtual void SetAt(Entity brain, const std::string& variableName, Blackboard&, int, const T& value) {
+        Set(brain, variableName, value);
+    }
+};
+
+// The declared variables of one graph by place: the later of two variables of one name holds its
+// place. Brains of the graph share one layout; references remember their place under its serial.
+class VariableLayout {
+public:
+    explicit VariableLayout(const std::vector<BlackboardVariable>& variables);
+
+    std::uint64_t Serial() const { return _serial; }
+    int Size() const { return static_cast<int>(_values.size()); }
+    // -1 for a name the graph does not declare.
+    int IndexOf(const std::string& name) const;
+    ABlackboardVariableValue<>* ValueAt(int slot) const { return _values[static_cast<std::size_t>(slot)].get(); }
+    // Whether it was made from these very variables (names and value objects, in order).
+    bool Describes(const std::vector<BlackboardVariable>& variables) const;
+
+    // The reference's place, looked up by name only the first time it meets this layout.
+    int Resolve(const BlackboardReference& reference) const {
+        if (reference.Resolved.Layout != _serial) {
+            reference.Resolved.Slot = IndexOf(reference.Variable);
+            reference.Resolved.Layout = _serial;
+        }
+        return reference.Resolved.Slot;
+    }
+
+private:
+    std::uint64_t _serial;
+    std::vector<std::shared_ptr<ABlackboardVariableValue<>>> _values;
+    std::unordered_map<std::string, int> _index;
+    std::vector<std::pair<std::string, const void*>> _source;
 };
 
 // The brain's blackboard (FsmResources); defined here so value classes need no more headers.
@@ -163,6 +293,13 @@ public:
     }
     void Set(Entity brain, const std::string& variableName, const T& value) override {
         BlackboardOf(brain).Set(variableName, value);
+    }
+    T GetAt(Entity, const std::string&, Blackboard& board, int slot) override {
+        T stored{};
+        return board.TryGetAt(slot, stored) ? stored : _startValue;
+    }
+    void SetAt(Entity, const std::string&, Blackboard& board, int slot, const T& value) override {
+        board.SetAt(slot, value);
     }
     const T& StartValue() const { return _startValue; }
     void Read(FieldReader& fields) override;

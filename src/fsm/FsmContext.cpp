@@ -45,9 +45,18 @@ void Free(World& world, Entity entity, HandleTable<T>& table) {
 FsmContext::FsmContext(std::shared_ptr<const Tolvar::ITime> time) : _time(std::move(time)) {
     _buffer.reserve(64);
     _resultBuffer.reserve(64);
+    _recent.resize(RecentCount);
     _instanceIdBuffer.reserve(128);
     _brains = &World::Create();
     _states = &World::Create();
+    // Whatever ends a brain or a state (a release, or a destroy straight on the world) outdates
+    // what the caches keep of them.
+    for (World* world : {_brains, _states})
+        world->SubscribeRemoved<InstanceId>([](Entity, InstanceId&) { FsmResources::Changed(); });
+    // A brain's parent is its owner, which nodes keep for the frame.
+    _brains->SubscribeSet<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
+    _brains->SubscribeAdded<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
+    _brains->SubscribeRemoved<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
     g_static = this;
 }
 
@@ -56,6 +65,7 @@ FsmContext::~FsmContext() { Dispose(); }
 FsmContext* FsmContext::Static() { return g_static; }
 
 Entity FsmContext::CreateBrain(EntityReference parent) {
+    FsmResources::Changed();
     const float now = _time->RealtimeSinceStartup();
     const Entity brain =
         _brains->Create(InstanceId::GetNext(), HeadFsm{true}, CurrentState{InstanceId::None}, StartTimestamp{now},
@@ -72,6 +82,7 @@ Entity FsmContext::CreateBrain(EntityReference parent) {
 }
 
 Entity FsmContext::CreateState(std::uint32_t stateId, const std::string& name, FsmState type, Entity brain) {
+    FsmResources::Changed();
     const InstanceId id = InstanceId::GetNext();
     const Entity state =
         _states->Create(id, StateId{stateId}, StateName{name}, Parent(_brains->Reference(brain)), FsmState(type),
@@ -88,7 +99,13 @@ const std::vector<Entity>& FsmContext::FindStatesWithParent(Entity parent) {
     return _resultBuffer;
 }
 
-Entity FsmContext::GetStateWithId(InstanceId id) {
+Entity FsmContext::LookUpStateWithId(InstanceId id) {
+    const Entity found = FindStateWithId(id);
+    _recent[RecentPlace(id)] = {id, found, FsmResources::Generation()};
+    return found;
+}
+
+Entity FsmContext::FindStateWithId(InstanceId id) {
     auto it = _instanceIdBuffer.find(id);
     // A state destroyed after it was cached (its id may even serve another state now) is a miss.
     if (it != _instanceIdBuffer.end()) {
@@ -106,6 +123,7 @@ Entity FsmContext::GetStateWithId(InstanceId id) {
 void FsmContext::ReleaseComponents(Entity entity) {
     World& world = entity.WorldId == _brains->Id() ? *_brains : *_states;
     if (!world.IsAlive(entity)) return;
+    FsmResources::Changed();
     Free(world, entity, FsmResources::TransitionTriggers());
     Free(world, entity, FsmResources::Blackboards());
     Free(world, entity, FsmResources::VariablesToRemember());
@@ -121,6 +139,7 @@ void FsmContext::ReleaseComponents(Entity entity) {
 
 void FsmContext::Release(Entity brain) {
     if (!_brains->IsAlive(brain)) return;
+    FsmResources::Changed();
     const std::vector<Entity>& states = FindStatesWithParent(brain);
     _buffer.assign(states.begin(), states.end());
     for (const Entity state : _buffer) {

@@ -9,6 +9,7 @@
 #include "app/ecs/EcsTypes.hpp"
 #include "app/ecs/InstanceId.hpp"
 #include "app/game/ITime.hpp"
+#include "fsm/FsmResources.hpp"
 #include "fsm/Graph.hpp"
 #include "platform/di/EntryPoints.hpp"
 
@@ -32,8 +33,13 @@ public:
     Entity CreateState(std::uint32_t stateId, const std::string& name, FsmState type, Entity brain);
     // Reuses one list, overwritten by the next call.
     const std::vector<Entity>& FindStatesWithParent(Entity parent);
-    // Unknown id: Tolvar::Database::KeyNotFoundException.
-    Entity GetStateWithId(InstanceId id);
+    // Unknown id: Tolvar::Database::KeyNotFoundException. Most lookups are of a state found
+    // before: that answer stands while no brain or state has been made or ended since.
+    Entity GetStateWithId(InstanceId id) {
+        const Recent& recent = _recent[RecentPlace(id)];
+        if (recent.Id == id && recent.Generation == FsmResources::Generation()) return recent.State;
+        return LookUpStateWithId(id);
+    }
     // Frees every handle the entity holds and its values in BlackboardStorage.
     void ReleaseComponents(Entity entity);
     // Releases and destroys the brain's states, then the brain with its record (children told once).
@@ -49,6 +55,19 @@ private:
     std::vector<Entity> _buffer;
     std::vector<Entity> _resultBuffer;
     std::unordered_map<InstanceId, Entity> _instanceIdBuffer;
+
+    Entity LookUpStateWithId(InstanceId id);
+    Entity FindStateWithId(InstanceId id);
+    static std::uint32_t RecentPlace(InstanceId id) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(id)) % RecentCount;
+    }
+    struct Recent {
+        InstanceId Id = InstanceId::None;
+        Entity State;
+        std::uint64_t Generation = 0;
+    };
+    static constexpr std::uint32_t RecentCount = 4096;
+    std::vector<Recent> _recent;
 };
 
 }  // namespace Ecs::Fsm

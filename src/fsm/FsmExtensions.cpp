@@ -14,6 +14,10 @@ ABlackboardVariableValue<>& FsmExtensions::Constant(const std::string& key) {
     return *it->second;
 }
 
+void FsmExtensions::ThrowWrongType(const std::string& name) {
+    throw VariableTypeException("Variable '" + name + "' does not hold a value of the requested type");
+}
+
 namespace {
 [[noreturn]] void ThrowCondition(ECondition type) {
     throw Tolvar::Extensions::ArgumentOutOfRangeException("type", std::to_string(static_cast<int>(type)));

@@ -37,7 +37,15 @@ struct FsmExtensions {
     static T GetVariable(Entity brain, const BlackboardReference& reference) {
         ABlackboardVariableValue<>* value;
         if (reference.Type == EBlackboardReferenceType::Constant) {
-            value = &Constant(reference.Variable);
+            // The constants table never changes: the reference keeps what it found.
+            value = reference.Resolved.Constant;
+            if (!value) reference.Resolved.Constant = value = &Constant(reference.Variable);
+        } else if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
+            const VariableLayout& layout = *board->Layout();
+            const int slot = layout.Resolve(reference);
+            if (slot >= 0)
+                return Typed<T>(layout.ValueAt(slot), reference.Variable).GetAt(brain, reference.Variable, *board, slot);
+            return GetDeclared<T>(brain, reference);
         } else {
             auto& variables = FsmResources::GetVariables(brain);
             auto it = variables.find(reference.Variable);
@@ -60,6 +68,12 @@ struct FsmExtensions {
 
     template <class T>
     static T GetVariableOrDefault(Entity brain, const BlackboardReference& reference, T fallback) {
+        if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
+            const VariableLayout& layout = *board->Layout();
+            const int slot = layout.Resolve(reference);
+            if (slot >= 0)
+                return Typed<T>(layout.ValueAt(slot), reference.Variable).GetAt(brain, reference.Variable, *board, slot);
+        }
         auto& variables = FsmResources::GetVariables(brain);
         auto it = variables.find(reference.Variable);
         if (it == variables.end()) return fallback;
@@ -68,6 +82,13 @@ struct FsmExtensions {
 
     template <class T>
     static void SetVariable(Entity brain, const BlackboardReference& reference, const T& value) {
+        if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
+            const VariableLayout& layout = *board->Layout();
+            const int slot = layout.Resolve(reference);
+            if (slot >= 0)
+                return Typed<T>(layout.ValueAt(slot), reference.Variable)
+                    .SetAt(brain, reference.Variable, *board, slot, value);
+        }
         SetVariable<T>(brain, reference.Variable, value);
     }
 
@@ -96,12 +117,24 @@ struct FsmExtensions {
     static bool Test(ECondition type, double a, double b);
 
 private:
+    // A declared variable by name (a brain whose layout lacks the name: it fails as it always did).
+    template <class T>
+    static T GetDeclared(Entity brain, const BlackboardReference& reference) {
+        auto& variables = FsmResources::GetVariables(brain);
+        auto it = variables.find(reference.Variable);
+        if (it == variables.end())
+            throw Tolvar::Database::KeyNotFoundException(
+                fmt::format("Can't find variable with name '{}'! {}", reference.Variable, variables.size()));
+        return Typed<T>(it->second.Value.get(), reference.Variable).Get(brain, reference.Variable);
+    }
+
     template <class T>
     static ABlackboardVariableValue<T>& Typed(ABlackboardVariableValue<>* value, const std::string& name) {
         auto* typed = value ? value->template As<T>() : nullptr;
-        if (!typed) throw VariableTypeException("Variable '" + name + "' does not hold a value of the requested type");
+        if (!typed) ThrowWrongType(name);
         return *typed;
     }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowWrongType(const std::string& name);
 };
 
 }  // namespace Ecs::Fsm

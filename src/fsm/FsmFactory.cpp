@@ -16,12 +16,14 @@ bool FsmBlueprintTransitionCondition::Check(Entity brain, Entity currentState, E
 
 FsmImplementations::FsmImplementations(const std::vector<std::shared_ptr<IFsmState>>& states) {
     for (const auto& state : states) _implementations[state->StateId()] = state;
+    for (const auto& [kind, state] : _implementations) _flat.emplace_back(kind, state.get());
 }
 
 IFsmState& FsmImplementations::Get(FsmState kind) {
-    auto it = _implementations.find(kind);
-    if (it == _implementations.end()) Tolvar::Database::ThrowKeyNotFound(kind.ToString());
-    return *it->second;
+    // A handful of kinds: a short row beats hashing, every state step of every brain asks.
+    for (const auto& [k, state] : _flat)
+        if (k == kind) return *state;
+    Tolvar::Database::ThrowKeyNotFound(kind.ToString());
 }
 
 // ---------------------------------------------------------------- builder
@@ -108,9 +110,13 @@ void FsmBuilder::Abandon() {
 // ---------------------------------------------------------------- factory
 
 namespace {
+// One per connection, whichever brain of the graph it serves.
 std::shared_ptr<IFsmTransitionCondition> Wrap(const Connection& connection) {
-    return std::make_shared<FsmBlueprintTransitionCondition>(connection.Conditions ? connection.Conditions
-                                                                                   : std::make_shared<ConditionList>());
+    auto* wrapped = dynamic_cast<FsmBlueprintTransitionCondition*>(connection.Wrapped.get());
+    if (!wrapped || !wrapped->Wraps(connection.Conditions))
+        connection.Wrapped = std::make_shared<FsmBlueprintTransitionCondition>(
+            connection.Conditions ? connection.Conditions : std::make_shared<ConditionList>());
+    return connection.Wrapped;
 }
 }  // namespace
 
@@ -124,6 +130,7 @@ Entity FsmFactory::Build(const std::shared_ptr<const ScriptableGraph>& blueprint
         if (node.Data->StateId() == FsmState::Any) continue;
         const Entity state = _builder->CreateState(node.Id, node.Name, node.Data->StateId());
         _fsm->States().Add(state, FsmResources::StateBlueprints().Add(node.Data));
+        FsmResources::Changed();
     }
     for (const NodeParameters& node : blueprint->Nodes) {
         at = &node;
@@ -161,6 +168,10 @@ Entity FsmFactory::Build(const std::shared_ptr<const ScriptableGraph>& blueprint
     FsmBrain& record = FsmResources::GetBrain(brain);
     record.Graph = blueprint;
     for (const BlackboardVariable& variable : blueprint->Variables) record.Variables[variable.Name] = variable;
+    // Brains of one graph share its layout, so a reference finds its place once for all of them.
+    if (!blueprint->Layout || !blueprint->Layout->Describes(blueprint->Variables))
+        blueprint->Layout = std::make_shared<const VariableLayout>(blueprint->Variables);
+    FsmResources::GetBlackboard(brain).SetLayout(blueprint->Layout);
     RememberList& remember = FsmResources::GetVariablesToRemember(brain);
     remember.insert(remember.end(), blueprint->RememberVariables.begin(), blueprint->RememberVariables.end());
     return _builder->Flush();

@@ -46,6 +46,10 @@ public:
     explicit FsmBlueprintTransitionCondition(std::shared_ptr<const ConditionList> conditions)
         : _conditions(std::move(conditions)) {}
     bool Check(Entity brain, Entity currentState, Entity destinationState) override;
+    // Whether it is made of that very list (a null list stands for an empty one made for it).
+    bool Wraps(const std::shared_ptr<const ConditionList>& conditions) const {
+        return conditions ? conditions == _conditions : _conditions && _conditions->empty();
+    }
 
 private:
     std::shared_ptr<const ConditionList> _conditions;
@@ -72,10 +76,14 @@ class FsmImplementations final : public IFsmImplementations, public Platform::Di
 public:
     explicit FsmImplementations(const std::vector<std::shared_ptr<IFsmState>>& states);
     IFsmState& Get(FsmState kind) override;
-    void Dispose() override { _implementations.clear(); }
+    void Dispose() override {
+        _implementations.clear();
+        _flat.clear();
+    }
 
 private:
     std::unordered_map<FsmState, std::shared_ptr<IFsmState>> _implementations;
+    std::vector<std::pair<FsmState, IFsmState*>> _flat;
 };
 
 class IFsmStateStrategy {

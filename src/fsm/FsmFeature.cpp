@@ -11,31 +11,35 @@
 
 namespace Ecs::Fsm {
 
-IFsmState& FsmStateStrategy::Of(Entity state) {
-    return _implementations->Get(ArchExtensions::GetWorld(state).Get<FsmState>(state));
+IFsmState& FsmStateStrategy::Of(Entity brain, Entity state) {
+    return _implementations->Get(FsmResources::ObjectsOfState(brain, state).Kind);
 }
-void FsmStateStrategy::Enter(Entity brain, Entity state) { Of(state).Enter(brain, state); }
-void FsmStateStrategy::Update(Entity brain, Entity state) { Of(state).Update(brain, state); }
-void FsmStateStrategy::Exit(Entity brain, Entity state) { Of(state).Exit(brain, state); }
+void FsmStateStrategy::Enter(Entity brain, Entity state) { Of(brain, state).Enter(brain, state); }
+void FsmStateStrategy::Update(Entity brain, Entity state) { Of(brain, state).Update(brain, state); }
+void FsmStateStrategy::Exit(Entity brain, Entity state) { Of(brain, state).Exit(brain, state); }
 
 namespace {
-FsmActionsNode& ActionsOf(Entity state) {
-    auto* node = dynamic_cast<FsmActionsNode*>(&FsmResources::GetStateBlueprint(state));
-    if (!node) throw Tolvar::Extensions::NullReferenceException("The state's payload is not an actions node");
-    return *node;
+FsmActionsNode& ActionsOf(Entity brain, Entity state) {
+    if (FsmActionsNode* node = FsmResources::ObjectsOfState(brain, state).Actions) return *node;
+    FsmResources::GetStateBlueprint(state);  // fails for a state without a payload
+    throw Tolvar::Extensions::NullReferenceException("The state's payload is not an actions node");
 }
 void Run(const ActionList& actions, Entity brain) {
     for (const auto& action : actions) action->Execute(brain);
 }
 }  // namespace
 
-void ActionsState::Enter(Entity brain, Entity state) { Run(ActionsOf(state).OnEnter, brain); }
-void ActionsState::Update(Entity brain, Entity state) { Run(ActionsOf(state).OnUpdate, brain); }
-void ActionsState::Exit(Entity brain, Entity state) { Run(ActionsOf(state).OnExit, brain); }
+void ActionsState::Enter(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnEnter, brain); }
+void ActionsState::Update(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnUpdate, brain); }
+void ActionsState::Exit(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnExit, brain); }
 
 void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get<Active>(brain).IsTrue = false; }
 
 // ---------------------------------------------------------------- tick
+
+namespace {
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination);
+}  // namespace
 
 FsmFeature::FsmFeature(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmStateStrategy> stateStrategy)
     : _fsm(std::move(fsm)), _stateStrategy(std::move(stateStrategy)) {
@@ -51,25 +55,30 @@ void FsmFeature::Execute() {
     World& brains = _fsm->Brains();
     World& states = _fsm->States();
 
-    brains.ForEach<Active>(_updateTransitions, [&](Entity brain, Active& active) {
+    brains.ForEach<Active, CurrentState>(_updateTransitions, [&](Entity brain, Active& active, CurrentState& current) {
         if (!active.IsTrue) return;  // pending triggers wait
         try {
-            UpdateTransitions(brain);
+            UpdateTransitions(brain, current.Id);
         } catch (...) {
             Fail(brain, "transition");
         }
     });
 
-    brains.ForEach<Active>(_updateStates, [&](Entity brain, Active&) {
-        // Read again: a transition of this tick may have ended the brain.
-        if (!brains.Get<Active>(brain).IsTrue) return;
+    // The visit reads the brain's components as they are now: a transition of this tick may have
+    // ended the brain.
+    brains.ForEach<Active, CurrentState>(_updateStates, [&](Entity brain, Active& active, CurrentState& current) {
+        if (!active.IsTrue) return;
         try {
-            const Entity state = _fsm->GetStateWithId(brains.Get<CurrentState>(brain).Id);
+            const FsmResources::BrainObjects& objects = FsmResources::ObjectsOfBrain(brain);
+            Blackboard* const board = objects.Board;
+            const Entity state = objects.CurrentId == current.Id ? objects.Current : _fsm->GetStateWithId(current.Id);
+            FsmResources::SetRunning(brain, board);
             _stateStrategy->Update(brain, state);
         } catch (...) {
             Fail(brain, "update");
         }
     });
+    FsmResources::SetRunning(Entity::Null, nullptr);
 
     states.ForEach<StateCooldown>(_updateStatesCooldown, [&](Entity state, StateCooldown& cooldown) {
         const float left = cooldown.Value - delta;
@@ -90,13 +99,16 @@ void FsmFeature::Execute() {
     }
 }
 
-void FsmFeature::UpdateTransitions(Entity brain) {
-    World& brains = _fsm->Brains();
-    const Entity current = _fsm->GetStateWithId(brains.Get<CurrentState>(brain).Id);
+void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
+    const FsmResources::BrainObjects& objects = FsmResources::ObjectsOfBrain(brain);
+    const bool known = objects.CurrentId == currentId;
+    const bool triggered = !objects.Triggers->empty();
+    FsmResources::SetRunning(brain, objects.Board);
+    const Entity current = known ? objects.Current : _fsm->GetStateWithId(currentId);
 
     // Trigger transitions: the first pending trigger with a passing entry wins; all are dropped after.
     std::shared_ptr<IFsmTransition> fired;
-    if (!FsmResources::GetTransitionTriggers(brain).empty()) {
+    if (triggered) {
         // Both lists are looked up on each turn: a condition may send this brain another trigger or
         // make brains, which moves the tables' objects.
         for (std::size_t i = 0; i < FsmResources::GetTransitionTriggers(brain).size(); ++i) {
@@ -116,9 +128,30 @@ void FsmFeature::UpdateTransitions(Entity brain) {
     }
 
     // Condition transitions in order (Any copies first); the first that holds is taken.
-    const TransitionList& list = FsmResources::GetTransitions(current);
-    const std::shared_ptr<IFsmTransition>* transitions = list.data();
-    const std::size_t count = list.size();
+    // A copy: the conditions below may make brains, which outdates the caches.
+    const FsmResources::StateObjects state = FsmResources::ObjectsOfState(brain, current);
+    if (!known) FsmResources::NoteCurrent(brain, currentId, current, state);
+    const std::shared_ptr<IFsmTransition>* transitions = state.First;
+    const std::size_t count = state.Count;
+    if (state.IsCompact) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Detail::CompactTransition& transition = state.Compact[i];
+            Entity destination = transition.DestinationState;
+            if (destination.IsNull()) {
+                destination = _fsm->GetStateWithId(transition.Destination);
+                FsmResources::NoteDestination(brain, current, static_cast<std::uint32_t>(i), destination);
+            }
+            const std::uint64_t generation = FsmResources::Generation();
+            if (transition.Condition->Check(brain, current, destination)) {
+                // The condition may have made or ended brains: then the destination is looked up again.
+                if (generation != FsmResources::Generation())
+                    destination = _fsm->GetStateWithId(transition.Destination);
+                SwitchTo(*_fsm, *_stateStrategy, brain, current, destination);
+                return;
+            }
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const IFsmTransition& transition = *transitions[i];
         const Entity destination = _fsm->GetStateWithId(transition.Destination());
@@ -130,25 +163,31 @@ void FsmFeature::UpdateTransitions(Entity brain) {
     }
 }
 
-void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
-    World& brains = _fsm->Brains();
-    World& states = _fsm->States();
-    const Entity destination = _fsm->GetStateWithId(transition.Destination());
+namespace {
+// The state switch once the destination is known: exit, timer, current state, enter.
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination) {
+    World& brains = fsm.Brains();
+    World& states = fsm.States();
     if (const CurrentState* current = brains.TryGet<CurrentState>(brain)) {
         const PreviousState previous{current->Id};
         if (brains.Has<PreviousState>(brain))
             brains.Set(brain, previous);
         else
             brains.Add(brain, previous);
-        _stateStrategy->Exit(brain, currentState);
+        strategy.Exit(brain, currentState);
     }
-    const TransitionChangedAt now{_fsm->Time().RealtimeSinceStartup()};
+    const TransitionChangedAt now{fsm.Time().RealtimeSinceStartup()};
     if (states.Has<TransitionChangedAt>(destination))
         states.Set(destination, now);
     else
         states.Add(destination, now);
     brains.Get<CurrentState>(brain).Id = states.Get<InstanceId>(destination);
-    _stateStrategy->Enter(brain, destination);
+    strategy.Enter(brain, destination);
+}
+}  // namespace
+
+void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
+    SwitchTo(*_fsm, *_stateStrategy, brain, currentState, _fsm->GetStateWithId(transition.Destination()));
 }
 
 void FsmFeature::Fail(Entity brain, const char* step) {

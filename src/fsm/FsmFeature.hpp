@@ -23,7 +23,7 @@ public:
     void Exit(Entity brain, Entity state) override;
 
 private:
-    IFsmState& Of(Entity state);
+    IFsmState& Of(Entity brain, Entity state);
     std::shared_ptr<IFsmImplementations> _implementations;
 };
 
@@ -61,7 +61,7 @@ public:
     void SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition);
 
 private:
-    void UpdateTransitions(Entity brain);
+    void UpdateTransitions(Entity brain, InstanceId currentId);
     void Fail(Entity brain, const char* step);
 
     std::shared_ptr<FsmContext> _fsm;

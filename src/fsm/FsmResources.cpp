@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
+#include "fsm/FsmFactory.hpp"
 #include "platform/core/Log.hpp"
 
 namespace Ecs::Fsm {
@@ -61,6 +62,7 @@ std::unordered_map<std::int32_t, FsmBrain>& FsmResources::Brains() {
 }
 
 void FsmResources::CreateBrain(Entity brain, EntityReference parent) {
+    Changed();
     auto [it, added] = Brains().try_emplace(brain.Id);
     if (!added) throw std::logic_error("!!!");
     it->second.Reference = brain;
@@ -80,6 +82,7 @@ std::unordered_map<std::string, BlackboardVariable>& FsmResources::GetVariables(
 }
 
 void FsmResources::DestroyBrain(Entity brain) {
+    Changed();
     auto it = Brains().find(brain.Id);
     if (it == Brains().end()) return;
     // Children are told while the record still exists: they may read it to find what they keep.
@@ -102,7 +105,59 @@ void FsmResources::DoTrigger(Entity brain, std::string triggerName) {
     GetTransitionTriggers(brain).push_back(std::move(triggerName));
 }
 
+Blackboard* FsmResources::LookUpBlackboard(Entity brain) {
+    World* world = World::Get(brain.WorldId);
+    if (!world) return nullptr;
+    const Handle<Blackboard>* handle = world->TryGet<Handle<Blackboard>>(brain);
+    return handle ? Blackboards().TryGet(*handle) : nullptr;
+}
+
+namespace {
+template <class T>
+T& Place(std::vector<T>& cache, Entity entity) {
+    const auto id = static_cast<std::size_t>(entity.Id);
+    if (entity.Id < 0) throw Tolvar::Database::KeyNotFoundException("No entity " + entity.ToString());
+    if (id >= cache.size()) cache.resize(id + 1);
+    return cache[id];
+}
+}  // namespace
+
+const FsmResources::BrainObjects& FsmResources::FillBrain(Entity brain) {
+    BrainObjects objects;
+    objects.Board = &GetBlackboard(brain);
+    objects.Triggers = &GetTransitionTriggers(brain);
+    Cached<BrainObjects>& c = Place(_brainObjects, brain);
+    c = {_generation, brain.WorldId, objects};
+    return c.Objects;
+}
+
+const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
+    World& world = ArchExtensions::GetWorld(state);
+    StateObjects objects;
+    const TransitionList& transitions = GetTransitions(state);
+    objects.First = transitions.data();
+    objects.Count = static_cast<std::uint32_t>(transitions.size());
+    objects.IsCompact = objects.Count <= StateObjects::CompactCount;
+    for (std::uint32_t i = 0; i < objects.Count && objects.IsCompact; ++i) {
+        const IFsmTransition* transition = objects.First[i].get();
+        // Only the factory's own kind is known to answer the same every time it is asked.
+        if (!transition || typeid(*transition) != typeid(ConditionTransition)) {
+            objects.IsCompact = false;
+            break;
+        }
+        objects.Compact[i] = {&transition->Condition(), transition->Destination()};
+    }
+    objects.Kind = world.Get<FsmState>(state);
+    if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
+        if (StateBlueprint* node = StateBlueprints().TryGet(*handle); node && *node)
+            objects.Actions = dynamic_cast<FsmActionsNode*>(node->get());
+    Cached<StateObjects>& c = Place(_stateObjects, state);
+    c = {_generation, state.WorldId, objects};
+    return c.Objects;
+}
+
 void FsmResources::Clear() {
+    Changed();
     StateBlueprints().Clear();
     Blackboards().Clear();
     VariablesToRemember().Clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "app/ecs/InstanceId.hpp"
 #include "fsm/Blackboard.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/Graph.hpp"
@@ -33,6 +34,46 @@ struct FsmBrain {
     // Clears the variables, then tells each child in the order they were added.
     void Clear();
 };
+
+namespace Detail {
+struct RunningBrain {
+    Entity Brain = Entity::Null;
+    Blackboard* Board = nullptr;
+    std::uint64_t Generation = 0;
+};
+struct CompactTransition {
+    IFsmTransitionCondition* Condition = nullptr;
+    InstanceId Destination;
+    Entity DestinationState = Entity::Null;  // null until the tick has looked it up
+};
+struct StateObjects {
+    // The elements of the state's list (it changes only while its brain is built).
+    const std::shared_ptr<IFsmTransition>* First = nullptr;
+    std::uint32_t Count = 0;
+    FsmState Kind;
+    // Null when the state has no payload or it is not an actions node.
+    FsmActionsNode* Actions = nullptr;
+    // Every transition is a plain condition transition, copied into Compact: the tick reads them
+    // from here rather than from objects of their own.
+    bool IsCompact = false;
+    static constexpr std::uint32_t CompactCount = 2;
+    CompactTransition Compact[CompactCount];
+};
+struct BrainObjects {
+    Blackboard* Board = nullptr;
+    TriggerList* Triggers = nullptr;
+    // The current state as the tick last found it, with a copy of its objects.
+    InstanceId CurrentId = InstanceId::None;
+    Entity Current = Entity::Null;
+    StateObjects CurrentObjects;
+};
+template <class T>
+struct Cached {
+    std::uint64_t Generation = 0;
+    std::int16_t World = -1;
+    T Objects;
+};
+}  // namespace Detail
 
 struct FsmResources {
     static HandleTable<StateBlueprint>& StateBlueprints();
@@ -62,6 +103,81 @@ struct FsmResources {
 
     // Drops every record and table entry (the game scope ended).
     static void Clear();
+
+    // Raised by every add to or removal from the tables and by every brain or state made or
+    // released, so that addresses and entities kept from them are known to still hold.
+    static std::uint64_t Generation() { return _generation; }
+    static void Changed() { ++_generation; }
+
+    // The blackboard of a live brain, or null (none, or released). The brain the tick is running
+    // nodes for is answered without a lookup.
+    static Blackboard* FindBlackboard(Entity brain) {
+        if (_running.Brain == brain && _running.Generation == _generation) return _running.Board;
+        return LookUpBlackboard(brain);
+    }
+    // The tick names the brain whose nodes it runs next (Entity::Null: none).
+    static void SetRunning(Entity brain, Blackboard* board) { _running = {brain, board, _generation}; }
+
+    // What the tick reads of a brain and of a state every frame, kept by entity id until the
+    // generation changes. A missing object fails as its lookup above does.
+    using BrainObjects = Detail::BrainObjects;
+    using StateObjects = Detail::StateObjects;
+    // The brain's record of its current state (by its instance id), and the state's destination i.
+    static void NoteCurrent(Entity brain, InstanceId id, Entity state, const StateObjects& objects) {
+        if (Cached<BrainObjects>* c = CachedBrain(brain)) {
+            c->Objects.CurrentId = id;
+            c->Objects.Current = state;
+            c->Objects.CurrentObjects = objects;
+        }
+    }
+    static void NoteDestination(Entity brain, Entity state, std::uint32_t i, Entity destination) {
+        if (Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
+            c->Objects.CurrentObjects.Compact[i].DestinationState = destination;
+        const auto id = static_cast<std::size_t>(state.Id);
+        if (id < _stateObjects.size() && _stateObjects[id].Generation == _generation &&
+            _stateObjects[id].World == state.WorldId)
+            _stateObjects[id].Objects.Compact[i].DestinationState = destination;
+    }
+    // What the tick keeps of the brain and of the state. The reference holds until the next brain
+    // or state is looked up for the first time since a change: copy what is needed across calls
+    // that may run nodes.
+    static const BrainObjects& ObjectsOfBrain(Entity brain) {
+        if (const Cached<BrainObjects>* c = CachedBrain(brain)) return c->Objects;
+        return FillBrain(brain);
+    }
+    static const StateObjects& ObjectsOfState(Entity state) {
+        const auto id = static_cast<std::size_t>(state.Id);
+        if (id < _stateObjects.size()) {
+            const Cached<StateObjects>& c = _stateObjects[id];
+            if (c.Generation == _generation && c.World == state.WorldId) return c.Objects;
+        }
+        return FillState(state);
+    }
+    // The state's objects, from the brain's record when it holds that state as its current one.
+    static const StateObjects& ObjectsOfState(Entity brain, Entity state) {
+        if (const Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
+            return c->Objects.CurrentObjects;
+        return ObjectsOfState(state);
+    }
+
+private:
+    template <class T>
+    using Cached = Detail::Cached<T>;
+    static const BrainObjects& FillBrain(Entity brain);
+    static Cached<BrainObjects>* CachedBrain(Entity brain) {
+        const auto id = static_cast<std::size_t>(brain.Id);
+        if (id >= _brainObjects.size()) return nullptr;
+        Cached<BrainObjects>& c = _brainObjects[id];
+        return c.Generation == _generation && c.World == brain.WorldId ? &c : nullptr;
+    }
+    static const StateObjects& FillState(Entity state);
+    static inline std::vector<Cached<BrainObjects>> _brainObjects;
+    static inline std::vector<Cached<StateObjects>> _stateObjects;
+
+    static Blackboard* LookUpBlackboard(Entity brain);
+
+    static inline Detail::RunningBrain _running{};
+    static inline std::uint64_t _generation = 1;
 };
 
 }  // namespace Ecs::Fsm

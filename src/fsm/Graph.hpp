@@ -51,6 +51,9 @@ inline constexpr FsmState FsmState::RunFsm{3};
 inline constexpr FsmState FsmState::Actions{4};
 inline constexpr FsmState FsmState::EndQuest{5};
 
+template <class T = void>
+class ABlackboardVariableValue;
+
 enum class EBlackboardReferenceType : std::int32_t {
     Local = 0,
     Global = 1,
@@ -61,13 +64,27 @@ enum class EBlackboardReferenceType : std::int32_t {
     QuestId = 6,
 };
 
+class VariableLayout;
+
+// Where a reference last led: the place of its variable in one graph's layout (named by the
+// layout's serial), or the constant it names. Filled on first use, so the names stay what graphs
+// author while a running brain reads by place.
+struct ResolvedReference {
+    std::uint64_t Layout = 0;  // 0: not resolved against any layout
+    std::int32_t Slot = -1;    // -1: the layout has no variable of that name
+    ABlackboardVariableValue<>* Constant = nullptr;
+};
+
 struct BlackboardReference {
     EBlackboardReferenceType Type = EBlackboardReferenceType::Local;
     std::string Variable;
+    mutable ResolvedReference Resolved{};
 
     bool HasValue() const { return !Variable.empty(); }
     const std::string& ToString() const { return Variable; }
-    friend bool operator==(const BlackboardReference&, const BlackboardReference&) = default;
+    friend bool operator==(const BlackboardReference& a, const BlackboardReference& b) {
+        return a.Type == b.Type && a.Variable == b.Variable;
+    }
 };
 
 struct ConnectionId {
@@ -111,6 +128,9 @@ struct Connection {
     std::string Trigger;
     // Shared by every transition made from this connection.
     std::shared_ptr<const ConditionList> Conditions = std::make_shared<ConditionList>();
+    // The transition condition made of Conditions, shared by the brains built from the graph (it
+    // keeps nothing per brain).
+    mutable std::shared_ptr<IFsmTransitionCondition> Wrapped;
 
     bool IsNull() const { return From.IsNull() || To.IsNull(); }
     friend bool operator==(const Connection& a, const Connection& b) {
@@ -161,9 +181,6 @@ struct NodeParameters {
     std::shared_ptr<INode> Data;
 };
 
-template <class T = void>
-class ABlackboardVariableValue;
-
 struct BlackboardVariable {
     std::string Name;
     std::shared_ptr<ABlackboardVariableValue<>> Value;
@@ -176,6 +193,9 @@ public:
     std::vector<NodeParameters> Nodes;
     std::vector<BlackboardVariable> Variables;
     std::vector<BlackboardReference> RememberVariables;
+    // The declared variables by place, made by the first brain built from the graph and shared by
+    // the others (remade when the variables changed since).
+    mutable std::shared_ptr<const VariableLayout> Layout;
 
     const std::vector<NodeParameters>& Parameters() const { return Nodes; }
 

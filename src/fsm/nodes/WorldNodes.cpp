@@ -14,7 +14,18 @@
 
 namespace Ecs::Fsm {
 
-Entity OwnerOf(Entity brain) { return ArchExtensions::GetWorld(brain).Get<Parent>(brain).Reference.Entity; }
+Entity OwnerOf(Entity brain) {
+    // A brain's nodes ask for its owner several times a frame. The last answer stands until any
+    // brain's parent is set or a brain or state is made or ended (each raises the generation).
+    static Entity lastBrain = Entity::Null, lastOwner = Entity::Null;
+    static std::uint64_t lastGeneration = 0;
+    if (brain == lastBrain && lastGeneration == FsmResources::Generation()) return lastOwner;
+    const Entity owner = ArchExtensions::GetWorld(brain).Get<Parent>(brain).Reference.Entity;
+    lastBrain = brain;
+    lastOwner = owner;
+    lastGeneration = FsmResources::Generation();
+    return owner;
+}
 
 void SetCountdownAction::Execute(Entity brain) {
     const float duration = FsmExtensions::GetVariable<float>(brain, Duration);
