@@ -104,7 +104,9 @@ struct Scene {
 // Left, Up: the faces the game's camera sees). It reads the live chunk and its neighbours directly, looks
 // up once per chunk which palette entries hide a neighbouring face, and writes each visible face's four
 // vertices (the same corners, normals, texture coordinates and grey tint as the job) into buffers
-// reserved once.
+// reserved once. Corners are shaded from a padded 18^3 grid of solid cells (the chunk and one layer of
+// the Back, Left and Up neighbours, the ones a mesh job copies), darkened by the cells beside them on the
+// face's side, with the quad split along its lighter diagonal.
 class PlainMesher {
 public:
     struct Buffers {
@@ -145,6 +147,7 @@ public:
         if (back) Opaque(*back, backOpaque);
         if (left) Opaque(*left, leftOpaque);
         opaque = own;
+        Pad(chunk, own, neighbours);
         int w = 0;
         for (int x = 0; x < 16; ++x) {
             for (int y = 0; y < 16; ++y) {
@@ -162,7 +165,8 @@ public:
                         y < 15 && opaque[chunk.Blocks[static_cast<size_t>(w + 16)].Id]};
                     const float3 centre{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
                     for (int f = 0; f < 3; ++f)
-                        if (!hidden[f]) Face(out, Faces[f], centre, block.Uv[static_cast<size_t>(Faces[f].Side)]);
+                        if (!hidden[f])
+                            Face(out, Faces[f], centre, block.Uv[static_cast<size_t>(Faces[f].Side)], {x, y, z});
                 }
             }
         }
@@ -173,13 +177,52 @@ private:
         std::array<float3, 4> Corners;  // offsets from the cell's centre, in the order the triangles use
         float3 Normal;
         int Side;  // direction-table position of the face's texture coordinates
+        std::array<int, 3> Out;  // the cell the face looks at
+        int U, V;  // the face's two in-plane axes
     };
     static constexpr float H = 0.5f;
     static constexpr std::array<FaceTable, 3> Faces{{
-        {{float3{-H, -H, -H}, float3{-H, H, -H}, float3{H, H, -H}, float3{H, -H, -H}}, float3{0, 0, -1}, 0},  // Back
-        {{float3{-H, -H, H}, float3{-H, H, H}, float3{-H, H, -H}, float3{-H, -H, -H}}, float3{-1, 0, 0}, 3},  // Left
-        {{float3{-H, H, H}, float3{H, H, H}, float3{H, H, -H}, float3{-H, H, -H}}, float3{0, 1, 0}, 5},       // Up
+        {{float3{-H, -H, -H}, float3{-H, H, -H}, float3{H, H, -H}, float3{H, -H, -H}}, float3{0, 0, -1}, 0, {0, 0, -1}, 0, 1},  // Back
+        {{float3{-H, -H, H}, float3{-H, H, H}, float3{-H, H, -H}, float3{-H, -H, -H}}, float3{-1, 0, 0}, 3, {-1, 0, 0}, 1, 2},  // Left
+        {{float3{-H, H, H}, float3{H, H, H}, float3{H, H, -H}, float3{-H, H, -H}}, float3{0, 1, 0}, 5, {0, 1, 0}, 2, 0},       // Up
     }};
+    static constexpr float CornerLight[4] = {1.0f, 0.82f, 0.68f, 0.56f};
+
+    // Solid cells of the chunk padded by one layer of each face neighbour; edges and corners of the pad
+    // stay open.
+    std::array<bool, 18 * 18 * 18> _solid{};
+    static constexpr size_t Padded(int x, int y, int z) {
+        return static_cast<size_t>(((x + 1) * 18 + (y + 1)) * 18 + (z + 1));
+    }
+    void Pad(const Chunk& chunk, const std::array<bool, 256>& own, const ChunkNeighbours& neighbours) {
+        _solid.fill(false);
+        for (int x = 0, w = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                for (int z = 0; z < 16; ++z, ++w) _solid[Padded(x, y, z)] = own[chunk.Blocks[static_cast<size_t>(w)].Id];
+        // Each neighbour's layer against this chunk: the direction, the axis and which end of it.
+        struct Side {
+            Direction Dir;
+            int Axis, Inside, Outside;
+        };
+        for (const Side side :
+             {Side{Direction::Left, 0, 15, -1}, Side{Direction::Up, 1, 0, 16}, Side{Direction::Back, 2, 15, -1}}) {
+            const Chunk* other = neighbours.Chunks[static_cast<size_t>(side.Dir)];
+            if (!other) continue;
+            std::array<bool, 256> solid{};
+            Opaque(*other, solid);
+            for (int a = 0; a < 16; ++a)
+                for (int b = 0; b < 16; ++b) {
+                    std::array<int, 3> in{}, out{};
+                    in[static_cast<size_t>(side.Axis)] = side.Inside;
+                    out[static_cast<size_t>(side.Axis)] = side.Outside;
+                    const auto u = static_cast<size_t>((side.Axis + 1) % 3), v = static_cast<size_t>((side.Axis + 2) % 3);
+                    in[u] = out[u] = a;
+                    in[v] = out[v] = b;
+                    _solid[Padded(out[0], out[1], out[2])] =
+                        solid[other->Blocks[static_cast<size_t>(in[0] * 256 + in[1] * 16 + in[2])].Id];
+                }
+        }
+    }
 
     // Palette entries that hide the face of a neighbouring cell: solid full blocks.
     static void Opaque(const Chunk& chunk, std::array<bool, 256>& out) {
@@ -189,16 +232,37 @@ private:
         }
     }
 
-    void Face(Buffers& out, const FaceTable& face, float3 centre, const FaceUv& uv) {
+    void Face(Buffers& out, const FaceTable& face, float3 centre, const FaceUv& uv, std::array<int, 3> cell) {
         const auto n = static_cast<int32_t>(out.Vertices.size());
         const Color32 tint = Tint();
-        for (int k = 0; k < 4; ++k) {
-            out.Vertices.push_back(centre + face.Corners[static_cast<size_t>(k)]);
+        std::array<int, 3> front{cell[0] + face.Out[0], cell[1] + face.Out[1], cell[2] + face.Out[2]};
+        std::array<int, 4> shade{};
+        for (size_t k = 0; k < 4; ++k) {
+            const float3 corner = face.Corners[k];
+            const int su = corner[face.U] > 0 ? 1 : -1, sv = corner[face.V] > 0 ? 1 : -1;
+            std::array<int, 3> a = front, b = front, across = front;
+            a[static_cast<size_t>(face.U)] += su;
+            b[static_cast<size_t>(face.V)] += sv;
+            across[static_cast<size_t>(face.U)] += su;
+            across[static_cast<size_t>(face.V)] += sv;
+            const bool sa = Shades(a), sb = Shades(b);
+            shade[k] = sa && sb ? 3 : int{sa} + int{sb} + int{Shades(across)};
+            const float light = CornerLight[shade[k]];
+            out.Vertices.push_back(centre + corner);
             out.Normals.push_back(face.Normal);
-            out.Uv.push_back(uv[static_cast<size_t>(k)]);
-            out.Colors.push_back(tint);
+            out.Uv.push_back(uv[k]);
+            out.Colors.push_back(Color32{static_cast<uint8_t>(tint.r * light + 0.5f),
+                                         static_cast<uint8_t>(tint.g * light + 0.5f),
+                                         static_cast<uint8_t>(tint.b * light + 0.5f), tint.a});
         }
-        for (const int32_t i : {0, 1, 2, 0, 2, 3}) out.Triangles.push_back((n + i) & 0xFFFF);
+        static constexpr int32_t Split[6] = {0, 1, 2, 0, 2, 3}, Flipped[6] = {1, 2, 3, 1, 3, 0};
+        const int32_t* order = shade[0] + shade[2] > shade[1] + shade[3] ? Flipped : Split;
+        for (size_t i = 0; i < 6; ++i) out.Triangles.push_back((n + order[i]) & 0xFFFF);
+    }
+    bool Shades(std::array<int, 3> c) const {
+        for (const int v : c)
+            if (v < -1 || v > 16) return false;
+        return _solid[Padded(c[0], c[1], c[2])];
     }
 
     // The job's grey tint: a wrapping linear congruential sequence picking one of eleven greys per face.
