@@ -96,7 +96,10 @@ private:
     struct Batch;
     static constexpr int InstanceFloats = 17;  // the model matrix, then the flash
     enum Kind { KindTextured = 0, KindColored = 1, KindCutout = 2, KindBlended = 3 };
+    static constexpr int FaceGroups = 7;
     GpuMesh& Uploaded(const Render::Mesh& mesh);
+    void SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu);
+    void DrawFacing(const GpuMesh& mesh, const float* model);
     void UseMeshProgram(const MeshProgram& program);
     void FlushMeshes();
     void DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips);
@@ -126,6 +129,10 @@ private:
     std::vector<float> _uploadScratch;
     std::vector<std::uint16_t> _narrowScratch;
     std::vector<std::uint32_t> _indexScratch;
+    std::vector<std::int32_t> _sortedScratch;
+    std::vector<std::uint8_t> _groupScratch;
+    Vector3 _cameraPosition;
+    bool _orthographic = false;
     // Kept between frames so that drawing the UI does not allocate once warm.
     std::vector<Ui::Canvas*> _uiRoots;
     std::vector<Rect> _uiClips;
