@@ -417,9 +417,9 @@ void GlRenderer::SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu) {
     std::array<std::int64_t, FaceGroups> counts{};
     std::vector<std::uint8_t>& groups = _groupScratch;
     groups.assign(t.size() / 3, FaceGroups - 1);
-    gpu.plane = {std::numeric_limits<float>::max(),  -std::numeric_limits<float>::max(),
-                 std::numeric_limits<float>::max(),  -std::numeric_limits<float>::max(),
-                 std::numeric_limits<float>::max(),  -std::numeric_limits<float>::max()};
+    gpu.plane = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const auto outside = [&](std::size_t k) { return t[k] < 0 || static_cast<std::size_t>(t[k]) >= v.size(); };
         if (outside(i) || outside(i + 1) || outside(i + 2)) {
@@ -452,8 +452,8 @@ void GlRenderer::SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu) {
     std::copy(gpu.first.begin(), gpu.first.end() - 1, next.begin());
     for (std::size_t tri = 0; tri < groups.size(); ++tri) {
         GLsizei& to = next[groups[tri]];
-        std::copy(t.begin() + static_cast<std::ptrdiff_t>(tri * 3), t.begin() + static_cast<std::ptrdiff_t>(tri * 3 + 3),
-                  sorted.begin() + to);
+        std::copy(t.begin() + static_cast<std::ptrdiff_t>(tri * 3),
+                  t.begin() + static_cast<std::ptrdiff_t>(tri * 3 + 3), sorted.begin() + to);
         to += 3;
     }
 }
