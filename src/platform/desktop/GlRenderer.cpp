@@ -633,8 +633,8 @@ void GlRenderer::FlushMeshes() {
 void GlRenderer::DrawFacing(const GpuMesh& mesh, const float* model) {
     // One drawn object: the groups of triangles that all face away from the camera are left out, as
     // the back-face test would drop every one of them after the software rasterizer had transformed
-    // their corners (the half of a voxel mesh's faces that look away). A mirroring transform turns
-    // faces inside out and is drawn whole.
+    // their corners (the walls on the far side of a block). A mirroring transform turns faces inside
+    // out and is drawn whole.
     Matrix4x4 m;
     std::copy(model, model + 16, &m.m[0][0]);
     const float det = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
