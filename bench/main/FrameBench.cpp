@@ -1,10 +1,17 @@
-// One frame of the shipped game once the village stands and the loading screen is gone: in a window
-// at 1280 x 720 and 1920 x 1080 (SDL's off-screen driver without a display; Mesa's software
-// renderer), and headless. Each iteration is a whole frame: the game's systems, the animators and
-// particles, and in a window the world's and the interface's draws and the present. The window runs'
-// mean is the frame budget to compare with 16.7 ms; the headless one is the game without drawing.
+// Frames of the shipped game played: once the village stands and the loading screen is gone, the
+// player walks a square with the stick (north, east, south, west, 3 s each; new chunks come into view,
+// the figures walk, the boars and imps go about) for 720 frames, the same frames in every run. In a
+// window at 1280 x 720 and 1920 x 1080 (SDL's off-screen driver without a display; Mesa's software
+// renderer) and headless. Each iteration is a whole frame: the game's systems, the animators and
+// particles, and in a window the world's and the interface's draws and the present. Reported: the mean
+// frame ("Time", wall clock; the budget to compare with 16.7 ms, and 8 ms at 1920 x 1080), the worst
+// frame, and the processor time of the whole process per frame ("cpu_ms": the main thread and the
+// renderer's threads; what the frame costs the machine, less swayed by other programs than the wall
+// time).
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "main/Application.hpp"
+#include "main/InputScript.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/desktop/DesktopFrontEnd.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
@@ -27,10 +35,20 @@ namespace {
 
 using namespace Tolvar::Composition;
 
+constexpr int LegFrames = 180;
+constexpr int WalkFrames = 4 * LegFrames;
+
+double ProcessMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 class Run {
 public:
     // width 0: headless.
     Run(int width, int height) : _dataDir(std::filesystem::temp_directory_path() / "vv-bench-frame") {
+        std::filesystem::remove_all(_dataDir);  // a save of an earlier run would start elsewhere
         std::filesystem::create_directories(_dataDir);
         const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
         std::unique_ptr<Platform::Desktop::DesktopWindow> window;
@@ -46,6 +64,7 @@ public:
         }
         _app = std::make_unique<Application>(data, _dataDir, false);
         _app->Start({});
+        _app->Input()->SetLiveStick([this] { return _stick; });
         if (window) {
             _front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
                 std::move(window), Platform::SceneManager::Current(), _app->Loop(), _events);
@@ -74,7 +93,12 @@ public:
         _app.reset();
         std::filesystem::remove_all(_dataDir);
     }
-    void Frame() { _app->RunFrame(); }
+    // Frame `index` of the walk.
+    void Frame(int index) {
+        static constexpr Platform::Vector2 legs[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        _stick = legs[(index / LegFrames) % 4];
+        _app->RunFrame();
+    }
 
 private:
     std::filesystem::path _dataDir;
@@ -82,12 +106,23 @@ private:
     Platform::Ui::EventSystem _events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> _front;
     std::vector<Platform::Subscription> _hooks;
+    Platform::Vector2 _stick;
 };
 
 void Frames(benchmark::State& state, int width, int height) {
     try {
         Run run(width, height);
-        for (auto _ : state) run.Frame();
+        int index = 0;
+        double worst = 0.0;
+        const double cpu0 = ProcessMilliseconds();
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            run.Frame(index++);
+            worst = std::max(worst,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.counters["cpu_ms"] = (ProcessMilliseconds() - cpu0) / std::max(1, index);
+        state.counters["worst_ms"] = worst;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -96,9 +131,14 @@ void Frames(benchmark::State& state, int width, int height) {
 void BM_WindowFrame(benchmark::State& state) {
     Frames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_WindowFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(WalkFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_HeadlessFrame(benchmark::State& state) { Frames(state, 0, 0); }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlessFrame)->Iterations(WalkFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

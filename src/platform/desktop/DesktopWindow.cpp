@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -23,7 +26,23 @@ struct DesktopWindow::State {
     }
 };
 
+namespace {
+
+// Mesa's software rasterizer starts a thread per processor unless told otherwise. The game's frame
+// asks it for a few milliseconds of one processor's shading, so four threads bring that below the
+// main thread's own part of the frame; more only add wake-ups every frame and take processors from
+// the game's workers and from other programs, which makes the frame slower on a busy machine. Read
+// when the GL context is made; a value the user set is kept, and other drivers ignore it.
+void LimitSoftwareRasterizerThreads() {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = std::clamp(processors - 1, 1u, 4u);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+}  // namespace
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& settings, std::string& error) {
+    LimitSoftwareRasterizerThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

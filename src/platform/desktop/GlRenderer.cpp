@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Texture2D.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
@@ -175,6 +178,11 @@ struct GlState {
 struct GlRenderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    // The triangles sorted by the way they face in the mesh's space: +X, -X, +Y, -Y, +Z, -Z, then the
+    // rest. `first[g]` is group g's first index (first[FaceGroups] the count); `plane[g]` the nearest
+    // coordinate along its axis that one of its faces lies at (least for +, greatest for -).
+    std::array<GLsizei, FaceGroups + 1> first{};
+    std::array<float, 6> plane{};
     GLenum indexType = GL_UNSIGNED_INT;
     std::uint64_t version = 0;
     std::uint64_t lastFrame = 0;
@@ -334,6 +342,8 @@ void GlRenderer::ClearFrame() {
 
 void GlRenderer::BeginFrame(const Render::Camera& camera) {
     ++_frame;
+    _cameraPosition = camera.GetTransform().GetPosition();
+    _orthographic = camera.orthographic;
     _view = camera.GetWorldToCameraMatrix();
     _viewProjection = camera.GetProjectionMatrix() * _view;
     _items.clear();
@@ -378,26 +388,74 @@ GlRenderer::GpuMesh& GlRenderer::Uploaded(const Render::Mesh& mesh) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
+    SortByFacing(mesh, *slot);
     const bool small = mesh.vertices.size() <= 65536;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     if (small) {
         // 16-bit indices halve what the rasterizer's vertex fetch reads.
         std::vector<std::uint16_t>& narrow = _narrowScratch;
-        narrow.assign(mesh.triangles.begin(), mesh.triangles.end());
+        narrow.assign(_sortedScratch.begin(), _sortedScratch.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
                      narrow.data(), GL_STATIC_DRAW);
         slot->indexType = GL_UNSIGNED_SHORT;
     } else {
         std::vector<std::uint32_t>& wide = _indexScratch;
-        wide.assign(mesh.triangles.begin(), mesh.triangles.end());
+        wide.assign(_sortedScratch.begin(), _sortedScratch.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(wide.size() * sizeof(std::uint32_t)), wide.data(),
                      GL_STATIC_DRAW);
         slot->indexType = GL_UNSIGNED_INT;
     }
     glBindVertexArray(0);
-    slot->count = static_cast<GLsizei>(mesh.triangles.size());
+    slot->count = slot->first[FaceGroups];
     slot->version = mesh.GetVersion();
     return *slot;
+}
+
+void GlRenderer::SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu) {
+    const auto& v = mesh.vertices;
+    const auto& t = mesh.triangles;
+    std::array<std::int64_t, FaceGroups> counts{};
+    std::vector<std::uint8_t>& groups = _groupScratch;
+    groups.assign(t.size() / 3, FaceGroups - 1);
+    gpu.plane = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const auto outside = [&](std::size_t k) { return t[k] < 0 || static_cast<std::size_t>(t[k]) >= v.size(); };
+        if (outside(i) || outside(i + 1) || outside(i + 2)) {
+            ++counts[FaceGroups - 1];
+            continue;
+        }
+        const Vector3 a = v[static_cast<std::size_t>(t[i])], b = v[static_cast<std::size_t>(t[i + 1])],
+                      c = v[static_cast<std::size_t>(t[i + 2])];
+        // Front faces wind clockwise seen from outside, so this points out of the front.
+        const Vector3 n = Vector3::Cross(b - a, c - a);
+        std::uint8_t g = FaceGroups - 1;
+        for (int k = 0; k < 3; ++k)
+            if (n[k] != 0.0f && n[(k + 1) % 3] == 0.0f && n[(k + 2) % 3] == 0.0f) {
+                g = static_cast<std::uint8_t>(2 * k + (n[k] > 0.0f ? 0 : 1));
+                const float lo = std::min({a[k], b[k], c[k]}), hi = std::max({a[k], b[k], c[k]});
+                gpu.plane[g] = g % 2 == 0 ? std::min(gpu.plane[g], lo) : std::max(gpu.plane[g], hi);
+            }
+        groups[i / 3] = g;
+        ++counts[g];
+    }
+    GLsizei at = 0;
+    for (int g = 0; g < FaceGroups; ++g) {
+        gpu.first[static_cast<std::size_t>(g)] = at;
+        at += static_cast<GLsizei>(counts[static_cast<std::size_t>(g)] * 3);
+    }
+    gpu.first[FaceGroups] = at;
+    std::vector<std::int32_t>& sorted = _sortedScratch;
+    sorted.resize(static_cast<std::size_t>(at));
+    std::array<GLsizei, FaceGroups> next{};
+    std::copy(gpu.first.begin(), gpu.first.end() - 1, next.begin());
+    for (std::size_t tri = 0; tri < groups.size(); ++tri) {
+        GLsizei& to = next[groups[tri]];
+        std::copy(t.begin() + static_cast<std::ptrdiff_t>(tri * 3),
+                  t.begin() + static_cast<std::ptrdiff_t>(tri * 3 + 3), sorted.begin() + to);
+        to += 3;
+    }
 }
 
 void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
@@ -562,10 +620,62 @@ void GlRenderer::FlushMeshes() {
             glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
         glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+        if (batch.count == 1 && !_orthographic) {
+            DrawFacing(*batch.mesh, &_instanceData[static_cast<std::size_t>(batch.first) * InstanceFloats]);
+            continue;
+        }
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, batch.mesh->indexType, nullptr, batch.count);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawFacing(const GpuMesh& mesh, const float* model) {
+    // One drawn object: the groups of triangles that all face away from the camera are left out, as
+    // the back-face test would drop every one of them after the software rasterizer had transformed
+    // their corners (the walls on the far side of a block). A mirroring transform turns faces inside
+    // out and is drawn whole.
+    Matrix4x4 m;
+    std::copy(model, model + 16, &m.m[0][0]);
+    const float det = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+                      m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+                      m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+    const GLsizei indexSize = mesh.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+    if (det <= 0.0f) {
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, mesh.indexType, nullptr, 1);
+        return;
+    }
+    const Vector3 eye = m.Inverse().MultiplyPoint3x4(_cameraPosition);
+    // A face exactly edge-on is not drawn either; the margin keeps rounding from dropping one that shows.
+    constexpr float margin = 1e-3f;
+    std::array<GLsizei, FaceGroups> counts{};
+    std::array<const void*, FaceGroups> offsets{};
+    int runs = 0;
+    GLsizei runEnd = 0;
+    for (int g = 0; g < FaceGroups; ++g) {
+        const auto gi = static_cast<std::size_t>(g);
+        const GLsizei begin = mesh.first[gi], end = mesh.first[gi + 1];
+        if (begin == end) continue;
+        if (g < 6) {
+            const float e = eye[g / 2], p = mesh.plane[gi];
+            if (g % 2 == 0 ? e <= p - margin : e >= p + margin) continue;
+        }
+        // Neighbouring groups go as one range.
+        if (runs > 0 && runEnd == begin) {
+            counts[static_cast<std::size_t>(runs - 1)] += end - begin;
+            runEnd = end;
+            continue;
+        }
+        runEnd = end;
+        counts[static_cast<std::size_t>(runs)] = end - begin;
+        offsets[static_cast<std::size_t>(runs)] =
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(begin) * indexSize);
+        ++runs;
+    }
+    if (runs == 1)
+        glDrawElementsInstanced(GL_TRIANGLES, counts[0], mesh.indexType, offsets[0], 1);
+    else if (runs > 1)
+        glMultiDrawElements(GL_TRIANGLES, counts.data(), mesh.indexType, offsets.data(), runs);
 }
 
 void GlRenderer::EndFrame() {
@@ -633,6 +743,9 @@ using Corners = std::array<Color, 4>;
 // A quad over `local` (the object's local units) through `m` into screen pixels; `uv` from the texture's
 // top-left.
 void PushQuad(std::vector<float>& q, const Matrix4x4& m, Rect local, Rect uv, const Corners& c, float mode) {
+    // Blended at alpha 0 it leaves every pixel as it was: the move joystick's screen-wide touch area would
+    // otherwise cost the software rasterizer a whole blended screen every frame.
+    if (c[0].a <= 0.0f && c[1].a <= 0.0f && c[2].a <= 0.0f && c[3].a <= 0.0f) return;
     const float x0 = local.xMin(), y0 = local.yMin(), x1 = local.xMax(), y1 = local.yMax();
     const float u0 = uv.xMin(), v0 = uv.yMin(), u1 = uv.xMax(), v1 = uv.yMax();
     const Vector3 p[4] = {m.MultiplyPoint3x4({x0, y0, 0}), m.MultiplyPoint3x4({x1, y0, 0}),

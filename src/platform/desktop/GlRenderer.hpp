@@ -2,17 +2,18 @@
 //
 // Meshes are uploaded once per version. Draws are kept until EndFrame, then drawn by kind (the atlas
 // opaque, vertex colours alone, the atlas cut out, blended), each kind nearest first (blended farthest
-// first), the draws of one mesh together in one instanced call; vertex colours times the material's
-// texture, lit per vertex by the frame's sun, sky and ground (SetLighting), washed towards white by the
-// draw's flash. Particles of every system are camera-facing squares in their system's colour, one
-// call for all, shrinking and fading as they age. Gizmo lines, cubes and spheres are drawn as lines.
-// A warm frame allocates nothing. `DrawUi` draws each root canvas by sorting
-// order: images and raw images as quads in their colour (sprites from the UI sprite sheet when one is
-// set, sliced images in nine parts keeping their corners, vertex colours from a modifier on the object),
-// labels as their rich-text layout (glyphs through the atlas, rasterised at the size they show, inline
-// sprites from the sheet), every quad through its object's transform (scale and rotation included),
-// each times its canvas groups' alpha, and clipped to the viewports of scroll rects. Needs the window's
-// GL context to be current.
+// first), the draws of one mesh together in one instanced call (an object drawn once leaves out the
+// triangles that all face away from the camera, grouped by facing at upload); vertex colours times
+// the material's texture, lit per vertex by the frame's sun, sky and ground (SetLighting), washed
+// towards white by the draw's flash. Particles of every system are camera-facing squares in their
+// system's colour, one call for all, shrinking and fading as they age. Gizmo lines, cubes and spheres
+// are drawn as lines. A warm frame allocates nothing. `DrawUi` draws each root canvas by sorting
+// order, leaving out quads at alpha 0: images and raw images as quads in their colour (sprites from
+// the UI sprite sheet when one is set, sliced images in nine parts keeping their corners, vertex
+// colours from a modifier on the object), labels as their rich-text layout (glyphs through the atlas,
+// rasterised at the size they show, inline sprites from the sheet), every quad through its object's
+// transform (scale and rotation included), each times its canvas groups' alpha, and clipped to the
+// viewports of scroll rects. Needs the window's GL context to be current.
 #pragma once
 
 #include <cstdint>
@@ -96,7 +97,10 @@ private:
     struct Batch;
     static constexpr int InstanceFloats = 17;  // the model matrix, then the flash
     enum Kind { KindTextured = 0, KindColored = 1, KindCutout = 2, KindBlended = 3 };
+    static constexpr int FaceGroups = 7;
     GpuMesh& Uploaded(const Render::Mesh& mesh);
+    void SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu);
+    void DrawFacing(const GpuMesh& mesh, const float* model);
     void UseMeshProgram(const MeshProgram& program);
     void FlushMeshes();
     void DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips);
@@ -126,6 +130,10 @@ private:
     std::vector<float> _uploadScratch;
     std::vector<std::uint16_t> _narrowScratch;
     std::vector<std::uint32_t> _indexScratch;
+    std::vector<std::int32_t> _sortedScratch;
+    std::vector<std::uint8_t> _groupScratch;
+    Vector3 _cameraPosition;
+    bool _orthographic = false;
     // Kept between frames so that drawing the UI does not allocate once warm.
     std::vector<Ui::Canvas*> _uiRoots;
     std::vector<Rect> _uiClips;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -112,6 +113,65 @@ TEST_F(DesktopWindowTest, AChangedMeshIsUploadedAgainAndUnusedOnesAreCollected) 
     EXPECT_EQ(renderer->UploadedMeshCount(), 1);
     renderer->Collect(0);
     EXPECT_EQ(renderer->UploadedMeshCount(), 0);
+}
+
+// A block of six faces in six colours, each wound clockwise seen from outside.
+Render::Mesh ColouredBlock() {
+    Render::Mesh block;
+    const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Color32 colours[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
+    std::vector<std::int32_t> triangles;
+    for (int f = 0; f < 6; ++f) {
+        // Two edges along the face with u x v pointing out: seen from outside, a, a+u, a+u+v, a+v
+        // then go clockwise in a left-handed view.
+        const Vector3 u = std::abs(n[f].y) > 0.5f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+        const Vector3 v = Vector3::Cross(n[f], u);
+        const Vector3 a = n[f] * 0.5f - u * 0.5f - v * 0.5f;
+        const auto base = static_cast<std::int32_t>(block.vertices.size());
+        for (const Vector3& p : {a, a + u, a + u + v, a + v}) {
+            block.vertices.push_back(p);
+            block.normals.push_back(n[f]);
+            block.colors.push_back(colours[f]);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + k);
+    }
+    block.SetTriangles(triangles);
+    return block;
+}
+
+TEST_F(DesktopWindowTest, AnObjectDrawnOnceLooksAsWhenEveryTriangleIsDrawn) {
+    // Drawn once, the faces turned away from the camera are left out before the rasterizer sees them;
+    // drawn twice in one call (the second copy far behind the camera), every triangle goes. The
+    // frames must be the same from every side, from the corners, from inside, turned and scaled.
+    Render::Mesh block = ColouredBlock();
+    const Matrix4x4 placed = Matrix4x4::TRS({0.3f, -0.2f, 0.1f}, Quaternion::Euler(20, 35, 10), {1.5f, 1, 2});
+    const Matrix4x4 behind = Matrix4x4::Translate({0, 0, -500});
+    auto frame = [&](Vector3 eye, bool twice) {
+        camera->GetTransform().SetPosition(eye);
+        camera->GetTransform().SetRotation(Quaternion::LookRotation(
+            Vector3{0, 0, 0} - eye, std::abs(eye.y) > 0.9f * eye.Magnitude() ? Vector3{0, 0, 1} : Vector3::Up()));
+        renderer->clearColor = Color{0, 0, 0, 1};
+        renderer->BeginFrame(*camera);
+        renderer->Draw({block.GetId(), 0, placed}, block);
+        if (twice) renderer->Draw({block.GetId(), 0, behind}, block);
+        renderer->EndFrame();
+        int w = 0, h = 0;
+        return window->ReadPixels(w, h);
+    };
+    const std::vector<Vector3> eyes = {{6, 0, 0},  {-6, 0, 0}, {0, 6, 0},   {0, -6, 0},  {0, 0, 6},
+                                       {0, 0, -6}, {4, 4, 4},  {-4, 3, -5}, {3, -4, -3}, {0.1f, 0.2f, 0.1f}};
+    for (const Vector3& eye : eyes) {
+        const auto once = frame(eye, false);
+        const auto all = frame(eye, true);
+        long coloured = 0;
+        for (std::size_t i = 0; i + 3 < once.size(); i += 4) coloured += once[i] + once[i + 1] + once[i + 2] > 0;
+        // From inside every face looks away: nothing is drawn either way.
+        if (eye.Magnitude() > 1.0f) {
+            EXPECT_GT(coloured, 100) << "the block is not in view from " << eye.x << " " << eye.y << " " << eye.z;
+        }
+        EXPECT_TRUE(once == all) << "the frames differ seen from " << eye.x << " " << eye.y << " " << eye.z;
+    }
 }
 
 TEST(DesktopFrontEndTest, LoadsTheArtAndDrawsASprite) {
