@@ -126,6 +126,7 @@ public:
         at = find();
         if (!at) Fail("gone before the tap: " + what);
         tap = *at;
+        tapWhat = what;
         Frame();
         std::cerr << "frame " << frames << ": tapped " << what << "\n";
     }
@@ -179,6 +180,12 @@ public:
 
     std::string Script() const {
         std::ostringstream out;
+        out << "# The elder's Forge and Boars quests, written by tests/main/PlaythroughRecorder.cpp (see\n"
+               "# tests/playthroughs/README.md); headless, 1920 x 1080, seed and frames in elder.expected.json.\n"
+               "# To the elder, Accept; wood from the forest and stone from the quarry to the village chest;\n"
+               "# the forge's Build and Purchase, the axe in the forge window it opens; back to the elder, Claim,\n"
+               "# Accept; out of the gate to the meadow until three boars are down; back to the elder, where the\n"
+               "# quest's leather lies; Claim.\n";
         // Runs of the same stick value become ranges.
         std::size_t i = 0;
         char line[96];
@@ -222,12 +229,12 @@ private:
             std::sscanf(text + std::string(text).find("tap") + 3, "%f %f", &point.x, &point.y);
             Platform::InputState::Current().SetMousePosition(point);
             Platform::Ui::EventSystem().Tap(point);
-            events.emplace_back(frame, text);
+            events.emplace_back(frame, std::string(text) + "  # " + tapWhat);
             tap.reset();
         }
         if (back) {
             app->Loop().Raise(Platform::ApplicationEvent::Back);
-            events.emplace_back(frame, std::to_string(frame) + " back");
+            events.emplace_back(frame, std::to_string(frame) + " back  # closes the window on top");
             back = false;
         }
         if (stick.x != 0.0f || stick.y != 0.0f) {
@@ -242,6 +249,7 @@ private:
     int frames = 0;
     Vector2 stick{};
     std::optional<Vector2> tap;
+    std::string tapWhat;
     bool back = false;
     std::vector<std::pair<int, std::string>> sticks;
     std::vector<std::pair<int, std::string>> events;
@@ -494,6 +502,7 @@ void Play(Recorder& r) {
     std::cerr << "frame " << r.Frames() << ": Boars " << QuestState(r, "Quest.Elder.Boars") << "\n";
     // The last drops fly in.
     r.RunFor(120);
+    std::cerr << "bag at the meadow " << r.Report()["bag"].dump() << "\n";
 
     // Back through the gate to the elder, where the leather lies.
     r.WalkOrFail({48, 4, 26}, 0.6f, "outside the gate");
@@ -509,8 +518,8 @@ void Play(Recorder& r) {
     std::cerr << "Boars " << QuestState(r, "Quest.Elder.Boars") << " windows " << report["windows"].dump()
               << " storage " << report["storage"].dump() << " bag " << report["bag"].dump() << " level "
               << report["player"]["level"] << "\n";
-    // The prompt goes on to "Shaman"; this play-through ends with it open. The quiet tail is where the
-    // split run quits and restarts.
+    // The prompt goes on to "Shaman" and stays open: it has no way out but Accept. The quiet tail is
+    // where the split run quits and restarts.
     r.RunFor(300);
     std::cerr << "frame " << r.Frames() << ": the end\n";
 }

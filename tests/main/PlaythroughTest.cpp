@@ -32,9 +32,9 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Exit code of the village binary with the arguments; its output goes to `log`.
-int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all{VV_VILLAGE_BINARY};
+// Exit code of the program with the arguments; its output goes to `log`.
+int RunProgram(const char* program, const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -50,6 +50,9 @@ int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
+    return RunProgram(VV_VILLAGE_BINARY, args, log);
 }
 
 // The steps of a script after frame `k`, moved back by k frames (a range over k keeps its rest).
@@ -116,6 +119,10 @@ protected:
             const fs::path& before = Ended(expected["after"].get<std::string>());
             if (before.empty()) return {};
             fs::copy(before, dataDir, fs::copy_options::recursive);
+        } else if (expected.value("from", "") == "prepared") {
+            const int code = RunProgram(VV_RECORDER_BINARY, {"--prepare", dataDir.string()}, temp.Path / "prepare.log");
+            EXPECT_EQ(code, 0) << ReadFile(temp.Path / "prepare.log");
+            if (code != 0) return {};
         }
         return dataDir;
     }
@@ -165,13 +172,16 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
         EXPECT_EQ(quests.at(id)["state"], state) << id;
     }
     // Quantities within their bounds; absent counts 0.
-    for (const char* key : {"storage", "bag", "statistics"})
-        for (const auto& [item, bounds] : expected.value(key, Json::object()).items()) {
+    for (const char* key : {"storage", "bag", "statistics"}) {
+        const Json bounded = expected.value(key, Json::object());
+        for (const auto& [item, bounds] : bounded.items()) {
             const double quantity = report[key].value(item, 0.0);
             EXPECT_GE(quantity, bounds[0].get<double>()) << key << " " << item;
             EXPECT_LE(quantity, bounds[1].get<double>()) << key << " " << item;
         }
-    for (const auto& [instrument, tool] : expected.value("tools", Json::object()).items())
+    }
+    const Json tools = expected.value("tools", Json::object());
+    for (const auto& [instrument, tool] : tools.items())
         EXPECT_EQ(report["tools"].value(instrument, ""), tool) << instrument;
     const auto structures = ById(report["structures"]);
     for (const auto& [id, state] : expected["structures"].items()) {
@@ -217,7 +227,7 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     EXPECT_EQ(a["structures"], b["structures"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial"));
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder"));
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
     EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),
