@@ -1,9 +1,10 @@
-// Records tests/playthroughs/elder.input: plays the elder's Forge and Boars quests on a copy of a data
-// directory (the tutorial play-through's end) in this process, steering the stick along the walkable
+// Records tests/playthroughs/elder.input: plays the elder's Forge and Boars quests (with --shaman, his
+// last quest: shaman.input) on a copy of a data directory (where the play-through before ended) in
+// this process, steering the stick along the walkable
 // way from wherever the player stands and tapping each button the first frame it can be clicked, and
 // writes the script of what it did, for `village` to replay with the same seed.
 //
-//   record_playthrough START_DIR OUT.input
+//   record_playthrough START_DIR OUT.input [--shaman]
 //   record_playthrough --prepare DIR    a start without the tutorial's play: its quests rewarded, the
 //                                       house and workshop built, the elder free (while the tutorial's
 //                                       play-through does not reach its end)
@@ -51,6 +52,23 @@
 #include "ui/windows/QuestPromptWindow.hpp"
 
 namespace {
+
+bool Shaman = false;
+// The script's opening comment.
+const char* Header = nullptr;
+const char* ElderHeader =
+    "# The elder's Forge and Boars quests, written by tests/main/PlaythroughRecorder.cpp (see\n"
+    "# tests/playthroughs/README.md); headless, 1920 x 1080, seed and frames in elder.expected.json.\n"
+    "# To the elder, Accept; wood from the forest and stone from the quarry to the village chest;\n"
+    "# the forge's Build and Purchase, the axe in the forge window it opens; back to the elder, Claim,\n"
+    "# Accept; out of the gate to the meadow until three boars are down; back to the elder, where the\n"
+    "# quest's leather lies; Claim.\n";
+const char* ShamanHeader =
+    "# The elder's Shaman quest after the Forge and Boars play-through, written by\n"
+    "# tests/main/PlaythroughRecorder.cpp --shaman; headless, 1920 x 1080, seed and frames in\n"
+    "# shaman.expected.json. To the elder, Accept; out of the gate to the barricade, its button (the key\n"
+    "# opens it, the camera shows it for 3 s); after the shaman at its camp until it falls; the victory\n"
+    "# dialogue's Ok, the fade and the way home to the square, where the elder now stands; Claim.\n";
 
 using namespace Tolvar::Composition;
 namespace fs = std::filesystem;
@@ -180,12 +198,7 @@ public:
 
     std::string Script() const {
         std::ostringstream out;
-        out << "# The elder's Forge and Boars quests, written by tests/main/PlaythroughRecorder.cpp (see\n"
-               "# tests/playthroughs/README.md); headless, 1920 x 1080, seed and frames in elder.expected.json.\n"
-               "# To the elder, Accept; wood from the forest and stone from the quarry to the village chest;\n"
-               "# the forge's Build and Purchase, the axe in the forge window it opens; back to the elder, Claim,\n"
-               "# Accept; out of the gate to the meadow until three boars are down; back to the elder, where the\n"
-               "# quest's leather lies; Claim.\n";
+        out << Header;
         // Runs of the same stick value become ranges.
         std::size_t i = 0;
         char line[96];
@@ -524,6 +537,97 @@ void Play(Recorder& r) {
     std::cerr << "frame " << r.Frames() << ": the end\n";
 }
 
+// A clickable button named `name` under a view root named `view`.
+std::function<std::optional<Vector2>()> ViewButton(std::string view, std::string name) {
+    return [view, name]() -> std::optional<Vector2> {
+        std::optional<Vector2> found;
+        std::function<void(Platform::Transform&, bool)> walk = [&](Platform::Transform& t, bool inside) {
+            if (found) return;
+            inside |= t.GetGameObject().GetName() == view;
+            if (inside && t.GetGameObject().GetName() == name && t.GetGameObject().IsActiveInHierarchy())
+                if (auto* click = t.GetGameObject().GetComponent<Platform::Ui::Button>(); click && click->CanClick())
+                    found = TapPoint(t.GetGameObject());
+            for (int i = 0; i < t.GetChildCount(); ++i) walk(t.GetChild(i), inside);
+        };
+        Platform::SceneManager& scenes = Platform::SceneManager::Current();
+        for (int s = 0; s < scenes.GetSceneCount(); ++s)
+            for (Platform::GameObject* root : scenes.GetSceneAt(s)->GetRootGameObjects()) walk(root->GetTransform(), false);
+        return found;
+    };
+}
+
+std::optional<Vector3> AgentAt(Recorder& r, const std::string& id) {
+    const Json report = r.Report();
+    for (const Json& agent : report["agentPositions"])
+        if (agent["id"].get<std::string>() == id)
+            return Vector3{agent["position"][0].get<float>(), agent["position"][1].get<float>(),
+                           agent["position"][2].get<float>()};
+    return std::nullopt;
+}
+
+// The last quest: the barricade, the camera, the shaman, the dialogue, the way home, the claim.
+void PlayShaman(Recorder& r) {
+    r.RunFor(std::max(0, 300 - r.Frames()));
+    if (Platform::Nav::NavMesh::Current()->PendingTiles() != 0) Fail("the village is not walkable at frame 300");
+    r.WalkOrFail(IntoRing(r, "Npc.Elder", 3.5f), 0.5f, "the elder");
+    r.Tap(StructureButton, "the elder's button");
+    r.Tap(PromptButton(r, "Accept"), "Accept (Shaman)");
+    r.RunFor(30);
+    std::cerr << "Shaman " << QuestState(r, "Quest.Elder.Shaman") << " windows " << r.Report()["windows"].dump()
+              << "\n";
+    r.WalkOrFail({48, 4, 33}, 0.6f, "before the gate");
+    r.RunFor(90);
+    r.WalkOrFail({48, 4, 26}, 0.6f, "outside the gate");
+    if (!r.WalkTo({80, 4, 32}, 2.4f)) std::cerr << "not at the barricade: " << r.Where().x << ", " << r.Where().z << "\n";
+    std::cerr << "frame " << r.Frames() << ": by the barricade at " << r.Where().x << ", " << r.Where().z << "\n";
+    r.Tap(StructureButton, "the barricade's button");
+    r.RunFor(60);
+    {
+        const Json report = r.Report();
+        std::cerr << "frame " << r.Frames() << ": windows " << report["windows"].dump() << " messages "
+                  << report["hudMessages"].dump() << " storage " << report["storage"].dump() << "\n";
+    }
+    r.RunFor(240);
+    for (int i = 0; i < 40; ++i) {
+        const Json report = r.Report();
+        if (report["statistics"].value("Agent.Shaman.Killed", 0.0) >= 1) break;
+        if (report["windows"].at(0) != "Hud") {
+            std::cerr << "frame " << r.Frames() << ": windows " << report["windows"].dump() << "\n";
+            break;
+        }
+        const std::optional<Vector3> shaman = AgentAt(r, "Agent.Shaman");
+        if (!shaman) {
+            std::cerr << "no shaman\n";
+            break;
+        }
+        r.WalkTo(*shaman, 1.5f);
+        r.RunFor(60);
+        std::cerr << "frame " << r.Frames() << ": shaman at " << shaman->x << ", " << shaman->z << " health "
+                  << report["player"]["health"] << " agents " << report["agents"].dump() << "\n";
+    }
+    const Json report = r.Report();
+    std::cerr << "frame " << r.Frames() << ": shaman killed " << report["statistics"].value("Agent.Shaman.Killed", 0.0)
+              << " windows " << report["windows"].dump() << " Shaman " << QuestState(r, "Quest.Elder.Shaman") << "\n";
+    r.Tap(ViewButton("DialogView", "Accept"), "the dialogue's Ok", 600);
+    r.RunFor(180);
+    {
+        const Json after = r.Report();
+        std::cerr << "frame " << r.Frames() << ": windows " << after["windows"].dump() << " at " << r.Where().x << ", "
+                  << r.Where().z << " Shaman " << QuestState(r, "Quest.Elder.Shaman") << " structures "
+                  << after["structures"].dump() << "\n";
+    }
+    r.WalkOrFail(IntoRing(r, "Npc.Elder", 3.5f), 0.5f, "the elder on the square");
+    r.Tap(StructureButton, "the elder's button");
+    r.Tap(PromptButton(r, "Claim"), "Claim (Shaman)");
+    r.RunFor(60);
+    std::cerr << "Shaman " << QuestState(r, "Quest.Elder.Shaman") << " storage " << r.Report()["storage"].dump()
+              << " windows " << r.Report()["windows"].dump() << "\n";
+    // The quiet tail is where the split run quits and restarts.
+    r.RunFor(300);
+    std::cerr << "frame " << r.Frames() << ": the end\n";
+}
+
+
 int Record(const fs::path& start, const fs::path& out) {
     const fs::path dir = fs::temp_directory_path() / ("record-playthrough-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -531,7 +635,10 @@ int Record(const fs::path& start, const fs::path& out) {
     const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
     {
         Recorder r(data, dir);
-        Play(r);
+        if (Shaman)
+            PlayShaman(r);
+        else
+            Play(r);
         r.Quit();
         std::ofstream(out) << r.Script();
         r.App().Quit();
@@ -581,7 +688,13 @@ int main(int argc, char** argv) {
     Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
     Platform::Ui::Screen::Set({1920, 1080}, Platform::Rect({0, 0}, {1920, 1080}));
     if (argc == 3 && std::string(argv[1]) == "--prepare") return Prepare(argv[2]);
+    Header = ElderHeader;
     if (argc == 3) return Record(argv[1], argv[2]);
-    std::cerr << "usage: record_playthrough START_DIR OUT.input | --prepare DIR\n";
+    if (argc == 4 && std::string(argv[3]) == "--shaman") {
+        Shaman = true;
+        Header = ShamanHeader;
+        return Record(argv[1], argv[2]);
+    }
+    std::cerr << "usage: record_playthrough START_DIR OUT.input [--shaman] | --prepare DIR\n";
     return 2;
 }

@@ -111,33 +111,34 @@ protected:
     VillageRun Play(const fs::path& dataDir, const fs::path& input, int frames, const std::string& name) {
         return Play(dataDir, input, frames, name, expected["run"]);
     }
-    // A new data directory for a run of this script: empty, or the end of the play-through it
-    // continues ("after"), played once per test and copied for each run.
+    // A new data directory for a run of this script: empty, the end of the play-through it continues
+    // ("after", played once per test and copied for each run), or the prepared save ("from"); empty
+    // when that start failed.
     fs::path Start(const std::string& name) {
         const fs::path dataDir = temp.Path / ("data-" + name);
-        if (expected.contains("after")) {
-            const fs::path& before = Ended(expected["after"].get<std::string>());
-            if (before.empty()) return {};
-            fs::copy(before, dataDir, fs::copy_options::recursive);
-        } else if (expected.value("from", "") == "prepared") {
-            const int code = RunProgram(VV_RECORDER_BINARY, {"--prepare", dataDir.string()}, temp.Path / "prepare.log");
-            EXPECT_EQ(code, 0) << ReadFile(temp.Path / "prepare.log");
-            if (code != 0) return {};
-        }
-        return dataDir;
+        return StartOf(expected, dataDir) ? dataDir : fs::path();
     }
-    // The data directory the play-through `name` ended with (after the ones it continues); empty
-    // when one of them failed.
+    bool StartOf(const Json& playthrough, const fs::path& dataDir) {
+        if (playthrough.contains("after")) {
+            const fs::path& before = Ended(playthrough["after"].get<std::string>());
+            if (before.empty()) return false;
+            fs::copy(before, dataDir, fs::copy_options::recursive);
+        } else if (playthrough.value("from", "") == "prepared") {
+            const fs::path log = temp.Path / ("prepare-" + dataDir.filename().string() + ".log");
+            const int code = RunProgram(VV_RECORDER_BINARY, {"--prepare", dataDir.string()}, log);
+            EXPECT_EQ(code, 0) << ReadFile(log);
+            if (code != 0) return false;
+        }
+        return true;
+    }
+    // The data directory the play-through `name` ended with (after its own start); empty when it or
+    // its start failed.
     const fs::path& Ended(const std::string& name) {
         fs::path& ended = ends[name];
         if (!ended.empty()) return ended;
         const Json other = Expected(name);
         const fs::path dataDir = temp.Path / ("end-" + name);
-        if (other.contains("after")) {
-            const fs::path& before = Ended(other["after"].get<std::string>());
-            if (before.empty()) return before;
-            fs::copy(before, dataDir, fs::copy_options::recursive);
-        }
+        if (!StartOf(other, dataDir)) return ended;
         const VillageRun run = Play(dataDir, Playthroughs / (name + ".input"), other["run"]["frames"].get<int>(),
                                     "end-" + name, other["run"]);
         EXPECT_EQ(run.Code, 0) << name << ", which this play-through continues:\n" << run.Log;
@@ -227,7 +228,7 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     EXPECT_EQ(a["structures"], b["structures"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder"));
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
     EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),
