@@ -18,6 +18,12 @@ BangFeature::~BangFeature() {
 void BangFeature::Subscribe(World& game) {
     _subscriptions.Keep(game, game.SubscribeAdded<Bang>([this, &game](Entity e, Bang&) { OnBangAdded(game, e); }));
     _subscriptions.Keep(game, game.SubscribeRemoved<Bang>([this, &game](Entity e, Bang&) { OnBangRemoved(game, e); }));
+    // A loaded game tags its entities before the features subscribe (the elder's "!" from a save).
+    QueryDescription tagged;
+    tagged.WithAll<Bang>();
+    std::vector<Entity> already;
+    game.GetEntities(tagged, already);
+    for (const Entity e : already) OnBangAdded(game, e);
 }
 
 void BangFeature::OnBangAdded(World& game, Entity entity) {

@@ -3,7 +3,8 @@
 // keeps it on the entity's position each frame. The marker is asked for when the tag is added and
 // arrives later; one that arrives after the tag went (or for a second request while a marker is
 // shown) goes straight back to the pool. Removing the tag, or the entity going away, returns the
-// marker. Main thread only.
+// marker. Entities that already carry the tag when the feature subscribes (a loaded game's) get
+// theirs then. Main thread only.
 
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
 
     // Markers shown now.
     std::size_t Count() const { return _state->Banged.size(); }
+    // Whether the entity's marker has arrived and shows.
+    bool Shows(const EntityReference& entity) const { return _state->Banged.contains(entity); }
 
 private:
     // Shared with the markers still on their way, which may arrive after the feature is gone.

@@ -70,7 +70,7 @@ void RegisterDamage(Platform::Di::ContainerBuilder& scope) {
 
 void RegisterBangs(Platform::Di::ContainerBuilder& scope) {
     scope.Register<BangFeature>([](Resolver& r) { return std::make_shared<BangFeature>(r.Resolve<IPrefabPool>()); })
-        .As<IGameExecuteFeature, IGameSubscribeFeature>();
+        .AsSelfAnd<IGameExecuteFeature, IGameSubscribeFeature>();
 }
 
 }  // namespace Ecs::Game

@@ -13,6 +13,7 @@
 #include "app/notifications/GameNotifications.hpp"
 #include "app/notifications/GameNotificationsManager.hpp"
 #include "audio/SoundContext.hpp"
+#include "combat/BangFeature.hpp"
 #include "foundation/extensions/EnumNames.hpp"
 #include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
@@ -23,6 +24,8 @@
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/quests/QuestHub.hpp"
 #include "game/quests/QuestInfoEntry.hpp"
+#include "game/quests/Tutorial.hpp"
+#include "game/world/GameComponents.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -36,7 +39,11 @@
 #include "platform/di/TypeName.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/services/AnalyticsService.hpp"
 #include "platform/services/Language.hpp"
 #include "trade/BundleOffers.hpp"
@@ -274,6 +281,67 @@ Json Structures(Ecs::World& world) {
     return out;
 }
 
+// The structures the tutorial still keeps locked, by id.
+Json BlockedStructures() {
+    std::vector<std::string> ids;
+    for (const StructureId& id : TutorialVariables::BlockedStructures()) ids.push_back(id.ToString());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The templates of the game's entities whose "!" marker shows.
+Json Bangs(Platform::Di::Scope& game, Ecs::World& world) {
+    auto feature = game.TryResolve<BangFeature>();
+    std::vector<std::string> names;
+    Ecs::QueryDescription query;
+    query.WithAll<Bang>();
+    std::vector<Ecs::Entity> marked;
+    world.GetEntities(query, marked);
+    for (const Ecs::Entity e : marked) {
+        if (!feature || !feature->Shows(world.Reference(e))) continue;
+        const auto* prefab = world.TryGet<Prefab>(e);
+        names.push_back(prefab ? prefab->Id : std::string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every button a tap at its centre reaches (the topmost graphic there is the button or a child of
+// it no nearer button holds), by its path of object names, with that centre in screen pixels: what
+// a script's `tap` may hit now.
+void CollectButtons(const Platform::Transform& transform, const std::string& parent,
+                    std::vector<std::pair<std::string, Json>>& out) {
+    const Platform::GameObject& object = transform.GetGameObject();
+    if (!object.IsActiveInHierarchy()) return;
+    const std::string path = parent.empty() ? object.GetName() : parent + "/" + object.GetName();
+    const auto* button = object.GetComponent<Platform::Ui::Button>();
+    const auto* rect = object.GetComponent<Platform::Ui::RectTransform>();
+    if (button && rect && button->CanClick()) {
+        const auto corners = rect->GetWorldCorners();
+        const Platform::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        const auto hits = Platform::Ui::EventSystem().RaycastAll(centre);
+        const Platform::GameObject* taken = nullptr;
+        if (!hits.empty())
+            for (const Platform::Transform* t = &hits.front()->GetTransform(); t && !taken; t = t->GetParent())
+                if (t->GetGameObject().GetComponent<Platform::Ui::Button>()) taken = &t->GetGameObject();
+        if (taken == &object)
+            out.emplace_back(path, Json::array({std::lround(centre.x), std::lround(centre.y)}));
+    }
+    for (int i = 0; i < transform.GetChildCount(); ++i) CollectButtons(transform.GetChild(i), path, out);
+}
+
+Json Buttons() {
+    std::vector<std::pair<std::string, Json>> found;
+    Platform::SceneManager& scenes = Platform::SceneManager::Current();
+    for (int s = 0; s < scenes.GetSceneCount(); ++s)
+        for (Platform::GameObject* root : scenes.GetSceneAt(s)->GetRootGameObjects())
+            CollectButtons(root->GetTransform(), "", found);
+    std::sort(found.begin(), found.end());
+    Json out = Json::array();
+    for (const auto& [path, centre] : found) out.push_back({{"path", path}, {"centre", centre}});
+    return out;
+}
+
 Json Agents(Ecs::World& world) {
     Json out = Json::object();
     Ecs::QueryDescription query;
@@ -498,7 +566,8 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
     for (const char* key :
          {"bag", "storage", "statistics", "brains", "agents", "sounds", "tools", "upgrades", "settings"})
         report[key] = Json::object();
-    for (const char* key : {"windows", "quests", "structures", "resources"}) report[key] = Json::array();
+    for (const char* key : {"windows", "quests", "structures", "resources", "blockedStructures", "bangs", "buttons"})
+        report[key] = Json::array();
     report["player"] = nullptr;
     report["dailyRewards"] = nullptr;
     report["hudOffers"] = nullptr;
@@ -513,6 +582,9 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["storage"] = Contents(GameResources::BaseContainer.get());
         report["player"] = Player(*game, world);
         report["structures"] = Structures(world);
+        report["blockedStructures"] = BlockedStructures();
+        report["bangs"] = Bangs(*game, world);
+        report["buttons"] = Buttons();
         report["statistics"] = Statistics(*game);
         report["brains"] = Brains();
         report["agents"] = Agents(world);

@@ -104,12 +104,13 @@ void StructuresSave::Data::Serialize(NetDataWriter& writer) {
         writer.Put(s.Position.z);
         writer.PutStringByte(s.Coordinate.Point);
         writer.Put(s.Coordinate.IsVisible);
+        writer.Put(s.Bang);
     }
 }
 
 void StructuresSave::Data::Deserialize(NetDataReader& reader) {
     const std::uint8_t version = reader.GetByte();
-    if (version != Version)
+    if (version != Version && version != VersionWithoutBang)
         throw StructuresSaveException(fmt::format("Version mismatch: {0} != {1}", version, Version));
     const double timestamp = reader.GetDouble();
     std::vector<ManufactureSave> manufactures(reader.GetByte());
@@ -138,6 +139,7 @@ void StructuresSave::Data::Deserialize(NetDataReader& reader) {
         s.Position.z = reader.GetFloat();
         s.Coordinate.Point = reader.GetStringByte();
         s.Coordinate.IsVisible = reader.GetBool();
+        s.Bang = version != VersionWithoutBang && reader.GetBool();
     }
     Timestamp = timestamp;
     Manufactures = std::move(manufactures);
@@ -196,6 +198,7 @@ void StructuresSave::SaveAgents(std::span<const Entity> entities, double, Data& 
             throw StructuresSaveException(fmt::format("The structure {} has no view to save", s.Id.ToString()));
         if (const StructureCoordinate* coordinate = _game.TryGet<StructureCoordinate>(view)) s.Coordinate = *coordinate;
         s.Position = _game.Get<Position>(view).Vector;
+        s.Bang = _game.Has<Bang>(view);
         save.Structures.push_back(std::move(s));
     }
 }
@@ -266,6 +269,9 @@ void StructuresSave::LoadAgent(const Data& result, Entity structure, Platform::E
     // Adding a component the view already has overwrites it.
     commandBuffer.Add(view, match->Coordinate);
     commandBuffer.Add(view, Position(match->Position));
+    // The marker was set by a quest that has ended (the tutorial's last one hands the elder its "!"):
+    // no graph sets it again after a restart.
+    if (match->Bang) commandBuffer.Add(view, Bang{});
 }
 
 }  // namespace Ecs::Game::Save

@@ -31,7 +31,9 @@ namespace Ecs::Game::Save {
 class StructuresSave final : public ISaveHandler, public ILoadHandler {
 public:
     static constexpr const char* Key = "Structures";
-    static constexpr std::uint8_t Version = 0;
+    static constexpr std::uint8_t Version = 1;
+    // Records of version 0 have no "!" flag: their agent structures read as showing none.
+    static constexpr std::uint8_t VersionWithoutBang = 0;
 
     struct ManufactureSave {
         SceneUid Uid{};
@@ -50,6 +52,8 @@ public:
         StructureCoordinate Coordinate{};
         EStructureState State = EStructureState::NotBuilt;
         std::int16_t Level = 0;
+        // The view carries the "!" marker (the elder with something to say).
+        bool Bang = false;
     };
 
     class Data final : public Tolvar::Serialization::IBinarySerializableObject {

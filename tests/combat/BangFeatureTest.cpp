@@ -64,6 +64,19 @@ TEST_F(BangTest, MarkerFollowsTheEntityUntilTheTagIsRemoved) {
     EXPECT_EQ(pool->Returned[0].second->GetTransform().GetPosition(), (Platform::Vector3{5, 0, 7}));
 }
 
+// A loaded game tags the elder before the features subscribe: the marker comes at the subscription.
+TEST_F(BangTest, AnEntityTaggedBeforeTheSubscriptionGetsItsMarkerThen) {
+    const Ecs::Entity wolf = AddWolf(10.0);
+    const Ecs::Entity calm = AddWolf(10.0);
+    game.Add(wolf, Bang{});
+    BangFeature later(pool);
+    EXPECT_FALSE(later.Shows(game.Reference(wolf)));
+    later.Subscribe(game);
+    EXPECT_TRUE(later.Shows(game.Reference(wolf)));
+    EXPECT_FALSE(later.Shows(game.Reference(calm)));
+    EXPECT_EQ(later.Count(), 1u);
+}
+
 TEST_F(BangTest, TagRemovedBeforeTheMarkerArrivesLeavesNoMarker) {
     pool->Delay = 2;
     const Ecs::Entity wolf = AddWolf(10.0);

@@ -1,13 +1,10 @@
 // Records tests/playthroughs/elder.input: plays the elder's Forge and Boars quests (with --shaman, his
 // last quest: shaman.input) on a copy of a data directory (where the play-through before ended) in
-// this process, steering the stick along the walkable
-// way from wherever the player stands and tapping each button the first frame it can be clicked, and
-// writes the script of what it did, for `village` to replay with the same seed.
+// this process, steering the stick along the walkable way from wherever the player stands and tapping
+// each button once it has shown half a second, and writes the script of what it did, for `village`
+// to replay with the same seed.
 //
 //   record_playthrough START_DIR OUT.input [--shaman]
-//   record_playthrough --prepare DIR    a start without the tutorial's play: its quests rewarded, the
-//                                       house and workshop built, the elder free (while the tutorial's
-//                                       play-through does not reach its end)
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -24,13 +21,11 @@
 
 #include "app/game/GameContext.hpp"
 #include "game/quests/QuestHub.hpp"
-#include "game/quests/Tutorial.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
-#include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
 #include "main/RunReport.hpp"
 #include "platform/core/Input.hpp"
@@ -391,6 +386,21 @@ Vector3 IntoRing(Recorder& r, const char* id, float radius) {
     return best;
 }
 
+// Where pickups of `item` (any item when empty) lie within `within` of `around`.
+std::vector<Vector3> Pickups(Recorder& r, const std::string& item, Vector3 around, float within) {
+    std::vector<Vector3> found;
+    r.Game().ForEach<Ecs::Game::Bag, Ecs::Game::Position>(
+        Ecs::QueryDescription(), [&](Ecs::Entity, Ecs::Game::Bag& bag, Ecs::Game::Position& at) {
+            if (Recorder::Flat(at.Vector, around) > within) return;
+            for (int i = 0; i < bag.ArrayLength; ++i)
+                if (item.empty() || bag.Array[static_cast<std::size_t>(i)].Id.ToString() == item) {
+                    found.push_back(at.Vector);
+                    return;
+                }
+        });
+    return found;
+}
+
 // The standing resource of the kind (its id starts with `kind`) nearest the player.
 std::vector<Vector3> Unreachable;
 std::optional<Vector3> Nearest(Recorder& r, const std::string& kind, Vector3 around, float within) {
@@ -514,16 +524,24 @@ void Play(Recorder& r) {
     }
     std::cerr << "frame " << r.Frames() << ": Boars " << QuestState(r, "Quest.Elder.Boars") << "\n";
     // The last drops fly in.
-    r.RunFor(120);
-    std::cerr << "bag at the meadow " << r.Report()["bag"].dump() << "\n";
+    r.Until([&r] { return Pickups(r, "", r.Where(), 4.0f).empty(); }, 600);
+    std::cerr << "frame " << r.Frames() << ": bag at the meadow " << r.Report()["bag"].dump() << "\n";
 
     // Back through the gate to the elder, where the leather lies.
     r.WalkOrFail({48, 4, 26}, 0.6f, "outside the gate");
     r.RunFor(90);
     r.WalkOrFail({48, 4, 40}, 0.8f, "inside the gate");
+    // The quest's leather, thrown round the elder's point.
+    const Vector3 elder{48, 4, 66};
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<Vector3> leather = Pickups(r, "Resource.Leather", elder, 8.0f);
+        if (leather.empty()) break;
+        r.WalkOrFail(leather.front(), 0.6f, "the leather");
+        r.Until([&] { return Pickups(r, "Resource.Leather", leather.front(), 0.3f).empty(); }, 300);
+    }
+    if (!Pickups(r, "Resource.Leather", elder, 8.0f).empty()) Fail("the quest's leather is still on the ground");
+    std::cerr << "frame " << r.Frames() << ": bag " << r.Report()["bag"].dump() << "\n";
     r.WalkOrFail(IntoRing(r, "Npc.Elder", 3.5f), 0.5f, "the elder");
-    r.RunFor(120);
-    std::cerr << "bag " << r.Report()["bag"].dump() << "\n";
     r.Tap(StructureButton, "the elder's button");
     r.Tap(PromptButton(r, "Claim"), "Claim (Boars)");
     r.RunFor(60);
@@ -647,47 +665,11 @@ int Record(const fs::path& start, const fs::path& out) {
     return 0;
 }
 
-int Prepare(const fs::path& dir) {
-    fs::create_directories(dir);
-    const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
-    Recorder r(data, dir);
-    r.RunFor(30);
-    auto& hub = *r.App().GameScope()->Resolve<Ecs::Game::QuestHub>();
-    for (const char* id : {"Quest.Tutorial.Walk", "Quest.Tutorial.Gather", "Quest.Tutorial.Deliver",
-                           "Quest.Tutorial.House", "Quest.Tutorial.Craft"}) {
-        hub.RewardQuest(Ecs::Game::QuestId::Parse(id));
-        r.RunFor(5);
-    }
-    for (const auto& cell : Ecs::Game::GameResources::BaseContainer->Cells) cell->Reset();
-    auto stacks = r.App().GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
-    for (auto [item, n] : std::initializer_list<std::pair<const char*, int>>{
-             {"Resource.Wood.Block", 21}, {"Resource.Stone.Block", 10}, {"Resource.Experience", 15},
-             {"Currency.Crystal", 35}, {"Resource.Diamond", 2}, {"Resource.Planks", 2}})
-        stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), Ecs::Game::ItemId::Parse(item), n);
-    Ecs::World& world = r.Game();
-    for (auto [id, level] : std::initializer_list<std::pair<const char*, int>>{{"Manufacture.House", 1},
-                                                                                {"Manufacture.Workshop", 1}}) {
-        world.ForEach<Ecs::Game::StructurePoint>(Ecs::QueryDescription(),
-                                                 [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
-                                                     if (point.Id != Ecs::Game::StructureId::Parse(id)) return;
-                                                     world.Get<Ecs::Game::Level>(e).Value = level;
-                                                     world.Get<Ecs::Game::EStructureState>(e) =
-                                                         Ecs::Game::EStructureState::Built;
-                                                 });
-    }
-    for (const char* id : {"Manufacture.House", "Manufacture.Workshop", "Npc.Elder"})
-        Ecs::Game::TutorialVariables::SetStructureBlock(Ecs::Game::StructureId::Parse(id), false);
-    r.RunFor(5);
-    r.App().Quit();
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
     Platform::Ui::Screen::Set({1920, 1080}, Platform::Rect({0, 0}, {1920, 1080}));
-    if (argc == 3 && std::string(argv[1]) == "--prepare") return Prepare(argv[2]);
     Header = ElderHeader;
     if (argc == 3) return Record(argv[1], argv[2]);
     if (argc == 4 && std::string(argv[3]) == "--shaman") {
@@ -695,6 +677,6 @@ int main(int argc, char** argv) {
         Header = ShamanHeader;
         return Record(argv[1], argv[2]);
     }
-    std::cerr << "usage: record_playthrough START_DIR OUT.input [--shaman] | --prepare DIR\n";
+    std::cerr << "usage: record_playthrough START_DIR OUT.input [--shaman]\n";
     return 2;
 }

@@ -2,21 +2,17 @@
 // headless on the shipped village (from a new game, or from where the play-through it continues
 // ended), and its report must show the expected end state; the same script and seed give the same
 // report byte for byte, and a run split across a quit and a restart on the same data directory ends
-// with the same quests, storage and structures.
+// with the same quests, storage, structures, locks and "!" markers.
 
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "support/TempFolder.hpp"
-
-extern char** environ;
+#include "support/VillageProcess.hpp"
 
 namespace {
 
@@ -32,27 +28,9 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Exit code of the program with the arguments; its output goes to `log`.
-int RunProgram(const char* program, const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Exit code of the village binary with the arguments; its output goes to `log`.
 int RunVillage(const std::vector<std::string>& args, const fs::path& log) {
-    return RunProgram(VV_VILLAGE_BINARY, args, log);
+    return RunProgram(VV_VILLAGE_BINARY, args, log.string());
 }
 
 // The steps of a script after frame `k`, moved back by k frames (a range over k keeps its rest).
@@ -111,9 +89,8 @@ protected:
     VillageRun Play(const fs::path& dataDir, const fs::path& input, int frames, const std::string& name) {
         return Play(dataDir, input, frames, name, expected["run"]);
     }
-    // A new data directory for a run of this script: empty, the end of the play-through it continues
-    // ("after", played once per test and copied for each run), or the prepared save ("from"); empty
-    // when that start failed.
+    // A new data directory for a run of this script: empty, or the end of the play-through it
+    // continues ("after", played once per test and copied for each run); empty when that start failed.
     fs::path Start(const std::string& name) {
         const fs::path dataDir = temp.Path / ("data-" + name);
         return StartOf(expected, dataDir) ? dataDir : fs::path();
@@ -123,11 +100,6 @@ protected:
             const fs::path& before = Ended(playthrough["after"].get<std::string>());
             if (before.empty()) return false;
             fs::copy(before, dataDir, fs::copy_options::recursive);
-        } else if (playthrough.value("from", "") == "prepared") {
-            const fs::path log = temp.Path / ("prepare-" + dataDir.filename().string() + ".log");
-            const int code = RunProgram(VV_RECORDER_BINARY, {"--prepare", dataDir.string()}, log);
-            EXPECT_EQ(code, 0) << ReadFile(log);
-            if (code != 0) return false;
         }
         return true;
     }
@@ -194,6 +166,8 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
     EXPECT_GE(level, expected["player"]["level"][0].get<int>());
     EXPECT_LE(level, expected["player"]["level"][1].get<int>());
     EXPECT_EQ(report["windows"], expected["windows"]);
+    for (const char* exact : {"blockedStructures", "bangs"})
+        if (expected.contains(exact)) EXPECT_EQ(report[exact], expected[exact]) << exact;
 }
 
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
@@ -226,6 +200,22 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     EXPECT_EQ(a["quests"], b["quests"]);
     EXPECT_EQ(a["storage"], b["storage"]);
     EXPECT_EQ(a["structures"], b["structures"]);
+    EXPECT_EQ(a["blockedStructures"], b["blockedStructures"]);
+    EXPECT_EQ(a["bangs"], b["bangs"]);
+}
+
+// The end of the script, saved at the quit, comes back in a new start on the same data directory.
+TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructuresLocksAndMarkers) {
+    const VillageRun whole = PlayWhole("whole");
+    ASSERT_EQ(whole.Code, 0) << whole.Log;
+    const fs::path idle = temp.Path / "idle.input";
+    WriteFile(idle, "");
+    const VillageRun again = Play(temp.Path / "data-whole", idle, 300, "again");
+    ASSERT_EQ(again.Code, 0) << again.Log;
+    const Json a = Json::parse(whole.Report);
+    const Json b = Json::parse(again.Report);
+    for (const char* key : {"quests", "storage", "structures", "blockedStructures", "bangs"})
+        EXPECT_EQ(a[key], b[key]) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));

@@ -98,7 +98,8 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"agentPositions", "agents", "analytics", "analyticsEvents", "bag",
-                                              "brains", "camera", "dailyRewards", "frames", "hudMessages", "hudOffers",
+                                              "bangs", "blockedStructures", "brains", "buttons", "camera",
+                                              "dailyRewards", "frames", "hudMessages", "hudOffers",
                                               "notifications", "player", "quests", "resources", "scene", "settings",
                                               "sounds", "statistics", "storage", "structures", "tools", "upgrades",
                                               "windows"}));
@@ -113,6 +114,19 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
         if (quest["id"] == "Quest.Tutorial.Walk") walking = quest["state"] == "InProgress";
     EXPECT_TRUE(walking) << json["quests"];
     EXPECT_EQ(json["structures"].size(), 6u);
+    // A new game locks the forge, the workshop and the elder until the tutorial opens them; no "!" yet.
+    EXPECT_EQ(json["blockedStructures"],
+              nlohmann::json::array({"Manufacture.Forge", "Manufacture.Workshop", "Npc.Elder"}));
+    EXPECT_EQ(json["bangs"], nlohmann::json::array());
+    // The HUD's buttons a tap reaches, by path, with their centres on the 1920 x 1080 screen.
+    bool settings = false;
+    for (const auto& button : json["buttons"]) {
+        ASSERT_EQ(button["centre"].size(), 2u) << button;
+        EXPECT_GE(button["centre"][0].get<int>(), 0);
+        EXPECT_LE(button["centre"][0].get<int>(), 1920);
+        settings |= button["path"] == "Interface/Hud/HudTop/Settings";
+    }
+    EXPECT_TRUE(settings) << json["buttons"];
     EXPECT_EQ(json["analytics"].value("locations", 0), 1) << json["analytics"];
     // Written by a rename: nothing else is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(home.Path), fs::directory_iterator()), 2);

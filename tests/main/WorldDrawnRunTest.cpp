@@ -36,6 +36,7 @@
 #include "platform/scene/Transform.hpp"
 #include "platform/text/Font.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "support/ReportCamera.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -142,30 +143,8 @@ private:
     int _frames = 0;
 };
 
-Platform::Vector3 VectorOf(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
-
-// Where the report's camera draws a world point: pixels from the top-left of the picture.
-struct ReportCamera {
-    Platform::SceneManager scenes;
-    Platform::Render::Camera* camera = nullptr;
-    explicit ReportCamera(const Json& c) {
-        Platform::GameObject& eye = scenes.CreateGameObject("ReportCamera");
-        eye.GetTransform().SetPosition(VectorOf(c["position"]));
-        const Json& q = c["rotation"];
-        eye.GetTransform().SetRotation(
-            Platform::Quaternion{q[0].get<float>(), q[1].get<float>(), q[2].get<float>(), q[3].get<float>()}
-                .Normalized());
-        camera = &eye.AddComponent<Platform::Render::Camera>();
-        camera->fieldOfView = c["fieldOfView"].get<float>();
-        camera->nearClipPlane = c["nearClipPlane"].get<float>();
-        camera->farClipPlane = c["farClipPlane"].get<float>();
-        camera->pixelSize = {c["screen"][0].get<float>(), c["screen"][1].get<float>()};
-    }
-    Platform::Vector2 Pixel(Platform::Vector3 world) const {
-        const Platform::Vector3 s = camera->WorldToScreenPoint(world);
-        return {s.x, camera->pixelSize.y - s.y};
-    }
-};
+using ReportView::ReportCamera;
+using ReportView::VectorOf;
 
 // The player's tunic, lit or in shade: blue well over red and green.
 bool Tunic(Rgb c) { return c.b > c.r + 60 && c.b > c.g + 25 && c.b > 90; }

@@ -208,12 +208,41 @@ protected:
 TEST_F(StructuresRecordTest, AnEmptyRecordIsElevenBytesAndOtherVersionsOrShortRecordsFail) {
     StructuresSave::Data record;
     record.Timestamp = 2.0;
-    EXPECT_EQ(Bytes(record), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}));
-    EXPECT_EQ(ReadError(record, {1, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}), "Version mismatch: 1 != 0");
+    EXPECT_EQ(Bytes(record), (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}));
+    EXPECT_EQ(ReadError(record, {2, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}), "Version mismatch: 2 != 1");
     std::vector<std::uint8_t> cut{0, 0, 0, 0, 0, 0, 0, 0, 0x40, 3, 1, 0};
     NetDataReader shortReader(cut);
     EXPECT_THROW(record.Deserialize(shortReader), NetDataReaderException);
     EXPECT_EQ(record.Timestamp, 2.0) << "a failed read changes nothing";
+}
+
+// An agent structure's "!" flag is the entry's last byte; a record of version 0 has none and reads as
+// showing no marker.
+TEST_F(StructuresRecordTest, AnAgentStructuresMarkerFlagRoundTripsAndAVersionZeroRecordReadsWithout) {
+    StructuresSave::Data record;
+    record.Timestamp = 2.0;
+    StructuresSave::StructureSave elder;
+    elder.Uid = {114, 0};
+    elder.Id = StructureId::Create("Weapon", "Bow");
+    elder.State = EStructureState::Built;
+    elder.Coordinate = {true, "Camp.Home"};
+    elder.Bang = true;
+    record.Structures.push_back(elder);
+    std::vector<std::uint8_t> bytes = Bytes(record);
+    StructuresSave::Data read;
+    EXPECT_EQ(ReadError(read, bytes), "");
+    ASSERT_EQ(read.Structures.size(), 1u);
+    EXPECT_TRUE(read.Structures[0].Bang);
+    EXPECT_EQ(read.Structures[0].Coordinate.Point, "Camp.Home");
+
+    ASSERT_EQ(bytes.back(), 1);
+    bytes.pop_back();
+    bytes[0] = StructuresSave::VersionWithoutBang;
+    StructuresSave::Data old;
+    EXPECT_EQ(ReadError(old, bytes), "");
+    ASSERT_EQ(old.Structures.size(), 1u);
+    EXPECT_FALSE(old.Structures[0].Bang);
+    EXPECT_TRUE(old.Structures[0].Coordinate.IsVisible);
 }
 
 TEST_F(StructuresRecordTest, ManufacturesAndAgentStructuresComeBackOnTheScenesStructures) {
@@ -229,6 +258,7 @@ TEST_F(StructuresRecordTest, ManufacturesAndAgentStructuresComeBackOnTheScenesSt
     game.Set(camp, EStructureState::Built);
     game.Add(ViewOf(camp), StructureCoordinate{true, "Camp.Home"});
     game.Set(ViewOf(camp), Position({7, 0, 8}));
+    game.Add(ViewOf(camp), Bang{});  // the elder with something to say
     StructuresSave save{game, *database, clock, points};
     save.Save(data);
 
@@ -261,6 +291,8 @@ TEST_F(StructuresRecordTest, ManufacturesAndAgentStructuresComeBackOnTheScenesSt
     const Ecs::Entity campView = next.Get<ViewReference>(camp2).View.Entity;
     EXPECT_EQ(next.Get<StructureCoordinate>(campView).Point, "Camp.Home");
     EXPECT_EQ(next.Get<Position>(campView).Vector, Platform::Vector3(7, 0, 8));
+    EXPECT_TRUE(next.Has<Bang>(campView)) << "the \"!\" marker no graph sets again";
+    EXPECT_FALSE(next.Has<Bang>(next.Get<ViewReference>(forge2).View.Entity));
     Ecs::World::Destroy(next);
     (void)well;
 }

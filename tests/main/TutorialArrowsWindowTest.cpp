@@ -1,0 +1,243 @@
+// The tutorial's arrows as a player sees them: the real `village` in a 1920 x 1080 window (off screen
+// without a display) replays the recorded tutorial, and its frame shows the compass arrow on the
+// forest's side of the player during "Reach the forest", and the interface arrow under the build
+// window's purchase button during "Build a house". Where things are drawn comes from the run's
+// report (its camera, the player, the buttons' centres). The frames stay in the build folder
+// (VV_SCREENSHOT_DIR) for a person to look at.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include "support/ReportCamera.hpp"
+#include "support/TempFolder.hpp"
+#include "support/VillageProcess.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Platform::Vector2;
+using Platform::Vector3;
+
+const fs::path Playthroughs = VV_PLAYTHROUGH_DIR;
+// The forest trigger's centre in the shipped village.
+constexpr Vector3 ForestTrigger{26.0f, 4.0f, 66.0f};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path ScreenshotFolder() {
+    const fs::path folder = VV_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The tutorial's arrows, compass and interface alike, are a strong yellow.
+bool ArrowYellow(const stbi_uc* p) { return p[0] > 200 && p[1] > 160 && p[2] < 90; }
+
+// The arrow-yellow pixels of a window of the picture (y from the top), with their centroid.
+struct YellowRegion {
+    long Count = 0;
+    Vector2 Centroid{};
+    float Top = 1e9f, Bottom = -1e9f, Left = 1e9f, Right = -1e9f;
+};
+
+struct Shot {
+    int Width = 0, Height = 0;
+    std::vector<stbi_uc> Pixels;
+    bool Load(const fs::path& png) {
+        int channels = 0;
+        stbi_uc* data = stbi_load(png.c_str(), &Width, &Height, &channels, 4);
+        if (data == nullptr) return false;
+        Pixels.assign(data, data + static_cast<std::size_t>(Width) * Height * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    YellowRegion Yellow(int x0, int y0, int x1, int y1) const {
+        YellowRegion region;
+        double sx = 0, sy = 0;
+        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x) {
+                if (!ArrowYellow(&Pixels[(static_cast<std::size_t>(y) * Width + x) * 4])) continue;
+                ++region.Count;
+                sx += x, sy += y;
+                region.Top = std::min(region.Top, static_cast<float>(y));
+                region.Bottom = std::max(region.Bottom, static_cast<float>(y));
+                region.Left = std::min(region.Left, static_cast<float>(x));
+                region.Right = std::max(region.Right, static_cast<float>(x));
+            }
+        if (region.Count > 0)
+            region.Centroid = {static_cast<float>(sx / region.Count), static_cast<float>(sy / region.Count)};
+        return region;
+    }
+};
+
+struct WindowRun {
+    int Code = -1;
+    Json Report;
+    Shot Frame;
+    std::string Log;
+};
+
+class TutorialArrowsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const Json expected = Json::parse(ReadFile(Playthroughs / "tutorial.expected.json"));
+        seed = std::to_string(expected["run"]["seed"].get<int>());
+        script = ReadFile(Playthroughs / "tutorial.input");
+    }
+
+    // The recorded steps of the tutorial up to `frame` (a range over it ends there).
+    std::string StepsTo(int frame) const {
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line.substr(0, line.find('#')));
+            std::string frames;
+            if (!(words >> frames)) continue;
+            const std::size_t dash = frames.find('-');
+            const int first = std::stoi(frames.substr(0, dash));
+            if (first > frame) continue;
+            std::string rest;
+            std::getline(words, rest);
+            if (dash == std::string::npos)
+                out << first << rest << "\n";
+            else
+                out << first << "-" << std::min(frame, std::stoi(frames.substr(dash + 1))) << rest << "\n";
+        }
+        return out.str();
+    }
+    // The frame of the recorded step whose comment starts with `comment`.
+    int FrameOf(const std::string& comment) const {
+        std::istringstream in(script);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t hash = line.find("# " + comment);
+            if (hash != std::string::npos && hash > 0) return std::stoi(line);
+        }
+        return -1;
+    }
+
+    // A headless run of `input` on the data directory for `frames`; its report.
+    Json Headless(const std::string& input, int frames) {
+        const fs::path file = temp.Path / "headless.input", report = temp.Path / "headless.json";
+        std::ofstream(file) << input;
+        const int code = RunProgram(VV_VILLAGE_BINARY,
+                                    {"--headless", "--data-dir", (temp.Path / "data").string(), "--seed", seed,
+                                     "--frames", std::to_string(frames), "--input", file.string(), "--report",
+                                     report.string()},
+                                    (temp.Path / "headless.log").string());
+        EXPECT_EQ(code, 0) << ReadFile(temp.Path / "headless.log");
+        return Json::parse(ReadFile(report));
+    }
+    // A window run of `input` on the data directory, its game stepped 1/60 s a frame as headless;
+    // its last frame is kept as NAME.png.
+    WindowRun Window(const std::string& input, int frames, const std::string& name) {
+        const fs::path file = temp.Path / (name + ".input"), report = temp.Path / (name + ".json");
+        const fs::path png = ScreenshotFolder() / (name + ".png");
+        std::ofstream(file) << input;
+        WindowRun run;
+        run.Code = RunProgram(VV_VILLAGE_BINARY,
+                              {"--data-dir", (temp.Path / "data").string(), "--seed", seed, "--size", "1920x1080",
+                               "--fixed-step", "--frames", std::to_string(frames), "--input", file.string(),
+                               "--screenshot", png.string(), "--report", report.string()},
+                              (temp.Path / (name + ".log")).string());
+        run.Log = ReadFile(temp.Path / (name + ".log"));
+        if (run.Code == 0) run.Report = Json::parse(ReadFile(report));
+        EXPECT_TRUE(run.Frame.Load(png)) << png;
+        return run;
+    }
+
+    static std::string QuestState(const Json& report, const std::string& id) {
+        for (const Json& quest : report["quests"])
+            if (quest["id"] == id) return quest["state"];
+        return "";
+    }
+    static std::optional<Vector2> ButtonCentre(const Json& report, const std::string& path) {
+        for (const Json& button : report["buttons"])
+            if (button["path"] == path)
+                return Vector2{button["centre"][0].get<float>(), button["centre"][1].get<float>()};
+        return std::nullopt;
+    }
+
+    TempFolder temp;
+    std::string seed;
+    std::string script;
+};
+
+// Halfway along the walk to the forest the compass arrow lies beside the player, on the trigger's
+// side: the yellow near the player sits at the arrow's place towards the trigger, not on the far side.
+TEST_F(TutorialArrowsWindow, DuringTheWalkTheCompassArrowLiesOnTheForestsSideOfThePlayer) {
+    constexpr int Frame = 330;
+    const WindowRun run = Window(StepsTo(Frame), Frame, "tutorial-walk-arrow");
+    ASSERT_EQ(run.Code, 0) << run.Log;
+    ASSERT_EQ(QuestState(run.Report, "Quest.Tutorial.Walk"), "InProgress");
+    const ReportView::ReportCamera camera(run.Report["camera"]);
+    const Vector3 player = ReportView::VectorOf(run.Report["player"]["position"]);
+    Vector3 toward = ForestTrigger - player;
+    toward.y = 0.0f;
+    ASSERT_GT(toward.Magnitude(), 6.0f) << "the walk is still far from the forest";
+    toward = toward / toward.Magnitude();
+    const Vector2 at = camera.Pixel(player);
+    const Vector2 forest = camera.Pixel(ForestTrigger);
+    const Vector2 arrow = camera.Pixel(player + toward * 1.5f);
+    const Vector2 away = camera.Pixel(player - toward * 1.5f);
+
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    const YellowRegion yellow = run.Frame.Yellow(x - 250, y - 250, x + 250, y + 250);
+    ASSERT_GT(yellow.Count, 150) << "no arrow near the player at (" << x << ", " << y << ")";
+    // Its direction from the player is the trigger's on screen, within 25 degrees.
+    const Vector2 seen{yellow.Centroid.x - at.x, yellow.Centroid.y - at.y};
+    const Vector2 wanted{forest.x - at.x, forest.y - at.y};
+    const float cosine = (seen.x * wanted.x + seen.y * wanted.y) /
+                         (std::hypot(seen.x, seen.y) * std::hypot(wanted.x, wanted.y));
+    EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180.0f))
+        << "arrow at (" << yellow.Centroid.x << ", " << yellow.Centroid.y << "), player at (" << at.x << ", " << at.y
+        << "), forest towards (" << forest.x << ", " << forest.y << ")";
+    EXPECT_LT(std::hypot(yellow.Centroid.x - arrow.x, yellow.Centroid.y - arrow.y), 70.0f);
+    const int ax = static_cast<int>(away.x), ay = static_cast<int>(away.y);
+    EXPECT_LT(run.Frame.Yellow(ax - 40, ay - 40, ax + 40, ay + 40).Count, 20) << "yellow on the far side";
+}
+
+// In the house's ring during "Build a house" (from where the recorded tutorial stands there, its
+// save), the house's structure button opens the build window, and the tutorial's arrow stands under
+// its purchase button, pointing up at it.
+TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindowsPurchaseButton) {
+    const int tap = FrameOf("the house's structure button");
+    ASSERT_GT(tap, 0) << "the recorded tutorial taps the house's button";
+    const Json standing = Headless(StepsTo(tap - 1), tap - 1);
+    ASSERT_EQ(QuestState(standing, "Quest.Tutorial.House"), "InProgress");
+    const auto button = ButtonCentre(standing, "Interface/Hud/HudStructureButton/Buttons/Button(Clone)");
+    ASSERT_TRUE(button) << standing["buttons"];
+
+    // The saved game starts where the player stood; the tap waits for the walkable area and the HUD.
+    const std::string input = fmt::format("400 tap {} {}\n", static_cast<int>(button->x), static_cast<int>(button->y));
+    const WindowRun run = Window(input, 470, "tutorial-house-arrow");
+    ASSERT_EQ(run.Code, 0) << run.Log;
+    ASSERT_EQ(run.Report["windows"], Json::array({"UpgradeStructure", "Hud"}));
+    const auto purchase = ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Purchase");
+    ASSERT_TRUE(purchase) << run.Report["buttons"];
+    const float px = purchase->x, py = static_cast<float>(run.Frame.Height) - purchase->y;  // from the top
+
+    const YellowRegion yellow = run.Frame.Yellow(0, 0, run.Frame.Width, run.Frame.Height);
+    ASSERT_GT(yellow.Count, 500) << "no arrow on the screen";
+    // Under the button's middle, all of it below the button's centre, and narrower than tall (it points up).
+    EXPECT_NEAR(yellow.Centroid.x, px, 40.0f);
+    EXPECT_GT(yellow.Top, py + 20.0f) << "the arrow reaches into the button";
+    EXPECT_LT(yellow.Top, py + 200.0f) << "the arrow is far below the button";
+    EXPECT_GT(yellow.Bottom - yellow.Top, yellow.Right - yellow.Left);
+}
+
+}  // namespace
