@@ -212,8 +212,11 @@ TEST_F(PlayerPlays, ChoppingTheNearestOakBringsItsWoodToStorageAndTheGatherQuest
     RunTo(frames + 3 * 60);
     const Json delivered = Report();
     EXPECT_EQ(Count(delivered["bag"], "Resource.Wood.Block"), 0.0);
-    EXPECT_EQ(Count(delivered["storage"], "Resource.Wood.Block"), wood);
-    EXPECT_EQ(Count(delivered["statistics"], "Resource.Wood.Block.Delivered"), wood);
+    // Logs that fell more than the pick-up reach from where the player stood are picked up on the way.
+    const double stored = Count(delivered["storage"], "Resource.Wood.Block");
+    EXPECT_GE(stored, wood);
+    EXPECT_LE(stored, wood + 3.0);
+    EXPECT_EQ(Count(delivered["statistics"], "Resource.Wood.Block.Delivered"), stored);
     bool counted = false;
     for (const Json& quest : delivered["quests"]) {
         if (quest["id"] != "Quest.Tutorial.Gather") continue;

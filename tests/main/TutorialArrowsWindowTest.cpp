@@ -1,7 +1,8 @@
 // The tutorial's arrows as a player sees them: the real `village` in a 1920 x 1080 window (off screen
 // without a display) replays the recorded tutorial, and its frame shows the compass arrow on the
 // forest's side of the player during "Reach the forest", and the interface arrow under the build
-// window's purchase button during "Build a house". Where things are drawn comes from the run's
+// window's purchase button during "Build a house", and the elder's "!" after the tutorial, in the
+// next start. Where things are drawn comes from the run's
 // report (its camera, the player, the buttons' centres). The frames stay in the build folder
 // (VV_SCREENSHOT_DIR) for a person to look at.
 #include <cmath>
@@ -42,6 +43,13 @@ fs::path ScreenshotFolder() {
     return folder;
 }
 
+// The elder's point in the shipped village, and the height of its "!" marker's middle above it.
+constexpr Vector3 ElderPoint{48.0f, 4.0f, 66.0f};
+constexpr float MarkerMiddle = 2.8f;
+
+// The "!" marker's lit red: brighter than the stall's awning below it.
+bool MarkerRed(const stbi_uc* p) { return p[0] > 215 && p[1] < 80 && p[2] < 70; }
+
 // The tutorial's arrows, compass and interface alike, are a strong yellow.
 bool ArrowYellow(const stbi_uc* p) { return p[0] > 200 && p[1] > 160 && p[2] < 90; }
 
@@ -63,12 +71,13 @@ struct Shot {
         stbi_image_free(data);
         return true;
     }
-    YellowRegion Yellow(int x0, int y0, int x1, int y1) const {
+    YellowRegion Yellow(int x0, int y0, int x1, int y1) const { return Region(x0, y0, x1, y1, ArrowYellow); }
+    YellowRegion Region(int x0, int y0, int x1, int y1, bool (*test)(const stbi_uc*)) const {
         YellowRegion region;
         double sx = 0, sy = 0;
         for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(Width, x1); ++x) {
-                if (!ArrowYellow(&Pixels[(static_cast<std::size_t>(y) * Width + x) * 4])) continue;
+                if (!test(&Pixels[(static_cast<std::size_t>(y) * Width + x) * 4])) continue;
                 ++region.Count;
                 sx += x, sy += y;
                 region.Top = std::min(region.Top, static_cast<float>(y));
@@ -238,6 +247,33 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     EXPECT_GT(yellow.Top, py + 20.0f) << "the arrow reaches into the button";
     EXPECT_LT(yellow.Top, py + 200.0f) << "the arrow is far below the button";
     EXPECT_GT(yellow.Bottom - yellow.Top, yellow.Right - yellow.Left);
+}
+
+// The tutorial's end, saved: the elder carries its "!" in the next start too, drawn above its stall
+// when the player walks up to it (round the house's corner).
+TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallInTheNextStart) {
+    const Json expected = Json::parse(ReadFile(Playthroughs / "tutorial.expected.json"));
+    const int end = expected["run"]["frames"].get<int>();
+    const Json ended = Headless(StepsTo(end), end);
+    ASSERT_EQ(QuestState(ended, "Quest.Tutorial.Craft"), "Rewarded");
+    const Vector3 start = ReportView::VectorOf(ended["player"]["position"]);
+    ASSERT_LT(std::hypot(start.x - 29.3f, start.z - 49.5f), 1.0f) << "the walk below starts at the workshop";
+
+    const WindowRun run = Window(
+        "400-470 joystick 0.707 0.707\n471-640 joystick -0.2 0.98\n641-730 joystick 0.386 0.923\n"
+        "731-830 joystick -0.707 0.707\n",
+        900, "tutorial-elder-marker");
+    ASSERT_EQ(run.Code, 0) << run.Log;
+    ASSERT_EQ(run.Report["bangs"], Json::array({"Structure.Elder.0"}));
+    const ReportView::ReportCamera camera(run.Report["camera"]);
+    const Vector2 mark = camera.Pixel(ElderPoint + Vector3{0.0f, MarkerMiddle, 0.0f});
+    ASSERT_GT(mark.x, 40.0f);
+    ASSERT_LT(mark.x, run.Frame.Width - 40.0f);
+    const int x = static_cast<int>(mark.x), y = static_cast<int>(mark.y);
+    const YellowRegion red = run.Frame.Region(x - 30, y - 30, x + 30, y + 30, MarkerRed);
+    EXPECT_GT(red.Count, 30) << "no marker at (" << x << ", " << y << ")";
+    EXPECT_EQ(run.Frame.Region(0, 0, run.Frame.Width, run.Frame.Height, MarkerRed).Count, red.Count)
+        << "the marker's red elsewhere";
 }
 
 }  // namespace
