@@ -282,7 +282,8 @@ TEST_F(GameNodesTest, DialogAndStructureWindowsCarryTheirData) {
     ASSERT_NE(forge, Entity::Null);
     EXPECT_EQ(Input.World.Get<StructureId>(forge), StructureId::Create("Manufacture", "House"));
     EXPECT_EQ(Input.World.Get<Ecs::EntityReference>(forge), Game.Reference(house));
-    EXPECT_TRUE(Input.World.Get<WindowRequestFlag>(forge).Value);
+    // The flag the windows read (the quest prompt: its buttons only close).
+    EXPECT_TRUE(Input.World.Get<Ecs::Input::RequestBool>(forge).Value);
     Tolvar::Localization::LocalizationIds::ClearList();
 }
 

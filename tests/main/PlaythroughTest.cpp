@@ -1,9 +1,11 @@
 // The recorded play-throughs of tests/playthroughs: the real `village` binary plays each script
-// headless on the shipped village, and its report must show the expected end state; the same script
-// and seed give the same report byte for byte, and a run split across a quit and a restart on the
-// same data directory ends with the same quests, storage, structures, locks and "!" markers.
+// headless on the shipped village (from a new game, or from where the play-through it continues
+// ended), and its report must show the expected end state; the same script and seed give the same
+// report byte for byte, and a run split across a quit and a restart on the same data directory ends
+// with the same quests, storage, structures, locks and "!" markers.
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -61,28 +63,64 @@ struct VillageRun {
     std::string Log;
 };
 
+Json Expected(const std::string& name) { return Json::parse(ReadFile(Playthroughs / (name + ".expected.json"))); }
+
 class Playthrough : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        expected = Json::parse(ReadFile(Playthroughs / (std::string(GetParam()) + ".expected.json")));
+        expected = Expected(GetParam());
         script = Playthroughs / (std::string(GetParam()) + ".input");
         ASSERT_TRUE(fs::exists(script));
     }
 
-    VillageRun Play(const fs::path& dataDir, const fs::path& input, int frames, const std::string& name) {
+    VillageRun Play(const fs::path& dataDir, const fs::path& input, int frames, const std::string& name,
+                    const Json& run) {
         const fs::path report = temp.Path / (name + ".json");
         const fs::path log = temp.Path / (name + ".log");
-        VillageRun run;
-        run.Code = RunVillage(
-            {"--headless", "--data-dir", dataDir.string(), "--seed", std::to_string(expected["run"]["seed"].get<int>()),
-             "--frames", std::to_string(frames), "--input", input.string(), "--report", report.string()},
+        VillageRun result;
+        result.Code = RunVillage(
+            {"--headless", "--data-dir", dataDir.string(), "--seed", std::to_string(run["seed"].get<int>()), "--frames",
+             std::to_string(frames), "--input", input.string(), "--report", report.string()},
             log);
-        run.Report = ReadFile(report);
-        run.Log = ReadFile(log);
-        return run;
+        result.Report = ReadFile(report);
+        result.Log = ReadFile(log);
+        return result;
+    }
+    VillageRun Play(const fs::path& dataDir, const fs::path& input, int frames, const std::string& name) {
+        return Play(dataDir, input, frames, name, expected["run"]);
+    }
+    // A new data directory for a run of this script: empty, or the end of the play-through it
+    // continues ("after", played once per test and copied for each run); empty when that start failed.
+    fs::path Start(const std::string& name) {
+        const fs::path dataDir = temp.Path / ("data-" + name);
+        return StartOf(expected, dataDir) ? dataDir : fs::path();
+    }
+    bool StartOf(const Json& playthrough, const fs::path& dataDir) {
+        if (playthrough.contains("after")) {
+            const fs::path& before = Ended(playthrough["after"].get<std::string>());
+            if (before.empty()) return false;
+            fs::copy(before, dataDir, fs::copy_options::recursive);
+        }
+        return true;
+    }
+    // The data directory the play-through `name` ended with (after its own start); empty when it or
+    // its start failed.
+    const fs::path& Ended(const std::string& name) {
+        fs::path& ended = ends[name];
+        if (!ended.empty()) return ended;
+        const Json other = Expected(name);
+        const fs::path dataDir = temp.Path / ("end-" + name);
+        if (!StartOf(other, dataDir)) return ended;
+        const VillageRun run = Play(dataDir, Playthroughs / (name + ".input"), other["run"]["frames"].get<int>(),
+                                    "end-" + name, other["run"]);
+        EXPECT_EQ(run.Code, 0) << name << ", which this play-through continues:\n" << run.Log;
+        if (run.Code == 0) ended = dataDir;
+        return ended;
     }
     VillageRun PlayWhole(const std::string& name) {
-        return Play(temp.Path / ("data-" + name), script, expected["run"]["frames"].get<int>(), name);
+        const fs::path dataDir = Start(name);
+        if (dataDir.empty()) return {};
+        return Play(dataDir, script, expected["run"]["frames"].get<int>(), name);
     }
 
     static std::map<std::string, Json> ById(const Json& list) {
@@ -94,6 +132,7 @@ protected:
     Json expected;
     fs::path script;
     TempFolder temp;
+    std::map<std::string, fs::path> ends;
 };
 
 TEST_P(Playthrough, EndsInTheExpectedState) {
@@ -105,11 +144,18 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
         ASSERT_TRUE(quests.contains(id)) << id;
         EXPECT_EQ(quests.at(id)["state"], state) << id;
     }
-    for (const auto& [item, bounds] : expected["storage"].items()) {
-        const double quantity = report["storage"].value(item, 0.0);
-        EXPECT_GE(quantity, bounds[0].get<double>()) << item;
-        EXPECT_LE(quantity, bounds[1].get<double>()) << item;
+    // Quantities within their bounds; absent counts 0.
+    for (const char* key : {"storage", "bag", "statistics"}) {
+        const Json bounded = expected.value(key, Json::object());
+        for (const auto& [item, bounds] : bounded.items()) {
+            const double quantity = report[key].value(item, 0.0);
+            EXPECT_GE(quantity, bounds[0].get<double>()) << key << " " << item;
+            EXPECT_LE(quantity, bounds[1].get<double>()) << key << " " << item;
+        }
     }
+    const Json tools = expected.value("tools", Json::object());
+    for (const auto& [instrument, tool] : tools.items())
+        EXPECT_EQ(report["tools"].value(instrument, ""), tool) << instrument;
     const auto structures = ById(report["structures"]);
     for (const auto& [id, state] : expected["structures"].items()) {
         ASSERT_TRUE(structures.contains(id)) << id;
@@ -140,7 +186,8 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     const VillageRun whole = PlayWhole("whole");
     ASSERT_EQ(whole.Code, 0) << whole.Log;
 
-    const fs::path dataDir = temp.Path / "data-split";
+    const fs::path dataDir = Start("split");
+    ASSERT_FALSE(dataDir.empty());
     const VillageRun before = Play(dataDir, script, split, "before");
     ASSERT_EQ(before.Code, 0) << before.Log;
     const fs::path rest = temp.Path / "rest.input";
@@ -171,7 +218,7 @@ TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructu
         EXPECT_EQ(a[key], b[key]) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial"));
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
     EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),

@@ -50,13 +50,13 @@ void ShowCamera::Execute(Entity brain) {
         camera->priority = 100;
         camera->SetEnabled(true);
         const Entity request = InputExtensions::OpenDefferedWindow(input, "Camera");
-        input.Add<Game::WindowRequestFlag>(request, Game::WindowRequestFlag(true));
+        input.Add<Input::RequestBool>(request, Input::RequestBool(true));
     } else {
         camera->priority = -100;
         camera->SetEnabled(false);
         const Entity request = InputExtensions::FindSingleEntityWithDefferedWindow(input, "Camera");
         if (request != Entity::Null)
-            ArchExtensions::Replace<Game::WindowRequestFlag>(request, Game::WindowRequestFlag(false));
+            ArchExtensions::Replace<Input::RequestBool>(request, Input::RequestBool(false));
     }
 }
 void ShowCamera::Read(FieldReader& fields) {
@@ -120,7 +120,7 @@ void ShowStructureWindow::Execute(Entity brain) {
     const Entity request = InputExtensions::OpenDefferedWindow(input, window);
     input.Add(request, id);
     input.Add(request, reference);
-    if (_addBool) input.Add<Game::WindowRequestFlag>(request, Game::WindowRequestFlag(true));
+    if (_addBool) input.Add<Input::RequestBool>(request, Input::RequestBool(true));
 }
 void ShowStructureWindow::Read(FieldReader& fields) {
     _structure = fields.Reference<Entity>("structure");

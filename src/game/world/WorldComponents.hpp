@@ -195,9 +195,6 @@ using Tag = Ecs::Input::Tag;
 using TriggerId = Ecs::Input::TriggerId;
 // The revive flag of a disposal point: true where the player reappears after death.
 using RevivePoint = Platform::Ecs::Boxed<bool, struct RevivePointTag>;
-// The flag a graph puts on a window request: the camera window is still wanted while true; a quest
-// prompt with it closes only by its claim button.
-using WindowRequestFlag = Platform::Ecs::Boxed<bool, struct WindowRequestFlagTag>;
 struct TriggerIndex {
     std::int32_t Value = 0;
 };
