@@ -161,6 +161,9 @@ public:
     Color sky = SceneLighting{}.sky;
     Color ground = SceneLighting{}.ground;
     SceneLighting GetLighting() const;
+
+protected:
+    bool TakesFramePasses() const override { return false; }
 };
 
 struct Shader {
