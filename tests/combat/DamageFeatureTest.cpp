@@ -203,13 +203,14 @@ TEST_F(DamageTest, AFigureThatLivesThroughAHitFlinchesUnlessItIsMidStrike) {
         controller.states.push_back(state);
     }
     const int hit = Animator::StringToHash("Hit"), strike = Animator::StringToHash("Strike");
-    controller.transitions = {{Platform::Render::AnimatorTransition::AnyState, 1, {{strike, AnimatorCondition::Mode::If, 0}}, -1},
-                              {0, 2, {{hit, AnimatorCondition::Mode::If, 0}}, -1},
-                              {1, 0, {}, 1.0f},
-                              {2, 0, {}, 1.0f}};
+    controller.transitions = {
+        {Platform::Render::AnimatorTransition::AnyState, 1, {{strike, AnimatorCondition::Mode::If, 0}}, -1},
+        {0, 2, {{hit, AnimatorCondition::Mode::If, 0}}, -1},
+        {1, 0, {}, 1.0f},
+        {2, 0, {}, 1.0f}};
     animator.SetController(controller);
     const auto handle = GameResources::Animators.Add({Platform::Weak<Animator>::From(&animator)});
-    const Ecs::Entity boar = AddWolf(50.0);
+    const Ecs::Entity boar = AddTarget(50.0);
     game.Add(boar, handle);
 
     Hit(boar, 5.0);
