@@ -11,7 +11,9 @@
 #include "game/world/CodeWords.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
+#include "game/world/GameResources.hpp"
 #include "game/world/SoundExtensions.hpp"
+#include "platform/render/EngineComponents.hpp"
 
 namespace Ecs::Game {
 
@@ -110,6 +112,8 @@ bool DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
         }
     }
 
+    if (alive->IsYes) Flinch(game, target);
+
     if (!_damageDrawer) return true;
     value.Value = ShownValue(damage, taken);
     value.Normal = damage.Normal;
@@ -119,6 +123,16 @@ bool DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
     value.Target = target;
     _damageDrawer->Draw(value);
     return true;
+}
+
+void DamageFeature::Flinch(World& game, Entity target) {
+    static const int Hit = Platform::Render::Animator::StringToHash("Hit");
+    const AnimatorHandle* handle = game.TryGet<AnimatorHandle>(target);
+    if (handle == nullptr) return;
+    const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle);
+    Platform::Render::Animator* animator = slot != nullptr ? slot->Value.Get() : nullptr;
+    // A figure mid-strike finishes it: the strike's own event still has to come.
+    if (animator != nullptr && animator->Awaits(Hit)) animator->SetTrigger(Hit);
 }
 
 void DamageFeature::PlayHit(World& game, Entity hit, const Damage& damage, Entity target) const {

@@ -2,7 +2,7 @@
 // Applies every damage entity of the frame, once per frame: all lifesteal first (it heals the dealer
 // even when the target is already dead), then each damage (critical multiplier, the target's
 // resistance, health, death or an immortal's floor of 1, kill statistic, death listeners, the hit
-// stamp and the damage number), then destroys every damage entity, whatever happened to it.
+// stamp, the figure's flinch and the damage number), then destroys every damage entity, whatever happened to it.
 // A damage whose dealer or target is gone, or lacks its health components, is dropped.
 //
 // Killing only marks the target not alive; the mining feature adds Dead later in the same frame,
@@ -59,6 +59,8 @@ private:
     // Whether the hit landed (it reached a living target and was not a miss).
     bool Apply(World& game, const Damage& damage, const EntityReference& target);
     void PlayHit(World& game, Entity hit, const Damage& damage, Entity target) const;
+    // The target's figure flinches (its animator's trigger "Hit") when it lives through a hit.
+    static void Flinch(World& game, Entity target);
     double Resist(World& game, Entity target, bool isPlayer, double power) const;
 
     float _time = 0.0f;

@@ -10,8 +10,12 @@
 #include "combat/CombatFixture.hpp"
 #include "combat/DamageFactory.hpp"
 #include "combat/DamageFeature.hpp"
+#include "game/world/GameResources.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 namespace CombatTest {
 namespace {
@@ -182,6 +186,51 @@ TEST_F(DamageTest, HitsTakeCriticalAndResistanceThenDecideDeathAndTheNumber) {
         EXPECT_EQ(drawer->Values[0].IsCritical, c.Critical) << c.Name;
         game.Destroy(target);
     }
+}
+
+// The figure of a target that lives through a hit flinches (its animator's trigger "Hit"), but not while
+// it is mid-strike, where the trigger would wait and fire late, nor from a killing hit.
+TEST_F(DamageTest, AFigureThatLivesThroughAHitFlinchesUnlessItIsMidStrike) {
+    using Platform::Render::Animator;
+    using Platform::Render::AnimatorCondition;
+    Platform::SceneManager scenes;
+    auto& animator = scenes.CreateGameObject("Figure").AddComponent<Animator>();
+    Platform::Render::AnimatorController controller;
+    for (const char* name : {"Idle", "Strike", "Hit"}) {
+        Platform::Render::AnimatorState state;
+        state.name = name;
+        state.loop = false;
+        controller.states.push_back(state);
+    }
+    const int hit = Animator::StringToHash("Hit"), strike = Animator::StringToHash("Strike");
+    controller.transitions = {
+        {Platform::Render::AnimatorTransition::AnyState, 1, {{strike, AnimatorCondition::Mode::If, 0}}, -1},
+        {0, 2, {{hit, AnimatorCondition::Mode::If, 0}}, -1},
+        {1, 0, {}, 1.0f},
+        {2, 0, {}, 1.0f}};
+    animator.SetController(controller);
+    const auto handle = GameResources::Animators.Add({Platform::Weak<Animator>::From(&animator)});
+    const Ecs::Entity boar = AddTarget(50.0);
+    game.Add(boar, handle);
+
+    Hit(boar, 5.0);
+    feature->Execute(game);
+    EXPECT_TRUE(animator.IsTriggerSet(hit)) << "idle, it flinches";
+    animator.Step(0.01f);
+    EXPECT_EQ(animator.GetCurrentStateName(), "Hit");
+    animator.Step(2.0f);
+    animator.SetTrigger(strike);
+    animator.Step(0.01f);
+    ASSERT_EQ(animator.GetCurrentStateName(), "Strike");
+    Hit(boar, 5.0);
+    feature->Execute(game);
+    EXPECT_FALSE(animator.IsTriggerSet(hit)) << "mid-strike, it strikes on";
+    animator.Step(2.0f);
+    ASSERT_EQ(animator.GetCurrentStateName(), "Idle");
+    Hit(boar, 100.0);
+    feature->Execute(game);
+    EXPECT_FALSE(animator.IsTriggerSet(hit)) << "a killing hit leaves the flinch to the death";
+    GameResources::Animators.Remove(handle);
 }
 
 TEST_F(DamageTest, ImmortalAboveTheDeathLineIsNotRaisedToOne) {

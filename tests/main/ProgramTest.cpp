@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -536,7 +537,7 @@ TEST(ProgramTest, DataCheckFindsAGraphNamingAMissingNodeVariableOrTag) {
     }
 }
 
-TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExist) {
+TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExistOrAnEventOffItsClip) {
     TempFolder temp;
     const fs::path data = temp.Path / "data";
     fs::copy(ShippedData(), data, fs::copy_options::recursive);
@@ -547,6 +548,15 @@ TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExist) 
         boar.replace(at, std::string(from).size(), to);
     }
     Write(data / "templates" / "Agent.Boar.json", boar);
+    // The shaman's lunge lands off its clip's key; the imp's alert plays nothing.
+    for (const auto& [file, from, to] : {std::tuple{"Agent.Shaman.json", "\"time\": 0.35", "\"time\": 0.3"},
+                                          std::tuple{"Agent.Imp.json", "\"clip\": \"Figure.Alert\"", "\"speed\": 1"}}) {
+        std::string text = Read(data / "templates" / file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::string(from).size(), to);
+        Write(data / "templates" / file, text);
+    }
     DataDirOverride override(data);
     const Result broken = RunVillage({"--check-data"});
     EXPECT_EQ(broken.Code, 2);
@@ -554,6 +564,13 @@ TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExist) 
               std::string::npos)
         << broken.Out;
     EXPECT_NE(broken.Out.find("templates/Agent.Boar.json: Agent.Boar: state 'Run': no animation clip 'Boar.Gallop'"),
+              std::string::npos)
+        << broken.Out;
+    EXPECT_NE(broken.Out.find("templates/Agent.Shaman.json: Agent.Shaman: state 'Attack': the event 'Hit' at 0.3 "
+                              "falls on no key of 'Figure.Attack'"),
+              std::string::npos)
+        << broken.Out;
+    EXPECT_NE(broken.Out.find("templates/Agent.Imp.json: Agent.Imp: state 'Alert' plays no animation clip"),
               std::string::npos)
         << broken.Out;
 }

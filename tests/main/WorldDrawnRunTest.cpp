@@ -3,12 +3,15 @@
 // takes the frame and judges regions of it by their pixels, finding where a thing is drawn from the
 // run's report (its camera and positions). The frames stay in the build folder (VV_SCREENSHOT_DIR) for
 // a person to look at.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,6 +34,9 @@
 #include "platform/files/ResourceStore.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/VoxelModels.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
@@ -198,10 +204,39 @@ TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
         const long hide = shot.Count(x - 30, y - 30, x + 30, y + 30, BoarBrown);
         EXPECT_GT(hide, 150) << "at (" << x << ", " << y << ")";
     }
+    // Up or down the screen from it, never across to the player's brown trousers at the middle.
     const Platform::Vector2 first = boars.front();
-    const int awayX = static_cast<int>(first.x < 640 ? first.x + 300 : first.x - 300),
-              awayY = static_cast<int>(first.y);
+    const int awayX = static_cast<int>(first.x),
+              awayY = static_cast<int>(first.y < 360 ? first.y + 250 : first.y - 250);
     EXPECT_LT(shot.Count(awayX - 30, awayY - 30, awayX + 30, awayY + 30, BoarBrown), 60) << "the meadow's grass";
+
+    // Struck by the player and living through it, a boar flinches in its own clip.
+    Ecs::World& world = game.Game();
+    Ecs::QueryDescription agents;
+    agents.WithAll<Ecs::Game::AgentId, Ecs::Game::AnimatorHandle, Ecs::Game::Health>();
+    Ecs::Entity boar = Ecs::Entity::Null;
+    world.ForEach<Ecs::Game::AgentId>(agents, [&](Ecs::Entity e, Ecs::Game::AgentId& id) {
+        if (boar == Ecs::Entity::Null && id.ToString() == "Agent.Boar") boar = e;
+    });
+    ASSERT_NE(boar, Ecs::Entity::Null);
+    const Ecs::Game::AnimatorSlot* slot =
+        Ecs::Game::GameResources::Animators.TryGet(world.Get<Ecs::Game::AnimatorHandle>(boar));
+    ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
+    const Platform::Render::Animator& animator = *slot->Value.Get();
+    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
+    bool flinched = false;
+    for (int i = 0; i < 30 && !flinched && world.Get<Ecs::Game::Alive>(boar).IsYes; ++i) {
+        Ecs::Game::Damage light;
+        light.Power = 1.0;
+        light.Type = Ecs::Game::EInstrumentType::Sword;
+        damage->Deal(game.Player(), boar, light, 1.0f);
+        for (int k = 0; k < 4 && !flinched; ++k) {
+            game.Frame();
+            flinched = animator.GetCurrentStateName() == "Hit";
+        }
+    }
+    EXPECT_TRUE(flinched) << "the boar played " << animator.GetCurrentStateName();
+    if (flinched) game.Capture("world-boar-hit", report);
 }
 
 // The resources' particles: green leaves, brown chips.
@@ -305,6 +340,65 @@ TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
         return;
     }
     FAIL() << "no pickup was seen in flight";
+}
+
+// Every model the figure file authors, drawn in a lineup that faces the camera between it and the player:
+// each one shows in its cell. The frame is there to look at each model's look.
+TEST(WorldDrawnRun, EveryAuthoredModelIsDrawnInALineupBeforeTheCamera) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    const auto figures = Platform::Files::ResourceStore::Default().Load("Voxels/Figures.json");
+    ASSERT_TRUE(figures);
+    std::vector<std::string> names;
+    const Json authored = Json::parse(figures->begin(), figures->end());
+    for (const Json& model : authored["models"]) names.push_back(model["name"].get<std::string>());
+    ASSERT_GT(names.size(), 50u);
+    Json report;
+    const Shot calm = game.Capture("world-lineup-before", report);
+    ReportCamera camera(report["camera"]);
+    const Platform::Transform& eye = camera.camera->GetTransform();
+    constexpr int Columns = 10;
+    constexpr float Cell = 0.85f;
+    const int rows = static_cast<int>((names.size() + Columns - 1) / Columns);
+    const Platform::Vector3 middle = eye.GetPosition() + eye.Forward() * 9.0f;
+    Platform::GameObject& lineup = Platform::SceneManager::Current().CreateGameObject("Lineup");
+    std::vector<Platform::Vector3> cells;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto mesh = Platform::Render::ModelLibrary::Shared().Find(names[i]);
+        ASSERT_TRUE(mesh) << names[i];
+        const float column = static_cast<float>(i % Columns) - (Columns - 1) / 2.0f;
+        const float row = (rows - 1) / 2.0f - static_cast<float>(i / Columns);
+        const Platform::Vector3 at = middle + eye.Right() * (column * Cell) + eye.Up() * (row * Cell);
+        cells.push_back(at);
+        // Each one fills its cell, turned three quarters towards the camera.
+        const Platform::Bounds bounds = mesh->GetBounds();
+        const Platform::Vector3 size = bounds.Size();
+        const float scale = 0.9f * Cell / std::max({size.x, size.y, size.z, 0.05f});
+        const Platform::Quaternion turn = eye.GetRotation() * Platform::Quaternion::Euler({-15.0f, 150.0f, 0.0f});
+        Platform::GameObject& part =
+            Platform::SceneManager::Current().CreateGameObject(names[i], &lineup.GetTransform());
+        part.GetTransform().SetRotation(turn);
+        part.GetTransform().SetLocalScale(Platform::Vector3::One() * scale);
+        part.GetTransform().SetPosition(at - turn * (bounds.center * scale));
+        auto& renderer = part.AddComponent<Platform::Render::MeshRenderer>();
+        renderer.mesh = mesh;
+        renderer.material = Platform::Render::Materials::Colored;
+    }
+    game.Frame();
+    const Shot shot = game.Capture("world-lineup", report);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Platform::Vector2 p = camera.Pixel(cells[i]);
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        long changed = 0;
+        for (int py = y - 18; py < y + 18; ++py)
+            for (int px = x - 18; px < x + 18; ++px) {
+                if (px < 0 || py < 0 || px >= shot.Width || py >= shot.Height) continue;
+                const Rgb a = calm.At(px, py), b = shot.At(px, py);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+            }
+        EXPECT_GT(changed, 30) << names[i] << " at (" << x << ", " << y << ")";
+    }
+    Platform::SceneManager::Current().Destroy(lineup);
 }
 
 // The level-up effect: a golden ring and sparks.

@@ -1,5 +1,7 @@
 #include "game/world/TemplateChecks.hpp"
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,14 @@ struct Names {
     std::vector<std::string>& problems;
 };
 
+// An event marks a moment of its clip (the axe's low point, the loose of the bow): a key is authored there.
+bool OnAKey(const Platform::Render::AnimationClip& clip, float time) {
+    for (const auto& curve : clip.curves)
+        for (const auto& key : curve.keys)
+            if (std::abs(key.time - time) < 1e-4f) return true;
+    return false;
+}
+
 void CheckComponent(const Json& component, const std::string& where, const Names& names) {
     if (!component.is_object() || !component.contains("fields") || !component["fields"].is_object()) return;
     const Json& fields = component["fields"];
@@ -30,13 +40,28 @@ void CheckComponent(const Json& component, const std::string& where, const Names
     }
     if (type == "Animator" && fields.contains("controller") && fields["controller"].is_object()) {
         const Json& states = fields["controller"].value("states", Json::array());
-        for (const Json& state : states)
-            if (state.is_object() && state.contains("clip") && state["clip"].is_string()) {
-                const std::string clip = state["clip"].get<std::string>();
-                if (!names.clips.Find(clip))
-                    names.problems.push_back(
-                        fmt::format("{}: state '{}': no animation clip '{}'", where, state.value("name", ""), clip));
+        for (const Json& state : states) {
+            if (!state.is_object()) continue;
+            const std::string name = state.value("name", "");
+            if (!state.contains("clip") || !state["clip"].is_string()) {
+                // A state without a pose leaves the figure frozen in whatever the last one showed.
+                names.problems.push_back(fmt::format("{}: state '{}' plays no animation clip", where, name));
+                continue;
             }
+            const std::string clipName = state["clip"].get<std::string>();
+            const auto clip = names.clips.Find(clipName);
+            if (!clip) {
+                names.problems.push_back(fmt::format("{}: state '{}': no animation clip '{}'", where, name, clipName));
+                continue;
+            }
+            if (state.contains("events") && state["events"].is_array())
+                for (const Json& event : state["events"])
+                    if (event.is_object() && event.contains("time") && event["time"].is_number() &&
+                        !OnAKey(*clip, event["time"].get<float>()))
+                        names.problems.push_back(fmt::format("{}: state '{}': the event '{}' at {} falls on no key of '{}'",
+                                                             where, name, event.value("key", ""),
+                                                             event["time"].get<float>(), clipName));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The checks of what templates and scenes name beyond their own document: the voxel models of their
-// mesh renderers and the animation clips of their animators' states.
+// mesh renderers and the animation clips of their animators' states, every state playing one, its events
+// on keys of its clip.
 #pragma once
 
 #include <string>

@@ -66,6 +66,15 @@ float Animator::Number(int id) const {
     return _floats.count(id) != 0 ? GetFloat(id) : static_cast<float>(GetInteger(id));
 }
 
+bool Animator::Awaits(int trigger) const {
+    if (_state < 0) return false;
+    for (const auto& t : _controller.transitions)
+        if (t.from == AnimatorTransition::AnyState || t.from == _state)
+            for (const auto& c : t.conditions)
+                if (c.mode == AnimatorCondition::Mode::If && c.parameter == trigger) return true;
+    return false;
+}
+
 bool Animator::Passes(const AnimatorTransition& t) const {
     if (t.from != AnimatorTransition::AnyState && t.from != _state) return false;
     if (t.from == AnimatorTransition::AnyState && t.to == _state) {

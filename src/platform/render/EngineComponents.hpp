@@ -40,6 +40,9 @@ public:
     // Whether a trigger is set and not yet consumed; ConsumeTrigger clears it (the state machine's use).
     bool IsTriggerSet(int id) const { return _triggers.count(id) != 0; }
     bool ConsumeTrigger(int id) { return _triggers.erase(id) != 0; }
+    // Whether a transition the current state can take now fires on this trigger: one set while none
+    // can would wait and fire late, after whatever the figure was doing.
+    bool Awaits(int trigger) const;
     void SetBool(int id, bool value) { _bools[id] = value; }
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
     bool GetBool(int id) const;
@@ -158,6 +161,9 @@ public:
     Color sky = SceneLighting{}.sky;
     Color ground = SceneLighting{}.ground;
     SceneLighting GetLighting() const;
+
+protected:
+    bool TakesFramePasses() const override { return false; }
 };
 
 struct Shader {

@@ -90,6 +90,9 @@ public:
     float flash = 0.0f;
     // World-space bounds of the mesh under this object's transform.
     Bounds GetWorldBounds() const;
+
+protected:
+    bool TakesFramePasses() const override { return false; }
 };
 
 struct DrawCall {

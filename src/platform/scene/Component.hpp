@@ -86,6 +86,10 @@ public:
 
 protected:
     Behaviour() = default;
+    // False for a behaviour that only holds what others read (a mesh to draw, a light): it gets its
+    // enable, disable and destroy calls but no place in the per-frame passes (start, updates, focus,
+    // pause, quit, GUI, gizmos), which would visit every part of every figure each frame for nothing.
+    virtual bool TakesFramePasses() const { return true; }
     // Copies the enabled flag; the copy has run no callbacks.
     Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
 

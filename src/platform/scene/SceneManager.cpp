@@ -206,7 +206,9 @@ void SceneManager::SetSceneRecursive(GameObject& object, Scene& scene) {
     for (int i = 0; i < t.GetChildCount(); ++i) SetSceneRecursive(t.GetChild(i).GetGameObject(), scene);
 }
 
-void SceneManager::Register(const std::shared_ptr<Behaviour>& behaviour) { _behaviours.push_back(behaviour); }
+void SceneManager::Register(const std::shared_ptr<Behaviour>& behaviour) {
+    if (behaviour->TakesFramePasses()) _behaviours.push_back(behaviour);
+}
 
 void SceneManager::OnAttached(GameObject& object, Behaviour& behaviour) {
     if (!object._activeInHierarchy) return;
@@ -219,6 +221,7 @@ void SceneManager::OnAttached(GameObject& object, Behaviour& behaviour) {
 
 void SceneManager::RaiseEnable(Behaviour& behaviour) {
     behaviour._live = true;
+    if (!behaviour._started) _startsDue = true;
     behaviour.OnEnable();
 }
 
@@ -348,21 +351,33 @@ void SceneManager::ForEachLive(const std::function<void(Behaviour&)>& call) {
 
 void SceneManager::Update() {
     const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        auto b = _behaviours[i].lock();
-        if (b && b->_live && !b->_started && !b->IsDestroyed()) {
-            b->_started = true;
-            b->Start();
+    // Only a frame after some behaviour went live unstarted looks for ones to start; one that goes live
+    // during these starts is due again next frame.
+    if (_startsDue) {
+        _startsDue = false;
+        for (size_t i = 0; i < count; ++i) {
+            auto b = _behaviours[i].lock();
+            if (b && b->_live && !b->_started && !b->IsDestroyed()) {
+                b->_started = true;
+                b->Start();
+            }
         }
     }
+    bool gone = false;
     for (size_t i = 0; i < count; ++i) {
         auto b = _behaviours[i].lock();
-        if (b && b->_live && b->_started && !b->IsDestroyed()) b->Update();
+        if (!b || b->IsDestroyed())
+            gone = true;
+        else if (b->_live && b->_started)
+            b->Update();
     }
-    std::erase_if(_behaviours, [](const auto& w) {
-        auto b = w.lock();
-        return !b || b->IsDestroyed();
-    });
+    // Only a frame that found a gone behaviour pays for the sweep; one destroyed during the updates is
+    // swept the frame after.
+    if (gone)
+        std::erase_if(_behaviours, [](const auto& w) {
+            auto b = w.lock();
+            return !b || b->IsDestroyed();
+        });
 }
 
 void SceneManager::LateUpdate() {

@@ -107,6 +107,7 @@ private:
     std::shared_ptr<Scene> _keepScene;
     std::weak_ptr<Scene> _active;
     std::vector<std::weak_ptr<Behaviour>> _behaviours;
+    bool _startsDue = false;  // some behaviour went live and has not started
     std::vector<std::pair<int, std::function<void(Scene&)>>> _unloadListeners;
     Subscription _update, _lateUpdate, _events;
     // Reused lists of RefreshActivation, one set per nesting level (callbacks may activate objects),

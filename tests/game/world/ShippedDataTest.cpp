@@ -2,8 +2,13 @@
 // looks up, and its word list holds every word the code puts into ids.
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/world/CodeWords.hpp"
 #include "game/world/GameData.hpp"
@@ -15,6 +20,7 @@
 #include "platform/di/EntryPointLoop.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
+#include "platform/render/AnimationClips.hpp"
 
 using namespace Ecs::Game;
 
@@ -86,6 +92,49 @@ TEST(ShippedData, TheWordListHoldsEveryWordTheCodeUses) {
     EXPECT_EQ(QuestStatistics::Produced(StructureId::Parse("Manufacture.House")).ToString(),
               "Manufacture.House.Produced");
     EXPECT_EQ(StatisticsId::Factory::Require().List().size(), before);
+}
+
+// What the game sets on a figure's animator (the graphs' and the combat code's triggers and bools) leads
+// to a state that plays a clip of its own: no reaction borrows another's pose.
+TEST(ShippedData, EveryParameterTheGameSetsOnAFigureLeadsToAClipOfItsOwn) {
+    using Json = nlohmann::json;
+    struct Figure {
+        const char* Template;
+        std::vector<std::string> Parameters;
+    };
+    const std::vector<std::string> agent{"Walk", "Run", "Alert", "Attack", "Cast", "Hit", "Dead"};
+    const Figure figures[] = {{"templates/Player.json", {"Walk", "Chop", "Bow", "Hit", "IsDead"}},
+                              {"templates/Agent.Boar.json", agent},
+                              {"templates/Agent.Shaman.json", agent},
+                              {"templates/Agent.Imp.json", agent}};
+    const auto store = Platform::Files::ResourceStore::Default();
+    Platform::Render::AnimationClips clips;
+    ASSERT_TRUE(clips.Load(store)) << clips.LoadError();
+    for (const Figure& figure : figures) {
+        const auto bytes = store.Load(figure.Template);
+        ASSERT_TRUE(bytes) << figure.Template;
+        const Json doc = Json::parse(bytes->begin(), bytes->end());
+        const Json* controller = nullptr;
+        for (const Json& component : doc["root"]["components"])
+            if (component["type"] == "Animator") controller = &component["fields"]["controller"];
+        ASSERT_NE(controller, nullptr) << figure.Template;
+        std::map<std::string, std::string> clipOf;
+        std::set<std::string> played;
+        for (const Json& state : (*controller)["states"]) {
+            const std::string clip = state.value("clip", "");
+            EXPECT_NE(clips.Find(clip), nullptr) << figure.Template << " " << state["name"];
+            EXPECT_TRUE(played.insert(clip).second) << figure.Template << ": '" << clip << "' is played twice";
+            clipOf[state["name"].get<std::string>()] = clip;
+        }
+        for (const std::string& parameter : figure.Parameters) {
+            bool found = false;
+            for (const Json& transition : (*controller)["transitions"])
+                for (const Json& condition : transition.value("conditions", Json::array()))
+                    if (condition["parameter"] == parameter && condition["mode"] != "IfNot" && condition["mode"] != "Less")
+                        found = found || clips.Find(clipOf[transition["to"].get<std::string>()]) != nullptr;
+            EXPECT_TRUE(found) << figure.Template << ": '" << parameter << "' leads to no state with a clip";
+        }
+    }
 }
 
 TEST(ShippedData, LoadsThroughTheAssetSystem) {

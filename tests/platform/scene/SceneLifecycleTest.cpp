@@ -137,6 +137,31 @@ TEST_F(SceneLifecycleTest, DisabledBehaviourAwakesButNeitherEnablesNorStartsUnti
     EXPECT_EQ(TakeLog(), (Log{"A.OnDisable"}));
 }
 
+// A behaviour that only holds data (a mesh to draw) is enabled, disabled and destroyed like any other,
+// but no frame pass visits it.
+class Holder : public Recorder {
+public:
+    using Recorder::Recorder;
+
+protected:
+    bool TakesFramePasses() const override { return false; }
+};
+
+TEST_F(SceneLifecycleTest, ABehaviourOutOfTheFramePassesStillEnablesDisablesAndIsDestroyed) {
+    GameObject& a = Make("A");
+    a.AddComponent<Holder>(log);
+    Make("B").AddComponent<Recorder>(log);
+    TakeLog();
+    scenes.Update();
+    scenes.LateUpdate();
+    scenes.SendApplicationPause(true);
+    EXPECT_EQ(TakeLog(), (Log{"B.Start", "B.Update", "B.LateUpdate", "B.Pause"}));
+    a.SetActive(false);
+    a.SetActive(true);
+    scenes.Destroy(a);
+    EXPECT_EQ(TakeLog(), (Log{"A.OnDisable", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
+}
+
 TEST_F(SceneLifecycleTest, DestroyDisablesThenDestroysTheSubtreeAndHandlesReadAbsent) {
     GameObject& p = Make("P");
     GameObject& c = Make("C", &p);
