@@ -144,7 +144,8 @@ TEST_F(WorldTextRun, TheWelcomeSignsWordsStandWhereTheSignIsAndTheGroundHidesThe
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->text, "Welcome, traveller");
     const Vector3 at = sign->GetTransform().GetPosition();
-    ASSERT_TRUE(Teleport(at + Vector3{0.0f, 0.0f, -4.0f}));
+    // North of it: the camera looks north-east, so the sign shows below the player, clear of the HUD.
+    ASSERT_TRUE(Teleport(at + Vector3{0.0f, 0.0f, 5.0f}));
     for (int i = 0; i < 30; ++i) Frame();
 
     const Shot shown = Capture("world-text-welcome");
@@ -169,7 +170,7 @@ TEST_F(WorldTextRun, TheWelcomeSignsWordsStandWhereTheSignIsAndTheGroundHidesThe
     const Shot buried = Capture("world-text-welcome-buried");
     const auto under = Box(buried, at - Vector3{0.0f, 2.0f, 0.0f}, text->characterSize, 6.0f);
     EXPECT_LT(buried.Letters(under[0], under[1], under[2], under[3]), letters / 10);
-    EXPECT_EQ(_front->WorldText().DrawnCount() > 0, true) << "the buried sign is still drawn, only hidden";
+    EXPECT_GT(_front->WorldText().DrawnCount(), 0) << "the buried sign is still drawn, only hidden";
 }
 
 }  // namespace
