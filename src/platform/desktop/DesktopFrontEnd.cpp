@@ -33,6 +33,7 @@ DesktopFrontEnd::DesktopFrontEnd(std::unique_ptr<DesktopWindow> window, SceneMan
                                  Ui::EventSystem& events)
     : _window(std::move(window)),
       _renderer(std::make_unique<GlRenderer>()),
+      _worldText(std::make_unique<WorldTextPass>()),
       _scenes(scenes),
       _loop(loop),
       _events(events) {
@@ -142,6 +143,7 @@ void DesktopFrontEnd::Draw() {
         camera->pixelSize = _size;
         _renderer->clearColor = camera->backgroundColor;
         Render::RenderScene(_scenes, *camera, *_renderer, _gizmos);
+        _worldText->Draw(_scenes, *camera, static_cast<int>(_size.x), static_cast<int>(_size.y));
     } else {
         _renderer->ClearFrame();
     }

@@ -3,7 +3,8 @@
 //
 //   PollInput()  in the loop's Input phase: pointers to the event system, focus and minimize to the loop,
 //                a closed window to a quit request; Input() then holds the keyboard stick and Back.
-//   Render()     in the Render phase: the main camera's view of the scenes, the gizmos, the UI, present.
+//   Render()     in the Render phase: the main camera's view of the scenes, the gizmos, the world's texts,
+//                the UI, present.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/desktop/GlRenderer.hpp"
+#include "platform/desktop/WorldTextPass.hpp"
 
 namespace Platform {
 class PlayerLoop;
@@ -64,12 +66,14 @@ public:
     const DesktopInput& Input() const { return _input; }
     DesktopWindow& Window() { return *_window; }
     GlRenderer& Renderer() { return *_renderer; }
+    const WorldTextPass& WorldText() const { return *_worldText; }
 
 private:
     void Resize();
     void Draw();
     std::unique_ptr<DesktopWindow> _window;
     std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<WorldTextPass> _worldText;
     SceneManager& _scenes;
     PlayerLoop& _loop;
     Ui::EventSystem& _events;

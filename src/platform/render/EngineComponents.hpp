@@ -122,6 +122,10 @@ public:
     std::string TypeName() const override { return "TextMesh"; }
     std::string text;
     Color color = Color::White();
+    // The height of one line in metres, before the object's scale.
+    float characterSize = 0.5f;
+    // Off: the text lies in the object's XY plane, read from its -Z side.
+    bool faceCamera = true;
 };
 
 class MeshFilter : public Component {

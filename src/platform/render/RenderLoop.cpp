@@ -250,6 +250,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<TextMesh>("TextMesh", [](TextMesh& t, const Json& f, DocumentContext& ctx) {
         t.text = GetString(f, "text", "", ctx);
         t.color = GetColor(f, "color", t.color, ctx);
+        t.characterSize = GetFloat(f, "characterSize", t.characterSize, ctx);
+        t.faceCamera = GetBool(f, "faceCamera", t.faceCamera, ctx);
     });
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<NavMeshObstacle>("NavMeshObstacle", [](NavMeshObstacle& n, const Json& f, DocumentContext& ctx) {

@@ -268,6 +268,7 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(const Font& font, char32_t codepoint, f
         std::fill(_pixels.begin(), _pixels.end(), 0);
         _penX = _penY = 1;
         _rowHeight = 0;
+        ++_generation;
     }
     Entry e{_penX, _penY, g.width, g.height, g.left, g.top, g.advance};
     for (int row = 0; row < g.height; ++row)

@@ -121,6 +121,8 @@ public:
     int Size() const { return _size; }
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     std::uint64_t Version() const { return _version; }
+    // Changes each time a full atlas starts again: entries got before then are gone.
+    std::uint64_t Generation() const { return _generation; }
 
 private:
     std::shared_ptr<const Font> _font;
@@ -129,6 +131,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> _entries;
     int _penX = 1, _penY = 1, _rowHeight = 0;
     std::uint64_t _version = 0;
+    std::uint64_t _generation = 0;
 };
 
 }  // namespace Platform::Text
