@@ -14,6 +14,8 @@
 #include "game/world/GameResources.hpp"
 #include "game/world/SoundExtensions.hpp"
 #include "platform/render/EngineComponents.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
 
 namespace Ecs::Game {
 
@@ -113,6 +115,7 @@ bool DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
     }
 
     if (alive->IsYes) Flinch(game, target);
+    if (toPlayer || game.Has<AgentId>(target)) Flash(game, target);
 
     if (!_damageDrawer) return true;
     value.Value = ShownValue(damage, taken);
@@ -133,6 +136,21 @@ void DamageFeature::Flinch(World& game, Entity target) {
     Platform::Render::Animator* animator = slot != nullptr ? slot->Value.Get() : nullptr;
     // A figure mid-strike finishes it: the strike's own event still has to come.
     if (animator != nullptr && animator->Awaits(Hit)) animator->SetTrigger(Hit);
+}
+
+void DamageFeature::Flash(World& game, Entity target) {
+    const AnimatorHandle* handle = game.TryGet<AnimatorHandle>(target);
+    if (handle == nullptr) return;
+    const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle);
+    Platform::Render::Animator* animator = slot != nullptr ? slot->Value.Get() : nullptr;
+    if (animator == nullptr) return;
+    // The figure's body and what it holds; its shadow on the ground stays as it is.
+    Platform::Transform* model = animator->GetTransform().FindChild("Model");
+    if (model == nullptr) return;
+    Platform::GameObject& figure = model->GetGameObject();
+    auto* flash = figure.GetComponent<Platform::Render::MeshFlash>();
+    if (flash == nullptr) flash = &figure.AddComponent<Platform::Render::MeshFlash>();
+    flash->Flash(HitFlashSeconds);
 }
 
 void DamageFeature::PlayHit(World& game, Entity hit, const Damage& damage, Entity target) const {

@@ -35,6 +35,8 @@ public:
     static constexpr double MinimumLifesteal = static_cast<double>(0.1f);
     // Health left at or below this kills.
     static constexpr double DeathThreshold = 0.9;
+    // How long a character's figure takes to fade back from white after a hit.
+    static constexpr float HitFlashSeconds = 0.15f;
 
     DamageFeature(std::shared_ptr<IDamageDrawer> damageDrawer,
                   std::shared_ptr<Tolvar::Statistics::IStatistics> statistics,
@@ -61,6 +63,8 @@ private:
     void PlayHit(World& game, Entity hit, const Damage& damage, Entity target) const;
     // The target's figure flinches (its animator's trigger "Hit") when it lives through a hit.
     static void Flinch(World& game, Entity target);
+    // The figure of a character hit (the player or an agent) flashes white, killing hit or not.
+    static void Flash(World& game, Entity target);
     double Resist(World& game, Entity target, bool isPlayer, double power) const;
 
     float _time = 0.0f;

@@ -12,10 +12,12 @@
 #include "combat/DamageFeature.hpp"
 #include "game/world/GameResources.hpp"
 #include "platform/core/Errors.hpp"
+#include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/scene/Transform.hpp"
 
 namespace CombatTest {
 namespace {
@@ -230,6 +232,69 @@ TEST_F(DamageTest, AFigureThatLivesThroughAHitFlinchesUnlessItIsMidStrike) {
     Hit(boar, 100.0);
     feature->Execute(game);
     EXPECT_FALSE(animator.IsTriggerSet(hit)) << "a killing hit leaves the flinch to the death";
+    GameResources::Animators.Remove(handle);
+}
+
+// A character's figure (the model under its animator's object) washes white as it is hit, the killing
+// hit too, and fades back over the flash's time; its shadow never flashes, nor does a figure that is no
+// character (a tree), and a figure put away mid-flash (pooled) comes back unflashed.
+TEST_F(DamageTest, AHitCharactersFigureFlashesWhiteAndFadesBack) {
+    using Platform::Render::MeshRenderer;
+    Platform::PlayerLoop loop;  // 60 frames a second
+    Platform::SceneManager scenes;
+    Platform::GameObject& root = scenes.CreateGameObject("Wolf");
+    auto& animator = root.AddComponent<Platform::Render::Animator>();
+    const auto part = [&](const char* name, Platform::GameObject& parent) -> MeshRenderer& {
+        Platform::GameObject& object = scenes.CreateGameObject(name);
+        object.GetTransform().SetParent(&parent.GetTransform());
+        return object.AddComponent<MeshRenderer>();
+    };
+    MeshRenderer& body = part("Model", root);
+    MeshRenderer& head = part("Head", body.GetGameObject());
+    MeshRenderer& shadow = part("Shadow", root);
+    const auto handle = GameResources::Animators.Add({Platform::Weak<Platform::Render::Animator>::From(&animator)});
+
+    const Ecs::Entity tree = AddTarget(50.0);
+    game.Add(tree, handle);
+    Hit(tree, 5.0);
+    feature->Execute(game);
+    EXPECT_EQ(body.flash, 0.0f) << "no character";
+
+    const Ecs::Entity wolf = AddWolf(50.0);
+    game.Add(wolf, handle);
+    Hit(wolf, 5.0);
+    feature->Execute(game);
+    EXPECT_EQ(body.flash, 1.0f);
+    EXPECT_EQ(head.flash, 1.0f);
+    EXPECT_EQ(shadow.flash, 0.0f);
+    loop.RunFrames(3);  // 0.05 of the 0.15 s
+    EXPECT_NEAR(body.flash, 1.0f - 3.0f / 9.0f, 1e-3f);
+    EXPECT_EQ(head.flash, body.flash);
+    loop.RunFrames(7);  // past the end
+    EXPECT_EQ(body.flash, 0.0f);
+    EXPECT_EQ(head.flash, 0.0f);
+    const auto* flash = body.GetComponent<Platform::Render::MeshFlash>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FALSE(flash->IsFading());
+
+    Hit(wolf, 5.0);
+    feature->Execute(game);
+    loop.RunFrames(2);
+    ASSERT_GT(body.flash, 0.5f);
+    root.SetActive(false);  // into the pool
+    EXPECT_EQ(body.flash, 0.0f);
+    EXPECT_EQ(head.flash, 0.0f);
+    EXPECT_FALSE(flash->IsFading());
+    root.SetActive(true);
+    loop.RunFrames(2);
+    EXPECT_EQ(body.flash, 0.0f) << "spawned anew, unflashed";
+
+    Hit(wolf, 10000.0);
+    feature->Execute(game);
+    EXPECT_FALSE(game.Get<Alive>(wolf).IsYes);
+    EXPECT_EQ(body.flash, 1.0f) << "the killing hit flashes too";
+    loop.RunFrames(10);
+    EXPECT_EQ(body.flash, 0.0f);
     GameResources::Animators.Remove(handle);
 }
 

@@ -292,8 +292,14 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
     EXPECT_EQ(fainted["player"]["health"].get<double>(), 0.0);
     EXPECT_EQ(fainted["windows"], (Json{"Death", "Hud"}));
     EXPECT_EQ(Count(fainted["bag"], "Resource.Wood.Block"), 9.0);
+    const Ecs::Game::AnimatorSlot* slot =
+        Ecs::Game::GameResources::Animators.TryGet(Game().Get<Ecs::Game::AnimatorHandle>(Player()));
+    ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
+    const Platform::Render::Animator& animator = *slot->Value.Get();
+    EXPECT_EQ(animator.GetCurrentStateName(), "Faint") << "the figure lies in its faint clip";
     Platform::Ui::EventSystem().Tap(*close);
     RunTo(frames + 3 * 60);
+    EXPECT_EQ(animator.GetCurrentStateName(), "Idle") << "up again";
     const Json revived = Report();
     EXPECT_TRUE(revived["player"]["alive"].get<bool>());
     EXPECT_EQ(revived["windows"], Json{"Hud"});

@@ -401,6 +401,68 @@ TEST(WorldDrawnRun, EveryAuthoredModelIsDrawnInALineupBeforeTheCamera) {
     Platform::SceneManager::Current().Destroy(lineup);
 }
 
+// A figure washed white by a hit: every channel near full.
+bool NearWhite(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+
+// A hit on the player flashes its figure white in the frames right after it, and a moment later the
+// figure is in its own colours again.
+TEST(WorldDrawnRun, AHitPlayersFigureFlashesWhiteAndFadesBack) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Json report;
+    const Shot calm = game.Capture("world-player-flash-before", report);
+    ReportCamera camera(report["camera"]);
+    const Platform::Vector2 chest =
+        camera.Pixel(VectorOf(report["player"]["position"]) + Platform::Vector3{0, 1.0f, 0});
+    const int x = static_cast<int>(chest.x), y = static_cast<int>(chest.y);
+    const auto white = [&](const Shot& shot) { return shot.Count(x - 40, y - 60, x + 40, y + 50, NearWhite); };
+    EXPECT_LT(white(calm), 20) << "at (" << x << ", " << y << ")";
+    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
+    Ecs::Game::Damage light;
+    light.Power = 1.0;
+    light.Type = Ecs::Game::EInstrumentType::Sword;
+    damage->Deal(game.Player(), game.Player(), light, 1.0f);
+    game.Frame();
+    const Shot hit = game.Capture("world-player-flash", report);
+    EXPECT_GT(white(hit), 300) << "at (" << x << ", " << y << ")";
+    EXPECT_GT(white(hit), white(calm) + 300);
+    for (int i = 0; i < 30; ++i) game.Frame();
+    const Shot after = game.Capture("world-player-flash-after", report);
+    EXPECT_LT(white(after), 20);
+    EXPECT_GT(after.Count(x - 40, y - 40, x + 40, y + 40, Tunic), 40) << "the tunic's blue again";
+}
+
+// The player knocked out lies down in its faint clip: the rig turned onto its back, the figure kept
+// (agents sink away in their death clip; the player only faints).
+TEST(WorldDrawnRun, AFaintedPlayerLiesOnTheGround) {
+    WindowedGame game;
+    for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
+    Ecs::World& world = game.Game();
+    const Ecs::Game::AnimatorSlot* slot =
+        Ecs::Game::GameResources::Animators.TryGet(world.Get<Ecs::Game::AnimatorHandle>(game.Player()));
+    ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
+    const Platform::Render::Animator& animator = *slot->Value.Get();
+    Platform::Transform* rig = animator.GetTransform().Find("Model/Rig");
+    ASSERT_NE(rig, nullptr);
+    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
+    Ecs::Game::Damage heavy;
+    heavy.Power = 100000.0;
+    heavy.Type = Ecs::Game::EInstrumentType::Sword;
+    damage->Deal(game.Player(), game.Player(), heavy, 1.0f);
+    for (int i = 0; i < 180 && animator.GetCurrentStateName() != "Faint"; ++i) game.Frame();
+    ASSERT_EQ(animator.GetCurrentStateName(), "Faint");
+    for (int i = 0; i < 90; ++i) game.Frame();  // the clip plays out
+    Json report;
+    game.Capture("world-player-faint", report);
+    EXPECT_FALSE(report["player"]["alive"].get<bool>());
+    EXPECT_EQ(animator.GetCurrentStateName(), "Faint");
+    // Lying on its back: the rig's up now points along the ground, not at the sky.
+    const Platform::Vector3 up = rig->Up();
+    EXPECT_LT(std::abs(up.y), 0.2f) << up.x << " " << up.y << " " << up.z;
+    EXPECT_GT(rig->GetPosition().y - world.Get<Ecs::Game::Position>(game.Player()).Vector.y, 0.05f)
+        << "lying on the ground, not sunk into it";
+}
+
 // The level-up effect: a golden ring and sparks.
 bool Gold(Rgb c) { return c.r > 180 && c.g > 130 && c.b < 120 && c.r > c.b + 90; }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
 
 namespace Platform::Render {
 
@@ -266,6 +267,45 @@ void Animator::OnEnable() {
 
 void Animator::Update() {
     if (PlayerLoop* loop = PlayerLoop::Current()) Step(loop->Time().DeltaTime);
+}
+
+namespace {
+void CollectRenderers(const GameObject& object, std::vector<Weak<MeshRenderer>>& out) {
+    for (const auto& c : object.GetComponentList())
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r != nullptr && !r->IsDestroyed())
+            out.push_back(Weak<MeshRenderer>::From(r));
+    const Transform& t = object.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i) CollectRenderers(t.GetChild(i).GetGameObject(), out);
+}
+}  // namespace
+
+void MeshFlash::Flash(float seconds) {
+    PlayerLoop* loop = PlayerLoop::Current();
+    if (loop == nullptr || !IsActiveAndEnabled()) return;
+    if (_renderersAt != HierarchyChanges::Count()) {
+        _renderers.clear();
+        CollectRenderers(GetGameObject(), _renderers);
+        _renderersAt = HierarchyChanges::Count();
+    }
+    _duration = std::max(seconds, 1e-3f);
+    Apply(1.0f);
+    if (_fade.Active()) return;
+    _fade = loop->Add(LoopPhase::LateUpdate, "MeshFlash", [this, loop] {
+        const float left = _amount - loop->Time().DeltaTime / _duration;
+        Apply(std::max(left, 0.0f));
+        if (left <= 0.0f) _fade.Reset();
+    });
+}
+
+void MeshFlash::OnDisable() {
+    _fade.Reset();
+    Apply(0.0f);
+}
+
+void MeshFlash::Apply(float amount) {
+    _amount = amount;
+    for (const auto& renderer : _renderers)
+        if (MeshRenderer* r = renderer.Get()) r->flash = amount;
 }
 
 SceneLighting Light::GetLighting() const {

@@ -3,6 +3,7 @@
 // - Animator: parameters by hashed name (trigger, bool, int, float), pivot weight; `FireEvent` delivers
 //   an animation event to the object's IAnimationEventReceiver behaviours in component order.
 // - LineRenderer, SpriteRenderer, TextMesh, MeshFilter, Light: plain values.
+// - MeshFlash: washes the mesh renderers on its object and below towards white, then fades them back.
 // - NavMeshObstacle: a box (centre and size, in the object's space) and its enabled flag.
 // - Shader keywords: a process-wide set of enabled global keywords.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include "platform/core/Color.hpp"
 #include "platform/core/Quaternion.hpp"
+#include "platform/core/Subscription.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -132,6 +134,35 @@ class MeshFilter : public Component {
 public:
     std::string TypeName() const override { return "MeshFilter"; }
     std::shared_ptr<Mesh> mesh;
+};
+
+// A figure's flash as it is hit: its renderers (on this object and below, inactive ones too) wash fully
+// white at once and fade back linearly over the game's time. Flashing again starts over. Disabled (a
+// figure despawned into its pool) it leaves them unflashed. The renderers are looked up again only when
+// the hierarchy changed since; fading allocates nothing. Without a current frame loop nothing flashes,
+// since nothing would fade it.
+class MeshFlash : public Behaviour {
+public:
+    MeshFlash() = default;
+    // A copy starts unflashed.
+    MeshFlash(const MeshFlash& other) : Behaviour(other) {}
+    std::string TypeName() const override { return "MeshFlash"; }
+    void Flash(float seconds);
+    // From 1 just after a flash down to 0.
+    float Amount() const { return _amount; }
+    bool IsFading() const { return _fade.Active(); }
+    void OnDisable() override;
+
+protected:
+    bool TakesFramePasses() const override { return false; }
+
+private:
+    void Apply(float amount);
+    std::vector<Weak<MeshRenderer>> _renderers;
+    std::uint64_t _renderersAt = 0;  // the hierarchy's change count they were found at
+    float _amount = 0.0f;
+    float _duration = 0.0f;
+    Subscription _fade;
 };
 
 // A box cut out of the navigation mesh while active and enabled. Each one announces itself when it is

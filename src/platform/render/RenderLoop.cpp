@@ -254,6 +254,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         t.faceCamera = GetBool(f, "faceCamera", t.faceCamera, ctx);
     });
     registry.Register<MeshFilter>("MeshFilter");
+    registry.Register<MeshFlash>("MeshFlash");
     registry.Register<NavMeshObstacle>("NavMeshObstacle", [](NavMeshObstacle& n, const Json& f, DocumentContext& ctx) {
         n.SetEnabled(GetBool(f, "enabled", true, ctx));
         n.center = GetVector3(f, "center", n.center, ctx);
