@@ -92,7 +92,7 @@ TEST_F(FsmBuildTest, AFailedBuildReleasesTheUnfinishedBrainAndLaterBuildsWork) {
     // Graphs made in code skip the document checks; the builder still has to clean up.
     auto broken =
         Graph(Json::array({Start(1), Node(1, "A", "IdleNode"), Node(2, "B", "IdleNode")}), Json::array(), "broken");
-    broken->Nodes[1].Outputs.push_back(Connection{{1, 1}, {42, 1}, false, "", std::make_shared<ConditionList>()});
+    broken->Nodes[1].Outputs.push_back(Connection{{1, 1}, {42, 1}, false, "", std::make_shared<ConditionList>(), nullptr});
     auto noStart = Graph(Json::array({Start(1), Node(1, "A", "IdleNode")}), Json::array(), "no start");
     noStart->Nodes.erase(noStart->Nodes.begin());
     auto duplicate =
