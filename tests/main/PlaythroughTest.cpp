@@ -167,7 +167,9 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
     EXPECT_LE(level, expected["player"]["level"][1].get<int>());
     EXPECT_EQ(report["windows"], expected["windows"]);
     for (const char* exact : {"blockedStructures", "bangs"})
-        if (expected.contains(exact)) EXPECT_EQ(report[exact], expected[exact]) << exact;
+        if (expected.contains(exact)) {
+            EXPECT_EQ(report[exact], expected[exact]) << exact;
+        }
 }
 
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
