@@ -24,6 +24,21 @@ using Platform::Vector3;
 using namespace Nodes;
 
 namespace {
+
+// The heading of the rotation that looks along d (its Euler y, in [0, 360)). Every chasing agent
+// turns each frame, so the rotation is skipped where its yaw is plainly atan2(x, z): not looking
+// almost straight up or down, where the rotation's own answer is kept, as it is for a zero d.
+float YawTowards(Vector3 d) {
+    const float horizontal = d.x * d.x + d.z * d.z, all = horizontal + d.y * d.y;
+    float yaw;
+    if (all > 1e-8f && horizontal > 1e-3f * all) {
+        yaw = std::atan2(d.x, d.z) * Platform::Mathf::Rad2Deg;
+        if (yaw < 0.0f) yaw += 360.0f;
+        return yaw >= 360.0f ? 0.0f : yaw;
+    }
+    yaw = std::fmod(Platform::Quaternion::LookRotation(d).EulerAngles().y, 360.0f);
+    return yaw < 0.0f ? yaw + 360.0f : yaw;
+}
 constexpr float RadiansToDegrees = 57.29578f;
 
 Vector3 Direction(Vector3 d) {
@@ -352,11 +367,7 @@ void LookAtTarget::Execute(Entity brain) {
     const EntityReference target = FsmExtensions::GetVariable<EntityReference>(brain, _gameEntity);
     if (!target.IsAlive()) return;
     const Entity agent = OwnerOf(brain);
-    const Vector3 d = PositionOf(target.Entity) - PositionOf(agent);
-    float yaw = Platform::Quaternion::LookRotation(d).EulerAngles().y;
-    yaw = std::fmod(yaw, 360.0f);
-    if (yaw < 0.0f) yaw += 360.0f;
-    WorldOf(agent).Get<Game::Angle>(agent).Value = yaw;
+    WorldOf(agent).Get<Game::Angle>(agent).Value = YawTowards(PositionOf(target.Entity) - PositionOf(agent));
 }
 void LookAtTarget::Read(FieldReader& fields) { _gameEntity = fields.Reference<EntityReference>("gameEntity"); }
 void LookAtTarget::Write(FieldWriter& fields) const { fields.Reference("gameEntity", _gameEntity); }

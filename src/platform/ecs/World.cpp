@@ -54,19 +54,17 @@ World& World::Create() {
     auto& worlds = Worlds();
     if (worlds.size() >= MaxWorlds) throw WorldException("Too many worlds: indices are not reused");
     worlds.push_back(std::unique_ptr<World>(new World(static_cast<std::int16_t>(worlds.size()))));
+    _byIndex.push_back(worlds.back().get());
     return *worlds.back();
-}
-
-World* World::Get(int index) {
-    auto& worlds = Worlds();
-    if (index < 0 || static_cast<std::size_t>(index) >= worlds.size()) return nullptr;
-    return worlds[static_cast<std::size_t>(index)].get();
 }
 
 void World::Destroy(World& world) {
     auto& worlds = Worlds();
     const auto index = static_cast<std::size_t>(world._id);
-    if (index < worlds.size() && worlds[index].get() == &world) worlds[index].reset();
+    if (index < worlds.size() && worlds[index].get() == &world) {
+        _byIndex[index] = nullptr;
+        worlds[index].reset();
+    }
 }
 
 std::vector<World*> World::All() {
@@ -81,13 +79,6 @@ World::World(std::int16_t id) : _id(id), _serial(NextSerial()) { ArchetypeFor({}
 World::~World() = default;
 
 // ---------------------------------------------------------------- entities
-
-const World::Record* World::Find(Entity entity) const {
-    if (entity.WorldId != _id || entity.Id < 0 || static_cast<std::size_t>(entity.Id) >= _records.size())
-        return nullptr;
-    const Record& r = _records[static_cast<std::size_t>(entity.Id)];
-    return r.Arch ? &r : nullptr;
-}
 
 World::Record& World::Require(Entity entity) {
     const Record* r = Find(entity);
@@ -197,7 +188,7 @@ void World::ThrowMissing(Entity entity, int typeId) const {
                                     ComponentInfoOf(typeId).Name);
 }
 
-void* World::Locate(Entity entity, int typeId, bool required) {
+void* World::LocateSlow(Entity entity, int typeId, bool required) {
     const Record* r = Find(entity);
     if (!r) {
         if (required) throw MissingComponentException("Entity " + entity.ToString() + " is not alive");
@@ -206,11 +197,6 @@ void* World::Locate(Entity entity, int typeId, bool required) {
     void* p = ValueAt(*r->Arch, r->Row, typeId);
     if (!p && required) ThrowMissing(entity, typeId);
     return p;
-}
-
-bool World::HasType(Entity entity, int typeId) const {
-    const Record* r = Find(entity);
-    return r && r->Arch->Has(typeId);
 }
 
 void World::SetErased(Entity entity, int typeId, void* value) {

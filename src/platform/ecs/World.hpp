@@ -72,7 +72,10 @@ struct QueryCache {
 class World {
 public:
     static World& Create();
-    static World* Get(int index);
+    static World* Get(int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < _byIndex.size() ? _byIndex[static_cast<std::size_t>(index)]
+                                                                               : nullptr;
+    }
     static void Destroy(World& world);
     // Every live world in index order.
     static std::vector<World*> All();
@@ -100,7 +103,10 @@ public:
     bool Has(Entity entity) const {
         return HasType(entity, ComponentId<T>());
     }
-    bool HasType(Entity entity, int typeId) const;
+    bool HasType(Entity entity, int typeId) const {
+        const Record* r = Find(entity);
+        return r && r->Arch->Has(typeId);
+    }
     template <class T>
     T& Get(Entity entity) {
         return *static_cast<T*>(Locate(entity, ComponentId<T>(), true));
@@ -208,9 +214,23 @@ private:
         return typeId < static_cast<int>(lists.size()) && !lists[static_cast<std::size_t>(typeId)].empty();
     }
 
-    const Record* Find(Entity entity) const;
+    // Inline, as component reads by entity are most of what per-frame systems do.
+    const Record* Find(Entity entity) const {
+        if (entity.WorldId != _id || entity.Id < 0 || static_cast<std::size_t>(entity.Id) >= _records.size())
+            return nullptr;
+        const Record& r = _records[static_cast<std::size_t>(entity.Id)];
+        return r.Arch ? &r : nullptr;
+    }
     Record& Require(Entity entity);
-    void* Locate(Entity entity, int typeId, bool required);
+    void* Locate(Entity entity, int typeId, bool required) {
+        if (const Record* r = Find(entity)) {
+            const std::int16_t slot = r->Arch->Slot(typeId);
+            if (slot >= 0) return r->Arch->ColumnAt(slot).At(r->Row);
+        }
+        return LocateSlow(entity, typeId, required);
+    }
+    // Tags, dead entities and missing components.
+    void* LocateSlow(Entity entity, int typeId, bool required);
     void* ValueAt(Archetype& arch, std::uint32_t row, int typeId);
     [[noreturn]] void ThrowMissing(Entity entity, int typeId) const;
 
@@ -249,6 +269,9 @@ private:
     friend class CommandBuffer;
     Entity CreateFromValues(std::vector<int> sortedTypes, std::span<void* const> valuesBySortedType,
                             std::span<const int> addedOrder);
+
+    // By index, null once destroyed; the owning list is in World.cpp.
+    static inline std::vector<World*> _byIndex;
 
     std::int16_t _id;
     std::uint64_t _serial;
