@@ -3,7 +3,8 @@
 // the figures walk, the boars and imps go about) for 720 frames, the same frames in every run. In a
 // window at 1280 x 720 and 1920 x 1080 (SDL's off-screen driver without a display; Mesa's software
 // renderer) and headless. Each iteration is a whole frame: the game's systems, the animators and
-// particles, and in a window the world's and the interface's draws and the present. Reported: the mean
+// particles, and in a window the world's and the interface's draws and the present, which waits until
+// the software renderer has drawn the frame as a display's does. Reported: the mean
 // frame ("Time", wall clock; the budget to compare with 16.7 ms, and 8 ms at 1920 x 1080), the worst
 // frame, and the processor time of the whole process per frame ("cpu_ms": the main thread and the
 // renderer's threads; what the frame costs the machine, less swayed by other programs than the wall

@@ -19,6 +19,7 @@ namespace Platform::Desktop {
 struct DesktopWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool finishOnPresent = false;
     ~State() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -28,14 +29,13 @@ struct DesktopWindow::State {
 
 namespace {
 
-// Mesa's software rasterizer starts a thread per processor unless told otherwise. The game's frame
-// asks it for a few milliseconds of one processor's shading, so four threads bring that below the
-// main thread's own part of the frame; more only add wake-ups every frame and take processors from
-// the game's workers and from other programs, which makes the frame slower on a busy machine. Read
-// when the GL context is made; a value the user set is kept, and other drivers ignore it.
+// Mesa's software rasterizer starts a thread per processor unless told otherwise. Its shading is
+// most of a window frame (tens of milliseconds of processor time at 1920 x 1080), so it gets every
+// processor but the one the game's main thread runs on. Read when the GL context is made; a value
+// the user set is kept, and other drivers ignore it.
 void LimitSoftwareRasterizerThreads() {
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned threads = std::clamp(processors - 1, 1u, 4u);
+    const unsigned threads = std::clamp(processors - 1, 1u, 16u);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
@@ -68,6 +68,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
         return nullptr;
     }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    // A display's present waits until the frame is drawn; the off-screen driver's shows nothing and
+    // waits for nothing, so the software rasterizer would keep hundreds of frames queued and draw
+    // them at once when something reads a texture back or replaces one (seconds-long stalls).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    window->_state->finishOnPresent = driver && std::strcmp(driver, "offscreen") == 0;
     return window;
 }
 
@@ -230,7 +235,10 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
     input.keyboardAxes = length > 1.0f ? Vector2{axes.x / length, axes.y / length} : axes;
 }
 
-void DesktopWindow::Present() { SDL_GL_SwapWindow(_state->window); }
+void DesktopWindow::Present() {
+    SDL_GL_SwapWindow(_state->window);
+    if (_state->finishOnPresent) glFinish();
+}
 
 std::vector<std::uint8_t> DesktopWindow::ReadPixels(int& width, int& height) const {
     const Vector2 size = Size();
