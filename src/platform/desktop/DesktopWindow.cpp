@@ -20,7 +20,9 @@ struct DesktopWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool finishOnPresent = false;
+    GLsync previousFrame = nullptr;
     ~State() {
+        if (previousFrame) glDeleteSync(previousFrame);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -68,9 +70,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
         return nullptr;
     }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    // A display's present waits until the frame is drawn; the off-screen driver's shows nothing and
-    // waits for nothing, so the software rasterizer would keep hundreds of frames queued and draw
-    // them at once when something reads a texture back or replaces one (seconds-long stalls).
+    // A display's present holds back a frame until the one before is drawn; the off-screen driver's
+    // shows nothing and waits for nothing, so the software rasterizer would keep hundreds of frames
+    // queued and draw them at once when a texture is replaced (seconds-long stalls).
     const char* driver = SDL_GetCurrentVideoDriver();
     window->_state->finishOnPresent = driver && std::strcmp(driver, "offscreen") == 0;
     return window;
@@ -237,7 +239,15 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
 
 void DesktopWindow::Present() {
     SDL_GL_SwapWindow(_state->window);
-    if (_state->finishOnPresent) glFinish();
+    if (!_state->finishOnPresent) return;
+    // One frame in flight, as a display's swap chain keeps: this frame is handed to the rasterizer
+    // and the last one waited for, so the next frame's work overlaps this one's drawing.
+    glFlush();
+    if (_state->previousFrame) {
+        glClientWaitSync(_state->previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+        glDeleteSync(_state->previousFrame);
+    }
+    _state->previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<std::uint8_t> DesktopWindow::ReadPixels(int& width, int& height) const {
