@@ -38,7 +38,8 @@ void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get
 // ---------------------------------------------------------------- tick
 
 namespace {
-void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination);
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination,
+              InstanceId destinationId);
 }  // namespace
 
 FsmFeature::FsmFeature(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmStateStrategy> stateStrategy)
@@ -102,7 +103,11 @@ void FsmFeature::Execute() {
 void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
     const FsmResources::BrainObjects& objects = FsmResources::ObjectsOfBrain(brain);
     const bool known = objects.CurrentId == currentId;
-    const bool triggered = !objects.Triggers->empty();
+    bool triggered = false;
+    if (objects.MaybeTriggered) {
+        triggered = !objects.Triggers->empty();
+        if (!triggered) FsmResources::NoteTriggersTaken(brain);
+    }
     FsmResources::SetRunning(brain, objects.Board);
     const Entity current = known ? objects.Current : _fsm->GetStateWithId(currentId);
 
@@ -124,6 +129,7 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
             }
         }
         FsmResources::GetTransitionTriggers(brain).clear();
+        FsmResources::NoteTriggersTaken(brain);
         if (fired) return;
     }
 
@@ -146,7 +152,7 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
                 // The condition may have made or ended brains: then the destination is looked up again.
                 if (generation != FsmResources::Generation())
                     destination = _fsm->GetStateWithId(transition.Destination);
-                SwitchTo(*_fsm, *_stateStrategy, brain, current, destination);
+                SwitchTo(*_fsm, *_stateStrategy, brain, current, destination, transition.Destination);
                 return;
             }
         }
@@ -164,8 +170,10 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
 }
 
 namespace {
-// The state switch once the destination is known: exit, timer, current state, enter.
-void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination) {
+// The state switch once the destination is known: exit, timer, current state, enter. The
+// destination was found by its id, so the id is not read back from it.
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination,
+              InstanceId destinationId) {
     World& brains = fsm.Brains();
     World& states = fsm.States();
     if (const CurrentState* current = brains.TryGet<CurrentState>(brain)) {
@@ -181,13 +189,14 @@ void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity
         states.Set(destination, now);
     else
         states.Add(destination, now);
-    brains.Get<CurrentState>(brain).Id = states.Get<InstanceId>(destination);
+    brains.Get<CurrentState>(brain).Id = destinationId;
     strategy.Enter(brain, destination);
 }
 }  // namespace
 
 void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
-    SwitchTo(*_fsm, *_stateStrategy, brain, currentState, _fsm->GetStateWithId(transition.Destination()));
+    SwitchTo(*_fsm, *_stateStrategy, brain, currentState, _fsm->GetStateWithId(transition.Destination()),
+             transition.Destination());
 }
 
 void FsmFeature::Fail(Entity brain, const char* step) {

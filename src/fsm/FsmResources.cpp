@@ -97,7 +97,11 @@ INode& FsmResources::GetStateBlueprint(Entity state) {
     if (!node) throw Tolvar::Extensions::NullReferenceException("State " + state.ToString() + " has no node payload");
     return *node;
 }
-TriggerList& FsmResources::GetTransitionTriggers(Entity brain) { return Behind(brain, TransitionTriggers()); }
+TriggerList& FsmResources::GetTransitionTriggers(Entity brain) {
+    TriggerList& triggers = Behind(brain, TransitionTriggers());
+    if (Cached<BrainObjects>* c = CachedBrain(brain)) c->Objects.MaybeTriggered = true;
+    return triggers;
+}
 Blackboard& FsmResources::GetBlackboard(Entity brain) { return Behind(brain, Blackboards()); }
 RememberList& FsmResources::GetVariablesToRemember(Entity brain) { return Behind(brain, VariablesToRemember()); }
 

@@ -62,6 +62,9 @@ struct StateObjects {
 struct BrainObjects {
     Blackboard* Board = nullptr;
     TriggerList* Triggers = nullptr;
+    // False once the tick found the list empty and nobody has asked for it since: the tick then
+    // skips the list, which lies elsewhere in memory, for the many brains sent nothing.
+    bool MaybeTriggered = true;
     // The current state as the tick last found it, with a copy of its objects.
     InstanceId CurrentId = InstanceId::None;
     Entity Current = Entity::Null;
@@ -95,6 +98,7 @@ struct FsmResources {
     static TransitionList& GetTransitions(Entity state);
     static TriggerMap& GetTransitionsWithTrigger(Entity state);
     static INode& GetStateBlueprint(Entity state);
+    // Every hand-out of the list counts as a possible write (see BrainObjects::MaybeTriggered).
     static TriggerList& GetTransitionTriggers(Entity brain);
     static Blackboard& GetBlackboard(Entity brain);
     static RememberList& GetVariablesToRemember(Entity brain);
@@ -141,6 +145,10 @@ struct FsmResources {
     // What the tick keeps of the brain and of the state. The reference holds until the next brain
     // or state is looked up for the first time since a change: copy what is needed across calls
     // that may run nodes.
+    // The tick emptied the brain's trigger list, or found it empty.
+    static void NoteTriggersTaken(Entity brain) {
+        if (Cached<BrainObjects>* c = CachedBrain(brain)) c->Objects.MaybeTriggered = false;
+    }
     static const BrainObjects& ObjectsOfBrain(Entity brain) {
         if (const Cached<BrainObjects>* c = CachedBrain(brain)) return c->Objects;
         return FillBrain(brain);

@@ -21,10 +21,8 @@ SingleInstanceEntity::SingleInstanceEntity(const QueryDescription& query, World&
 Parent::Parent(Entity entity) : Reference(ArchExtensions::GetWorld(entity).Reference(entity)) {}
 Target::Target(Entity entity) : Reference(ArchExtensions::GetWorld(entity).Reference(entity)) {}
 
-World& ArchExtensions::GetWorld(Entity entity) {
-    World* world = World::Get(entity.WorldId);
-    if (!world) throw Platform::Ecs::WorldException("No world with index " + std::to_string(entity.WorldId));
-    return *world;
+void ArchExtensions::ThrowNoWorld(Entity entity) {
+    throw Platform::Ecs::WorldException("No world with index " + std::to_string(entity.WorldId));
 }
 
 namespace {

@@ -18,7 +18,11 @@ namespace Ecs {
 
 struct ArchExtensions {
     // The world with the entity's world index; WorldException when it no longer exists.
-    static World& GetWorld(Entity entity);
+    static World& GetWorld(Entity entity) {
+        World* world = World::Get(entity.WorldId);
+        if (!world) ThrowNoWorld(entity);
+        return *world;
+    }
     static void Destroy(Entity entity) { GetWorld(entity).Destroy(entity); }
     static bool IsNull(Entity entity) { return entity == Entity::Null; }
 
@@ -89,6 +93,9 @@ struct ArchExtensions {
         }();
         return query;
     }
+
+private:
+    [[noreturn, gnu::cold]] static void ThrowNoWorld(Entity entity);
 };
 
 }  // namespace Ecs
