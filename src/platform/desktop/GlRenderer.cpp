@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Texture2D.hpp"
+#include "platform/desktop/GlProgram.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -122,42 +122,13 @@ void main() {
     else outColor = vColor;
 })";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("OpenGL shader: ") + log);
-    }
-    return shader;
-}
-
-GLuint Program(const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("OpenGL program did not link");
-    return program;
-}
-
 }  // namespace
 
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProj = -1, towardsSun = -1, sun = -1, sky = -1, ground = -1, texture = -1;
     void Make(const char* fragment) {
-        id = Program(MeshVertex, fragment);
+        id = LinkProgram(MeshVertex, fragment);
         viewProj = glGetUniformLocation(id, "uViewProj");
         towardsSun = glGetUniformLocation(id, "uTowardsSun");
         sun = glGetUniformLocation(id, "uSun");
@@ -225,9 +196,9 @@ GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
     _gl->textured.Make(TexturedFragment);
     _gl->cutout.Make(CutoutFragment);
     _gl->colored.Make(ColoredFragment);
-    _gl->line = Program(LineVertex, LineFragment);
+    _gl->line = LinkProgram(LineVertex, LineFragment);
     _gl->lineViewProj = glGetUniformLocation(_gl->line, "uViewProj");
-    _gl->ui = Program(UiVertex, UiFragment);
+    _gl->ui = LinkProgram(UiVertex, UiFragment);
     _gl->uiScreen = glGetUniformLocation(_gl->ui, "uScreen");
     _gl->uiTexture = glGetUniformLocation(_gl->ui, "uTexture");
     glGenBuffers(1, &_gl->instanceVbo);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include <epoxy/gl.h>
 
+#include "platform/desktop/GlProgram.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -36,20 +36,6 @@ void main() {
     outColor = vec4(vColor.rgb, a);
 })";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("OpenGL shader: ") + log);
-    }
-    return shader;
-}
-
 // Glyphs are rasterised once at this size and scaled with the text: signs are seen from a few metres,
 // where a line spans tens of pixels, and linear filtering keeps the smaller ones smooth.
 constexpr float RasterPixels = 48.0f;
@@ -67,18 +53,8 @@ struct WorldTextPass::Gl {
 };
 
 WorldTextPass::WorldTextPass()
-    : _gl(std::make_unique<Gl>()),
-      _atlas(std::make_unique<Text::GlyphAtlas>(Text::Font::Default(), AtlasPixels)) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, TextVertex), fs = Compile(GL_FRAGMENT_SHADER, TextFragment);
-    _gl->program = glCreateProgram();
-    glAttachShader(_gl->program, vs);
-    glAttachShader(_gl->program, fs);
-    glLinkProgram(_gl->program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_gl->program, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("OpenGL program did not link");
+    : _gl(std::make_unique<Gl>()), _atlas(std::make_unique<Text::GlyphAtlas>(Text::Font::Default(), AtlasPixels)) {
+    _gl->program = LinkProgram(TextVertex, TextFragment);
     _gl->viewProj = glGetUniformLocation(_gl->program, "uViewProj");
     _gl->sampler = glGetUniformLocation(_gl->program, "uTexture");
     glGenVertexArrays(1, &_gl->vao);

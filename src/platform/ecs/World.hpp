@@ -73,8 +73,9 @@ class World {
 public:
     static World& Create();
     static World* Get(int index) {
-        return index >= 0 && static_cast<std::size_t>(index) < _byIndex.size() ? _byIndex[static_cast<std::size_t>(index)]
-                                                                               : nullptr;
+        return index >= 0 && static_cast<std::size_t>(index) < _byIndex.size()
+                   ? _byIndex[static_cast<std::size_t>(index)]
+                   : nullptr;
     }
     static void Destroy(World& world);
     // Every live world in index order.
