@@ -190,6 +190,9 @@ void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity
     else
         states.Add(destination, now);
     brains.Get<CurrentState>(brain).Id = destinationId;
+    // The brain's record follows the switch: this tick's update and the next tick's transitions then
+    // find the new state without a lookup by id.
+    FsmResources::NoteCurrent(brain, destinationId, destination, FsmResources::ObjectsOfState(destination));
     strategy.Enter(brain, destination);
 }
 }  // namespace
