@@ -114,18 +114,25 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
     // Trigger transitions: the first pending trigger with a passing entry wins; all are dropped after.
     std::shared_ptr<IFsmTransition> fired;
     if (triggered) {
-        // Both lists are looked up on each turn: a condition may send this brain another trigger or
-        // make brains, which moves the tables' objects.
-        for (std::size_t i = 0; i < FsmResources::GetTransitionTriggers(brain).size(); ++i) {
-            const TriggerMap& map = FsmResources::GetTransitionsWithTrigger(current);
-            auto it = map.find(FsmResources::GetTransitionTriggers(brain)[i]);
-            if (it == map.end()) continue;
-            const std::shared_ptr<IFsmTransition> candidate = it->second;
-            const Entity destination = _fsm->GetStateWithId(candidate->Destination());
-            if (candidate->Condition().Check(brain, current, destination)) {
-                fired = candidate;
-                SwitchState(brain, current, *fired);
-                break;
+        // A condition may send this brain another trigger (the list grows under the loop) or make
+        // brains, which moves the tables' objects: both lists are looked up again after any change.
+        std::uint64_t seen = FsmResources::Generation();
+        const TriggerList* triggers = objects.Triggers;
+        const TriggerMap* map = &FsmResources::GetTransitionsWithTrigger(current);
+        for (std::size_t i = 0; i < triggers->size(); ++i) {
+            if (auto it = map->find((*triggers)[i]); it != map->end()) {
+                const std::shared_ptr<IFsmTransition> candidate = it->second;
+                const Entity destination = _fsm->GetStateWithId(candidate->Destination());
+                if (candidate->Condition().Check(brain, current, destination)) {
+                    fired = candidate;
+                    SwitchState(brain, current, *fired);
+                    break;
+                }
+            }
+            if (FsmResources::Generation() != seen) {
+                seen = FsmResources::Generation();
+                triggers = &FsmResources::GetTransitionTriggers(brain);
+                map = &FsmResources::GetTransitionsWithTrigger(current);
             }
         }
         FsmResources::GetTransitionTriggers(brain).clear();
