@@ -4,27 +4,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "WavWriter.hpp"
 #include "audio/SoundRegistrations.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
+#include "support/WavWriter.hpp"
 
 namespace Ecs::Sounds {
 
 const Tolvar::Identifier::IIdDatabase& TestWordsDatabase() {
     struct Words final : Tolvar::Identifier::IIdDatabase {
-        std::vector<std::string> words{"None", "Ui",    "Click", "Accept",  "Open",   "Decline", "Main", "Master",
-                                       "Player", "Steps", "Clip", "Step",   "1",      "2",       "3",    "Music",
-                                       "Village", "Toggle", "Pop", "Door",  "Damage", "Sword",   "Silent"};
+        std::vector<std::string> words{"None",    "Ui",     "Click", "Accept", "Open",   "Decline", "Main",  "Master",
+                                       "Player",  "Steps",  "Clip",  "Step",   "1",      "2",       "3",     "Music",
+                                       "Village", "Toggle", "Pop",   "Door",   "Damage", "Sword",   "Silent"};
         const std::vector<std::string>& IdParts() const override { return words; }
     };
     static const Words words;
     return words;
 }
 
-SoundFixture::SoundFixture()
-    : soundIds(TestWordsDatabase()), clipIds(TestWordsDatabase()) {
+SoundFixture::SoundFixture() : soundIds(TestWordsDatabase()), clipIds(TestWordsDatabase()) {
     audio.SetManualTime(0.0);
     Platform::Audio::RegisterAudioComponents(registry);
     RegisterSoundComponents(registry);
@@ -64,7 +63,7 @@ void SoundFixture::Build(std::vector<SoundEvent> events, int sounds, int musicSo
     std::ofstream(folder.Path / "AudioSource.json") << R"({"format": "vv-template", "version": 1, "root":
         {"name": "AudioSource", "components": [{"type": "AudioSource"}, {"type": "AudioSourceBehaviour"}]}})";
     assets = std::make_unique<Platform::Assets::AssetSystem>(catalog, Platform::Files::ResourceStore({folder.Path}),
-                                                              scenes, registry);
+                                                             scenes, registry);
     assets->BindToLoop(loop);
     auto templates = std::make_unique<Platform::TemplateLibrary>(registry);
     asset._soundSettings = {"Sounds", sounds, "AudioSource", true};

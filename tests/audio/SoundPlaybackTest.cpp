@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SoundFixture.hpp"
-#include "WavWriter.hpp"
 #include "platform/core/Log.hpp"
+#include "support/WavWriter.hpp"
 
 namespace Ecs::Sounds {
 namespace {
@@ -20,7 +20,9 @@ protected:
     static std::vector<std::uint8_t> MakeWavFor(double seconds);
 };
 
-std::vector<std::uint8_t> PoolTest::MakeWavFor(double seconds) { return MakeWav(8000, 1, static_cast<int>(seconds * 8000)); }
+std::vector<std::uint8_t> PoolTest::MakeWavFor(double seconds) {
+    return MakeWav(8000, 1, static_cast<int>(seconds * 8000));
+}
 
 TEST_F(PoolTest, AFullPoolRefusesAndTheSourceFreedLastComesFirst) {
     std::vector<IAudioSourceBehaviour*> taken(4);
@@ -117,15 +119,15 @@ TEST_P(ModifierTest, SetsTheSourceBeforeItStarts) {
     EXPECT_NEAR(audio.Time(), (clock - started - c.startsAfter) * c.pitch, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModifierTest,
-    ::testing::Values(ModifierCase{"Defaults", nullptr, 1.0f, 1.0f, 50.0f, 0.0},
-                      ModifierCase{"DistanceMaximumOnly", Distance(20.0f), 1.0f, 1.0f, 20.0f, 0.0},
-                      ModifierCase{"NegativeDelayStartsAtOnce", Delay(-2.0f), 1.0f, 1.0f, 50.0f, 0.0},
-                      ModifierCase{"HalfSecondDelay", Delay(0.5f), 1.0f, 1.0f, 50.0f, 0.5},
-                      ModifierCase{"FixedVolume", Volume(0.8f, 0.8f), 0.8f, 1.0f, 50.0f, 0.0},
-                      ModifierCase{"FixedPitch", Pitch(1.5f, 1.5f), 1.0f, 1.5f, 50.0f, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ModifierTest,
+                         ::testing::Values(ModifierCase{"Defaults", nullptr, 1.0f, 1.0f, 50.0f, 0.0},
+                                           ModifierCase{"DistanceMaximumOnly", Distance(20.0f), 1.0f, 1.0f, 20.0f, 0.0},
+                                           ModifierCase{"NegativeDelayStartsAtOnce", Delay(-2.0f), 1.0f, 1.0f, 50.0f,
+                                                        0.0},
+                                           ModifierCase{"HalfSecondDelay", Delay(0.5f), 1.0f, 1.0f, 50.0f, 0.5},
+                                           ModifierCase{"FixedVolume", Volume(0.8f, 0.8f), 0.8f, 1.0f, 50.0f, 0.0},
+                                           ModifierCase{"FixedPitch", Pitch(1.5f, 1.5f), 1.0f, 1.5f, 50.0f, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundFixture, AClipSharedByTwoSoundsLoadsOnceAndIsReleasedAtTheEnd) {
     AddClip("Clip.Click", 0.5);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "WavWriter.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "support/WavWriter.hpp"
 
 namespace Platform::Audio {
 namespace {
@@ -72,8 +72,7 @@ TEST(AudioClip, OverlongOggAndGarbageAreRefused) {
         for (int k = 0; k < 4; ++k) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
         try {
             AudioClip::Decode("Noise", bytes);
-        } catch (const AudioClipError&) {
-        }
+        } catch (const AudioClipError&) {}
     }
 }
 

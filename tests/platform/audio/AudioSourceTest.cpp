@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "WavWriter.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "support/WavWriter.hpp"
 
 namespace Platform::Audio {
 namespace {
