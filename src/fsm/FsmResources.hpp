@@ -142,13 +142,13 @@ struct FsmResources {
             _stateObjects[id].World == state.WorldId)
             _stateObjects[id].Objects.Compact[i].DestinationState = destination;
     }
-    // What the tick keeps of the brain and of the state. The reference holds until the next brain
-    // or state is looked up for the first time since a change: copy what is needed across calls
-    // that may run nodes.
     // The tick emptied the brain's trigger list, or found it empty.
     static void NoteTriggersTaken(Entity brain) {
         if (Cached<BrainObjects>* c = CachedBrain(brain)) c->Objects.MaybeTriggered = false;
     }
+    // What the tick keeps of the brain and of the state. The reference holds until the next brain
+    // or state is looked up for the first time since a change: copy what is needed across calls
+    // that may run nodes.
     static const BrainObjects& ObjectsOfBrain(Entity brain) {
         if (const Cached<BrainObjects>* c = CachedBrain(brain)) return c->Objects;
         return FillBrain(brain);

@@ -19,7 +19,7 @@ namespace Platform::Desktop {
 struct DesktopWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool finishOnPresent = false;
+    bool oneFrameInFlight = false;
     GLsync previousFrame = nullptr;
     ~State() {
         if (previousFrame) glDeleteSync(previousFrame);
@@ -74,7 +74,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
     // shows nothing and waits for nothing, so the software rasterizer would keep hundreds of frames
     // queued and draw them at once when a texture is replaced (seconds-long stalls).
     const char* driver = SDL_GetCurrentVideoDriver();
-    window->_state->finishOnPresent = driver && std::strcmp(driver, "offscreen") == 0;
+    window->_state->oneFrameInFlight = driver && std::strcmp(driver, "offscreen") == 0;
     return window;
 }
 
@@ -239,7 +239,7 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
 
 void DesktopWindow::Present() {
     SDL_GL_SwapWindow(_state->window);
-    if (!_state->finishOnPresent) return;
+    if (!_state->oneFrameInFlight) return;
     // One frame in flight, as a display's swap chain keeps: this frame is handed to the rasterizer
     // and the last one waited for, so the next frame's work overlaps this one's drawing.
     glFlush();
