@@ -117,6 +117,13 @@ public:
     Application& App() { return *_app; }
     Ecs::World& Game() { return _app->GameScope()->Resolve<Ecs::Game::GameContext>()->World; }
     Ecs::Entity Player() { return Ecs::Game::GameExtensions::GetPlayer(Game()); }
+    // The player strikes the target (itself too) with a sword of this power.
+    void StrikeWithSword(Ecs::Entity target, double power) {
+        Ecs::Game::Damage damage;
+        damage.Power = power;
+        damage.Type = Ecs::Game::EInstrumentType::Sword;
+        App().GameScope()->Resolve<Ecs::Game::IDamageFactory>()->Deal(Player(), target, damage, 1.0f);
+    }
     void Frame() {
         _app->RunFrame();
         ++_frames;
@@ -223,13 +230,9 @@ TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
         Ecs::Game::GameResources::Animators.TryGet(world.Get<Ecs::Game::AnimatorHandle>(boar));
     ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
     const Platform::Render::Animator& animator = *slot->Value.Get();
-    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
     bool flinched = false;
     for (int i = 0; i < 30 && !flinched && world.Get<Ecs::Game::Alive>(boar).IsYes; ++i) {
-        Ecs::Game::Damage light;
-        light.Power = 1.0;
-        light.Type = Ecs::Game::EInstrumentType::Sword;
-        damage->Deal(game.Player(), boar, light, 1.0f);
+        game.StrikeWithSword(boar, 1.0);
         for (int k = 0; k < 4 && !flinched; ++k) {
             game.Frame();
             flinched = animator.GetCurrentStateName() == "Hit";
@@ -417,11 +420,7 @@ TEST(WorldDrawnRun, AHitPlayersFigureFlashesWhiteAndFadesBack) {
     const int x = static_cast<int>(chest.x), y = static_cast<int>(chest.y);
     const auto white = [&](const Shot& shot) { return shot.Count(x - 40, y - 60, x + 40, y + 50, NearWhite); };
     EXPECT_LT(white(calm), 20) << "at (" << x << ", " << y << ")";
-    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
-    Ecs::Game::Damage light;
-    light.Power = 1.0;
-    light.Type = Ecs::Game::EInstrumentType::Sword;
-    damage->Deal(game.Player(), game.Player(), light, 1.0f);
+    game.StrikeWithSword(game.Player(), 1.0);
     game.Frame();
     const Shot hit = game.Capture("world-player-flash", report);
     EXPECT_GT(white(hit), 300) << "at (" << x << ", " << y << ")";
@@ -444,11 +443,7 @@ TEST(WorldDrawnRun, AFaintedPlayerLiesOnTheGround) {
     const Platform::Render::Animator& animator = *slot->Value.Get();
     Platform::Transform* rig = animator.GetTransform().Find("Model/Rig");
     ASSERT_NE(rig, nullptr);
-    auto damage = game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>();
-    Ecs::Game::Damage heavy;
-    heavy.Power = 100000.0;
-    heavy.Type = Ecs::Game::EInstrumentType::Sword;
-    damage->Deal(game.Player(), game.Player(), heavy, 1.0f);
+    game.StrikeWithSword(game.Player(), 100000.0);
     for (int i = 0; i < 180 && animator.GetCurrentStateName() != "Faint"; ++i) game.Frame();
     ASSERT_EQ(animator.GetCurrentStateName(), "Faint");
     for (int i = 0; i < 90; ++i) game.Frame();  // the clip plays out
