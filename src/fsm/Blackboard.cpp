@@ -37,6 +37,7 @@ void Blackboard::SetLayout(std::shared_ptr<const VariableLayout> layout) {
     for (Slot<double>& slot : _inlineNumbers) slot = {};
     _numbersWritten = false;
     _layout = std::move(layout);
+    _layoutSerial = _layout ? _layout->Serial() : 0;
     _inlineNumberSlots = _layout && _layout->Size() <= InlineNumbers;
 }
 

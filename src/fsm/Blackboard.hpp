@@ -63,6 +63,8 @@ public:
     // tables, read and written under the same names), so a brain reads them without a name lookup.
     void SetLayout(std::shared_ptr<const VariableLayout> layout);
     const VariableLayout* Layout() const { return _layout.get(); }
+    // The layout's serial, 0 without one: a resolved reference is checked against it alone.
+    std::uint64_t LayoutSerial() const { return _layoutSerial; }
 
     // By place in Layout(); the same conversions as the reads and writes by name.
     bool TryGetAt(int slot, float& value) const { return Convert(NumberAt(slot), value); }
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<Table<std::string>> _strings;
     std::unique_ptr<Table<std::any>> _objects;
     std::shared_ptr<const VariableLayout> _layout;
+    std::uint64_t _layoutSerial = 0;
     std::unique_ptr<Slot<double>[]> _numberSlots;
     Slot<double> _inlineNumbers[InlineNumbers];
     bool _inlineNumberSlots = false;
@@ -264,7 +267,9 @@ public:
     // The reference's place, looked up by name only the first time it meets this layout.
     int Resolve(const BlackboardReference& reference) const {
         if (reference.Resolved.Layout != _serial) {
-            reference.Resolved.Slot = IndexOf(reference.Variable);
+            const int slot = IndexOf(reference.Variable);
+            reference.Resolved.Slot = slot;
+            reference.Resolved.Value = slot >= 0 ? ValueAt(slot) : nullptr;
             reference.Resolved.Layout = _serial;
         }
         return reference.Resolved.Slot;

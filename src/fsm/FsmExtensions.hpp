@@ -33,28 +33,20 @@ public:
 };
 
 struct FsmExtensions {
+    // Per frame, a node's read is a check of where its reference last led (the running brain's
+    // layout, or its constant) and one call; anything else takes the full lookup.
     template <class T>
     static T GetVariable(Entity brain, const BlackboardReference& reference) {
-        ABlackboardVariableValue<>* value;
+        const ResolvedReference& resolved = reference.Resolved;
         if (reference.Type == EBlackboardReferenceType::Constant) {
-            // The constants table never changes: the reference keeps what it found.
-            value = reference.Resolved.Constant;
-            if (!value) reference.Resolved.Constant = value = &Constant(reference.Variable);
-        } else if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
-            const VariableLayout& layout = *board->Layout();
-            const int slot = layout.Resolve(reference);
-            if (slot >= 0)
-                return Typed<T>(layout.ValueAt(slot), reference.Variable).GetAt(brain, reference.Variable, *board, slot);
-            return GetDeclared<T>(brain, reference);
-        } else {
-            auto& variables = FsmResources::GetVariables(brain);
-            auto it = variables.find(reference.Variable);
-            if (it == variables.end())
-                throw Tolvar::Database::KeyNotFoundException(
-                    fmt::format("Can't find variable with name '{}'! {}", reference.Variable, variables.size()));
-            value = it->second.Value.get();
+            if (ABlackboardVariableValue<T>* constant = resolved.Constant ? resolved.Constant->As<T>() : nullptr)
+                return constant->Get(brain, reference.Variable);
+        } else if (Blackboard* board = FsmResources::RunningBlackboard(brain);
+                   board && resolved.Value && resolved.Layout == board->LayoutSerial()) {
+            if (ABlackboardVariableValue<T>* value = resolved.Value->As<T>())
+                return value->GetAt(brain, reference.Variable, *board, resolved.Slot);
         }
-        return Typed<T>(value, reference.Variable).Get(brain, reference.Variable);
+        return LookUpVariable<T>(brain, reference);
     }
 
     template <class T>
@@ -82,14 +74,13 @@ struct FsmExtensions {
 
     template <class T>
     static void SetVariable(Entity brain, const BlackboardReference& reference, const T& value) {
-        if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
-            const VariableLayout& layout = *board->Layout();
-            const int slot = layout.Resolve(reference);
-            if (slot >= 0)
-                return Typed<T>(layout.ValueAt(slot), reference.Variable)
-                    .SetAt(brain, reference.Variable, *board, slot, value);
+        const ResolvedReference& resolved = reference.Resolved;
+        if (Blackboard* board = FsmResources::RunningBlackboard(brain);
+            board && resolved.Value && resolved.Layout == board->LayoutSerial()) {
+            if (ABlackboardVariableValue<T>* typed = resolved.Value->As<T>())
+                return typed->SetAt(brain, reference.Variable, *board, resolved.Slot, value);
         }
-        SetVariable<T>(brain, reference.Variable, value);
+        StoreVariable<T>(brain, reference, value);
     }
 
     template <class T>
@@ -117,6 +108,41 @@ struct FsmExtensions {
     static bool Test(ECondition type, double a, double b);
 
 private:
+    template <class T>
+    [[gnu::noinline]] static T LookUpVariable(Entity brain, const BlackboardReference& reference) {
+        ABlackboardVariableValue<>* value;
+        if (reference.Type == EBlackboardReferenceType::Constant) {
+            // The constants table never changes: the reference keeps what it found.
+            value = reference.Resolved.Constant;
+            if (!value) reference.Resolved.Constant = value = &Constant(reference.Variable);
+        } else if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
+            const VariableLayout& layout = *board->Layout();
+            const int slot = layout.Resolve(reference);
+            if (slot >= 0)
+                return Typed<T>(layout.ValueAt(slot), reference.Variable).GetAt(brain, reference.Variable, *board, slot);
+            return GetDeclared<T>(brain, reference);
+        } else {
+            auto& variables = FsmResources::GetVariables(brain);
+            auto it = variables.find(reference.Variable);
+            if (it == variables.end())
+                throw Tolvar::Database::KeyNotFoundException(
+                    fmt::format("Can't find variable with name '{}'! {}", reference.Variable, variables.size()));
+            value = it->second.Value.get();
+        }
+        return Typed<T>(value, reference.Variable).Get(brain, reference.Variable);
+    }
+    template <class T>
+    [[gnu::noinline]] static void StoreVariable(Entity brain, const BlackboardReference& reference, const T& value) {
+        if (Blackboard* board = FsmResources::FindBlackboard(brain); board && board->Layout()) {
+            const VariableLayout& layout = *board->Layout();
+            const int slot = layout.Resolve(reference);
+            if (slot >= 0)
+                return Typed<T>(layout.ValueAt(slot), reference.Variable)
+                    .SetAt(brain, reference.Variable, *board, slot, value);
+        }
+        SetVariable<T>(brain, reference.Variable, value);
+    }
+
     // A declared variable by name (a brain whose layout lacks the name: it fails as it always did).
     template <class T>
     static T GetDeclared(Entity brain, const BlackboardReference& reference) {

@@ -119,6 +119,10 @@ struct FsmResources {
         if (_running.Brain == brain && _running.Generation == _generation) return _running.Board;
         return LookUpBlackboard(brain);
     }
+    // The blackboard of the brain the tick is running nodes for, else null (no lookup).
+    static Blackboard* RunningBlackboard(Entity brain) {
+        return _running.Brain == brain && _running.Generation == _generation ? _running.Board : nullptr;
+    }
     // The tick names the brain whose nodes it runs next (Entity::Null: none).
     static void SetRunning(Entity brain, Blackboard* board) { _running = {brain, board, _generation}; }
 

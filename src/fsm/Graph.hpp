@@ -72,6 +72,7 @@ class VariableLayout;
 struct ResolvedReference {
     std::uint64_t Layout = 0;  // 0: not resolved against any layout
     std::int32_t Slot = -1;    // -1: the layout has no variable of that name
+    ABlackboardVariableValue<>* Value = nullptr;  // the layout's value object at Slot
     ABlackboardVariableValue<>* Constant = nullptr;
 };
 

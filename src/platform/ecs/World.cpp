@@ -80,12 +80,8 @@ World::~World() = default;
 
 // ---------------------------------------------------------------- entities
 
-World::Record& World::Require(Entity entity) {
-    const Record* r = Find(entity);
-    if (!r)
-        throw MissingComponentException("Entity " + entity.ToString() + " is not alive in world " +
-                                        std::to_string(_id));
-    return const_cast<Record&>(*r);
+void World::ThrowNotAlive(Entity entity) const {
+    throw MissingComponentException("Entity " + entity.ToString() + " is not alive in world " + std::to_string(_id));
 }
 
 bool World::IsAlive(Entity entity) const { return Find(entity) != nullptr; }

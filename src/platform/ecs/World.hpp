@@ -222,7 +222,11 @@ private:
         const Record& r = _records[static_cast<std::size_t>(entity.Id)];
         return r.Arch ? &r : nullptr;
     }
-    Record& Require(Entity entity);
+    Record& Require(Entity entity) {
+        if (const Record* r = Find(entity)) return const_cast<Record&>(*r);
+        ThrowNotAlive(entity);
+    }
+    [[noreturn, gnu::cold]] void ThrowNotAlive(Entity entity) const;
     void* Locate(Entity entity, int typeId, bool required) {
         if (const Record* r = Find(entity)) {
             const std::int16_t slot = r->Arch->Slot(typeId);
