@@ -100,7 +100,10 @@ public:
     ~VoxelNavigation() override { Dispose(); }
 
     void Initialize() override {
-        _workers = std::make_unique<Platform::WorkerPool>(2, "Navigation");
+        // A chunk row streaming in makes about three tiles per chunk to build, 1-2 ms each: four
+        // builders have the row walkable within a few frames, and in lockstep leave the frame little
+        // of it to build itself.
+        _workers = std::make_unique<Platform::WorkerPool>(4, "Navigation");
         // The level lies in one chunk's height from y = 0 up; the mesh leaves the agent's height of
         // room above its top cells.
         Platform::Nav::NavSettings settings;

@@ -109,9 +109,6 @@ TileResult BuildTile(const TileInput& in, const NavSettings& s) {
     cfg.bmax[1] = static_cast<float>(s.worldMax.y) + s.agentHeight;
     cfg.bmax[2] = tileMinZ + s.tileSize + cfg.borderSize * cfg.cs;
 
-    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
-    if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        throw std::runtime_error("Navigation: out of memory for a tile's height field");
     // The polygons cover the tile's own columns only: with no solid cell there, the tile is empty
     // whatever its border holds (a tile next to the streamed area, or whose chunk has gone).
     const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
@@ -124,6 +121,9 @@ TileResult BuildTile(const TileInput& in, const NavSettings& s) {
             any = std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize;
         }
     if (!any) return out;
+    Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
+    if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        throw std::runtime_error("Navigation: out of memory for a tile's height field");
     // Each run of stacked solid cells becomes one span in the columns it covers: the spans of single
     // cells touch end to end and Recast would merge them into exactly that span. A cell's runs are
     // found once and serve the several samples it covers.
