@@ -34,7 +34,8 @@ void Blackboard::SetLayout(std::shared_ptr<const VariableLayout> layout) {
     _numberSlots.reset();
     _vectorSlots.reset();
     _stringSlots.reset();
-    for (Slot<double>& slot : _inlineNumbers) slot = {};
+    for (double& number : _inlineNumbers) number = 0.0;
+    _inlineWritten = 0;
     _numbersWritten = false;
     _layout = std::move(layout);
     _layoutSerial = _layout ? _layout->Serial() : 0;

@@ -110,12 +110,14 @@ private:
     std::string& StringRef(const std::string& name);
     const double* FindNumber(const std::string& name) const;
 
-    // A graph with few variables keeps its numbers inside the blackboard, next to the rest of it.
+    // A graph with few variables keeps its numbers inside the blackboard, in its first cache line
+    // with what every read checks.
     static constexpr int InlineNumbers = 4;
-    const Slot<double>* NumberSlots() const { return _inlineNumberSlots ? _inlineNumbers : _numberSlots.get(); }
     const double* NumberAt(int slot) const {
         if (!_numbersWritten) return nullptr;
-        const Slot<double>& s = NumberSlots()[static_cast<std::size_t>(slot)];
+        const auto i = static_cast<std::size_t>(slot);
+        if (_inlineNumberSlots) return (_inlineWritten >> i) & 1u ? &_inlineNumbers[i] : nullptr;
+        const Slot<double>& s = _numberSlots[i];
         return s.Written ? &s.Value : nullptr;
     }
     double& NumberSlotAt(int slot) {
@@ -123,7 +125,12 @@ private:
             if (!_inlineNumberSlots) MakeSlots(_numberSlots);
             _numbersWritten = true;
         }
-        Slot<double>& s = const_cast<Slot<double>*>(NumberSlots())[static_cast<std::size_t>(slot)];
+        const auto i = static_cast<std::size_t>(slot);
+        if (_inlineNumberSlots) {
+            _inlineWritten = static_cast<std::uint8_t>(_inlineWritten | (1u << i));
+            return _inlineNumbers[i];
+        }
+        Slot<double>& s = _numberSlots[i];
         s.Written = true;
         return s.Value;
     }
@@ -156,16 +163,18 @@ private:
         return stored != nullptr;
     }
 
+    // Read by every by-place read and write: together at the front.
+    std::uint64_t _layoutSerial = 0;
+    bool _inlineNumberSlots = false;
+    bool _numbersWritten = false;
+    std::uint8_t _inlineWritten = 0;  // bit i: inline number i was written
+    double _inlineNumbers[InlineNumbers] = {};
+    std::unique_ptr<Slot<double>[]> _numberSlots;
+    std::shared_ptr<const VariableLayout> _layout;
     std::unique_ptr<Table<double>> _floats;
     std::unique_ptr<Table<Platform::Vector3>> _vectors;
     std::unique_ptr<Table<std::string>> _strings;
     std::unique_ptr<Table<std::any>> _objects;
-    std::shared_ptr<const VariableLayout> _layout;
-    std::uint64_t _layoutSerial = 0;
-    std::unique_ptr<Slot<double>[]> _numberSlots;
-    Slot<double> _inlineNumbers[InlineNumbers];
-    bool _inlineNumberSlots = false;
-    bool _numbersWritten = false;
     std::unique_ptr<Slot<Platform::Vector3>[]> _vectorSlots;
     std::unique_ptr<Slot<std::string>[]> _stringSlots;
 };

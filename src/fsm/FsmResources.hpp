@@ -3,8 +3,10 @@
 // Process-wide, as graph nodes reach them without the container; FsmContext empties them when the
 // game scope ends so a later scope starts clean. Main thread only.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -47,12 +49,14 @@ struct CompactTransition {
     Entity DestinationState = Entity::Null;  // null until the tick has looked it up
 };
 struct StateObjects {
-    // The elements of the state's list (it changes only while its brain is built).
-    const std::shared_ptr<IFsmTransition>* First = nullptr;
-    std::uint32_t Count = 0;
+    // What a state's update, enter and exit read, first: in a brain's record (BrainObjects) they
+    // share the cache line of the rest of what the update pass reads.
     FsmState Kind;
     // Null when the state has no payload or it is not an actions node.
     FsmActionsNode* Actions = nullptr;
+    // The elements of the state's list (it changes only while its brain is built).
+    const std::shared_ptr<IFsmTransition>* First = nullptr;
+    std::uint32_t Count = 0;
     // Every transition is a plain condition transition, copied into Compact: the tick reads them
     // from here rather than from objects of their own.
     bool IsCompact = false;
@@ -70,12 +74,18 @@ struct BrainObjects {
     Entity Current = Entity::Null;
     StateObjects CurrentObjects;
 };
+// A brain's record starts a cache line: the update pass reads only its first 64 bytes.
 template <class T>
-struct Cached {
+struct alignas(std::is_same_v<T, BrainObjects> ? 64 : alignof(std::uint64_t)) Cached {
     std::uint64_t Generation = 0;
     std::int16_t World = -1;
     T Objects;
 };
+// The update pass's reads of a brain's record (see StateObjects) stay in its first cache line.
+static_assert(offsetof(Cached<BrainObjects>, Objects) + offsetof(BrainObjects, CurrentObjects) +
+                      offsetof(StateObjects, First) <=
+                  64,
+              "the update pass's fields of a brain's record fit one cache line");
 }  // namespace Detail
 
 struct FsmResources {

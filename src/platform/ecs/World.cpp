@@ -84,20 +84,9 @@ void World::ThrowNotAlive(Entity entity) const {
     throw MissingComponentException("Entity " + entity.ToString() + " is not alive in world " + std::to_string(_id));
 }
 
-bool World::IsAlive(Entity entity) const { return Find(entity) != nullptr; }
-
-bool World::IsAlive(const EntityReference& reference) const {
-    const Record* r = Find(reference.Entity);
-    return r && r->Version == reference.Version;
+void World::ThrowDead(Entity entity) {
+    throw MissingComponentException("Entity " + entity.ToString() + " is not alive");
 }
-
-std::int32_t World::Version(Entity entity) const {
-    const Record* r = Find(entity);
-    if (!r) throw MissingComponentException("Entity " + entity.ToString() + " is not alive");
-    return r->Version;
-}
-
-EntityReference World::Reference(Entity entity) const { return EntityReference{entity, Version(entity)}; }
 
 Entity World::NewEntity(Archetype& arch) {
     std::int32_t id;

@@ -94,10 +94,16 @@ public:
     // An entity with default-valued components of the given types (added raised for each, in order).
     Entity Create(std::span<const ComponentType> types);
     void Destroy(Entity entity);
-    bool IsAlive(Entity entity) const;
-    bool IsAlive(const EntityReference& reference) const;
-    std::int32_t Version(Entity entity) const;
-    EntityReference Reference(Entity entity) const;  // throws for a dead entity
+    bool IsAlive(Entity entity) const { return Find(entity) != nullptr; }
+    bool IsAlive(const EntityReference& reference) const {
+        const Record* r = Find(reference.Entity);
+        return r && r->Version == reference.Version;
+    }
+    std::int32_t Version(Entity entity) const {
+        if (const Record* r = Find(entity)) return r->Version;
+        ThrowDead(entity);
+    }
+    EntityReference Reference(Entity entity) const { return EntityReference{entity, Version(entity)}; }  // throws for a dead entity
 
     // --- components
     template <class T>
@@ -227,6 +233,7 @@ private:
         ThrowNotAlive(entity);
     }
     [[noreturn, gnu::cold]] void ThrowNotAlive(Entity entity) const;
+    [[noreturn, gnu::cold]] static void ThrowDead(Entity entity);
     void* Locate(Entity entity, int typeId, bool required) {
         if (const Record* r = Find(entity)) {
             const std::int16_t slot = r->Arch->Slot(typeId);
