@@ -106,12 +106,6 @@ bool Blackboard::TryGetAt(int slot, std::string& value) const {
         value.clear();
     return s && s->Written;
 }
-bool Blackboard::TryGetAt(int slot, Platform::Vector3& value) const {
-    const Slot<Platform::Vector3>* s = _vectorSlots ? &_vectorSlots[static_cast<std::size_t>(slot)] : nullptr;
-    const bool written = s && s->Written;
-    value = written ? s->Value : Platform::Vector3{};
-    return written;
-}
 
 // ---------------------------------------------------------------- layouts
 

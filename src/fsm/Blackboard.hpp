@@ -72,7 +72,12 @@ public:
     bool TryGetAt(int slot, double& value) const { return Convert(NumberAt(slot), value); }
     bool TryGetAt(int slot, bool& value) const { return Convert(NumberAt(slot), value); }
     bool TryGetAt(int slot, std::string& value) const;
-    bool TryGetAt(int slot, Platform::Vector3& value) const;
+    bool TryGetAt(int slot, Platform::Vector3& value) const {
+        const Slot<Platform::Vector3>* s = _vectorSlots ? &_vectorSlots[static_cast<std::size_t>(slot)] : nullptr;
+        const bool written = s && s->Written;
+        value = written ? s->Value : Platform::Vector3{};
+        return written;
+    }
     void SetAt(int slot, float value) { NumberSlotAt(slot) = value; }
     void SetAt(int slot, int value) { NumberSlotAt(slot) = value; }
     void SetAt(int slot, double value) { NumberSlotAt(slot) = value; }

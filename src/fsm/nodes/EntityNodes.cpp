@@ -93,9 +93,7 @@ Entity PlayerEntityVariableValue::Get(Entity, const std::string&) {
 void PlayerEntityVariableValue::Set(Entity, const std::string&, const Entity&) { ThrowNotImplemented(); }
 
 EntityReference PlayerEntityReferenceVariableValue::Get(Entity, const std::string&) {
-    World& game = GameWorld();
-    const Entity player = Game::GameExtensions::GetPlayer(game);
-    return player == Entity::Null ? EntityReference::Null : game.Reference(player);
+    return Game::GameExtensions::GetPlayerReference(GameWorld());
 }
 void PlayerEntityReferenceVariableValue::Set(Entity, const std::string&, const EntityReference&) {
     ThrowNotImplemented();

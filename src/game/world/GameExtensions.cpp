@@ -49,11 +49,17 @@ const InventoryContainer& Base() {
 
 Entity GameExtensions::GetPlayer(World& game) {
     // The cached player counts only while it lives in this world.
-    if (_playerReference.Entity.WorldId == game.Id() && _playerReference.IsAlive()) return _playerReference.Entity;
+    if (_playerReference.Entity.WorldId == game.Id() && game.IsAlive(_playerReference)) return _playerReference.Entity;
     Entity found[1];
     if (game.GetEntities(PlayerQuery(), std::span<Entity>(found)) == 0) return Entity::Null;
     _playerReference = game.Reference(found[0]);
     return found[0];
+}
+
+EntityReference GameExtensions::GetPlayerReference(World& game) {
+    if (_playerReference.Entity.WorldId == game.Id() && game.IsAlive(_playerReference)) return _playerReference;
+    const Entity player = GetPlayer(game);
+    return player == Entity::Null ? EntityReference::Null : _playerReference;
 }
 
 Entity GameExtensions::GetParent(World& world, Entity agent) { return world.Get<Parent>(agent).Reference.Entity; }

@@ -41,6 +41,8 @@ public:
 
     // The entity with ControlledByPlayer (cached once found), or the null entity while none exists.
     static Entity GetPlayer(World& game);
+    // The same player as a reference (EntityReference::Null while none exists).
+    static EntityReference GetPlayerReference(World& game);
     static Entity GetParent(World& world, Entity agent);
     static EntityReference GetParentReference(World& world, Entity agent);
     static const Agent& GetAgent(World& world, Entity entity, const IGameDatabase& database);
