@@ -119,7 +119,8 @@ private:
             const VariableLayout& layout = *board->Layout();
             const int slot = layout.Resolve(reference);
             if (slot >= 0)
-                return Typed<T>(layout.ValueAt(slot), reference.Variable).GetAt(brain, reference.Variable, *board, slot);
+                return Typed<T>(layout.ValueAt(slot), reference.Variable)
+                    .GetAt(brain, reference.Variable, *board, slot);
             return GetDeclared<T>(brain, reference);
         } else {
             auto& variables = FsmResources::GetVariables(brain);

@@ -70,8 +70,8 @@ class VariableLayout;
 // layout's serial), or the constant it names. Filled on first use, so the names stay what graphs
 // author while a running brain reads by place.
 struct ResolvedReference {
-    std::uint64_t Layout = 0;  // 0: not resolved against any layout
-    std::int32_t Slot = -1;    // -1: the layout has no variable of that name
+    std::uint64_t Layout = 0;                     // 0: not resolved against any layout
+    std::int32_t Slot = -1;                       // -1: the layout has no variable of that name
     ABlackboardVariableValue<>* Value = nullptr;  // the layout's value object at Slot
     ABlackboardVariableValue<>* Constant = nullptr;
 };

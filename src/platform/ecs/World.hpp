@@ -103,7 +103,8 @@ public:
         if (const Record* r = Find(entity)) return r->Version;
         ThrowDead(entity);
     }
-    EntityReference Reference(Entity entity) const { return EntityReference{entity, Version(entity)}; }  // throws for a dead entity
+    // Throws for a dead entity.
+    EntityReference Reference(Entity entity) const { return EntityReference{entity, Version(entity)}; }
 
     // --- components
     template <class T>
