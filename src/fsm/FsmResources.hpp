@@ -125,14 +125,9 @@ struct FsmResources {
 
     // The blackboard of a live brain, or null (none, or released). The brain the tick is running
     // nodes for is answered without a lookup.
-    static Blackboard* FindBlackboard(Entity brain) {
-        if (_running.Brain == brain && _running.Generation == _generation) return _running.Board;
-        return LookUpBlackboard(brain);
-    }
+    static Blackboard* FindBlackboard(Entity brain) { return IsRunning(brain) ? _running.Board : LookUpBlackboard(brain); }
     // The blackboard of the brain the tick is running nodes for, else null (no lookup).
-    static Blackboard* RunningBlackboard(Entity brain) {
-        return _running.Brain == brain && _running.Generation == _generation ? _running.Board : nullptr;
-    }
+    static Blackboard* RunningBlackboard(Entity brain) { return IsRunning(brain) ? _running.Board : nullptr; }
     // The tick names the brain whose nodes it runs next (Entity::Null: none).
     static void SetRunning(Entity brain, Blackboard* board) { _running = {brain, board, _generation}; }
 
@@ -197,6 +192,7 @@ private:
     static inline std::vector<Cached<StateObjects>> _stateObjects;
 
     static Blackboard* LookUpBlackboard(Entity brain);
+    static bool IsRunning(Entity brain) { return _running.Brain == brain && _running.Generation == _generation; }
 
     static inline Detail::RunningBrain _running{};
     static inline std::uint64_t _generation = 1;

@@ -54,6 +54,23 @@ TEST_F(FsmPlacesTest, AReferenceReadsEachBrainsOwnVariableWhateverPlaceItsGraphG
                  Tolvar::Database::KeyNotFoundException);
 }
 
+TEST_F(FsmPlacesTest, AGraphOfManyNumbersKeepsEachOneApartWhileTheTickCounts) {
+    // More numbers than a blackboard keeps inline: they live in a table of their own.
+    const auto many = Counting();
+    for (int i = 0; i < 5; ++i)
+        many->Variables.push_back(
+            {"N" + std::to_string(i), std::make_shared<FloatBlackboardVariableValue>(10.0f * static_cast<float>(i))});
+    const Entity brain = Run(many);
+    FsmExtensions::SetVariable<float>(brain, BlackboardReference{EBlackboardReferenceType::Local, "N3"}, -1.0f);
+    Tick();
+    Tick();
+    EXPECT_EQ(Timer(brain), 2.0f);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(FsmExtensions::GetVariable<float>(brain, "N" + std::to_string(i)),
+                  i == 3 ? -1.0f : 10.0f * static_cast<float>(i))
+            << "N" << i;
+}
+
 TEST_F(FsmPlacesTest, BrainsOfOneGraphShareItsLayoutUntilItsVariablesChange) {
     const auto graph = Counting();
     const Entity a = Run(graph), b = Run(graph);

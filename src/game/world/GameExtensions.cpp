@@ -57,9 +57,8 @@ Entity GameExtensions::GetPlayer(World& game) {
 }
 
 EntityReference GameExtensions::GetPlayerReference(World& game) {
-    if (_playerReference.Entity.WorldId == game.Id() && game.IsAlive(_playerReference)) return _playerReference;
-    const Entity player = GetPlayer(game);
-    return player == Entity::Null ? EntityReference::Null : _playerReference;
+    // GetPlayer leaves the reference it answers by in the cache.
+    return GetPlayer(game) == Entity::Null ? EntityReference::Null : _playerReference;
 }
 
 Entity GameExtensions::GetParent(World& world, Entity agent) { return world.Get<Parent>(agent).Reference.Entity; }
