@@ -4,8 +4,9 @@
 #                                                 calling folder; without sources a header-only library.
 #                                                 Includes are rooted at src/ ("foundation/text/..."), but a
 #                                                 library sees only its own folder and those of its DEPS.
-#   vv_test(<name> SOURCES ... [DEPS ...] [ENV VAR=value])
-#                                                GoogleTest executable test_<name>, run by ctest.
+#   vv_test(<name> SOURCES ... [DEPS ...] [ENV VAR=value] [FIXTURE <fixture>])
+#                                                GoogleTest executable test_<name>, run by ctest; with
+#                                                FIXTURE its tests need that ctest fixture.
 #   vv_bench(<name> SOURCES ... [DEPS ...])      Google Benchmark executable bench_<name>.
 #   vv_subsystems()                              add_subdirectory for each folder of VV_SUBSYSTEMS (and
 #                                                its top folder) that exists yet below the calling folder.
@@ -37,7 +38,7 @@ function(vv_library name)
 endfunction()
 
 function(vv_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS;ENV")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FIXTURE" "SOURCES;DEPS;ENV")
   add_executable(test_${name} ${arg_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -46,6 +47,9 @@ function(vv_test name)
   if(arg_ENV)
     string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" modification "${arg_ENV}")
     set(extra ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
+  if(arg_FIXTURE)
+    list(APPEND extra FIXTURES_REQUIRED ${arg_FIXTURE})
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VV_DATA_DIR=${PROJECT_SOURCE_DIR}/data" ${extra})

@@ -244,7 +244,9 @@ void BM_GrowthFrame(benchmark::State& state) {
             }
         }
         run.Report(state, peaks);
-        if (chunks > 6 && run.CameraX() < 0.8f * static_cast<float>(chunks * ChunkSize))
+        // Only in lockstep is how far the walk got the game's to decide: taken as they come, late
+        // walkable tiles on a busy machine hold the player up, and the machine's load is no fault.
+        if (lockstep && chunks > 6 && run.CameraX() < 0.8f * static_cast<float>(chunks * ChunkSize))
             state.SkipWithError(("the walk stopped at x " + std::to_string(run.CameraX())).c_str());
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

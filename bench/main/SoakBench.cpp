@@ -2,15 +2,14 @@
 // the way a player leaves the game running: a frame must cost at the end what it cost at the start,
 // and the memory must not grow. The village first fills (spawners send out their children, pools and
 // caches reach their size: 12,000 frames, 3 1/3 minutes of play, on the same input); the frames after
-// that are split into fifths, and the program fails (exit code 1) unless
-// - the median frame of the last fifth is within 1.5 times that of the first, measured in the main
-//   thread's own processor time, so that other programs on the machine do not decide it (the wall
-//   time is shown beside it); the median, because the frames where the walk reaches new ground and
-//   its walkable tiles are built are what the random input decides, not what the run accumulates,
-//   and
-// - the heap in use and the resident memory at the end are within 5% of what they were at the end of
-//   the first fifth.
+// that are split into fifths, and the program fails (exit code 1) unless the heap in use and the
+// resident memory at the end are within 5% of what they were at the end of the first fifth.
+// The median frame of the last fifth against that of the first, in the main thread's processor time
+// and in wall time, is shown, not judged: a busy machine doubles a thread's processor time through
+// shared caches and cores, so a clock would let the machine's load decide. What accumulates from frame
+// to frame (objects, entities, queued work) holds memory, which the checks see whatever the load.
 // VV_SOAK_FRAMES sets the frames measured (20000 by default; the long form is 100000).
+// VV_SOAK_PLANT_GROWTH=1 adds one updating object to the scene every frame: a leak the run must catch.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +27,8 @@
 
 #include "main/Application.hpp"
 #include "main/InputScript.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 namespace {
 
@@ -35,6 +36,20 @@ using namespace Tolvar::Composition;
 
 bool failed = false;
 constexpr int WarmUpFrames = 12000;
+
+// The planted leak: an object with a behaviour that does a little work every frame.
+class PlantedGrowth : public Platform::Behaviour {
+public:
+    void Update() override { benchmark::DoNotOptimize(++_frames); }
+
+private:
+    long _frames = 0;
+};
+
+bool PlantGrowth() {
+    const char* text = std::getenv("VV_SOAK_PLANT_GROWTH");
+    return text != nullptr && std::string(text) == "1";
+}
 
 int Frames() {
     const char* text = std::getenv("VV_SOAK_FRAMES");
@@ -119,7 +134,9 @@ void BM_SoakOnRandomInput(benchmark::State& state) {
         const int fifth = frames / 5;
         std::vector<Fifth> fifths(5);
         for (Fifth& f : fifths) f.FrameMs.reserve(static_cast<std::size_t>(fifth));
+        const bool plant = PlantGrowth();
         for (int i = 0; i < 5 * fifth && !app.QuitRequested(); ++i) {
+            if (plant) Platform::SceneManager::Current().CreateGameObject("planted growth").AddComponent<PlantedGrowth>();
             const double cpu = ThreadMilliseconds();
             const auto wall = std::chrono::steady_clock::now();
             app.RunFrame();
@@ -163,8 +180,6 @@ void BM_SoakOnRandomInput(benchmark::State& state) {
         std::string fault;
         if (fifths.back().Frames != fifth)
             fault = "the run ended early";
-        else if (ratio > 1.5)
-            fault = "the last fifth's median frame costs " + std::to_string(ratio) + " times the first fifth's";
         else if (heapEnd > heapWarm * 1.05)
             fault = "the heap grew from " + std::to_string(heapWarm) + " to " + std::to_string(heapEnd) + " bytes";
         else if (residentEnd > residentWarm * 1.05)

@@ -3,7 +3,13 @@
 // ended), and its report must show the expected end state; the same script and seed give the same
 // report byte for byte, and a run split across a quit and a restart on the same data directory ends
 // with the same quests, storage, structures, locks and "!" markers.
+//
+// Under ctest every script is first played whole once, in order, by PlaythroughEnds (a fixture of its
+// own, VV_PLAYTHROUGH_ENDS the folder it keeps each end in): the tests read that run's report and
+// start from copies of its data directories instead of each playing the scripts before theirs again.
+// Run alone, a test plays what it needs itself.
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,6 +71,19 @@ struct VillageRun {
 
 Json Expected(const std::string& name) { return Json::parse(ReadFile(Playthroughs / (name + ".expected.json"))); }
 
+// Where PlaythroughEnds keeps the end of every script (empty when not under ctest).
+fs::path KeptEnds() {
+    const char* dir = std::getenv("VV_PLAYTHROUGH_ENDS");
+    return dir != nullptr ? fs::path(dir) : fs::path();
+}
+
+// The kept end of the play-through `name`: its folder, or empty when there is none.
+fs::path KeptEnd(const std::string& name) {
+    const fs::path kept = KeptEnds();
+    if (kept.empty() || !fs::exists(kept / name / "ended")) return {};
+    return kept / name;
+}
+
 class Playthrough : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -108,6 +127,7 @@ protected:
     const fs::path& Ended(const std::string& name) {
         fs::path& ended = ends[name];
         if (!ended.empty()) return ended;
+        if (const fs::path kept = KeptEnd(name); !kept.empty()) return ended = kept / "data";
         const Json other = Expected(name);
         const fs::path dataDir = temp.Path / ("end-" + name);
         if (!StartOf(other, dataDir)) return ended;
@@ -121,6 +141,14 @@ protected:
         const fs::path dataDir = Start(name);
         if (dataDir.empty()) return {};
         return Play(dataDir, script, expected["run"]["frames"].get<int>(), name);
+    }
+    // The whole run of this script, with its data directory at "data-NAME": the kept one (copied)
+    // where the fixture ran, else played now.
+    VillageRun Whole(const std::string& name) {
+        const fs::path kept = KeptEnd(GetParam());
+        if (kept.empty()) return PlayWhole(name);
+        fs::copy(kept / "data", temp.Path / ("data-" + name), fs::copy_options::recursive);
+        return VillageRun{0, ReadFile(kept / "report.json"), ""};
     }
 
     static std::map<std::string, Json> ById(const Json& list) {
@@ -136,7 +164,7 @@ protected:
 };
 
 TEST_P(Playthrough, EndsInTheExpectedState) {
-    const VillageRun run = PlayWhole("whole");
+    const VillageRun run = Whole("whole");
     ASSERT_EQ(run.Code, 0) << run.Log;
     const Json report = Json::parse(run.Report);
     const auto quests = ById(report["quests"]);
@@ -173,7 +201,7 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
 }
 
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
-    const VillageRun first = PlayWhole("first");
+    const VillageRun first = Whole("first");
     const VillageRun second = PlayWhole("second");
     ASSERT_EQ(first.Code, 0) << first.Log;
     ASSERT_EQ(second.Code, 0) << second.Log;
@@ -185,7 +213,7 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
     const int frames = expected["run"]["frames"].get<int>();
     const int split = expected["run"]["split"].get<int>();
     ASSERT_LT(split, frames);
-    const VillageRun whole = PlayWhole("whole");
+    const VillageRun whole = Whole("whole");
     ASSERT_EQ(whole.Code, 0) << whole.Log;
 
     const fs::path dataDir = Start("split");
@@ -208,7 +236,7 @@ TEST_P(Playthrough, ARunSplitByAQuitAndARestartEndsWithTheSameQuestsStorageAndSt
 
 // The end of the script, saved at the quit, comes back in a new start on the same data directory.
 TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructuresLocksAndMarkers) {
-    const VillageRun whole = PlayWhole("whole");
+    const VillageRun whole = Whole("whole");
     ASSERT_EQ(whole.Code, 0) << whole.Log;
     const fs::path idle = temp.Path / "idle.input";
     WriteFile(idle, "");
@@ -221,6 +249,34 @@ TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructu
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));
+
+// The fixture's run: every script whole, each from where the one it continues ended, as the tests of
+// that script would play it.
+TEST(PlaythroughEnds, DISABLED_PlayEveryScript) {
+    const fs::path kept = KeptEnds();
+    ASSERT_FALSE(kept.empty()) << "VV_PLAYTHROUGH_ENDS names the folder the ends go to";
+    fs::remove_all(kept);
+    fs::create_directories(kept);
+    TempFolder temp;
+    for (const char* name : {"tutorial", "elder", "shaman"}) {
+        const Json expected = Expected(name);
+        const fs::path dataDir = kept / name / "data";
+        fs::create_directories(dataDir.parent_path());
+        if (expected.contains("after"))
+            fs::copy(kept / expected["after"].get<std::string>() / "data", dataDir, fs::copy_options::recursive);
+        const Json& run = expected["run"];
+        const fs::path report = kept / name / "report.json";
+        const fs::path log = temp.Path / (std::string(name) + ".log");
+        const int code = RunVillage({"--headless", "--data-dir", dataDir.string(), "--seed",
+                                     std::to_string(run["seed"].get<int>()), "--frames",
+                                     std::to_string(run["frames"].get<int>()), "--input",
+                                     (Playthroughs / (std::string(name) + ".input")).string(), "--report",
+                                     report.string()},
+                                    log);
+        ASSERT_EQ(code, 0) << name << ":\n" << ReadFile(log);
+        WriteFile(kept / name / "ended", "");
+    }
+}
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
     EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),

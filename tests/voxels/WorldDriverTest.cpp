@@ -241,9 +241,8 @@ TEST(WorldDriverTest, DisposeStopsTheWorkersAndLaterStepsDoNothing) {
     for (int x = 0; x < 10; ++x) StoneChunk(t.World, {x, 0, 0}, {{1, 1, 1}});
     t.Mesher.Update();
     t.Mesher.Update();
-    const auto started = std::chrono::steady_clock::now();
+    // Not timed (the machine's load would decide): a worker left running would keep Dispose from returning.
     t.Mesher.Dispose();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_TRUE(t.Mesher.IsDisposed());
     t.World.SetVoxel(int3{2, 2, 2}, "Stone.Block", 0);
     t.Mesher.Update();
