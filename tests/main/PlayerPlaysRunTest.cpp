@@ -297,6 +297,13 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
     ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
     const Platform::Render::Animator& animator = *slot->Value.Get();
     EXPECT_EQ(animator.GetCurrentStateName(), "Faint") << "the figure lies in its faint clip";
+    // While the window is open the boars leave the fainted player be and calm down.
+    const double hurt = Count(fainted["sounds"], "Player.Damage");
+    RunTo(frames + 15 * 60);
+    EXPECT_EQ(Count(Report()["sounds"], "Player.Damage"), hurt) << "no bite lands on a fainted player";
+    Ecs::QueryDescription agents;
+    agents.WithAll<Ecs::Game::AgentId, Ecs::Game::Vigilant>();
+    EXPECT_EQ(Game().CountEntities(agents), 0u) << "every agent went back to its wander or patrol";
     Platform::Ui::EventSystem().Tap(*close);
     RunTo(frames + 3 * 60);
     EXPECT_EQ(animator.GetCurrentStateName(), "Idle") << "up again";
