@@ -21,11 +21,16 @@ namespace {
 using namespace Ecs::Game;
 using namespace Ecs::Fsm;
 
-TEST(ShippedQuests, EveryQuestHasAGraphThatReads) {
-    const auto store = Platform::Files::ResourceStore::Default();
-    const auto catalog = Platform::Assets::AssetCatalog::Load(store);
+// The shipped game data, read as the game reads it.
+class ShippedQuests : public ::testing::Test {
+protected:
+    const Platform::Files::ResourceStore store = Platform::Files::ResourceStore::Default();
+    const Platform::Assets::AssetCatalog catalog = Platform::Assets::AssetCatalog::Load(store);
     std::vector<std::string> problems;
     const GameData data = ReadGameData(LoadGameDataDocuments(store, catalog, problems));
+};
+
+TEST_F(ShippedQuests, EveryQuestHasAGraphThatReads) {
     ASSERT_TRUE(problems.empty());
     NodeTypeRegistry registry = NodeTypeRegistry::WithBuiltIns();
     Tolvar::Composition::RegisterGameNodes(registry);
@@ -67,11 +72,7 @@ TEST(ShippedQuests, EveryQuestHasAGraphThatReads) {
 // A state that keeps a quest's lines up to date and hands over to the state that completes the quest: that
 // state updates the same lines (as it enters or while it runs) or takes them down. Otherwise the line's
 // last step is lost ("0/1" after the axe is made, with the elder already showing "!").
-TEST(ShippedQuests, EveryLineKeptUpToDateIsUpdatedOrRemovedByTheNextState) {
-    const auto store = Platform::Files::ResourceStore::Default();
-    const auto catalog = Platform::Assets::AssetCatalog::Load(store);
-    std::vector<std::string> problems;
-    const GameData data = ReadGameData(LoadGameDataDocuments(store, catalog, problems));
+TEST_F(ShippedQuests, EveryLineKeptUpToDateIsUpdatedOrRemovedByTheNextState) {
     ASSERT_TRUE(problems.empty());
     using Json = nlohmann::json;
     const auto lines = [](const Json& node, const char* phase) {
