@@ -297,6 +297,13 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
     ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
     const Platform::Render::Animator& animator = *slot->Value.Get();
     EXPECT_EQ(animator.GetCurrentStateName(), "Faint") << "the figure lies in its faint clip";
+    // While the window is open the boars leave the fainted player be and calm down.
+    const double hurt = Count(fainted["sounds"], "Player.Damage");
+    RunTo(frames + 15 * 60);
+    EXPECT_EQ(Count(Report()["sounds"], "Player.Damage"), hurt) << "no bite lands on a fainted player";
+    Ecs::QueryDescription agents;
+    agents.WithAll<Ecs::Game::AgentId, Ecs::Game::Vigilant>();
+    EXPECT_EQ(Game().CountEntities(agents), 0u) << "every agent went back to its wander or patrol";
     Platform::Ui::EventSystem().Tap(*close);
     RunTo(frames + 3 * 60);
     EXPECT_EQ(animator.GetCurrentStateName(), "Idle") << "up again";
@@ -317,6 +324,30 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
                     left += bag.Array[static_cast<std::size_t>(i)].Quantity;
         });
     EXPECT_EQ(left, 5.0) << "the lost wood lies where the player fainted";
+}
+
+// One pickup with two important items: the HUD announces both, one after the other.
+TEST_F(PlayerPlays, APickupOfTwoImportantItemsAnnouncesBoth) {
+    Start("");
+    RunTo(WalkFrom);
+    auto mining = app->GameScope()->Resolve<Ecs::Game::MiningHelper>();
+    const std::vector<Ecs::Game::BlockResource> drops = {{Ecs::Game::ItemId::Parse("Currency.Crystal"), 1.0f, 2, 2},
+                                                         {Ecs::Game::ItemId::Parse("Resource.Diamond"), 1.0f, 1, 1}};
+    const Json before = Report();
+    mining->CreateItems(drops, Game().Get<Ecs::Game::Position>(Player()).Vector + Platform::Vector3{1, 1, 0});
+    // The pickup's delay runs on the calendar clock, which a headless run outpaces: wait by the report.
+    Json report = Report();
+    for (int i = 0; i < 40 && report["hudMessages"].dump().find("Diamonds") == std::string::npos; ++i) {
+        RunTo(frames + 30);
+        report = Report();
+    }
+    EXPECT_EQ(Count(report["storage"], "Resource.Diamond") + Count(report["bag"], "Resource.Diamond") -
+                  Count(before["storage"], "Resource.Diamond") - Count(before["bag"], "Resource.Diamond"),
+              1.0);
+    std::vector<std::string> shown;
+    for (const Json& message : report["hudMessages"]) shown.push_back(message.get<std::string>());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Crystals"), shown.end()) << report["hudMessages"].dump();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Diamonds"), shown.end()) << report["hudMessages"].dump();
 }
 
 // Two bags of 20 logs against a carry limit of 30: the second becomes takeable in the very frame the

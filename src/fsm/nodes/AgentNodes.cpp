@@ -53,6 +53,9 @@ void DealDamage::Execute(Entity brain) {
     const Vector3 a = PositionOf(agent);
     const Vector3 p = world.Get<Game::Position>(player).Vector;
     if (!((a - p).SqrMagnitude() < range * range) || world.Has<Game::Dead>(agent)) return;
+    // A strike already under way when the player fainted finds nobody to bite.
+    const Game::Alive* alive = world.TryGet<Game::Alive>(player);
+    if (world.Has<Game::Dead>(player) || (alive != nullptr && alive->IsNot())) return;
     const Vector3 towards = p - a;
     const float length = towards.Magnitude();
     Game::Damage damage;

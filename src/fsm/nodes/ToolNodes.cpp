@@ -126,12 +126,9 @@ void ShowRequiredInstrumentMessage::Execute(Entity brain) {
     _lastTime = now;
     const Game::Block& block = CurrentBlock(brain, _target);
     const auto& localization = Require(Game::GameDependencies::Localization, "localization");
-    const std::string format =
-        localization.Get(Tolvar::Identifier::LocalizationId::Create("Message", "Required", "Tool"));
-    const std::string grade = localization.Get(Tolvar::Identifier::LocalizationId::Create(
-        "Grade", std::string(EGradeExtensions::AsString(block.GradeRequired))));
-    std::string text = format;
-    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, grade);
+    // One sentence per grade: the article (and in other languages the adjective's form) follows the grade.
+    const std::string text = localization.Get(Tolvar::Identifier::LocalizationId::Create(
+        "Message", "Required", "Tool", EGradeExtensions::AsString(block.GradeRequired)));
     World* windows = Ecs::Quendle::QuendleContext::Static();
     if (windows == nullptr) throw Tolvar::Extensions::NullReferenceException("No window world is published");
     Ecs::Quendle::QuendleExtensions::ShowMessage(*windows, text);

@@ -66,6 +66,7 @@ PickUpMoveFeature::PickUpMoveFeature(std::shared_ptr<const GameConstants> consta
     _reserved.reserve(ReservedCapacity);
     _flying.reserve(ReservedCapacity);
     _pickedUpItems.reserve(ReservedCapacity);
+    _announcements.reserve(ReservedCapacity);
     for (std::size_t i = 0; i < ReservedCapacity; ++i) {
         _owned.push_back(std::make_unique<BoxedEntity>());
         _reserved.push_back(_owned.back().get());
@@ -97,6 +98,18 @@ void PickUpMoveFeature::Execute(World& game) {
             Fall(deltaTime, friction, physics, velocity, position);
         });
     ProcessPickedUpItemsToPlayer();
+    Announce();
+}
+
+void PickUpMoveFeature::Announce() {
+    // Counted in frame time: a headless run's frames pass faster than the wall clock.
+    if (_announceWait > 0.0f) _announceWait -= _time->Delta();
+    if (_announcements.empty() || _announceWait > 0.0f) return;
+    _announceWait = AnnouncementGap;
+    const ItemId id = _announcements.front();
+    _announcements.erase(_announcements.begin());
+    if (World* ui = Ecs::Quendle::QuendleContext::Static())
+        GameExtensions::ShowItem(*ui, GameExtensions::Localization(id), Convert<IconId>(id));
 }
 
 void PickUpMoveFeature::CallMovePickUpItemsToPlayerQuery(World& game, Entity playerEntity) {
@@ -178,9 +191,8 @@ void PickUpMoveFeature::OnPickedUp(World& game, BoxedEntity& boxed) {
         const Item& item = _database->GetItem(entry.Id);
         _lootDrawer->Draw(entry);
         if (sound) sound->Play(item.SoundId);
-        if (item.IsImportant)
-            if (World* ui = Ecs::Quendle::QuendleContext::Static())
-                GameExtensions::ShowItem(*ui, GameExtensions::Localization(entry.Id), Convert<IconId>(entry.Id));
+        // One message widget: a second important item of the same pickup waits for its turn.
+        if (item.IsImportant) _announcements.push_back(entry.Id);
     }
     bag.Dispose();
     AArchBehaviour* behaviour = nullptr;

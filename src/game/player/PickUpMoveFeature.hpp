@@ -55,6 +55,8 @@ class PickUpMoveFeature final : public IGameExecuteFeature {
 public:
     static constexpr float DistanceSquared = 25.0f;
     static constexpr float Gravity = 9.8f;
+    // The HUD shows one important item at a time: the next one this long after the previous.
+    static constexpr float AnnouncementGap = 1.5f;
 
     // analytics may be null.
     PickUpMoveFeature(std::shared_ptr<const GameConstants> constants, std::shared_ptr<const IGameDatabase> database,
@@ -84,6 +86,7 @@ private:
     BoxedEntity* Rent(EntityReference reference, Platform::Vector3 position);
     void Return(BoxedEntity* boxed);
     void Store(const BagItem& entry);
+    void Announce();
 
     std::vector<std::unique_ptr<BoxedEntity>> _owned;
     std::vector<BoxedEntity*> _reserved;
@@ -94,6 +97,9 @@ private:
     std::vector<BagItem> _pickedUpItems;
     // The weight of bags that arrived and wait in _pickedUpItems to be stored at the next run.
     double _arrivedWeight = 0.0;
+    // Important items that arrived and still wait for their turn on the HUD, first come first.
+    std::vector<ItemId> _announcements;
+    float _announceWait = 0.0f;  // until the next may show
 
     std::shared_ptr<const GameConstants> _constants;
     std::shared_ptr<const IGameDatabase> _database;

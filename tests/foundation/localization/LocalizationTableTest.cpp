@@ -73,3 +73,25 @@ TEST_F(LocalizationFixture, ShippedResourcesHoldEveryKeyInEnglishAndRussian) {
     EXPECT_EQ(localization.Get(LocalizationId::Parse("Forge.Axe.Rare")), "Steel axe {0}");
     EXPECT_EQ(localization.Get(LocalizationId::Parse("Manufacture.House")), "House");
 }
+
+// The tool the player lacks is named with its grade in one sentence per grade, so that the article
+// agrees with the grade's word ("an uncommon tool") and the grade's word is the one its own key shows.
+TEST_F(LocalizationFixture, TheMissingToolMessageAgreesWithItsGradeInBothLanguages) {
+    auto shipped = std::make_shared<LocalizationDataManipulator>(Platform::Files::ResourceStore::Default(), Temp.Path);
+    auto provider = std::make_shared<LocalizationDataProvider>(shipped);
+    auto detector = LanguageSettingsDetector({Language::English, Language::Russian}, std::make_shared<LanguageGroups>(),
+                                             {provider}, Language::English);
+    LocalizationProvider localization(provider, std::make_shared<LocalizationAliasProvider>());
+    for (const char* grade : {"Common", "Uncommon", "Rare", "Epic", "Legendary"}) {
+        for (int language : {0, 1}) {
+            detector.SetLanguage(language);
+            const std::string word = localization.Get(LocalizationId::Parse(std::string("Grade.") + grade));
+            const std::string text =
+                localization.Get(LocalizationId::Parse(std::string("Message.Required.Tool.") + grade));
+            EXPECT_NE(text.find(word + " "), std::string::npos) << grade << ": " << text;
+            if (language != 0) continue;
+            const bool vowel = std::string("aeiou").find(word.front()) != std::string::npos;
+            EXPECT_EQ(text, std::string("You need ") + (vowel ? "an " : "a ") + word + " tool for this.");
+        }
+    }
+}
