@@ -10,6 +10,7 @@ namespace Voxels {
 namespace {
 
 constexpr float ChunkCells = 16.0f;
+constexpr float CellHalf = 0.5f;
 
 // Truncation toward zero that saturates instead of overflowing for coordinates far outside any world.
 int32_t Truncate(float value) {
@@ -75,14 +76,16 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
     if (!finite || !moves || std::isnan(maxDistance)) return false;
     const VoxelIndexCalculator& index = world.Index();
     const int3 size = index.Size;
-    int3 c = world.GetChunkCoordinatesFromPosition(origin);
+    // The meshes centre a cell on its whole coordinates; the walk runs from the cells' corners.
+    const float3 corner = origin + float3{CellHalf, CellHalf, CellHalf};
+    int3 c = world.GetChunkCoordinatesFromPosition(corner);
     // The start needs a chunk under exactly its coordinate; later steps find chunks by column.
     if (!world.ChunkMap().ContainsKey(c)) return false;
     Chunk* chunk = FindColumnChunk(world, c);
     if (!chunk) return false;
     float3 offset = Offset(c, size);
 
-    const float3 local = origin - offset;
+    const float3 local = corner - offset;
     RaycastProgress v = RaycastProgress::CalculateStepAndLength(index, local, direction);
     RaycastProgress k = RaycastProgress::CalculateStepAndLength(
         index,
