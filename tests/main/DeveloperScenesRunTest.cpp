@@ -143,6 +143,13 @@ std::string BoxScript(bool redo) {
     return script;
 }
 
+// A constructor session on `data` that drags a box, undoes and redoes it, places a voxel and saves.
+bool BoxSession(const fs::path& temp, const fs::path& data) {
+    std::ofstream(temp / "in.txt") << BoxScript(true);
+    return Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200", "--input",
+                    (temp / "in.txt").string()}) == 0;
+}
+
 }  // namespace
 
 TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxels) {
@@ -188,10 +195,7 @@ TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxel
 TEST(DeveloperScenesRunTest, TheConstructorStartsFromTheLevelItSavedAndABrokenOneIsReported) {
     TempFolder temp;
     const fs::path data = temp.Path / "data";
-    std::ofstream(temp.Path / "in.txt") << BoxScript(true);
-    ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200",
-                       "--input", (temp.Path / "in.txt").string()}),
-              0);
+    ASSERT_TRUE(BoxSession(temp.Path, data));
     const auto first = Platform::Files::ReadWholeFile(data / "Level.vox");
     // A second session saves at once: what the first saved is what it loaded.
     std::ofstream(temp.Path / "save.txt") << "40 key k down\n42 key k up\n50 quit\n";
@@ -390,10 +394,7 @@ TEST(DeveloperScenesRunTest, ABlockListTheWorldCannotBuildStopsTheStartBeforeAny
 TEST(DeveloperScenesRunTest, AConstructorEditSavedWithKIsInTheGamesWorldAtTheNextStart) {
     TempFolder temp;
     const fs::path data = temp.Path / "data";
-    std::ofstream(temp.Path / "in.txt") << BoxScript(true);
-    ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200",
-                       "--input", (temp.Path / "in.txt").string()}),
-              0);
+    ASSERT_TRUE(BoxSession(temp.Path, data));
     Level shipped(ShippedLevel());
     Level saved(Platform::Files::ReadWholeFile(data / "Level.vox"));
     const auto edits = saved.Diff(shipped);
