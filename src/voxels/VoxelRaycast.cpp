@@ -124,16 +124,19 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
             v.LinearIndex = index.GetIndexFromPosition(v.Index);
             k.Increment();
         }
-        const int32_t cell = index.GetIndexFromPosition(v.Index);
+        // A raised chunk is drawn UpOffset cells above its voxels: the cell seen here holds the one below.
+        const int3 held{v.Index.x, v.Index.y - static_cast<int32_t>(chunk->UpOffset), v.Index.z};
+        if (held.y < 0 || held.y >= size.y) continue;
+        const int32_t cell = index.GetIndexFromPosition(held);
         if (cell < 0 || cell >= index.Volume || static_cast<size_t>(cell) >= chunk->Blocks.size()) continue;
         const Voxel voxel = chunk->Blocks[static_cast<size_t>(cell)];
         if (voxel.Id == 0) continue;
-        hit.Index = v.Index;
+        hit.Index = held;
         hit.Chunk = c;
-        hit.LinearIndex = v.LinearIndex;
+        hit.LinearIndex = cell;
         hit.Point = origin + direction * v.Distance;
         hit.Normal = v.Normal;
-        hit.Coordinate = ToFloat(v.Index);
+        hit.Coordinate = ToFloat(held);
         hit.WorldCoordinate = offset + hit.Coordinate;
         hit.Distance = v.Distance;
         hit.VoxelDistance = i;

@@ -484,7 +484,7 @@ void VoxelConstructorBehaviour::OnDrawGizmos() {
     Gizmos::DrawSphere(_probeOrigin, 0.1f);
     Gizmos::DrawSphere(_probeOrigin + float3{0.0f, -_probeDistance, 0.0f}, 0.1f);
 
-    const float3 centre = _raycastHit.WorldCoordinate;
+    const float3 centre = _raycastHit.WorldCoordinate + AimRaise();
     Gizmos::SetColor({0.5f, 0.5f, 0.5f, 1.0f});
     if (_raycastHit.CollideWithShell)
         Gizmos::DrawWireCube(centre + float3{0.0f, 0.45f, 0.0f}, {0.9f, 0.05f, 0.9f});
@@ -508,6 +508,12 @@ void VoxelConstructorBehaviour::OnDrawGizmos() {
         d = turn * _raycastHit.Normal;
     }
     Tolvar::Extensions::Graffen::Drawlet::Arrow(o, o + d, 0.2f, 20.0f);
+}
+
+float3 VoxelConstructorBehaviour::AimRaise() const {
+    Chunk* chunk = nullptr;
+    if (_raycastHit.CollideWithShell || !_world->TryGetChunk(_raycastHit.Chunk, chunk) || chunk == nullptr) return {};
+    return float3{0.0f, static_cast<float>(chunk->UpOffset), 0.0f};
 }
 
 void VoxelConstructorBehaviour::DrawCameraChunk(float3 camera) const {
@@ -540,7 +546,7 @@ void VoxelConstructorBehaviour::DrawLightingLevel() const {
     _world->TryGetVoxel(front, voxel, chunk);
     const float grey = static_cast<float>(16 * voxel.Skylight()) / 255.0f;
     Gizmos::SetColor({grey, grey, grey, 1.0f});
-    const float3 a = _raycastHit.WorldCoordinate;
+    const float3 a = _raycastHit.WorldCoordinate + AimRaise();
     Gizmos::DrawLine(a, a + _raycastHit.Normal);
     Gizmos::DrawCube(a + _raycastHit.Normal, {0.125f, 0.125f, 0.125f});
     Gizmos::DrawCube(a, {0.125f, 0.125f, 0.125f});
@@ -562,7 +568,7 @@ void VoxelConstructorBehaviour::DrawInstrumentVolume() const {
     if (_instrument == EInstrument::Volume) {
         float3 a, b;
         GetVolume(a, b, true);
-        const float3 centre = (a + b) * 0.5f;
+        const float3 centre = (a + b) * 0.5f + AimRaise();
         const float3 delta = a - b;
         const float3 size{std::fabs(delta.x) + 1.0f, std::fabs(delta.y) + 1.0f, std::fabs(delta.z) + 1.0f};
         Gizmos::DrawWireCube(centre, size);

@@ -185,6 +185,8 @@ private:
     void DrawCameraChunk(float3 camera) const;
     void DrawGrid(float3 camera) const;
     void DrawLightingLevel() const;
+    // How far above its voxels the aimed chunk is drawn (its UpOffset), for gizmos at the aim.
+    float3 AimRaise() const;
     void DrawInstrumentVolume() const;
     static void DrawBrush(const MeshPrefab& brush, float3 offset);
 

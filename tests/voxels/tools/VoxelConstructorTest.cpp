@@ -388,3 +388,25 @@ TEST_F(ConstructorRig, AtNegativeCoordinatesTheBlockIsDrawnUnderTheAimAndABoxFil
         for (int z = -4; z <= -1; ++z)
             EXPECT_EQ(BlockAt({x, 1, z}), x >= -3 && x <= -1 && z >= -3 && z <= -2 ? 1 : 0) << x << ", " << z;
 }
+
+TEST_F(ConstructorRig, TheAimFollowsARaisedChunk) {
+    // Raised by 3, the floor's cells are drawn at height 3: the aim meets them there and edits the
+    // cell above the voxel it holds, with the aim's cube drawn around the raised cell.
+    Chunk* chunk = nullptr;
+    ASSERT_TRUE(World().TryGetChunk({0, 0, 0}, chunk));
+    chunk->UpOffset = 3;
+    AimAt(5, 6);
+    Frame();
+    ASSERT_FALSE(Constructor->RaycastHit().CollideWithShell);
+    EXPECT_EQ(Constructor->RaycastHit().WorldCoordinate, (float3{5, 0, 6}));
+    EXPECT_FLOAT_EQ(Constructor->RaycastHit().Point.y, 3.5f) << "the raised floor's top face";
+    Platform::Render::GizmoRecorder recorder;
+    Platform::Render::RunGizmoPass(Scenes, recorder);
+    bool aimed = false;
+    for (const auto& p : recorder.primitives)
+        aimed = aimed || (p.shape == Platform::Render::GizmoShape::WireCube &&
+                          Platform::Vector3::Distance(p.a, {5.0f, 3.0f, 6.0f}) < 1e-4f);
+    EXPECT_TRUE(aimed) << "the aimed cell's cube where the cell is drawn";
+    Click();
+    EXPECT_EQ(BlockAt({5, 1, 6}), 1);
+}
