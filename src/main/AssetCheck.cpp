@@ -185,6 +185,8 @@ private:
 
     void MakeWorld(const Voxels::VoxelWorldBehaviour& behaviour) {
         const Voxels::int3 size{behaviour.ChunkLength, behaviour.ChunkHeight, behaviour.ChunkWidth};
+        // The shapes the blocks name are loaded as the world's start loads them.
+        Voxels::PrepareBlocks(*behaviour.Database, behaviour.Blocks, _store);
         auto pallete = std::make_shared<const Voxels::Pallete>(behaviour.Database, behaviour.Blocks);
         _world = std::make_unique<Voxels::VoxelWorld>(behaviour.Database, size, pallete,
                                                       std::make_shared<Voxels::VoxelRenderingQueue>());

@@ -40,6 +40,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "trade/TradeDatabaseReader.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace Tolvar::Composition {
 
@@ -241,6 +242,13 @@ Prepared Prepare(const Options& options, std::ostream& err) {
         throw StartError(std::string("font: ") + e.what());
     }
     p.Data = StartData::Load(Platform::Files::ResourceStore::Default());
+    // A block list the world cannot build stops the start here, before the game writes anything: a
+    // world without its ground would be played and saved. The block editor is where such a list is
+    // mended, so it starts on one (and keeps it aside as ".broken").
+    if (options.Scene.value_or("") != "BlockEditor")
+        if (const std::string blocks = Voxels::CheckBlockListFile(p.DataDir, Platform::Files::ResourceStore::Default());
+            !blocks.empty())
+            throw StartError(blocks);
     if (options.Scene) SelectFirstScene(p.Data.Scenes, *options.Scene);
     if (options.Input) {
         try {
@@ -314,6 +322,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     // Fixed steps run on the loop's own clock, which starts wherever it is told.
     if (p.Opts.ClockStart)
         if (Platform::ManualClock* steps = app.Loop().ManualTime()) steps->SetUtcNowMilliseconds(*p.Opts.ClockStart);
+    Voxels::VoxelWorldBehaviour::ClearStartFailure();
     app.Start(std::move(p.Script));
     Platform::Ui::EventSystem events;
     std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;
@@ -377,11 +386,18 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         // A start that stopped (a save that cannot be loaded, or anything else) never goes on: the run
         // ends rather than wait on the splash.
         if (!app.SaveLoadFailure().empty() || !app.StartFailure().empty()) break;
+        if (!Voxels::VoxelWorldBehaviour::StartFailure().empty()) break;
         if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
             initializedAt = frames;
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }
+    }
+    // A world that could not start is never saved: the quit would write a village without its ground.
+    const std::string worldFailure = Voxels::VoxelWorldBehaviour::StartFailure();
+    if (!worldFailure.empty()) {
+        err << "village: the voxel world could not start: " << Platform::Printable(worldFailure) << "\n";
+        return 2;
     }
     // Running out of frames ends the game as quitting it does.
     app.Quit();
@@ -466,6 +482,18 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                 } catch (const std::exception& e) {
                     problems.push_back(e.what());
                 }
+            }
+            // The block list the game's world would start with from the data directory, when there is one.
+            if (problems.empty()) {
+                std::filesystem::path dataDir;
+                try {
+                    dataDir = ResolveDataDir(options);
+                } catch (const StartError&) {}
+                if (!dataDir.empty())
+                    if (std::string blocks =
+                            Voxels::CheckBlockListFile(dataDir, Platform::Files::ResourceStore::Default());
+                        !blocks.empty())
+                        problems.push_back(std::move(blocks));
             }
             // The graphs' names are checked once every graph reads.
             if (problems.empty())

@@ -19,10 +19,10 @@ namespace Voxels {
 
 class ChunkSnapshot {
 public:
-    // The neighbours whose touching cells are copied: those the meshed faces (Back, Left, Up) look into.
-    // A face towards any other edge sees empty space.
-    static constexpr EDirectionFlags CapturedBorders =
-        EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up;
+    // The neighbours whose touching cells are copied: all six. The meshed faces (Back, Left, Up) look
+    // into three of them; the corner shading of faces at every edge reads the other three as well, so
+    // it runs on across every chunk border as it does inside a chunk.
+    static constexpr EDirectionFlags CapturedBorders = EDirectionFlags::All;
 
     explicit ChunkSnapshot(const VoxelIndexCalculator& index);
 

@@ -2,12 +2,32 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Log.hpp"
+#include "platform/files/DataFolders.hpp"
 #include "platform/render/Gizmos.hpp"
 #include "voxels/VoxelErrors.hpp"
 
 namespace Voxels {
 
 void LoadChunkGeneratorBehaviour::Initialize(VoxelWorld& world) {
+    if (!SavedFile.empty()) {
+        const std::filesystem::path path = Platform::Files::DataFolders::Persistent() / SavedFile;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            try {
+                std::vector<std::string> names;
+                ChunkDataMap data = VoxelSaveController::Load(world, path, names);
+                // Every block it names must be in the world's palette, or its chunks would stay empty.
+                for (const std::string& name : names)
+                    if (!world.Pallete().Has(name)) throw VoxelFileError("it names the unknown block '" + name + "'");
+                _data = std::move(data);
+                _blockNames = std::move(names);
+                return;
+            } catch (const std::exception& error) {
+                Platform::Log::Error(path.string() + ": " + error.what() + "; the shipped level is played instead");
+            }
+        }
+    }
     if (!File) throw VoxelFileError("The level chunk source has no model file");
     // Names go to a fresh list so that record indices always address this file's names.
     std::vector<std::string> names;
@@ -69,6 +89,9 @@ void LoadChunkGeneratorBehaviour::Generate(VoxelWorld& world, VoxelRenderingQueu
     Chunk* chunk = world.CreateChunkAt(chunkId);
     Fill(*chunk, found->second, _blockNames, world.Pallete());
     queue.EnqueueRedraw(chunkId);
+    // The chunks beside it meshed their border faces and corners against the empty space it filled.
+    for (const int3 side : {int3{1, 0, 0}, int3{-1, 0, 0}, int3{0, 0, 1}, int3{0, 0, -1}})
+        if (Chunk* beside = nullptr; world.TryGetChunk(chunkId + side, beside)) queue.EnqueueRedraw(chunkId + side);
 }
 
 void LoadChunkGeneratorBehaviour::OnDrawGizmos() {
@@ -76,8 +99,9 @@ void LoadChunkGeneratorBehaviour::OnDrawGizmos() {
     for (const int3 c : *_grid) {
         const bool dead = _dead != nullptr && _dead->contains(c);
         Platform::Render::Gizmos::SetColor(dead ? Platform::Color{1, 0, 0, 1} : Platform::Color{0.5f, 0.5f, 0.5f, 1});
-        Platform::Render::Gizmos::DrawWireCube(Platform::Vector3{16.0f * c.x + 8, 16.0f * c.y + 8, 16.0f * c.z + 8},
-                                               Platform::Vector3{16, 0.1f, 16});
+        Platform::Render::Gizmos::DrawWireCube(
+            Platform::Vector3{16.0f * c.x + 7.5f, 16.0f * c.y + 7.5f, 16.0f * c.z + 7.5f},
+            Platform::Vector3{16, 0.1f, 16});
     }
 }
 

@@ -35,8 +35,12 @@ public:
 
     // The level's model file.
     std::shared_ptr<const VoxFile> File;
+    // A level file in the persistent data folder (the level constructor's save) played instead of File
+    // when it is there and reads; empty for none.
+    std::string SavedFile;
 
-    // Parses the file against the world's chunk size and palette; on failure (VoxelFileError and the
+    // Parses the saved file, else the file, against the world's chunk size and palette; a saved file
+    // that does not read is logged and File is read instead. On failure (VoxelFileError and the
     // palette's errors) the previous data stays.
     void Initialize(VoxelWorld& world);
     // When the file holds a record at chunkId, the world afterwards holds exactly that record there and

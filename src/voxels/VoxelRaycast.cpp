@@ -10,6 +10,7 @@ namespace Voxels {
 namespace {
 
 constexpr float ChunkCells = 16.0f;
+constexpr float CellHalf = 0.5f;
 
 // Truncation toward zero that saturates instead of overflowing for coordinates far outside any world.
 int32_t Truncate(float value) {
@@ -75,14 +76,16 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
     if (!finite || !moves || std::isnan(maxDistance)) return false;
     const VoxelIndexCalculator& index = world.Index();
     const int3 size = index.Size;
-    int3 c = world.GetChunkCoordinatesFromPosition(origin);
+    // The meshes centre a cell on its whole coordinates; the walk runs from the cells' corners.
+    const float3 corner = origin + float3{CellHalf, CellHalf, CellHalf};
+    int3 c = world.GetChunkCoordinatesFromPosition(corner);
     // The start needs a chunk under exactly its coordinate; later steps find chunks by column.
     if (!world.ChunkMap().ContainsKey(c)) return false;
     Chunk* chunk = FindColumnChunk(world, c);
     if (!chunk) return false;
     float3 offset = Offset(c, size);
 
-    const float3 local = origin - offset;
+    const float3 local = corner - offset;
     RaycastProgress v = RaycastProgress::CalculateStepAndLength(index, local, direction);
     RaycastProgress k = RaycastProgress::CalculateStepAndLength(
         index,
@@ -121,16 +124,19 @@ bool Raycast(VoxelWorld& world, float3 origin, float3 direction, VoxelRaycastHit
             v.LinearIndex = index.GetIndexFromPosition(v.Index);
             k.Increment();
         }
-        const int32_t cell = index.GetIndexFromPosition(v.Index);
+        // A raised chunk is drawn UpOffset cells above its voxels: the cell seen here holds the one below.
+        const int3 held{v.Index.x, v.Index.y - static_cast<int32_t>(chunk->UpOffset), v.Index.z};
+        if (held.y < 0 || held.y >= size.y) continue;
+        const int32_t cell = index.GetIndexFromPosition(held);
         if (cell < 0 || cell >= index.Volume || static_cast<size_t>(cell) >= chunk->Blocks.size()) continue;
         const Voxel voxel = chunk->Blocks[static_cast<size_t>(cell)];
         if (voxel.Id == 0) continue;
-        hit.Index = v.Index;
+        hit.Index = held;
         hit.Chunk = c;
-        hit.LinearIndex = v.LinearIndex;
+        hit.LinearIndex = cell;
         hit.Point = origin + direction * v.Distance;
         hit.Normal = v.Normal;
-        hit.Coordinate = ToFloat(v.Index);
+        hit.Coordinate = ToFloat(held);
         hit.WorldCoordinate = offset + hit.Coordinate;
         hit.Distance = v.Distance;
         hit.VoxelDistance = i;

@@ -5,7 +5,10 @@
 // which tells the cell walk when it enters the next chunk. The ray parameter is measured in lengths of
 // the direction, which need not be normalised; the start cell itself is never tested. The chunk walk
 // assumes chunks of 16 cells on each side, the size every level uses; other sizes are not supported.
-// Main thread only: it reads the world's live chunks.
+// A cell is centred on its whole coordinates, as the meshes draw it (cell x spans x - 0.5 .. x + 0.5):
+// `WorldCoordinate` is the hit cell's centre and `Point` lies on its drawn face. In a raised chunk
+// (UpOffset) the walk meets the cells where they are drawn and reports the voxel's own coordinates. Main thread only: it
+// reads the world's live chunks.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,36 @@ bool VoxelWorld::TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant
     mark = QueuedMark{coordinate, stamp, changed};
 }
 
+void VoxelWorld::QueueNeighbour(int side, int3 coordinate) {
+    QueuedMark& mark = _neighbourMarks[static_cast<size_t>(side)];
+    const uint64_t stamp = _queue->RedrawQueue.Stamp();
+    const uint64_t changed = _queue->Changed.Stamp();
+    if (mark.Stamp == stamp && mark.ChangedStamp == changed && mark.Coordinate == coordinate) return;
+    const int32_t slot = _chunks.FindSlot(coordinate);
+    if (slot < 0) return;
+    QueueRedraw(slot, coordinate);
+    mark = QueuedMark{coordinate, _queue->RedrawQueue.Stamp(), _queue->Changed.Stamp()};
+}
+
+// A cell in a chunk's outer layer shows in the faces and corner shading of the chunk beside it too.
+[[gnu::always_inline]] inline void VoxelWorld::QueueNeighbours(int3 chunk, int3 cell) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const int32_t at = cell[axis];
+        const bool low = at == 0, high = at == _index.Size[axis] - 1;
+        if (!low && !high) [[likely]]
+            continue;
+        int3 next = chunk;
+        if (low) {
+            next[axis] = chunk[axis] - 1;
+            QueueNeighbour(axis * 2, next);
+        }
+        if (high) {
+            next[axis] = chunk[axis] + 1;
+            QueueNeighbour(axis * 2 + 1, next);
+        }
+    }
+}
+
 void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t variant) {
     if (world.y < 0) world.y = 0;
     const int3 c = _grid.ChunkOf(world);
@@ -113,6 +143,7 @@ void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t vari
     if (index == 0) index = chunk.AddBlockToPallete(block);
     chunk.Blocks[static_cast<size_t>(CellIndex(world))] = Voxel{index, 0, 0, 0};
     QueueRedraw(slot, c);
+    QueueNeighbours(c, _grid.CellOf(world));
 }
 
 // The chunk palette's index of the block, added when the chunk has none yet; remembered per slot.
@@ -147,6 +178,7 @@ void VoxelWorld::SetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
     if (slot < 0) return;
     WriteById(slot, CellIndex(world), blockId, variant);
     QueueRedraw(slot, c);
+    QueueNeighbours(c, _grid.CellOf(world));
 }
 
 void VoxelWorld::SetVoxel(int3 world, Voxel voxel) {
@@ -155,6 +187,7 @@ void VoxelWorld::SetVoxel(int3 world, Voxel voxel) {
     if (slot < 0) throw PseudoInt3Dictionary<Chunk*>::NotFound(c);
     _chunks.ValueAt(slot)->Blocks[static_cast<size_t>(CellIndex(world))] = Voxel{voxel.Id, 0, 0, 0};
     QueueRedraw(slot, c);
+    QueueNeighbours(c, _grid.CellOf(world));
 }
 
 void VoxelWorld::ForceSetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
@@ -164,6 +197,7 @@ void VoxelWorld::ForceSetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
     if (slot < 0) slot = CreateChunkSlot(c);
     WriteById(slot, CellIndex(world), blockId, variant);
     QueueRedraw(slot, c);
+    QueueNeighbours(c, _grid.CellOf(world));
 }
 
 void VoxelWorld::SetVoxel(int3 chunkId, int3 chunkCoordinate, uint8_t blockId, uint8_t variant) {
@@ -171,6 +205,7 @@ void VoxelWorld::SetVoxel(int3 chunkId, int3 chunkCoordinate, uint8_t blockId, u
     if (slot < 0) slot = CreateChunkSlot(chunkId);
     WriteById(slot, _index.GetIndexFromPosition(chunkCoordinate), blockId, variant);
     QueueRedraw(slot, chunkId);
+    QueueNeighbours(chunkId, chunkCoordinate);
 }
 
 Chunk* VoxelWorld::CreateChunkAt(int3 c) { return _chunks.ValueAt(CreateChunkSlot(c)); }

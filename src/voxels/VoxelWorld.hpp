@@ -10,6 +10,7 @@
 // only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -207,6 +208,9 @@ private:
     uint8_t PaletteIndex(int32_t slot, Chunk& chunk, uint8_t blockId, uint8_t variant);
     // Queues `coordinate` unless this slot's last write queued it and the queue removed nothing since.
     void QueueRedraw(int32_t slot, int3 coordinate);
+    // Queues the chunks beside `chunk` whose faces or corner shading show `cell` (a cell of `chunk`).
+    void QueueNeighbours(int3 chunk, int3 cell);
+    void QueueNeighbour(int side, int3 coordinate);
     int32_t CreateChunkSlot(int3 chunk);
 
     std::shared_ptr<const BlocksDatabase> _database;
@@ -222,6 +226,8 @@ private:
         PaletteMark Palette;
     };
     std::vector<SlotMarks> _marks;
+    // The neighbour last queued on each side (axis × 2 + plus): a run of border writes looks it up once.
+    std::array<QueuedMark, 6> _neighbourMarks{};
     std::vector<std::unique_ptr<Chunk>> _ownedChunks;
     std::unique_ptr<LightProcessor> _light;
 };

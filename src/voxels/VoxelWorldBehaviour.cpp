@@ -24,18 +24,108 @@ Platform::Weak<VoxelWorldBehaviour>& Started() {
     return instance;
 }
 
+std::string& Failure() {
+    static std::string failure;
+    return failure;
+}
+
+const char* const FenceParts[] = {"Center", "Single", "Straight", "Corner", "Triangle", "End"};
+
+std::shared_ptr<MeshVoxelPrefab> LoadPart(const Platform::Files::ResourceStore& store, const std::string& shape) {
+    return std::make_shared<MeshVoxelPrefab>(shape, ObjMeshFile::Load(store, "Shapes/" + shape + ".obj"));
+}
+
+// Throws MeshFileError for a shape the game data lacks.
+std::shared_ptr<IMeshVoxelPrefab> LoadShape(const Platform::Files::ResourceStore& store, const std::string& name,
+                                            bool fence) {
+    if (!fence) return LoadPart(store, name);
+    std::shared_ptr<MeshVoxelPrefab> parts[6];
+    for (int i = 0; i < 6; ++i) parts[i] = LoadPart(store, name + "." + FenceParts[i]);
+    return std::make_shared<FenceMeshPrefab>(name, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+}
+
+bool Holds(const BlocksDatabase& database, const std::string& name) {
+    for (const auto& mesh : database.Meshes)
+        if (mesh && mesh->Name() == name) return true;
+    return false;
+}
+
 }  // namespace
+
+void PrepareBlocks(BlocksDatabase& database, const std::vector<Block>& blocks,
+                   const Platform::Files::ResourceStore& store) {
+    for (const Block& block : blocks) {
+        const std::string what = "block '" + block.Id + "'";
+        const bool fence = block.Mesh == EBlockMesh::Fence;
+        if (block.Mesh == EBlockMesh::Mesh || fence) {
+            // A name is a file name in the game's shapes folder, never a path out of it.
+            if (block.Prefab.empty() || block.Prefab.find_first_of("/\\") != std::string::npos ||
+                block.Prefab.find("..") != std::string::npos)
+                throw BlockListFileError(what + " names no usable shape (\"" + block.Prefab + "\")");
+            if (!Holds(database, block.Prefab)) {
+                try {
+                    database.Meshes.push_back(LoadShape(store, block.Prefab, fence));
+                } catch (const std::exception& error) {
+                    throw BlockListFileError(what + ": " + error.what());
+                }
+            }
+        }
+        try {
+            const Pallete one(std::shared_ptr<const BlocksDatabase>(&database, [](const BlocksDatabase*) {}), {block});
+        } catch (const std::exception& error) {
+            throw BlockListFileError(what + " cannot be built: " + error.what());
+        }
+    }
+}
+
+std::string CheckBlockListFile(const std::filesystem::path& dataDirectory,
+                               const Platform::Files::ResourceStore& store) {
+    try {
+        const std::vector<Block> blocks = BlockListFile::LoadBlocks(dataDirectory);
+        if (blocks.empty()) return {};
+        BlocksDatabase database;
+        PrepareBlocks(database, blocks, store);
+        return {};
+    } catch (const BlockListFileError& error) {
+        const std::string text = error.what();
+        const std::string file = BlockListFile::PathIn(dataDirectory).string();
+        return text.find(file) != std::string::npos ? text : "The block list file '" + file + "': " + text;
+    }
+}
 
 VoxelWorldBehaviour* VoxelWorldBehaviour::Instance() { return Started().Get(); }
 
+const std::string& VoxelWorldBehaviour::StartFailure() { return Failure(); }
+
+void VoxelWorldBehaviour::ClearStartFailure() { Failure().clear(); }
+
 void VoxelWorldBehaviour::Start() {
+    try {
+        StartWorld();
+        Failure().clear();
+    } catch (const std::exception& error) {
+        Failure() = error.what();
+        throw;
+    }
+}
+
+void VoxelWorldBehaviour::StartWorld() {
     VoxelWorldBehaviour* other = Instance();
     if (other != nullptr && other != this) throw VoxelError("Only one instance of VoxelWorldBehaviour is allowed");
     const VoxelIndexCalculator index(int3{ChunkLength, ChunkHeight, ChunkWidth});
     // A file that is there but broken stops the start: drawing the level with other blocks than the
     // developer put in the file would hide the mistake. Without a file the scene's blocks are used.
-    std::vector<Block> fromFile = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
-    if (!fromFile.empty()) Blocks = std::move(fromFile);
+    const std::filesystem::path folder = Platform::Files::DataFolders::Persistent();
+    std::vector<Block> fromFile = BlockListFile::LoadBlocks(folder);
+    const bool fileBlocks = !fromFile.empty();
+    if (fileBlocks) Blocks = std::move(fromFile);
+    try {
+        PrepareBlocks(*Database, Blocks, Platform::Files::ResourceStore::Default());
+    } catch (const BlockListFileError& error) {
+        if (!fileBlocks) throw;
+        throw BlockListFileError("The block list file '" + BlockListFile::PathIn(folder).string() +
+                                 "': " + error.what());
+    }
     auto queue = std::make_shared<VoxelRenderingQueue>();
     auto pallete = std::make_shared<const Pallete>(Database, Blocks);
     auto world = std::make_unique<VoxelWorld>(Database, int3{ChunkLength, ChunkHeight, ChunkWidth}, pallete, queue);
@@ -96,37 +186,24 @@ void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, 
                        std::vector<Block>& list) {
     using namespace Platform::Fields;
     const auto store = Platform::Files::ResourceStore::Default();
-    if (const auto shapes = f.find("shapes"); shapes != f.end()) {
-        if (!shapes->is_array()) ctx.Fail("field 'shapes' is not a list of shape names");
-        for (const Json& shape : *shapes) {
-            if (!shape.is_string()) ctx.Fail("field 'shapes' is not a list of shape names");
-            const std::string name = shape.get<std::string>();
+    auto read = [&](const char* field, const char* what, bool fence) {
+        const auto names = f.find(field);
+        if (names == f.end()) return;
+        if (!names->is_array()) ctx.Fail(std::string("field '") + field + "' is not a list of " + what);
+        for (const Json& name : *names) {
+            if (!name.is_string()) ctx.Fail(std::string("field '") + field + "' is not a list of " + what);
+            std::string shape = name.get<std::string>();
+            // Shapes are named with or without their file's ending.
+            if (!fence && shape.ends_with(".obj")) shape.resize(shape.size() - 4);
             try {
-                database.Meshes.push_back(
-                    std::make_shared<MeshVoxelPrefab>(name, ObjMeshFile::Load(store, "Shapes/" + name)));
+                database.Meshes.push_back(LoadShape(store, shape, fence));
             } catch (const MeshFileError& error) {
-                ctx.Fail(std::string("field 'shapes': ") + error.what());
+                ctx.Fail(std::string("field '") + field + "': " + error.what());
             }
         }
-    }
-    if (const auto fences = f.find("fences"); fences != f.end()) {
-        if (!fences->is_array()) ctx.Fail("field 'fences' is not a list of fence names");
-        for (const Json& fence : *fences) {
-            if (!fence.is_string()) ctx.Fail("field 'fences' is not a list of fence names");
-            const std::string name = fence.get<std::string>();
-            auto part = [&](const char* which) {
-                const std::string shape = name + "." + which;
-                try {
-                    return std::make_shared<MeshVoxelPrefab>(shape,
-                                                             ObjMeshFile::Load(store, "Shapes/" + shape + ".obj"));
-                } catch (const MeshFileError& error) {
-                    ctx.Fail(std::string("field 'fences': ") + error.what());
-                }
-            };
-            database.Meshes.push_back(std::make_shared<FenceMeshPrefab>(
-                name, part("Center"), part("Single"), part("Straight"), part("Corner"), part("Triangle"), part("End")));
-        }
-    }
+    };
+    read("shapes", "shape names", false);
+    read("fences", "fence names", true);
     const std::string blocks = GetString(f, "blocks", "", ctx);
     if (!blocks.empty()) {
         const auto bytes = store.Load(blocks);
@@ -141,17 +218,19 @@ void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, 
 
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
     using namespace Platform::Fields;
-    registry.Register<VoxelWorldBehaviour>(
-        "VoxelWorldBehaviour", [](VoxelWorldBehaviour& w, const Json& f, DocumentContext& ctx) {
-            w.ChunkLength = GetInt(f, "chunkLength", w.ChunkLength, ctx);
-            w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
-            w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
-            w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
-            ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
-        });
+    registry.Register<VoxelWorldBehaviour>("VoxelWorldBehaviour",
+                                           [](VoxelWorldBehaviour& w, const Json& f, DocumentContext& ctx) {
+                                               w.ChunkLength = GetInt(f, "chunkLength", w.ChunkLength, ctx);
+                                               w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
+                                               w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
+                                               w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
+                                               ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
+                                           });
     registry.Register<LoadChunkGeneratorBehaviour>(
-        "LoadChunkGeneratorBehaviour",
-        [](LoadChunkGeneratorBehaviour& s, const Json& f, DocumentContext& ctx) { s.File = ReadModel(f, ctx); });
+        "LoadChunkGeneratorBehaviour", [](LoadChunkGeneratorBehaviour& s, const Json& f, DocumentContext& ctx) {
+            s.File = ReadModel(f, ctx);
+            s.SavedFile = GetString(f, "savedFile", s.SavedFile, ctx);
+        });
     registry.Register<VoxelBuildingBehaviour>("VoxelBuildingBehaviour",
                                               [](VoxelBuildingBehaviour& b, const Json& f, DocumentContext& ctx) {
                                                   b.File = ReadModel(f, ctx);

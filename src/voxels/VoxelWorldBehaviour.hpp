@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "voxels/VoxelWorld.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
 
+namespace Platform::Files {
+class ResourceStore;
+}
+
 namespace Voxels {
 
 class VoxelWorldBehaviour : public Platform::Behaviour {
@@ -28,13 +33,19 @@ public:
     int32_t ChunkWidth = 16;
     int32_t MeshingWorkers = VoxelWorldRenderer::DefaultWorkers;
     std::shared_ptr<BlocksDatabase> Database = std::make_shared<BlocksDatabase>();
-    // The authored blocks; a block list file with at least one block replaces them at start.
+    // The authored blocks; the block list file in the persistent data folder, when it holds at least one
+    // block, replaces them at start.
     std::vector<Block> Blocks;
 
     static VoxelWorldBehaviour* Instance();
+    // Why the last start stopped (one line); empty since a start that succeeded or a clear.
+    static const std::string& StartFailure();
+    static void ClearStartFailure();
 
     // Throws "Only one instance of VoxelWorldBehaviour is allowed" while another started one lives, and
-    // BlockListFileError for a block list file that does not parse; either way nothing is built.
+    // BlockListFileError for a block list the world cannot use (a file that does not parse, a shape
+    // that is not in the game data, a mesh kind the palette cannot build); either way nothing is built
+    // and StartFailure says why.
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -51,6 +62,8 @@ public:
     void Generate();
 
 private:
+    void StartWorld();
+
     std::shared_ptr<VoxelRenderingQueue> _queue;
     std::shared_ptr<const Pallete> _pallete;
     std::unique_ptr<VoxelWorld> _world;
@@ -63,6 +76,15 @@ private:
 // it reads the game scene, whose voxel world object carries the first two.
 // The developer tools' types too (voxels/tools/ToolComponents.hpp).
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry = Platform::ComponentRegistry::Global());
+
+// Loads into `database` every shape `blocks` name that it lacks ("Shapes/NAME.obj"; a fence's parts
+// "Shapes/NAME.Center.obj" and so on), then builds every block once. Throws BlockListFileError naming the
+// first block the world cannot use.
+void PrepareBlocks(BlocksDatabase& database, const std::vector<Block>& blocks,
+                   const Platform::Files::ResourceStore& store);
+// Why the block list file in `dataDirectory` cannot start the world (one line); empty without a file,
+// with one that gives no blocks, and with one the world can use.
+std::string CheckBlockListFile(const std::filesystem::path& dataDirectory, const Platform::Files::ResourceStore& store);
 
 // The fields "shapes", "fences" and "blocks" of a document component that holds a block database and
 // its block list (the world driver's, the block editor's).

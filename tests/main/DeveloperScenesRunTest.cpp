@@ -1,19 +1,30 @@
 // The developer scenes through the village program, headless on recorded input: the level constructor's
 // edits reach the saved level file exactly, the block editor's list file survives a restart, the
-// generator scene streams its chunks.
+// generator scene streams its chunks; what the tools save is what the game plays, and the shipped data
+// is never written.
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/game/GameContext.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "main/Application.hpp"
 #include "main/Program.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Quaternion.hpp"
+#include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/files/ResourceStore.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -24,6 +35,7 @@
 #include "voxels/VoxelRaycast.hpp"
 #include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/tools/ToolSceneSupport.hpp"
 #include "voxels/tools/VoxelConstructorBehaviour.hpp"
 
@@ -46,10 +58,17 @@ std::vector<Voxels::Block> ShippedBlocks() {
     return Voxels::BlockListFile::FromJson(std::string(bytes.begin(), bytes.end())).Blocks;
 }
 
+// The shapes the shipped blocks name, loaded as the game's world loads them.
+std::shared_ptr<Voxels::BlocksDatabase> ShippedShapes() {
+    auto database = std::make_shared<Voxels::BlocksDatabase>();
+    Voxels::PrepareBlocks(*database, ShippedBlocks(), Platform::Files::ResourceStore::Default());
+    return database;
+}
+
 // A level read back with the game's reader into a world of the shipped blocks.
 struct Level {
     explicit Level(const std::vector<uint8_t>& bytes)
-        : Database(std::make_shared<Voxels::BlocksDatabase>()),
+        : Database(ShippedShapes()),
           Pallete(std::make_shared<Voxels::Pallete>(Database, ShippedBlocks())),
           World(Database, {16, 16, 16}, Pallete, std::make_shared<Voxels::VoxelRenderingQueue>()) {
         std::vector<std::string> names;
@@ -124,6 +143,13 @@ std::string BoxScript(bool redo) {
     return script;
 }
 
+// A constructor session on `data` that drags a box, undoes and redoes it, places a voxel and saves.
+bool BoxSession(const fs::path& temp, const fs::path& data) {
+    std::ofstream(temp / "in.txt") << BoxScript(true);
+    return Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200", "--input",
+                    (temp / "in.txt").string()}) == 0;
+}
+
 }  // namespace
 
 TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxels) {
@@ -131,9 +157,8 @@ TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxel
     const Voxels::VoxelRaycastHit pressed = Aim(shipped.World, 0.0f);
     const Voxels::VoxelRaycastHit released = Aim(shipped.World, 10.0f);
     int3 min, max;
-    Voxels::PutVoxelVolumeCommand::GetBounds(pressed.WorldCoordinate + float3{0.5f, 0.5f, 0.5f} + pressed.Normal,
-                                             released.WorldCoordinate + float3{0.5f, 0.5f, 0.5f} + released.Normal, min,
-                                             max);
+    Voxels::PutVoxelVolumeCommand::GetBounds(pressed.WorldCoordinate + pressed.Normal,
+                                             released.WorldCoordinate + released.Normal, min, max);
     ASSERT_EQ(min.y, 4) << "the box stands on the village's grass";
     ASSERT_GT((max.x - min.x + 1) * (max.z - min.z + 1), 1) << "a box, not one cell";
 
@@ -170,10 +195,7 @@ TEST(DeveloperScenesRunTest, TheConstructorsSavedLevelHoldsExactlyTheEditedVoxel
 TEST(DeveloperScenesRunTest, TheConstructorStartsFromTheLevelItSavedAndABrokenOneIsReported) {
     TempFolder temp;
     const fs::path data = temp.Path / "data";
-    std::ofstream(temp.Path / "in.txt") << BoxScript(true);
-    ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200",
-                       "--input", (temp.Path / "in.txt").string()}),
-              0);
+    ASSERT_TRUE(BoxSession(temp.Path, data));
     const auto first = Platform::Files::ReadWholeFile(data / "Level.vox");
     // A second session saves at once: what the first saved is what it loaded.
     std::ofstream(temp.Path / "save.txt") << "40 key k down\n42 key k up\n50 quit\n";
@@ -191,64 +213,229 @@ TEST(DeveloperScenesRunTest, TheConstructorStartsFromTheLevelItSavedAndABrokenOn
     EXPECT_EQ(Platform::Files::ReadWholeText(data / "Level.vox"), "not a level") << "nothing saved it over";
 }
 
+namespace {
+
+// The block editor's taps that set the Stone block's Left side to tile 37, from the scene as it loads.
+std::string StoneLeftSideTaps() {
+    VoxelsTest::ToolScene scene("BlockEditor");
+    scene.Frames(2);
+    auto point = [&](const std::string& path) {
+        const auto p = VoxelsTest::ToolScene::CentreOf(scene.Find(path));
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    };
+    auto& list = scene.Find("Root/Canvas/Panel/ListPanel/List");
+    std::string stone;
+    for (int i = 0; i < list.GetTransform().GetChildCount(); ++i) {
+        auto& row = list.GetTransform().GetChild(i).GetGameObject();
+        if (row.IsActiveSelf() && row.GetComponentInChildren<Platform::Ui::Label>()->GetText() == "Stone.Block") {
+            const auto p = VoxelsTest::ToolScene::CentreOf(row);
+            stone = std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+        }
+    }
+    EXPECT_FALSE(stone.empty());
+    const auto corners = scene.Find("Root/Canvas/Panel/Data/TextureEditor/TexturePicker")
+                             .GetComponent<Platform::Ui::RectTransform>()
+                             ->GetWorldCorners();
+    const float cell = (corners[2].x - corners[0].x) / 16.0f;
+    const std::string tile37 = std::to_string(static_cast<int>(corners[0].x + 5.5f * cell)) + " " +
+                               std::to_string(static_cast<int>(corners[0].y + 2.5f * cell));
+    return "40 tap " + stone + "\n50 tap " + point("Root/Canvas/Panel/Data/Texture") + "\n60 tap " +
+           point("Root/Canvas/Panel/Data/TextureEditor/TextureSide/Lf") + "\n70 tap " + tile37 + "\n90 quit\n";
+}
+
+// What the game's world holds once started on `data` with the ground under the player walkable.
+struct GameWorld {
+    size_t Alive = 0;
+    size_t Meshed = 0;
+    bool Walkable = false;
+    std::array<Voxels::float2, 6> Stone{};
+    std::map<std::tuple<int, int, int>, std::string> Cells;
+};
+
+GameWorld StartTheGame(const fs::path& data, const std::vector<int3>& cells = {}) {
+    using namespace Tolvar::Composition;
+    GameWorld seen;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), data, false);
+    app.Start(InputScript::Parse("", "script"));
+    int frames = 0;
+    while (!app.GameInitialized() && frames++ < 120) app.RunFrame();
+    EXPECT_TRUE(app.GameInitialized());
+    Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
+    if (!app.GameInitialized() || mesh == nullptr) return seen;
+    Ecs::World& game = app.GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+    const auto player = [&] {
+        return game.Get<Ecs::Game::Position>(Ecs::Game::GameExtensions::GetPlayer(game)).Vector;
+    };
+    Platform::Nav::NavMeshHit hit;
+    // The walkable area and the meshes are built on workers that a headless run's frames outpace.
+    auto* voxels = Voxels::VoxelWorldBehaviour::Instance();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((!mesh->SamplePosition(player(), hit, 1.0f) || !voxels || voxels->Renderer()->MeshedCount() == 0) &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        app.RunFrame();
+        voxels = Voxels::VoxelWorldBehaviour::Instance();
+    }
+    seen.Walkable = mesh->SamplePosition(player(), hit, 1.0f);
+    if (voxels == nullptr || voxels->World() == nullptr) return seen;
+    Voxels::VoxelWorld& world = *voxels->World();
+    for (const auto& [coordinate, chunk] : world.ChunkMap()) seen.Alive += chunk->IsEmpty() ? 0 : 1;
+    seen.Meshed = voxels->Renderer()->MeshedCount();
+    seen.Stone = world.Pallete().GetBlock("Stone.Block", 0).Textures;
+    for (const int3 cell : cells) {
+        // A chunk away from the camera is filled as the game fills one the camera comes to.
+        const int3 chunk = world.GetChunkCoordinatesFromPosition(cell);
+        if (Voxels::Chunk* found = nullptr; !world.TryGetChunk(chunk, found))
+            voxels->Generator()->Generate(world, *voxels->Queue(), chunk);
+        uint8_t id = 0, variant = 0;
+        std::string name;
+        if (world.TryGetVoxelBlock(cell, id, variant) && id != 0) name = world.Pallete().GetBlock(id, variant).Name;
+        seen.Cells[{cell.x, cell.y, cell.z}] = name;
+    }
+    app.Quit();
+    return seen;
+}
+
+}  // namespace
+
 TEST(DeveloperScenesRunTest, TheBlockEditorsSideTextureIsInTheListFileAfterAQuitAndAStartAgain) {
     TempFolder temp;
-    Platform::Files::DataFolders::SetApplication(temp.Path / "application");
-    fs::create_directories(temp.Path / "application");
-    // Where the controls are, from the scene as it loads.
-    std::string taps;
-    {
-        VoxelsTest::ToolScene scene("BlockEditor");
-        scene.Frames(2);
-        auto point = [&](const std::string& path) {
-            const auto p = VoxelsTest::ToolScene::CentreOf(scene.Find(path));
-            return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-        };
-        auto& list = scene.Find("Root/Canvas/Panel/ListPanel/List");
-        std::string stone;
-        for (int i = 0; i < list.GetTransform().GetChildCount(); ++i) {
-            auto& row = list.GetTransform().GetChild(i).GetGameObject();
-            if (row.IsActiveSelf() && row.GetComponentInChildren<Platform::Ui::Label>()->GetText() == "Stone.Block") {
-                const auto p = VoxelsTest::ToolScene::CentreOf(row);
-                stone = std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-            }
-        }
-        ASSERT_FALSE(stone.empty());
-        const auto corners = scene.Find("Root/Canvas/Panel/Data/TextureEditor/TexturePicker")
-                                 .GetComponent<Platform::Ui::RectTransform>()
-                                 ->GetWorldCorners();
-        const float cell = (corners[2].x - corners[0].x) / 16.0f;
-        const std::string tile37 = std::to_string(static_cast<int>(corners[0].x + 5.5f * cell)) + " " +
-                                   std::to_string(static_cast<int>(corners[0].y + 2.5f * cell));
-        taps = "40 tap " + stone + "\n50 tap " + point("Root/Canvas/Panel/Data/Texture") + "\n60 tap " +
-               point("Root/Canvas/Panel/Data/TextureEditor/TextureSide/Lf") + "\n70 tap " + tile37 + "\n90 quit\n";
-    }
-    std::ofstream(temp.Path / "in.txt") << taps;
-    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--input",
+    const fs::path data = temp.Path / "data";
+    const size_t shipped = ShippedBlocks().size();
+    std::ofstream(temp.Path / "in.txt") << StoneLeftSideTaps();
+    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", data.string(), "--input",
                        (temp.Path / "in.txt").string()}),
               0);
-    auto blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
-    ASSERT_EQ(blocks.size(), 12u);
+    auto blocks = Voxels::BlockListFile::LoadBlocks(data);
+    ASSERT_EQ(blocks.size(), shipped) << "the game's own block list is edited";
     EXPECT_EQ(blocks[2].Textures, (std::vector<int16_t>{3, 3, 3, 37, 3, 3})) << "Left is table position 3";
     // Started again, the editor edits the written list and writes it back at its quit.
-    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--frames",
-                       "40"}),
-              0);
-    blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
-    ASSERT_EQ(blocks.size(), 12u);
+    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", data.string(), "--frames", "40"}), 0);
+    blocks = Voxels::BlockListFile::LoadBlocks(data);
+    ASSERT_EQ(blocks.size(), shipped);
     EXPECT_EQ(blocks[2].Textures[3], 37);
 
-    std::ofstream(Voxels::BlockListFile::PathIn(temp.Path / "application")) << "[1, 2";
+    std::ofstream(Voxels::BlockListFile::PathIn(data)) << "[1, 2";
     Platform::TestLogSink log;
     Platform::ScopedLogSink capture(log);
-    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--frames",
-                       "40"}),
-              0);
+    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", data.string(), "--frames", "40"}), 0);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "the scene's own blocks are edited"));
-    blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
-    EXPECT_EQ(blocks.size(), 12u);
+    blocks = Voxels::BlockListFile::LoadBlocks(data);
+    EXPECT_EQ(blocks.size(), shipped);
     EXPECT_EQ(blocks[2].Textures[3], 3) << "the scene's own Stone.Block";
+    EXPECT_TRUE(fs::exists(Voxels::BlockListFile::PathIn(data).string() + ".broken"));
+}
+
+TEST(DeveloperScenesRunTest, TheGameHasItsGroundAfterTheBlockEditorRanWithAndWithoutAnEdit) {
+    const std::string taps = StoneLeftSideTaps();
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "a block edited" : "no edit");
+        TempFolder temp;
+        const fs::path data = temp.Path / "data";
+        std::ofstream(temp.Path / "in.txt") << (edit ? taps : std::string("40 quit\n"));
+        ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", data.string(), "--input",
+                           (temp.Path / "in.txt").string()}),
+                  0);
+        EXPECT_EQ(fs::exists(Voxels::BlockListFile::PathIn(data)), edit) << "an unedited list is not written";
+        std::string output;
+        EXPECT_EQ(Village({"--check-data", "--data-dir", data.string()}, &output), 0) << output;
+
+        const GameWorld game = StartTheGame(data);
+        EXPECT_TRUE(game.Walkable) << "no walkable ground under the player";
+        EXPECT_GT(game.Alive, 0u);
+        EXPECT_GT(game.Meshed, 0u);
+        // The Left side's tile differs from the Back side's only where the edit reached the game.
+        EXPECT_EQ(game.Stone[3].x != game.Stone[0].x || game.Stone[3].y != game.Stone[0].y, edit);
+    }
     Platform::Files::DataFolders::Reset();
+}
+
+TEST(DeveloperScenesRunTest, ABlockListTheWorldCannotBuildStopsTheStartBeforeAnythingIsWritten) {
+    struct Case {
+        const char* What;
+        const char* Text;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"a shape the game data lacks", R"({"Blocks": [{"Id": "Odd.Block", "Mesh": 2, "Prefab": "Nowhere"}]})",
+         "block 'Odd.Block': Shape mesh 'Shapes/Nowhere.obj' is not in the game data"},
+        {"a mesh kind the palette cannot build", R"({"Blocks": [{"Id": "Vine.Block", "Mesh": 3}]})",
+         "block 'Vine.Block' cannot be built"},
+        {"a shape path out of the shapes folder", R"({"Blocks": [{"Id": "Up.Block", "Mesh": 2, "Prefab": "../x"}]})",
+         "block 'Up.Block' names no usable shape"},
+        {"text that does not parse", "[1, 2", "Can't parse the block list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempFolder temp;
+        const fs::path data = temp.Path / "data";
+        fs::create_directories(data);
+        const fs::path list = Voxels::BlockListFile::PathIn(data);
+        std::ofstream(list) << c.Text;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--headless", "--data-dir", data.string(), "--frames", "30"},
+              std::vector<std::string>{"--headless", "--scene", "Constructor", "--data-dir", data.string()}}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(Tolvar::Composition::RunProgram(args, out, err), 2) << out.str();
+            const std::string said = err.str();
+            EXPECT_NE(said.find(c.Says), std::string::npos) << said;
+            EXPECT_NE(said.find(list.string()), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(data)) written.push_back(entry.path().filename().string());
+        EXPECT_EQ(written, std::vector<std::string>{"blocks_database.json"}) << "nothing else is written";
+        std::ostringstream out, err;
+        EXPECT_EQ(Tolvar::Composition::RunProgram({"--check-data", "--data-dir", data.string()}, out, err), 2);
+        EXPECT_NE(out.str().find(c.Says), std::string::npos) << out.str();
+    }
+}
+
+TEST(DeveloperScenesRunTest, AConstructorEditSavedWithKIsInTheGamesWorldAtTheNextStart) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    ASSERT_TRUE(BoxSession(temp.Path, data));
+    Level shipped(ShippedLevel());
+    Level saved(Platform::Files::ReadWholeFile(data / "Level.vox"));
+    const auto edits = saved.Diff(shipped);
+    ASSERT_FALSE(edits.empty());
+    std::vector<int3> cells;
+    for (const auto& [cell, name] : edits) cells.push_back({std::get<0>(cell), std::get<1>(cell), std::get<2>(cell)});
+    const GameWorld game = StartTheGame(data, cells);
+    EXPECT_EQ(game.Cells, edits) << "the game plays the level the constructor saved";
+    Platform::Files::DataFolders::Reset();
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = Platform::Files::ReadWholeFile(entry.path());
+    return files;
+}
+
+TEST(DeveloperScenesRunTest, NoToolSceneWritesTheShippedData) {
+    const fs::path shipped = VoxelsTest::ShippedData();
+    const auto before = Snapshot(shipped);
+    ASSERT_FALSE(before.empty());
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    std::ofstream(temp.Path / "editor.txt") << StoneLeftSideTaps();
+    std::ofstream(temp.Path / "constructor.txt") << BoxScript(true);
+    // The application data folder left at its default: the checkout's data/.
+    Platform::Files::DataFolders::Reset();
+    ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", data.string(), "--input",
+                       (temp.Path / "editor.txt").string()}),
+              0);
+    ASSERT_EQ(Village({"--headless", "--scene", "Constructor", "--data-dir", data.string(), "--frames", "200",
+                       "--input", (temp.Path / "constructor.txt").string()}),
+              0);
+    ASSERT_EQ(Village({"--headless", "--scene", "Generators", "--data-dir", data.string(), "--frames", "60"}), 0);
+    EXPECT_TRUE(fs::exists(data / "Level.vox"));
+    EXPECT_TRUE(fs::exists(Voxels::BlockListFile::PathIn(data)));
+    const auto after = Snapshot(shipped);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [path, bytes] : before) EXPECT_TRUE(after.contains(path) && after.at(path) == bytes) << path;
 }
 
 TEST(DeveloperScenesRunTest, TheGeneratorSceneStreamsItsChunksIntoTheWorldDriver) {

@@ -363,5 +363,6 @@ TEST(WindowedRunTest, TheBlockEditorShowsItsListTheChosenBlocksPreviewAndTheAtla
     EXPECT_GT(Count(shot, 310, 690, 510, 720,
                     [](const stbi_uc* p) { return std::abs(p[0] - p[1]) > 30 || std::abs(p[1] - p[2]) > 30; }),
               300);
-    EXPECT_TRUE(fs::exists(Voxels::BlockListFile::PathIn(application.Path))) << "written at the quit";
+    EXPECT_FALSE(fs::exists(Voxels::BlockListFile::PathIn(application.Path)))
+        << "the tools write only into the data directory, and an unedited list not at all";
 }

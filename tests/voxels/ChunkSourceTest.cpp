@@ -140,7 +140,7 @@ TEST(ChunkSourceTest, DrawGridKeepsTheLastPairAndOutlinesDeadCellsInRed) {
     for (const auto& p : recorder.primitives) {
         EXPECT_EQ(p.shape, Platform::Render::GizmoShape::WireCube);
         EXPECT_EQ(p.b, (Platform::Vector3{16, 0.1f, 16}));
-        const bool isDead = p.a.x == 24.0f;
+        const bool isDead = p.a.x == 23.5f;  // cells are centred on whole numbers
         EXPECT_EQ(p.color, isDead ? (Platform::Color{1, 0, 0, 1}) : (Platform::Color{0.5f, 0.5f, 0.5f, 1}));
     }
 }

@@ -41,7 +41,9 @@ TEST_P(RaycastTest, FindsTheFirstSolidCellOrTheShell) {
 
     VoxelRaycastHit hit;
     hit.VoxelDistance = 99;
-    ASSERT_EQ(Raycast(t.World, c.origin, c.direction, hit, c.maxDistance), c.result);
+    // The table's points are measured from cell corners; the world centres cells on whole numbers.
+    const float3 half{0.5f, 0.5f, 0.5f};
+    ASSERT_EQ(Raycast(t.World, c.origin - half, c.direction, hit, c.maxDistance), c.result);
     if (!c.result) {
         const VoxelRaycastHit none;
         EXPECT_EQ(hit.VoxelDistance, 0);
@@ -55,7 +57,7 @@ TEST_P(RaycastTest, FindsTheFirstSolidCellOrTheShell) {
     EXPECT_EQ(hit.Index, c.index);
     EXPECT_EQ(hit.Chunk, c.chunk);
     EXPECT_EQ(hit.Normal, c.normal);
-    EXPECT_EQ(hit.Point, c.point);
+    EXPECT_EQ(hit.Point, c.point - half);
     EXPECT_EQ(hit.Coordinate, c.coordinate);
     EXPECT_EQ(hit.WorldCoordinate, (c.coordinate + float3{c.chunk.x * 16.0f, 0, c.chunk.z * 16.0f}));
     EXPECT_FLOAT_EQ(hit.Distance, c.distance);

@@ -25,7 +25,7 @@ namespace {
 // A scene with the voxel world object (world and level source) and the application folder in a
 // temporary folder, so no block list file is found unless a test writes one.
 struct WorldScene : ::testing::Test {
-    void SetUp() override { Platform::Files::DataFolders::SetApplication(Folder.Path); }
+    void SetUp() override { Platform::Files::DataFolders::SetPersistent(Folder.Path); }
     void TearDown() override { Platform::Files::DataFolders::Reset(); }
 
     VoxelWorldBehaviour& AddWorld(const char* name = "Voxels") {
@@ -276,7 +276,7 @@ TEST(VoxelComponentsTest, DocumentFieldsFillTheComponents) {
     EXPECT_EQ((int3{world.ChunkLength, world.ChunkHeight, world.ChunkWidth}), (int3{8, 32, 4}));
     EXPECT_EQ(world.MeshingWorkers, 0);
     ASSERT_EQ(world.Database->Meshes.size(), 2u);
-    EXPECT_EQ(world.Database->Meshes[1]->Name(), "Stairs.obj");
+    EXPECT_EQ(world.Database->Meshes[1]->Name(), "Stairs") << "the name blocks give it, without the file's ending";
     ASSERT_FALSE(world.Blocks.empty());
     EXPECT_EQ(world.Blocks[0].Id, "Grass.Block");
 

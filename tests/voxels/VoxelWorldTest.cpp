@@ -199,9 +199,15 @@ TEST_F(VoxelWorldTest, NeighboursAndCellsAcrossChunkEdges) {
 
     world.SetVoxel(int3{16, 2, 3}, "Stone.Block", 0);
     queue.RedrawQueue.clear();
-    world.SetVoxel(int3{15, 2, 3}, "Stone.Block", 0);  // edge cell: only its own chunk is queued
-    EXPECT_EQ(queue.RedrawQueue.size(), 1u);
+    // A cell on the edge towards a neighbour queues that neighbour too (its faces and corners show the
+    // cell); one inside queues only its own chunk.
+    world.SetVoxel(int3{15, 2, 3}, "Stone.Block", 0);
+    EXPECT_EQ(queue.RedrawQueue.size(), 2u);
     EXPECT_TRUE(queue.RedrawQueue.contains(int3{0, 0, 0}));
+    EXPECT_TRUE(queue.RedrawQueue.contains(int3{1, 0, 0}));
+    queue.RedrawQueue.clear();
+    world.SetVoxel(int3{14, 2, 3}, "Stone.Block", 0);
+    EXPECT_EQ(queue.RedrawQueue.size(), 1u);
 
     const VoxelReference inside = world.GetVoxelFromChunkCoordinates(*center, 15, 2, 3);
     EXPECT_EQ(inside.Coordinate, (int4{15, 2, 3, world.Index().GetIndexFromPosition(15, 2, 3)}));

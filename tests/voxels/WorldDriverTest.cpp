@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "DriverTestSupport.hpp"
+#include "MeshTestSupport.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/WorkerPool.hpp"
 #include "platform/render/EngineComponents.hpp"
@@ -281,8 +284,13 @@ TEST(WorldDriverTest, ChunkStreamedOutAndBackIsMeshedTheSame) {
         EXPECT_TRUE(t.World.TryGetChunk(c, chunk));
         Drawn d;
         if (r == nullptr || chunk == nullptr) return d;
-        d = {r->SolidMesh().vertices, r->GrassMesh().vertices, r->SolidMesh().uv0, r->SolidMesh().triangles,
-             r->GrassMesh().triangles, r->GetTransform().GetPosition(), {}};
+        d = {r->SolidMesh().vertices,
+             r->GrassMesh().vertices,
+             r->SolidMesh().uv0,
+             r->SolidMesh().triangles,
+             r->GrassMesh().triangles,
+             r->GetTransform().GetPosition(),
+             {}};
         for (const Voxel& v : chunk->Blocks) d.Visibility.push_back(v.Visibility);
         return d;
     };
@@ -311,4 +319,100 @@ TEST(WorldDriverTest, ChunkStreamedOutAndBackIsMeshedTheSame) {
     EXPECT_EQ(t.Renderer.ActiveCount() + t.Renderer.PoolSize(), renderers);
     EXPECT_EQ(t.Renderer.MeshedCount(), 2u);
     EXPECT_EQ(t.World.PoolSize(), 0u);
+}
+
+namespace {
+
+// Two chunks side by side with a floor three cells deep across both; `side` is the second chunk's offset.
+void FloorAcross(VoxelWorld& world, int3 side) {
+    world.CreateChunkAt({0, 0, 0});
+    world.CreateChunkAt(side);
+    for (const int3 c : {int3{0, 0, 0}, side})
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z)
+                for (int y = 0; y < 3; ++y) world.SetVoxel(int3{c.x * 16 + x, y, c.z * 16 + z}, "Stone.Block", 0);
+}
+
+// The cell of chunk (0, 0, 0) on its border towards `side`, in the floor's top layer.
+int3 BorderCell(int3 side) { return {side.x > 0 ? 15 : side.x < 0 ? 0 : 7, 2, side.z > 0 ? 15 : side.z < 0 ? 0 : 7}; }
+
+const int3 Sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+
+}  // namespace
+
+TEST(WorldDriverTest, AnEditOnEveryChunkBorderMeshesTheNeighbourAgain) {
+    for (const int3 side : Sides) {
+        SCOPED_TRACE(::testing::Message() << "neighbour at " << side.x << ", " << side.z);
+        DriverWorld edited;
+        FloorAcross(edited.World, side);
+        Settle(edited);
+        const std::vector<Platform::Vector3> before = edited.Renderer.RendererAt(side)->SolidMesh().vertices;
+        edited.World.SetVoxel(BorderCell(side), uint8_t{0}, uint8_t{0});
+        EXPECT_TRUE(edited.Queue->RedrawQueue.contains(side)) << "the neighbour's faces look into the hole";
+        Settle(edited);
+
+        // A mesh made from scratch of the world as it is now.
+        DriverWorld fresh;
+        FloorAcross(fresh.World, side);
+        fresh.World.SetVoxel(BorderCell(side), uint8_t{0}, uint8_t{0});
+        Settle(fresh);
+        const auto& now = edited.Renderer.RendererAt(side)->SolidMesh().vertices;
+        EXPECT_EQ(now, fresh.Renderer.RendererAt(side)->SolidMesh().vertices);
+        // Towards +x and +z the neighbour's Left and Back faces look into the hole: its far wall.
+        if (side.x > 0 || side.z > 0) {
+            EXPECT_NE(now, before);
+        }
+    }
+    // A cell away from the borders leaves the neighbour alone.
+    DriverWorld inner;
+    FloorAcross(inner.World, {1, 0, 0});
+    Settle(inner);
+    inner.World.SetVoxel(int3{7, 2, 7}, uint8_t{0}, uint8_t{0});
+    EXPECT_FALSE(inner.Queue->RedrawQueue.contains(int3{1, 0, 0}));
+}
+
+namespace {
+
+// Which of the four corners of the Up face of `cell` are darker than the face's lightest corner.
+std::array<bool, 4> DarkCorners(MeshWorld& t, int3 cell) {
+    const int3 chunk = t.World->GetChunkCoordinatesFromPosition(cell);
+    const MeshData& mesh = t.Mesh(chunk).Mesh.Solid;
+    const float3 local{static_cast<float>(cell.x - chunk.x * 16), static_cast<float>(cell.y),
+                       static_cast<float>(cell.z - chunk.z * 16)};
+    for (size_t i = 0; i + 3 < mesh.Vertices.size(); i += 4) {
+        const float3 centre =
+            (mesh.Vertices[i] + mesh.Vertices[i + 1] + mesh.Vertices[i + 2] + mesh.Vertices[i + 3]) / 4.0f;
+        if (mesh.Normals[i] != float3{0, 1, 0} || centre != local + float3{0, 0.5f, 0}) continue;
+        uint8_t light = 0;
+        for (size_t k = 0; k < 4; ++k) light = std::max(light, mesh.Colors[i + k].r);
+        std::array<bool, 4> dark{};
+        for (size_t k = 0; k < 4; ++k) dark[k] = mesh.Colors[i + k].r < light;
+        return dark;
+    }
+    ADD_FAILURE() << "no Up face at " << cell.x << ", " << cell.y << ", " << cell.z;
+    return {};
+}
+
+}  // namespace
+
+TEST(WorldDriverTest, CornerShadingAcrossEveryChunkBorderIsAsInsideAChunk) {
+    // A cube with one block above it and one cell beyond it towards the side: inside a chunk, then with
+    // the cube on the border and the shading block in the neighbour, then the other way round.
+    for (const int3 side : Sides) {
+        SCOPED_TRACE(::testing::Message() << "neighbour at " << side.x << ", " << side.z);
+        auto shaded = [&](int3 cube, int3 towards) {
+            MeshWorld t;
+            t.ChunkAt({0, 0, 0});
+            t.ChunkAt(side);
+            t.World->SetVoxel(cube, "Stone.Block", 0);
+            t.World->SetVoxel(cube + towards + int3{0, 1, 0}, "Stone.Block", 0);
+            return DarkCorners(t, cube);
+        };
+        const std::array<bool, 4> inside = shaded({7, 5, 7}, side);
+        EXPECT_EQ(std::count(inside.begin(), inside.end(), true), 2) << "the two corners towards the block";
+        const int3 border = BorderCell(side) + int3{0, 3, 0};
+        EXPECT_EQ(shaded(border, side), inside) << "the block in the neighbour chunk";
+        // The cube in the neighbour, the shading block on this chunk's border.
+        EXPECT_EQ(shaded(border + side, -side), shaded({7, 5, 7}, -side)) << "the cube in the chunk beside";
+    }
 }

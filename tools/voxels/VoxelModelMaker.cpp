@@ -14,10 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/ResourceStore.hpp"
 #include "voxels/BlockListFile.hpp"
 #include "voxels/Pallete.hpp"
 #include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace {
 
@@ -79,7 +81,12 @@ int main(int argc, char** argv) {
         const auto blocks =
             Voxels::BlockListFile::FromJson(ReadText(description.parent_path() / doc.at("blocks").get<std::string>()))
                 .Blocks;
-        auto database = std::make_shared<const Voxels::BlocksDatabase>();
+        // Shaped blocks need their shapes, read from the data folder the description lies in.
+        auto shapes = std::make_shared<Voxels::BlocksDatabase>();
+        Voxels::PrepareBlocks(
+            *shapes, blocks,
+            Platform::Files::ResourceStore({std::filesystem::absolute(description).parent_path().parent_path()}));
+        std::shared_ptr<const Voxels::BlocksDatabase> database = shapes;
         auto pallete = std::make_shared<const Voxels::Pallete>(database, blocks);
         std::filesystem::create_directories(output);
         for (const json& model : doc.at("models")) {

@@ -455,14 +455,15 @@ void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
 }
 
 void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitives) {
-    auto line = [&](Vector3 a, Vector3 b, const Color& c, const Matrix4x4& m) {
-        const Vector3 pa = m.MultiplyPoint3x4(a), pb = m.MultiplyPoint3x4(b);
-        _lines.insert(_lines.end(), {pa.x, pa.y, pa.z, c.r, c.g, c.b, c.a, pb.x, pb.y, pb.z, c.r, c.g, c.b, c.a});
+    // Points were recorded in world space through their matrix already, as the headless backend keeps
+    // them; sizes and radii are as given.
+    auto line = [&](Vector3 a, Vector3 b, const Color& c) {
+        _lines.insert(_lines.end(), {a.x, a.y, a.z, c.r, c.g, c.b, c.a, b.x, b.y, b.z, c.r, c.g, c.b, c.a});
     };
     for (const auto& p : primitives) {
         switch (p.shape) {
             case Render::GizmoShape::Line:
-                line(p.a, p.b, p.color, p.matrix);
+                line(p.a, p.b, p.color);
                 break;
             case Render::GizmoShape::WireCube:
             case Render::GizmoShape::Cube: {
@@ -476,7 +477,7 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
                     b[v] = a[v];
                     a[axis] -= h[axis];
                     b[axis] += h[axis];
-                    line(a, b, p.color, p.matrix);
+                    line(a, b, p.color);
                 }
                 break;
             }
@@ -490,7 +491,7 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
                         a[(ring + 2) % 3] = std::sin(t0) * p.radius;
                         b[(ring + 1) % 3] = std::cos(t1) * p.radius;
                         b[(ring + 2) % 3] = std::sin(t1) * p.radius;
-                        line(p.a + a, p.a + b, p.color, p.matrix);
+                        line(p.a + a, p.a + b, p.color);
                     }
                 break;
             default:

@@ -216,8 +216,12 @@ void BlockPalleteBehaviour::Update() {
     }
     const Platform::InputState& input = Platform::InputState::Current();
     const auto n = static_cast<int32_t>(_pallete.size());
+    // Held H (chunk height) or C (fly speed) takes the wheel for itself.
+    const bool wheelTaken = input.GetKey(Platform::KeyCode::H) || input.GetKey(Platform::KeyCode::C);
     const auto d =
-        static_cast<int32_t>(Tolvar::Extensions::FloatExtension::SignZero(input.MouseScrollDelta().y, 0.01f));
+        wheelTaken
+            ? 0
+            : static_cast<int32_t>(Tolvar::Extensions::FloatExtension::SignZero(input.MouseScrollDelta().y, 0.01f));
     if (input.GetKey(Platform::KeyCode::LeftShift)) {
         _isShiftPressed = true;
     } else {

@@ -149,7 +149,7 @@ void ChunkGeneratorBehaviour::OnDrawGizmos() {
     for (const int3 cell : *_grid) {
         const float3 centre = float3{16.0f * static_cast<float>(cell.x), 16.0f * static_cast<float>(cell.y),
                                      16.0f * static_cast<float>(cell.z)} +
-                              float3{8.0f, 8.0f, 8.0f} + _gridOffset;
+                              float3{7.5f, 7.5f, 7.5f} + _gridOffset;  // cells are centred on whole numbers
         Gizmos::SetColor(_dead != nullptr && _dead->contains(cell) ? Platform::Color{0.0f, 0.0f, 0.0f, 1.0f}
                                                                    : _gridColor);
         Gizmos::DrawWireCube(centre, {16.0f, 0.1f, 16.0f});

@@ -5,6 +5,8 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/files/DataFolders.hpp"
+#include "platform/files/FileIo.hpp"
+#include "platform/files/ResourceStore.hpp"
 #include "platform/render/Gizmos.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
@@ -13,6 +15,7 @@
 #include "voxels/ChunkRenderer.hpp"
 #include "voxels/Directions.hpp"
 #include "voxels/VoxelWorld.hpp"
+#include "voxels/VoxelWorldBehaviour.hpp"
 #include "voxels/VoxelWorldRenderer.hpp"
 
 namespace Voxels::DatabaseEditor {
@@ -283,7 +286,9 @@ void DatabaseEditorBehaviour::Start() {
 void DatabaseEditorBehaviour::Load() {
     std::vector<Block> blocks;
     try {
-        blocks = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Application());
+        blocks = BlockListFile::LoadBlocks(Platform::Files::DataFolders::Persistent());
+        // A list the game's world could not build is not offered for editing either.
+        if (!blocks.empty()) PrepareBlocks(*_database, blocks, Platform::Files::ResourceStore::Default());
         _lastError.clear();
     } catch (const BlockListFileError& error) {
         // The scene's blocks are edited instead; the broken file is moved aside, not written over, when
@@ -292,7 +297,8 @@ void DatabaseEditorBehaviour::Load() {
         _loadFailed = true;
         Platform::Log::Error(_lastError);
     }
-    if (blocks.empty()) blocks = Blocks;
+    if (_loadFailed || blocks.empty()) blocks = Blocks;
+    _loaded = blocks;
     if (blocks.empty()) return;
     auto& list = _presenter->List.Mutable();
     for (Block& block : blocks) list.push_back(std::move(block));
@@ -300,14 +306,18 @@ void DatabaseEditorBehaviour::Load() {
 }
 
 void DatabaseEditorBehaviour::Save() {
+    // An unedited list is left where it came from: the game goes on reading its shipped blocks.
+    if (!_loadFailed && _presenter->List.Value() == _loaded) return;
     try {
-        const std::filesystem::path folder = Platform::Files::DataFolders::Application();
+        const std::filesystem::path folder = Platform::Files::DataFolders::Persistent();
         if (_loadFailed) {
             const std::filesystem::path file = BlockListFile::PathIn(folder);
             std::filesystem::rename(file, file.string() + ".broken");
             _loadFailed = false;
         }
+        Platform::Files::EnsureDirectory(folder);
         BlockListFile::SaveBlocks(folder, _presenter->List.Value());
+        _loaded = _presenter->List.Value();
         _lastError.clear();
     } catch (const std::exception& error) {
         // The edited list stays in memory; saying so is all a quitting editor can do.

@@ -166,6 +166,8 @@ private:
     bool _refresh = false;
     bool _started = false;
     bool _loadFailed = false;
+    // The list as read or last written.
+    std::vector<Block> _loaded;
     std::shared_ptr<Pallete> _pallete;
     std::shared_ptr<VoxelRenderingQueue> _renderingQueue;
     std::unique_ptr<VoxelWorld> _world;

@@ -47,7 +47,9 @@ std::string MeshConverterBehaviour::GetUv(float4 uv) {
 void MeshConverterBehaviour::OnDrawGizmos() {
     namespace Gizmos = Platform::Render::Gizmos;
     bool any = false;
+    // A shape of detached faces only (the Cross) has its welded vertices there.
     for (const FaceMesh& face : _debug.Sides) any = any || !face.IsEmpty();
+    for (const FaceMesh& face : _debug.Detached) any = any || !face.IsEmpty();
     if (!any) return;
     if (!_gizmo) _gizmo = std::make_shared<Platform::Render::Mesh>();
     const Platform::Matrix4x4 previous = Gizmos::GetMatrix();

@@ -64,14 +64,19 @@ float ControlValues::SignZero(float value, float epsilon) {
 
 namespace {
 
-int3 Truncate(float3 v) {
-    return int3{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), static_cast<int32_t>(v.z)};
+// The cell whose drawn cube holds v: cells are centred on whole numbers (floor, at negative ones too).
+int3 CellAt(float3 v) {
+    return int3{static_cast<int32_t>(std::floor(v.x + 0.5f)), static_cast<int32_t>(std::floor(v.y + 0.5f)),
+                static_cast<int32_t>(std::floor(v.z + 0.5f))};
 }
 
 // World coordinates of hits are whole numbers held in floats.
-int3 Whole(float3 v) {
-    return int3{static_cast<int32_t>(std::lround(v.x)), static_cast<int32_t>(std::lround(v.y)),
-                static_cast<int32_t>(std::lround(v.z))};
+int3 Whole(float3 v) { return CellAt(v); }
+
+// The chunk column whose drawn cells hold v.
+int3 ColumnAt(float3 v) {
+    return int3{static_cast<int32_t>(std::floor((v.x + 0.5f) * 0.0625f)), 0,
+                static_cast<int32_t>(std::floor((v.z + 0.5f) * 0.0625f))};
 }
 
 float3 ToFloat(int3 v) { return float3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
@@ -110,8 +115,8 @@ void PutVoxelCommand::Rollback(VoxelWorld& world, TouchedCells& touched) {
 }
 
 void PutVoxelVolumeCommand::GetBounds(float3 a, float3 b, int3& min, int3& max) {
-    min = Truncate(float3::Min(a, b));
-    max = Truncate(float3::Max(a, b));
+    min = CellAt(float3::Min(a, b));
+    max = CellAt(float3::Max(a, b));
 }
 
 std::unique_ptr<PutVoxelVolumeCommand> PutVoxelVolumeCommand::Create(VoxelWorld& world, float3 a, float3 b,
@@ -240,8 +245,7 @@ void VoxelConstructorBehaviour::Construction() {
     Platform::Render::Camera* camera = _camera.Get();
     if (camera == nullptr) return;
     const float3 position = camera->GetTransform().GetPosition();
-    const int3 column{static_cast<int32_t>(std::floor(position.x * 0.0625f)), 0,
-                      static_cast<int32_t>(std::floor(position.z * 0.0625f))};
+    const int3 column = ColumnAt(position);
     Chunk* chunk = nullptr;
     if (!_world->TryGetChunk(column, chunk)) {
         _world->CreateChunkAt(column);
@@ -320,7 +324,7 @@ void VoxelConstructorBehaviour::RemoveButton() {
             _released = _raycastHit;
             if (_instrument == EInstrument::Point) {
                 _action = EAction::None;
-                _commands.push_back(PutVoxelCommand::Create(*_world, Truncate(_raycastHit.WorldCoordinate), 0, 0));
+                _commands.push_back(PutVoxelCommand::Create(*_world, Whole(_raycastHit.WorldCoordinate), 0, 0));
             } else {
                 // The corners are read while the action still says removal.
                 AddVolumeCommand(0, 0);
@@ -336,13 +340,13 @@ void VoxelConstructorBehaviour::GetVolume(float3& a, float3& b, bool whileDraggi
     if (_action == EAction::Remove) {
         // A removal box spans the aimed cells themselves, as the player sees them: the cells in front
         // of the faces would be the empty ones.
-        a = _pressed.WorldCoordinate + CoordinateOffset;
-        b = _raycastHit.WorldCoordinate + CoordinateOffset;
+        a = _pressed.WorldCoordinate;
+        b = _raycastHit.WorldCoordinate;
         (void)whileDragging;
         return;
     }
-    a = _pressed.WorldCoordinate + CoordinateOffset + _pressed.Normal;
-    b = _raycastHit.WorldCoordinate + CoordinateOffset + _raycastHit.Normal;
+    a = _pressed.WorldCoordinate + _pressed.Normal;
+    b = _raycastHit.WorldCoordinate + _raycastHit.Normal;
 }
 
 void VoxelConstructorBehaviour::AddVolumeCommand(uint8_t blockId, uint8_t variant) {
@@ -480,7 +484,7 @@ void VoxelConstructorBehaviour::OnDrawGizmos() {
     Gizmos::DrawSphere(_probeOrigin, 0.1f);
     Gizmos::DrawSphere(_probeOrigin + float3{0.0f, -_probeDistance, 0.0f}, 0.1f);
 
-    const float3 centre = _raycastHit.WorldCoordinate + CoordinateOffset;
+    const float3 centre = _raycastHit.WorldCoordinate + AimRaise();
     Gizmos::SetColor({0.5f, 0.5f, 0.5f, 1.0f});
     if (_raycastHit.CollideWithShell)
         Gizmos::DrawWireCube(centre + float3{0.0f, 0.45f, 0.0f}, {0.9f, 0.05f, 0.9f});
@@ -506,20 +510,26 @@ void VoxelConstructorBehaviour::OnDrawGizmos() {
     Tolvar::Extensions::Graffen::Drawlet::Arrow(o, o + d, 0.2f, 20.0f);
 }
 
+float3 VoxelConstructorBehaviour::AimRaise() const {
+    Chunk* chunk = nullptr;
+    if (_raycastHit.CollideWithShell || !_world->TryGetChunk(_raycastHit.Chunk, chunk) || chunk == nullptr) return {};
+    return float3{0.0f, static_cast<float>(chunk->UpOffset), 0.0f};
+}
+
 void VoxelConstructorBehaviour::DrawCameraChunk(float3 camera) const {
-    const int3 column{static_cast<int32_t>(std::floor(camera.x * 0.0625f)), 0,
-                      static_cast<int32_t>(std::floor(camera.z * 0.0625f))};
+    const int3 column = ColumnAt(camera);
     Chunk* chunk = nullptr;
     if (_world->TryGetChunk(column, chunk)) return;
     Gizmos::SetColor({1.0f, 0.0f, 0.0f, 1.0f});
-    Gizmos::DrawCube({16.0f * static_cast<float>(column.x) + 8.0f, 0.5f, 16.0f * static_cast<float>(column.z) + 8.0f},
+    Gizmos::DrawCube({16.0f * static_cast<float>(column.x) + 7.5f, 0.0f, 16.0f * static_cast<float>(column.z) + 7.5f},
                      {15.0f, 1.0f, 15.0f});
     Gizmos::SetColor(Color::White());
 }
 
 void VoxelConstructorBehaviour::DrawGrid(float3 camera) const {
     Gizmos::SetColor({0.5f, 0.5f, 0.5f, 0.4f});
-    const float3 c = ToFloat(_world->GetChunkCoordinatesFromPosition(camera)) * 16.0f;
+    // The lines run between cells, half a cell off their centres.
+    const float3 c = ToFloat(ColumnAt(camera)) * 16.0f - float3{0.5f, 0.0f, 0.5f};
     const float3 right{1.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
     for (int i = 0; i < 16; ++i) {
         const float f = static_cast<float>(i);
@@ -536,7 +546,7 @@ void VoxelConstructorBehaviour::DrawLightingLevel() const {
     _world->TryGetVoxel(front, voxel, chunk);
     const float grey = static_cast<float>(16 * voxel.Skylight()) / 255.0f;
     Gizmos::SetColor({grey, grey, grey, 1.0f});
-    const float3 a = _raycastHit.WorldCoordinate + CoordinateOffset;
+    const float3 a = _raycastHit.WorldCoordinate + AimRaise();
     Gizmos::DrawLine(a, a + _raycastHit.Normal);
     Gizmos::DrawCube(a + _raycastHit.Normal, {0.125f, 0.125f, 0.125f});
     Gizmos::DrawCube(a, {0.125f, 0.125f, 0.125f});
@@ -548,7 +558,7 @@ void VoxelConstructorBehaviour::DrawLightingLevel() const {
         if (occlusion == 0) continue;
         const int4 p = index.GetPositionFromIndex(i);
         Gizmos::SetColor(occlusion == 1 ? Color{0.0f, 1.0f, 0.0f, 1.0f} : Color{1.0f, 0.0f, 0.0f, 1.0f});
-        Gizmos::DrawCube(ToFloat(int3{p.x, p.y, p.z}) + CoordinateOffset, {0.125f, 0.125f, 0.125f});
+        Gizmos::DrawCube(ToFloat(int3{p.x, p.y, p.z}), {0.125f, 0.125f, 0.125f});
     }
 }
 
@@ -558,7 +568,7 @@ void VoxelConstructorBehaviour::DrawInstrumentVolume() const {
     if (_instrument == EInstrument::Volume) {
         float3 a, b;
         GetVolume(a, b, true);
-        const float3 centre = (a + b) * 0.5f;
+        const float3 centre = (a + b) * 0.5f + AimRaise();
         const float3 delta = a - b;
         const float3 size{std::fabs(delta.x) + 1.0f, std::fabs(delta.y) + 1.0f, std::fabs(delta.z) + 1.0f};
         Gizmos::DrawWireCube(centre, size);

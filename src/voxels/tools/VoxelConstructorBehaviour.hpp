@@ -100,8 +100,8 @@ public:
     uint8_t BlockId = 0;
     uint8_t Variant = 0;
 
-    // The box between the corners (component-wise minimum and maximum, each truncated toward zero,
-    // inclusive), recording every cell's block and variant, X outermost, Z innermost.
+    // The box between the cells holding the corners (component-wise minimum and maximum, cells centred
+    // on whole numbers, inclusive), recording every cell's block and variant, X outermost, Z innermost.
     static std::unique_ptr<PutVoxelVolumeCommand> Create(VoxelWorld& world, float3 a, float3 b, uint8_t blockId,
                                                          uint8_t variant);
     static void GetBounds(float3 a, float3 b, int3& min, int3& max);
@@ -117,7 +117,6 @@ class VoxelConstructorBehaviour : public Platform::Behaviour {
 public:
     static constexpr size_t UndoLimit = 30;
     static constexpr float MaxDistance = 64.0f;
-    static constexpr float3 CoordinateOffset{0.5f, 0.5f, 0.5f};
 
     std::string TypeName() const override { return "VoxelConstructorBehaviour"; }
 
@@ -186,6 +185,8 @@ private:
     void DrawCameraChunk(float3 camera) const;
     void DrawGrid(float3 camera) const;
     void DrawLightingLevel() const;
+    // How far above its voxels the aimed chunk is drawn (its UpOffset), for gizmos at the aim.
+    float3 AimRaise() const;
     void DrawInstrumentVolume() const;
     static void DrawBrush(const MeshPrefab& brush, float3 offset);
 

@@ -49,12 +49,14 @@ bool VoxelRaycastBehaviour::Raycast(Vector3 start, Vector3 direction, float maxD
     int32_t step[3], cell[3];
     float tMax[3], tDelta[3];
     for (int i = 0; i < 3; ++i) {
+        // Walked from the cells' corners: the world centres a cell on its whole coordinates.
+        const float corner = start[i] + 0.5f;
         step[i] = direction[i] >= 0.0f ? 1 : -1;
-        cell[i] = static_cast<int32_t>(start[i]);
+        cell[i] = static_cast<int32_t>(std::floor(corner));
         if (std::fabs(static_cast<double>(direction[i])) < 0.0001) {
             tMax[i] = tDelta[i] = FLT_MAX;
         } else {
-            tMax[i] = (static_cast<float>(cell[i] + step[i]) - start[i]) / direction[i];
+            tMax[i] = (static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) - corner) / direction[i];
             tDelta[i] = static_cast<float>(step[i]) / direction[i];
         }
     }
@@ -63,8 +65,7 @@ bool VoxelRaycastBehaviour::Raycast(Vector3 start, Vector3 direction, float maxD
         cell[axis] += step[axis];
         tMax[axis] += tDelta[axis];
         Gizmos::SetColor({1.0f, 0.0f, 0.0f, 0.75f});
-        Gizmos::DrawCube({static_cast<float>(cell[0]) + 0.5f, static_cast<float>(cell[1]) + 0.5f,
-                          static_cast<float>(cell[2]) + 0.5f},
+        Gizmos::DrawCube({static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2])},
                          {0.9f, 0.9f, 0.9f});
     }
     return false;
@@ -75,17 +76,17 @@ bool VoxelRaycastBehaviour::Raycast3D(Vector3 start, Vector3 direction, float ma
     int32_t step[3], cell[3];
     float tMax[3], tDelta[3];
     for (int i = 0; i < 3; ++i) {
-        cell[i] = static_cast<int32_t>(start[i]);
+        const float corner = start[i] + 0.5f;
+        cell[i] = static_cast<int32_t>(std::floor(corner));
         step[i] = direction[i] > 0.0f ? 1 : -1;
         tDelta[i] = std::fabs(1.0f / direction[i]);
-        tMax[i] = direction[i] > 0.0f ? (static_cast<float>(cell[i]) + 1.0f - start[i]) * tDelta[i]
-                                      : (start[i] - static_cast<float>(cell[i])) * tDelta[i];
+        tMax[i] = direction[i] > 0.0f ? (static_cast<float>(cell[i]) + 1.0f - corner) * tDelta[i]
+                                      : (corner - static_cast<float>(cell[i])) * tDelta[i];
     }
     if (!(maxDistance > 0.0f)) return false;
     static const Color axisColors[3] = {Color::Red(), Color{1.0f, 0.92156863f, 0.015686275f, 1.0f}, Color::Blue()};
     for (int32_t n = 1;; ++n) {
-        const Vector3 centre{static_cast<float>(cell[0]) + 0.5f, static_cast<float>(cell[1]) + 0.5f,
-                             static_cast<float>(cell[2]) + 0.5f};
+        const Vector3 centre{static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2])};
         Gizmos::SetColor({1.0f, 0.75f, 0.25f, 1.0f});
         Gizmos::DrawCube(centre, {0.5f, 0.5f, 0.5f});
         Gizmos::DrawWireCube(centre, {1.0f, 1.0f, 1.0f});

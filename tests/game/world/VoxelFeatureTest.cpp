@@ -49,7 +49,7 @@ Voxels::Block Grass() {
 // An orthographic camera straight down over (x, z): its ground box spans 30 units in x and 25 in z.
 struct VoxelFeatureTest : ::testing::Test {
     void SetUp() override {
-        Platform::Files::DataFolders::SetApplication(Folder.Path);
+        Platform::Files::DataFolders::SetPersistent(Folder.Path);
         Platform::GameObject& voxels = Scenes.CreateGameObject("Voxels");
         auto& world = voxels.AddComponent<Voxels::VoxelWorldBehaviour>();
         world.Blocks = {Grass()};

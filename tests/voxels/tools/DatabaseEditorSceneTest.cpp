@@ -19,7 +19,7 @@ using Voxels::DatabaseEditor::DatabaseEditorBehaviour;
 namespace {
 
 struct EditorScene : ::testing::Test {
-    void SetUp() override { Platform::Files::DataFolders::SetApplication(Folder.Path); }
+    void SetUp() override { Platform::Files::DataFolders::SetPersistent(Folder.Path); }
     void TearDown() override { Platform::Files::DataFolders::Reset(); }
 
     static DatabaseEditorBehaviour& Editor(ToolScene& scene) {

@@ -136,16 +136,16 @@ TEST(GridWalkTest, TheExactWalkDrawsEveryCellCrossedAndTheSimpleOneSkipsTheStart
     auto& walk = scenes.CreateGameObject("Walk").AddComponent<VoxelRaycastBehaviour>();
     Platform::Render::GizmoRecorder recorder;
     Platform::Render::Gizmos::SetRecorder(&recorder);
-    walk.Raycast3D({0.5f, 0.5f, 0.5f}, {1, 0, 0}, 3.0f);
-    EXPECT_EQ(CubeCentres(recorder, 0.5f),
-              (std::vector<Vector3>{{0.5f, 0.5f, 0.5f}, {1.5f, 0.5f, 0.5f}, {2.5f, 0.5f, 0.5f}}));
+    // Cells are centred on whole numbers, as the world draws them; their faces lie half a cell off.
+    walk.Raycast3D({0, 0, 0}, {1, 0, 0}, 3.0f);
+    EXPECT_EQ(CubeCentres(recorder, 0.5f), (std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
     std::vector<float> crossings;
     for (const auto& p : recorder.primitives)
         if (p.shape == Platform::Render::GizmoShape::Sphere) crossings.push_back(p.a.x);
-    EXPECT_EQ(crossings, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(crossings, (std::vector<float>{0.5f, 1.5f, 2.5f}));
     recorder.Clear();
-    walk.Raycast({0.5f, 0.5f, 0.5f}, {1, 0, 0}, 3.0f);
-    EXPECT_EQ(CubeCentres(recorder, 0.9f), (std::vector<Vector3>{{1.5f, 0.5f, 0.5f}, {2.5f, 0.5f, 0.5f}}));
+    walk.Raycast({-0.2f, 0, 0}, {-1, 0, 0}, 3.0f);
+    EXPECT_EQ(CubeCentres(recorder, 0.9f), (std::vector<Vector3>{{-1, 0, 0}, {-2, 0, 0}})) << "floor, not truncation";
     Platform::Render::Gizmos::SetRecorder(nullptr);
 }
 

@@ -12,7 +12,9 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "support/TempFolder.hpp"
+#include "voxels/ChunkRenderer.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
+#include "voxels/VoxelWorldRenderer.hpp"
 #include "voxels/tools/FlyCameraBehaviour.hpp"
 #include "voxels/tools/VoxelConstructorBehaviour.hpp"
 
@@ -25,7 +27,7 @@ namespace {
 
 struct ConstructorRig : ::testing::Test {
     void SetUp() override {
-        Platform::Files::DataFolders::SetApplication(Folder.Path);
+        Platform::Files::DataFolders::SetPersistent(Folder.Path);
         InputState::Current().Reset();
         auto& worldObject = Scenes.CreateGameObject("World");
         Driver = &worldObject.AddComponent<VoxelWorldBehaviour>();
@@ -64,9 +66,10 @@ struct ConstructorRig : ::testing::Test {
         Scenes.Update();
         InputState::Current().BeginFrame();
     }
-    // The camera 8 above the cell's column, looking down; the next frame aims at it.
+    // The camera 8 above the cell's column (cells are centred on whole numbers, as drawn), looking
+    // down; the next frame aims at it.
     void AimAt(int x, int z) {
-        Camera->GetTransform().SetPosition({static_cast<float>(x) + 0.5f, 8.0f, static_cast<float>(z) + 0.5f});
+        Camera->GetTransform().SetPosition({static_cast<float>(x), 8.0f, static_cast<float>(z)});
     }
     void Select(const char* block) { Constructor->OnPalleteAssign(&World().Pallete().GetBlock(block, 0)); }
     // Down for two frames, then up: the shortest press that is acted on.
@@ -245,7 +248,7 @@ TEST_F(ConstructorRig, MeshBlocksTurnWithTheRotationKeyAndThePickTakesTheAimedBl
     Select("Stairs.Block");
     // Tilted towards +z: on a top face the hit lies further along z than the camera, which gives 2.
     Camera->GetTransform().SetEulerAngles({80.0f, 0.0f, 0.0f});
-    Camera->GetTransform().SetPosition({6.5f, 8.0f, 1.5f});
+    Camera->GetTransform().SetPosition({6.0f, 8.0f, 1.0f});
     Frame();
     ASSERT_EQ(Constructor->RaycastHit().WorldCoordinate, (float3{6, 0, 2}));
     Click();
@@ -253,12 +256,12 @@ TEST_F(ConstructorRig, MeshBlocksTurnWithTheRotationKeyAndThePickTakesTheAimedBl
     EXPECT_EQ(VariantAt({6, 1, 2}), 2);
     Key(KeyCode::R);
     EXPECT_EQ(Instrument->GetText(), "Point 90\u00b0");
-    Camera->GetTransform().SetPosition({8.5f, 8.0f, 1.5f});
+    Camera->GetTransform().SetPosition({8.0f, 8.0f, 1.0f});
     Frame();
     Click();
     EXPECT_EQ(VariantAt({8, 1, 2}), 3) << "(2 + 1) mod 4";
 
-    Camera->GetTransform().SetPosition({6.5f, 8.0f, 1.5f});
+    Camera->GetTransform().SetPosition({6.0f, 8.0f, 1.0f});
     Frame();
     Select("Stone.Block");
     Click(MouseButton::Middle);
@@ -326,14 +329,84 @@ TEST_F(ConstructorRig, TheSceneViewDrawsTheAimThePlacementAndTheDragBox) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(hasWireCube({2.5f, 0.5f, 2.5f}, {0.95f, 0.95f, 0.95f})) << "the aimed cell";
-    EXPECT_TRUE(hasWireCube({2.5f, 1.5f, 2.5f}, {0.95f, 0.95f, 0.95f})) << "the placement preview";
+    // Cells are centred on whole numbers, where the meshes draw them.
+    EXPECT_TRUE(hasWireCube({2, 0, 2}, {0.95f, 0.95f, 0.95f})) << "the aimed cell";
+    EXPECT_TRUE(hasWireCube({2, 1, 2}, {0.95f, 0.95f, 0.95f})) << "the placement preview";
 
     Key(KeyCode::T);
     Press(MouseButton::Left);
     AimAt(4, 3);
     Frame();
     Platform::Render::RunGizmoPass(Scenes, recorder);
-    EXPECT_TRUE(hasWireCube({3.5f, 1.5f, 3.0f}, {3.0f, 1.0f, 2.0f})) << "the volume box encloses both corner cells";
+    EXPECT_TRUE(hasWireCube({3, 1, 2.5f}, {3.0f, 1.0f, 2.0f})) << "the volume box encloses both corner cells";
     Release(MouseButton::Left);
+}
+
+TEST_F(ConstructorRig, AtNegativeCoordinatesTheBlockIsDrawnUnderTheAimAndABoxFillsExactlyItsPreview) {
+    World().CreateChunkAt({-1, 0, -1});
+    for (int x = -16; x < 0; ++x)
+        for (int z = -16; z < 0; ++z) World().ForceSetVoxel({x, 0, z}, 1, 0);
+    // A point edit straight under the camera, then its chunk meshed: the new cube's top is drawn
+    // around the aim's column.
+    AimAt(-5, -7);
+    Frame();
+    Click();
+    EXPECT_EQ(BlockAt({-5, 1, -7}), 1);
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        Driver->Mesher()->RenderChunkJobNoThread();
+    }
+    const ChunkRenderer* drawn = Driver->Renderer()->RendererAt({-1, 0, -1});
+    ASSERT_NE(drawn, nullptr);
+    const auto& vertices = drawn->SolidMesh().vertices;
+    const Platform::Vector3 chunk = drawn->GetTransform().GetPosition();
+    bool top = false;
+    for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+        const Platform::Vector3 centre =
+            (vertices[i] + vertices[i + 1] + vertices[i + 2] + vertices[i + 3]) * 0.25f + chunk;
+        top = top || Platform::Vector3::Distance(centre, {-5.0f, 1.5f, -7.0f}) < 1e-4f;
+    }
+    EXPECT_TRUE(top) << "the placed cube's top face, centred under the aim";
+
+    // A box dragged from the cell in front of -3 to the one in front of -1 fills -3..-1, as previewed.
+    Platform::Render::GizmoRecorder recorder;
+    Key(KeyCode::T);
+    AimAt(-3, -3);
+    Frame();
+    Press(MouseButton::Left);
+    AimAt(-1, -2);
+    Frame();
+    Platform::Render::RunGizmoPass(Scenes, recorder);
+    bool preview = false;
+    for (const auto& p : recorder.primitives)
+        preview = preview || (p.shape == Platform::Render::GizmoShape::WireCube &&
+                              Platform::Vector3::Distance(p.a, {-2.0f, 1.0f, -2.5f}) < 1e-4f &&
+                              Platform::Vector3::Distance(p.b, {3.0f, 1.0f, 2.0f}) < 1e-4f);
+    EXPECT_TRUE(preview) << "the box spans x -3.5..-0.5 and z -3.5..-1.5";
+    Release(MouseButton::Left);
+    for (int x = -4; x <= 0; ++x)
+        for (int z = -4; z <= -1; ++z)
+            EXPECT_EQ(BlockAt({x, 1, z}), x >= -3 && x <= -1 && z >= -3 && z <= -2 ? 1 : 0) << x << ", " << z;
+}
+
+TEST_F(ConstructorRig, TheAimFollowsARaisedChunk) {
+    // Raised by 3, the floor's cells are drawn at height 3: the aim meets them there and edits the
+    // cell above the voxel it holds, with the aim's cube drawn around the raised cell.
+    Chunk* chunk = nullptr;
+    ASSERT_TRUE(World().TryGetChunk({0, 0, 0}, chunk));
+    chunk->UpOffset = 3;
+    AimAt(5, 6);
+    Frame();
+    ASSERT_FALSE(Constructor->RaycastHit().CollideWithShell);
+    EXPECT_EQ(Constructor->RaycastHit().WorldCoordinate, (float3{5, 0, 6}));
+    EXPECT_FLOAT_EQ(Constructor->RaycastHit().Point.y, 3.5f) << "the raised floor's top face";
+    Platform::Render::GizmoRecorder recorder;
+    Platform::Render::RunGizmoPass(Scenes, recorder);
+    bool aimed = false;
+    for (const auto& p : recorder.primitives)
+        aimed = aimed || (p.shape == Platform::Render::GizmoShape::WireCube &&
+                          Platform::Vector3::Distance(p.a, {5.0f, 3.0f, 6.0f}) < 1e-4f);
+    EXPECT_TRUE(aimed) << "the aimed cell's cube where the cell is drawn";
+    Click();
+    EXPECT_EQ(BlockAt({5, 1, 6}), 1);
 }
