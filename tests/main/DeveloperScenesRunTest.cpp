@@ -228,14 +228,14 @@ TEST(DeveloperScenesRunTest, TheBlockEditorsSideTextureIsInTheListFileAfterAQuit
                        (temp.Path / "in.txt").string()}),
               0);
     auto blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
-    ASSERT_EQ(blocks.size(), 12u);
+    ASSERT_EQ(blocks.size(), 21u);
     EXPECT_EQ(blocks[2].Textures, (std::vector<int16_t>{3, 3, 3, 37, 3, 3})) << "Left is table position 3";
     // Started again, the editor edits the written list and writes it back at its quit.
     ASSERT_EQ(Village({"--headless", "--scene", "BlockEditor", "--data-dir", (temp.Path / "data").string(), "--frames",
                        "40"}),
               0);
     blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
-    ASSERT_EQ(blocks.size(), 12u);
+    ASSERT_EQ(blocks.size(), 21u);
     EXPECT_EQ(blocks[2].Textures[3], 37);
 
     std::ofstream(Voxels::BlockListFile::PathIn(temp.Path / "application")) << "[1, 2";
@@ -246,7 +246,7 @@ TEST(DeveloperScenesRunTest, TheBlockEditorsSideTextureIsInTheListFileAfterAQuit
               0);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "the scene's own blocks are edited"));
     blocks = Voxels::BlockListFile::LoadBlocks(temp.Path / "application");
-    EXPECT_EQ(blocks.size(), 12u);
+    EXPECT_EQ(blocks.size(), 21u);
     EXPECT_EQ(blocks[2].Textures[3], 3) << "the scene's own Stone.Block";
     Platform::Files::DataFolders::Reset();
 }
