@@ -415,6 +415,13 @@ std::optional<Vector3> Nearest(Recorder& r, const std::string& kind, Vector3 aro
         if (Recorder::Flat(at, around) > within) continue;
         bool skip = false;
         for (const Vector3& u : Unreachable) skip |= Recorder::Flat(u, at) < 0.3f;
+        // A resource of another kind beside it would take the player's strikes (an iron vein the
+        // pickaxe cannot work beside a rock).
+        for (const Json& other : report["resources"]) {
+            const std::string otherId = other["id"];
+            const Vector3 p{other["position"][0].get<float>(), 0.0f, other["position"][2].get<float>()};
+            skip |= otherId.find(kind) == std::string::npos && Recorder::Flat(p, at) < 1.6f;
+        }
         if (skip) continue;
         const float d = Recorder::Flat(at, r.Where());
         if (d < nearest) nearest = d, best = at;
@@ -439,8 +446,13 @@ void Gather(Recorder& r, const std::string& kind, Vector3 area, float within, co
             continue;
         }
         // Strikes until it is spent, then the pickups' flight.
-        r.Until([&] { return !Nearest(r, kind, spot, 0.3f); }, 60 * 25);
+        const bool spent = r.Until([&] { return !Nearest(r, kind, spot, 0.3f); }, 60 * 25);
         r.RunFor(150);
+        // Still standing: the player's strikes went to a resource beside it that its tools cannot work.
+        if (!spent) Unreachable.push_back(spot);
+        // Pickups that flew out of reach are walked to.
+        for (const Vector3& pickup : Pickups(r, item, spot, 8.0f)) r.WalkTo(pickup, 0.4f);
+        if (!Pickups(r, item, spot, 8.0f).empty()) r.RunFor(60);
         std::cerr << "frame " << r.Frames() << ": " << item << " carried " << Carried(r.Report(), item) << "\n";
     }
 }

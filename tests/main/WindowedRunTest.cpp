@@ -152,7 +152,8 @@ TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
     ASSERT_EQ(still.Pixels.size(), walked.Pixels.size());
     ASSERT_FALSE(still.Pixels.empty());
     const long area = 320L * 200;
-    for (const Shot* shot : {&still, &walked}) EXPECT_GT(shot->Grass(0, 200), area / 2);
+    // The village's ground: grass round the square's pavement and paths.
+    for (const Shot* shot : {&still, &walked}) EXPECT_GT(shot->Grass(0, 200), area / 3);
     // The view followed the player north-east: the ground in the lower half (grass in both) lies under
     // other pixels, its tiles' pattern shifted.
     long changed = 0;
@@ -161,8 +162,8 @@ TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
             const stbi_uc *a = still.At(x, y), *b = walked.At(x, y);
             changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
         }
-    // Mostly grass: the village's chests, rocks and HUD strips take the rest.
-    EXPECT_GT(still.Grass(100, 200), 320L * 100 * 3 / 4);
+    // Mostly grass: the paths round the start, the lamp posts, chests, rocks and HUD strips take the rest.
+    EXPECT_GT(still.Grass(100, 200), 320L * 100 / 2);
     EXPECT_GT(changed, 320L * 100 / 10) << "the terrain moved under the camera";
 }
 

@@ -48,15 +48,19 @@ TEST(ShippedVoxelDataTest, TheWorldTemplateRunsTheLevelAndTheHouseStampsIntoIt) 
 
     for (int x = 0; x < 3; ++x)
         for (int z = 0; z < 3; ++z) level->Generate(*world->World(), *world->Queue(), {x, 0, z});
-    ASSERT_EQ(level->Data()->size(), 36u);  // the level is 6 x 6 chunks
+    // The village is 6 x 6 chunks, in a sea two chunks wide on every side.
+    ASSERT_EQ(level->Data()->size(), 121u);
     VoxelWorld& voxels = *world->World();
-    // The ground's surface is at y = 4, where the scene's markers stand.
+    // The ground's surface is at y = 4, where the scene's markers stand; water lies a block lower.
     EXPECT_EQ(BlockAt(voxels, {5, 3, 5}), "Grass.Block");
     EXPECT_EQ(BlockAt(voxels, {5, 2, 5}), "Dirt.Block");
     EXPECT_EQ(BlockAt(voxels, {5, 0, 5}), "Stone.Block");
-    EXPECT_EQ(BlockAt(voxels, {35, 3, 8}), "Sand.Block");
-    EXPECT_EQ(BlockAt(voxels, {6, 5, 36}), "Log.Block");
-    EXPECT_EQ(BlockAt(voxels, {5, 4, 5}), "");
+    EXPECT_EQ(BlockAt(voxels, {13, 3, 23}), "Sand.Block");
+    EXPECT_EQ(BlockAt(voxels, {20, 2, 29}), "Water.Block");
+    EXPECT_EQ(BlockAt(voxels, {40, 3, 47}), "Pavement.Block");
+    EXPECT_EQ(BlockAt(voxels, {45, 5, 29}), "Log.Block");  // the gate's post
+    EXPECT_EQ(BlockAt(voxels, {47, 4, 29}), "");           // its opening
+    EXPECT_EQ(BlockAt(voxels, {30, 4, 40}), "");
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto uploaded = [&] {
@@ -73,19 +77,21 @@ TEST(ShippedVoxelDataTest, TheWorldTemplateRunsTheLevelAndTheHouseStampsIntoIt) 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    // The house: a floor of planks, brick walls with a door gap and windows, a log roof.
+    // The house: a floor of planks, brick walls with a door gap and windows, a stepped roof.
     auto& house = scenes.CreateGameObject("House").AddComponent<VoxelBuildingBehaviour>();
     auto bytes = store.Load("Voxels/House.vox");
     ASSERT_TRUE(bytes.has_value());
     house.File = std::make_shared<VoxFile>(VoxFile{std::move(*bytes)});
     house.GetTransform().SetPosition({20, 3, 20});
     house.Initialize(voxels);
-    EXPECT_EQ(house.Bounds().Size(), (Platform::Vector3{7, 5, 6}));
+    EXPECT_EQ(house.Bounds().Size(), (Platform::Vector3{7, 7, 6}));
     house.Put(voxels);
     EXPECT_EQ(BlockAt(voxels, {20, 3, 20}), "Planks.Block");
-    EXPECT_EQ(BlockAt(voxels, {20, 4, 20}), "Bricks.Block");
+    EXPECT_EQ(BlockAt(voxels, {20, 4, 20}), "Log.Block");  // a corner post
+    EXPECT_EQ(BlockAt(voxels, {21, 4, 20}), "Bricks.Block");
     EXPECT_EQ(BlockAt(voxels, {23, 4, 20}), "");  // the door
     EXPECT_EQ(BlockAt(voxels, {20, 5, 22}), "Glass.Block");
-    EXPECT_EQ(BlockAt(voxels, {22, 7, 22}), "Log.Block");
+    EXPECT_EQ(BlockAt(voxels, {22, 7, 22}), "Roof.Block");
+    EXPECT_EQ(BlockAt(voxels, {22, 9, 22}), "Roof.Block");  // the ridge
     scenes.Destroy(object);
 }

@@ -52,7 +52,7 @@ TEST_F(EditorScene, PickingATileTexturesTheChosenSidesAndClosesThePicker) {
     ToolScene scene("BlockEditor");
     scene.Frames(2);
     auto& editor = Editor(scene);
-    ASSERT_EQ(editor.Presenter().List.Value().size(), 12u) << "the scene's blocks";
+    ASSERT_EQ(editor.Presenter().List.Value().size(), 21u) << "the scene's blocks";
     ClickRow(scene, "Stone.Block");
     EXPECT_EQ(editor.Presenter().Id.Value(), "Stone.Block");
     EXPECT_EQ(scene.Get<Platform::Ui::InputField>("Root/Canvas/Panel/Main/Id").GetText(), "Stone.Block");
@@ -94,15 +94,15 @@ TEST_F(EditorScene, QuitWritesTheListAndTheNextStartEditsTheWrittenList) {
         Editor(scene).OnApplicationQuit();
     }
     const auto saved = Voxels::BlockListFile::LoadBlocks(Folder.Path);
-    ASSERT_EQ(saved.size(), 13u);
+    ASSERT_EQ(saved.size(), 22u);
     EXPECT_EQ(saved[3].Id, "Sand.Block");
     EXPECT_EQ(saved[3].Textures, (std::vector<int16_t>{4, 4, 18, 4, 4, 4})) << "Forward is table position 2";
-    EXPECT_EQ(saved[12].Id, "Noname");
+    EXPECT_EQ(saved[21].Id, "Noname");
 
     ToolScene again("BlockEditor");
     again.Frames(1);
     const auto& list = Editor(again).Presenter().List.Value();
-    ASSERT_EQ(list.size(), 13u);
+    ASSERT_EQ(list.size(), 22u);
     EXPECT_EQ(list[3].Textures[2], 18);
 }
 
@@ -114,9 +114,9 @@ TEST_F(EditorScene, ABrokenListFileIsReportedKeptAsideAndTheScenesBlocksAreEdite
     ToolScene scene("BlockEditor");
     scene.Frames(1);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "the scene's own blocks are edited"));
-    EXPECT_EQ(Editor(scene).Presenter().List.Value().size(), 12u);
+    EXPECT_EQ(Editor(scene).Presenter().List.Value().size(), 21u);
     Editor(scene).OnApplicationQuit();
-    EXPECT_EQ(Voxels::BlockListFile::LoadBlocks(Folder.Path).size(), 12u);
+    EXPECT_EQ(Voxels::BlockListFile::LoadBlocks(Folder.Path).size(), 21u);
     std::ifstream broken(file.string() + ".broken");
     std::string kept((std::istreambuf_iterator<char>(broken)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "{ \"Blocks\": [ {\"Id\": ");
@@ -133,7 +133,7 @@ TEST_F(EditorScene, RemovingTheFirstBlockSelectsNoneAndEmptiesOnlyThePreviewOrig
     ASSERT_TRUE(editor.World()->TryGetVoxelBlock({-1, 1, 0}, id, variant));
     scene.Tap("Root/Canvas/Panel/ListPanel/Controls/Remove");
     EXPECT_EQ(editor.Presenter().Selected.Value(), -1);
-    EXPECT_EQ(editor.Presenter().List.Value().size(), 11u);
+    EXPECT_EQ(editor.Presenter().List.Value().size(), 20u);
     EXPECT_EQ(editor.Presenter().Id.Value(), "Grass.Block") << "the fields keep their last values";
     scene.Frames(1);
     EXPECT_FALSE(editor.World()->TryGetVoxelBlock({0, 0, 0}, id, variant));
