@@ -287,6 +287,17 @@ TEST_F(TutorialArrowsWindow, AtTheFirstUpgradeTheListsArrowStandsOnTheFirstUpgra
     EXPECT_LT(yellow.Bottom - yellow.Top, 120.0f) << "yellow beyond the arrow";
 }
 
+// The workshop's window shows an interstitial when it opens (no premium): with no advertising network
+// the game is muted for the show's two seconds under the placeholder that says no advertisement is
+// shown, and the placeholder is gone with the show.
+TEST_F(TutorialArrowsWindow, TheWorkshopsInterstitialIsCoveredByThePlaceholderWhileItRuns) {
+    const int tap = FrameOf("the workshop's structure button: its recipes");
+    ASSERT_GT(tap, 0) << "the recorded tutorial opens the workshop";
+    const Json during = Headless(StepsTo(tap + 60), tap + 60);
+    ASSERT_FALSE(during["windows"].empty());
+    EXPECT_EQ(during["windows"][0], "SimulatedAdvertisement") << during["windows"];
+}
+
 // The tutorial's end, saved: the elder carries its "!" in the next start too, drawn above its stall
 // when the player walks up to it (round the house's corner).
 TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallInTheNextStart) {
