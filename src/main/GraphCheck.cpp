@@ -58,6 +58,55 @@ void CollectTags(const Json& node, std::set<std::string>& tags) {
     }
 }
 
+// The pointer types the tutorial overlay answers at any widget with its own arrow; the others are
+// answered only by a view component with an arrow of its own (ITutorialArrowHolder), named below with
+// the field that names its arrow.
+constexpr std::string_view OverlayPointerTypes[] = {"Default", "Name", "Index", "IndexName"};
+struct ArrowHolder {
+    std::string_view Component;
+    std::string_view ArrowField;
+    std::string_view PointerType;
+};
+constexpr ArrowHolder ArrowHolders[] = {{"UpgradePooledScrollRectBehaviour", "tutorialArrow", "UpgradeElement"}};
+
+// The pointer types of every shipped view component that carries its own arrow.
+void CollectAnsweredPointerTypes(const Json& node, std::set<std::string>& answered) {
+    if (node.is_object()) {
+        auto type = node.find("type");
+        auto fields = node.find("fields");
+        if (type != node.end() && type->is_string() && fields != node.end() && fields->is_object())
+            for (const ArrowHolder& holder : ArrowHolders) {
+                if (type->get<std::string>() != holder.Component) continue;
+                auto arrow = fields->find(holder.ArrowField);
+                if (arrow != fields->end() && arrow->is_string() && !arrow->get<std::string>().empty())
+                    answered.emplace(holder.PointerType);
+            }
+        for (const auto& item : node.items()) CollectAnsweredPointerTypes(item.value(), answered);
+    } else if (node.is_array()) {
+        for (const Json& item : node) CollectAnsweredPointerTypes(item, answered);
+    }
+}
+
+// An arrow pointer no widget answers would leave the player without the tutorial's arrow, silently.
+void CheckPointerTypes(const Json& node, const std::string& graph, const std::set<std::string>& answered,
+                       std::set<std::string>& reported, std::vector<std::string>& problems) {
+    if (node.is_object()) {
+        auto type = node.find("type");
+        auto fields = node.find("fields");
+        if (type != node.end() && *type == "PointAtUi" && fields != node.end() && fields->is_object()) {
+            auto pointer = fields->find("type");
+            const std::string name =
+                pointer != fields->end() && pointer->is_string() ? pointer->get<std::string>() : std::string("Default");
+            if (!answered.contains(name) && reported.insert(name).second)
+                problems.push_back(
+                    fmt::format("Graph '{}': no shipped widget answers the arrow pointer type '{}'", graph, name));
+        }
+        for (const auto& item : node.items()) CheckPointerTypes(item.value(), graph, answered, reported, problems);
+    } else if (node.is_array()) {
+        for (const Json& item : node) CheckPointerTypes(item, graph, answered, reported, problems);
+    }
+}
+
 void CheckTags(const Json& node, const std::string& graph, const std::set<std::string>& tags,
                std::vector<std::string>& problems) {
     if (node.is_object()) {
@@ -123,6 +172,16 @@ std::vector<std::string> CheckShippedGraphs(const Platform::Files::ResourceStore
     for (const char* path : ScenePaths)
         if (const std::optional<Json> scene = ReadJson(store, path, problems)) CollectTags(*scene, tags);
 
+    std::set<std::string> answered;
+    for (const std::string_view type : OverlayPointerTypes) answered.emplace(type);
+    const Platform::Assets::AssetCatalog catalog = Platform::Assets::AssetCatalog::Load(store);
+    for (const auto& [address, entry] : catalog.Entries())
+        if (entry.path.starts_with("views/"))
+            if (const auto bytes = store.Load(entry.path)) {
+                const Json view = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+                if (!view.is_discarded()) CollectAnsweredPointerTypes(view, answered);
+            }
+
     const Json* records = prefabs->contains("Prefabs") ? &(*prefabs)["Prefabs"] : nullptr;
     if (!records || !records->is_array()) {
         problems.push_back(fmt::format("{}: no \"Prefabs\" list", PrefabsPath));
@@ -140,7 +199,11 @@ std::vector<std::string> CheckShippedGraphs(const Platform::Files::ResourceStore
         std::vector<std::string> found = Ecs::Fsm::GraphDocument::Check(text, name, registry);
         if (found.empty()) {
             Json doc = Json::parse(text, nullptr, false);
-            if (!doc.is_discarded()) CheckTags(doc, name, tags, found);
+            if (!doc.is_discarded()) {
+                CheckTags(doc, name, tags, found);
+                std::set<std::string> reported;
+                CheckPointerTypes(doc, name, answered, reported, found);
+            }
         }
         for (std::string& problem : found) problems.push_back(std::move(problem));
     }

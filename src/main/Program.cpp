@@ -33,6 +33,7 @@
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
 #include "platform/files/FileStream.hpp"
+#include "platform/notifications/LocalNotifications.hpp"
 #include "platform/render/RenderLoop.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/DeviceFacts.hpp"
@@ -319,6 +320,11 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
                                                          std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
     }
     Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
+    // A player's game in a window hands its reminders to the session at quit, so they come after it ends;
+    // a run on a data directory of its own (tests, tools) leaves the player's session alone.
+    if (windowed && !p.Opts.DataDir)
+        if (auto scheduler = Platform::Notifications::SystemdUserScheduler::Find())
+            app.NotificationService().AttachSessionScheduler(std::move(scheduler), p.DataDir / "reminders-handed.txt");
     // Fixed steps run on the loop's own clock, which starts wherever it is told.
     if (p.Opts.ClockStart)
         if (Platform::ManualClock* steps = app.Loop().ManualTime()) steps->SetUtcNowMilliseconds(*p.Opts.ClockStart);

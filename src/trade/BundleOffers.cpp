@@ -57,6 +57,10 @@ const BundleOffer& BundleOfferProcessor::NextOffer() {
     return *Current;
 }
 
+void BundleOfferProcessor::OnPurchase(const ProductEntry& entry) {
+    if (Current && entry.Id == Current->Product) NextOffer();
+}
+
 void BundleOfferProcessor::Notify(int secondsLeft) {
     SendNotification(secondsLeft, Current->NotificationHeader, Current->NotificationBody);
 }
@@ -74,7 +78,7 @@ void RegisterBundleOfferProcessor(Platform::Di::ContainerBuilder& builder) {
             return std::make_shared<BundleOfferProcessor>(r.Resolve<ITradeDatabase>(), r.Resolve<ITime>(),
                                                           r.Resolve<Ecs::Notifications::IGameNotifications>());
         })
-        .AsSelf();
+        .AsSelfAnd<IPurchaseSuccessListener>();
 }
 
 }  // namespace Tolvar::Trade

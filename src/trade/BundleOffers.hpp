@@ -1,14 +1,15 @@
 #pragma once
 // The time-limited bundle offers: one current offer of the catalogue's chain and the moment it started.
-// The chain moves one step when the offer runs out or is bought (the last offer starts over), and an
-// expiry notification is scheduled one day before the current offer ends. The current offer and its
-// start are saved with the game ("Offers"); a saved offer that the catalogue no longer has falls back
-// to the first one, keeping the saved start.
+// The chain moves one step when the offer runs out or is bought, in its window or in the shop (the last
+// offer starts over), and an expiry notification is scheduled one day before the current offer ends. The
+// current offer and its start are saved with the game ("Offers"); a saved offer that the catalogue no
+// longer has falls back to the first one, keeping the saved start.
 
 #include <memory>
 
 #include "app/game/ITime.hpp"
 #include "app/notifications/GameNotifications.hpp"
+#include "trade/CurrencyBalanceAnalytics.hpp"
 #include "trade/TradeDatabase.hpp"
 
 namespace Tolvar::Trade {
@@ -21,7 +22,7 @@ public:
     virtual double Timestamp() const = 0;
 };
 
-class BundleOfferProcessor {
+class BundleOfferProcessor final : public IPurchaseSuccessListener {
 public:
     static constexpr int SecondsInDay = 86400;
 
@@ -41,6 +42,9 @@ public:
     const BundleOffer& NextOffer();
     // The current offer ran out.
     void Timeout() { NextOffer(); }
+    // A shop purchase of the current offer's product moves the chain on, as its window's purchase does;
+    // otherwise the discounted bundle could be bought again at every opening of the shop.
+    void OnPurchase(const ProductEntry& entry) override;
     void SendNotification(int secondsLeft, const LocalizationId& header, const LocalizationId& body);
 
 private:
@@ -60,7 +64,7 @@ class ContainerBuilder;
 namespace Tolvar::Trade {
 
 // The bundle offers' part of the bundle-offer window's registrations (game scope): the processor, as
-// itself. Needs the ITradeDatabase, ITime and IGameNotifications.
+// itself and as a purchase-success listener of the shop. Needs the ITradeDatabase, ITime and IGameNotifications.
 void RegisterBundleOfferProcessor(Platform::Di::ContainerBuilder& builder);
 
 }  // namespace Tolvar::Trade

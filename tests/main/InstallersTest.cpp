@@ -37,7 +37,10 @@
 #include "persistence/SaveContracts.hpp"
 #include "platform/di/TypeName.hpp"
 #include "support/TempFolder.hpp"
+#include "trade/CurrencyBalanceAnalytics.hpp"
 #include "trade/PremiumProvider.hpp"
+#include "trade/Products.hpp"
+#include "trade/PurchaseSignals.hpp"
 #include "trade/ShopPurchaseHandler.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/WindowRegistration.hpp"
@@ -75,22 +78,18 @@ Names Own(Platform::Di::Scope& scope) {
 }
 
 // One entry of a list as the tables name it; `Type` is the class that implements it here when that
-// differs from the table's name (the subsystem's layering puts it elsewhere).
+// differs from the table's name (the subsystem's layering puts it elsewhere). An extra entry is one the
+// tables do not list, in the place it runs, with the reason it is there.
 struct Entry {
     std::string Name;
     bool Pending = false;
     std::string Type = {};
+    std::string Why = {};
     std::string Implemented() const { return Type.empty() ? Name : Type; }
 };
 [[maybe_unused]] Entry Pending(std::string name) { return {std::move(name), true}; }
 Entry Via(std::string name, std::string type) { return {std::move(name), false, std::move(type)}; }
-
-// The voxel world's side of the engine (the physics ground, the walkable area built as chunks stream
-// in) is engine work the tables leave to the engine, and the desktop's F1 for the cheats is a key no
-// phone has; the simulated advertisement's placeholder stands in for the advertising network's own
-// screen (its entry point and its window); they stand outside the lists.
-const Names EngineBindings = {"VoxelTerrainBinding", "VoxelNavigation", "CheatsHotkey",
-                              "SimulatedAdvertisementPlaceholder", "SimulatedAdvertisement"};
+Entry Extra(std::string name, std::string why) { return {std::move(name), false, {}, std::move(why)}; }
 
 struct Row {
     const char* List;
@@ -99,10 +98,7 @@ struct Row {
 };
 
 void ExpectRow(const Row& row) {
-    Names actual;
-    for (const std::string& name : row.Actual)
-        if (std::find(EngineBindings.begin(), EngineBindings.end(), name) == EngineBindings.end())
-            actual.push_back(name);
+    Names actual = row.Actual;
     Names built;
     for (const Entry& entry : row.Expected) {
         if (!entry.Pending) {
@@ -139,6 +135,8 @@ TEST_F(ScopeOrderTest, GameScopeEntryPointsRunInTheirOrder) {
           {"TopPanelModel"},
           {"StartWindow<HudWindow>"},
           {"TutorialArrowOverlay"},
+          Extra("SimulatedAdvertisementPlaceholder",
+                "stands in for the advertising network's own screen while the service only pretends"),
           {"GameNotificationsFacade"},
           {"AbsenceNotificationSystem"},
           {"LocalSceneStateChangedContainer"},
@@ -146,6 +144,8 @@ TEST_F(ScopeOrderTest, GameScopeEntryPointsRunInTheirOrder) {
           {"VirtualCameraUpdateHandler"},
           {"GizmoFeature"},
           {"AdServiceInitializer"},
+          Extra("VoxelTerrainBinding", "the voxel world as the physics ground: engine work the tables leave out"),
+          Extra("VoxelNavigation", "the walkable area built as chunks stream in: engine work as well"),
           {"SoundsPool"},
           {"MusicPool"},
           {"AdAudioMixerController"},
@@ -155,8 +155,10 @@ TEST_F(ScopeOrderTest, GameScopeEntryPointsRunInTheirOrder) {
         {"tick entry points",
          Own<Platform::Di::ITickable>(game),
          {{"TopPanelModel"},
+          Extra("CheatsHotkey", "the desktop's F1 for the cheats, a key no phone has"),
           {"GameExecuteFeatureHandler"},
           {"InventoryFullAnalytics"},
+          Extra("VoxelNavigation", "takes the walkable area's finished chunks each frame"),
           {"PlaySoundFeature"},
           {"QuendleExecuteFeatureHandler"}}},
         {"late-tick entry points", Own<Platform::Di::ILateTickable>(game), {{"TutorialArrowOverlay"}}},
@@ -310,6 +312,25 @@ TEST_F(ScopeOrderTest, ListenerAndProviderListsRunInTheirOrder) {
     for (const Row& row : rows) ExpectRow(row);
 }
 
+// The purchase listeners: the project scope's lists, which the purchase path and the shop's handler
+// resolve, and the game scope's own addition to the shop's.
+TEST_F(ScopeOrderTest, ThePurchaseListenerListsOfTheProjectAndTheGameScope) {
+    Platform::Di::Scope& project = app->ProjectScope();
+    Platform::Di::Scope& game = *app->GameScope();
+    const Row rows[] = {
+        {"project purchase-success listeners",
+         Own<Tolvar::Trade::IPurchaseSuccessListener>(project),
+         {{"CurrencyBalanceAnalytics"}}},
+        {"project purchase listeners", Own<Tolvar::Trade::IPurchaseListener>(project), {}},
+        {"project product-purchased listeners", Own<Tolvar::Trade::IProductPurchasedListener>(project), {}},
+        {"game purchase-success listeners",
+         Own<Tolvar::Trade::IPurchaseSuccessListener>(game),
+         {Extra("BundleOfferProcessor",
+                "the shop's purchase of the running bundle moves the chain on, as the bundle window's does")}},
+    };
+    for (const Row& row : rows) ExpectRow(row);
+}
+
 TEST_F(ScopeOrderTest, TheWindowNamesAreThoseOfTheWindowRegistry) {
     Names registered;
     for (const auto& [name, type] : Tolvar::Quendle::WindowTypes::All()) registered.push_back(name);
@@ -336,8 +357,12 @@ TEST_F(ScopeOrderTest, TheWindowNamesAreThoseOfTheWindowRegistry) {
                                       {"Characteristics"},
                                       {"DailyReward"},
                                       {"NoAds"},
-                                      {"PremiumOffer"}};
-    ASSERT_EQ(names.size(), Ui::UiInstaller::WindowNames().size());
+                                      {"PremiumOffer"},
+                                      Extra("SimulatedAdvertisement",
+                                            "covers a simulated advertisement's show, saying none is shown, where "
+                                            "a network would show its own screen")};
+    const auto listed = std::count_if(names.begin(), names.end(), [](const Entry& e) { return e.Why.empty(); });
+    ASSERT_EQ(static_cast<std::size_t>(listed), Ui::UiInstaller::WindowNames().size());
     std::vector<Entry> sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
     ExpectRow({"window names", registered, sorted});

@@ -2,11 +2,14 @@
 // taps on what shows: the shop opened from the top panel, a product bought with crystals and one with too
 // few; the first day's reward claimed, kept across a restart and the second day opening on the next
 // date of the game's clock; the HUD's small offer going round its queue, and one watched behind the
-// placeholder that stands in for the advertisement. Currencies and the visible HUD buttons are set up
+// placeholder that stands in for the advertisement; the bundle chain moved on by a shop purchase, played
+// by the real program. Currencies and the visible HUD buttons are set up
 // by a first run that the game saves itself. The run's report is the witness.
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +25,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
+#include "support/VillageProcess.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 #include "ui/hud/HudButtons.hpp"
 #include "ui/offers/DailyRewardWindow.hpp"
@@ -30,6 +34,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace Tolvar::Composition;
 using Names = std::vector<std::string>;
 using Json = nlohmann::json;
@@ -162,6 +167,46 @@ TEST_F(OffersRun, TheShopOpensFromTheTopPanelAndSellsAProductForCrystalsOnce) {
     ASSERT_EQ(Windows(), (Names{"NotEnoughResources", "Shop", "Hud"}));
     Tap(Widget("NotEnoughResources.NotEnoughResourcesOffer", "Purchase"));
     EXPECT_EQ(Windows(), (Names{"Shop", "Hud"}));
+}
+
+// The real program, headless: the discounted Starter bought in the shop, the shop closed and opened
+// again, and the same row bought again is the Builder bundle (its ingots, its price): the Starter is
+// gone from the shop once it was bought. Where to tap comes from this layout laid out in-process.
+TEST_F(OffersRun, TheStarterBoughtInTheShopGivesWayToTheNextBundleAtTheShopsNextOpening) {
+    Prepare(1000);
+    Start();
+    const Platform::Vector2 shop = Centre(Widget("Hud.Top", "Price.01"));
+    Tap(Widget("Hud.Top", "Price.01"));
+    ASSERT_EQ(Windows(), (Names{"Shop", "Hud"}));
+    auto panel = Panel<Ui::ShopWindow::ShopWindow, Ui::ShopWindow::ShopPanel>();
+    auto& bundle =
+        dynamic_cast<Ui::ShopWindow::ShopBundleDrawerBehaviour&>(panel->Mediator()->Active().at(1).Require());
+    ASSERT_EQ(bundle.Product().Text(), "Product.Bundle.Starter");
+    const Platform::Vector2 buy = Centre(bundle._button.Require().GetGameObject());
+    const int stone = Stored("Resource.Stone.Block"), iron = Stored("Resource.Iron.Ingot");
+    Stop();
+
+    const fs::path script = dataDir.Path / "bundle.input", report = dataDir.Path / "bundle.json";
+    std::ofstream(script) << fmt::format(
+        "200 tap {0} {1}   # the shop\n"
+        "260 tap {2} {3}   # the Starter, 50 crystals\n"
+        "320 back          # the shop closes\n"
+        "380 tap {0} {1}   # and opens again\n"
+        "440 tap {2} {3}   # the bundle row now: the Builder, 120 crystals\n"
+        "500 quit\n",
+        static_cast<int>(shop.x), static_cast<int>(shop.y), static_cast<int>(buy.x), static_cast<int>(buy.y));
+    const int code = RunProgram(VV_VILLAGE_PROGRAM,
+                                {"--headless", "--data-dir", dataDir.Path.string(), "--frames", "600", "--input",
+                                 script.string(), "--report", report.string()},
+                                (dataDir.Path / "bundle.log").string());
+    ASSERT_EQ(code, 0);
+    std::ifstream in(report);
+    const Json run = Json::parse(in);
+    EXPECT_EQ(run["windows"], (Names{"Shop", "Hud"}));
+    EXPECT_EQ(run["storage"].value("Currency.Crystal", 0), 1000 - 50 - 120);
+    EXPECT_EQ(run["storage"].value("Resource.Iron.Ingot", 0), iron + 20) << "the Builder's ingots";
+    EXPECT_EQ(run["storage"].value("Resource.Stone.Block", 0), stone + 100) << "the Starter's stone, once";
+    EXPECT_EQ(run["hudOffers"]["bundle"]["offer"], "Offer.Hunter") << "each purchase moved the chain on";
 }
 
 TEST_F(OffersRun, ADayClaimedStaysClaimedAfterARestartAndTheNextOpensOnTheNextDate) {

@@ -129,14 +129,17 @@ public:
     void Tap(const std::function<std::optional<Vector2>()>& find, const std::string& what, int limit = 900,
              int settle = 30) {
         std::optional<Vector2> at;
-        if (!Until([&] { return (at = find()).has_value(); }, limit)) {
-            const Json report = Report();
-            Fail("nothing to tap: " + what + "; windows " + report["windows"].dump() + ", messages " +
-                 report["hudMessages"].dump());
+        // A player taps once the window has faded in; an advertisement that covers it meanwhile (the
+        // forge's and the workshop's, as they open) is waited out, and the window fades in again.
+        for (int tries = 0; tries < 3 && !at; ++tries) {
+            if (!Until([&] { return (at = find()).has_value(); }, limit)) {
+                const Json report = Report();
+                Fail("nothing to tap: " + what + "; windows " + report["windows"].dump() + ", messages " +
+                     report["hudMessages"].dump());
+            }
+            RunFor(settle);
+            at = find();
         }
-        // A player taps once the window has faded in.
-        RunFor(settle);
-        at = find();
         if (!at) Fail("gone before the tap: " + what);
         tap = *at;
         tapWhat = what;

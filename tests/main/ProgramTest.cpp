@@ -537,6 +537,29 @@ TEST(ProgramTest, DataCheckFindsAGraphNamingAMissingNodeVariableOrTag) {
     }
 }
 
+// The house quest points at the upgrade list's own arrow: a list without one leaves that pointer
+// unanswered, and the check says which graph and which type.
+TEST(ProgramTest, DataCheckFailsOnATutorialArrowPointerTypeNoShippedWidgetAnswers) {
+    TempFolder temp;
+    const fs::path data = temp.Path / "data";
+    fs::copy(ShippedData(), data, fs::copy_options::recursive);
+    const fs::path view = data / "views" / "Window.Upgrade.json";
+    std::string text = Read(view);
+    const std::string arrow = ",\n       \"tutorialArrow\": \"upgradeArrow\"";
+    const std::size_t at = text.find(arrow);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, arrow.size());
+    Write(view, text);
+    DataDirOverride override(data);
+    const Result broken = RunVillage({"--check-data"});
+    EXPECT_EQ(broken.Code, 2);
+    EXPECT_NE(broken.Out.find("Graph 'Fsm.Quest.Tutorial.House': no shipped widget answers the arrow pointer type "
+                              "'UpgradeElement'"),
+              std::string::npos)
+        << broken.Out;
+    EXPECT_EQ(std::count(broken.Out.begin(), broken.Out.end(), '\n'), 1) << broken.Out;
+}
+
 TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExistOrAnEventOffItsClip) {
     TempFolder temp;
     const fs::path data = temp.Path / "data";

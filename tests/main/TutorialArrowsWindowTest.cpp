@@ -1,7 +1,8 @@
 // The tutorial's arrows as a player sees them: the real `village` in a 1920 x 1080 window (off screen
 // without a display) replays the recorded tutorial, and its frame shows the compass arrow on the
-// forest's side of the player during "Reach the forest", and the interface arrow under the build
-// window's purchase button during "Build a house", and the elder's "!" after the tutorial, in the
+// forest's side of the player during "Reach the forest", the interface arrow under the build window's
+// purchase button during "Build a house", the upgrade list's own arrow on the first upgrade's row when
+// the quest asks for an upgrade, and the elder's "!" after the tutorial, in the
 // next start. Where things are drawn comes from the run's
 // report (its camera, the player, the buttons' centres). The frames stay in the build folder
 // (VV_SCREENSHOT_DIR) for a person to look at.
@@ -247,6 +248,54 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     EXPECT_GT(yellow.Top, py + 20.0f) << "the arrow reaches into the button";
     EXPECT_LT(yellow.Top, py + 200.0f) << "the arrow is far below the button";
     EXPECT_GT(yellow.Bottom - yellow.Top, yellow.Right - yellow.Left);
+}
+
+// "Build a house" asks for the first player upgrade: with the upgrade list open (from where the recorded
+// tutorial taps the profile button, its save), the list's own arrow stands on the first upgrade's row,
+// beside its buy button, and nowhere else on the screen.
+TEST_F(TutorialArrowsWindow, AtTheFirstUpgradeTheListsArrowStandsOnTheFirstUpgradesRow) {
+    const int tap = FrameOf("the profile button");
+    ASSERT_GT(tap, 0) << "the recorded tutorial taps the profile button";
+    const Json standing = Headless(StepsTo(tap - 1), tap - 1);
+    ASSERT_EQ(QuestState(standing, "Quest.Tutorial.House"), "InProgress");
+    std::optional<Vector2> profile;
+    for (const Json& button : standing["buttons"])
+        if (button["path"].get<std::string>().find("Profile") != std::string::npos)
+            profile = Vector2{button["centre"][0].get<float>(), button["centre"][1].get<float>()};
+    ASSERT_TRUE(profile) << standing["buttons"];
+
+    const std::string input =
+        fmt::format("400 tap {} {}\n", static_cast<int>(profile->x), static_cast<int>(profile->y));
+    const WindowRun run = Window(input, 470, "tutorial-upgrade-arrow");
+    ASSERT_EQ(run.Code, 0) << run.Log;
+    ASSERT_EQ(run.Report["windows"], Json::array({"Upgrade", "Hud"}));
+    // The first row's buy button: the topmost button of the list.
+    std::optional<Vector2> buy;
+    for (const Json& button : run.Report["buttons"]) {
+        const std::string path = button["path"];
+        if (path.find("Interface/Upgrade/") != 0 || path.find("Elements") == std::string::npos) continue;
+        const Vector2 centre{button["centre"][0].get<float>(), button["centre"][1].get<float>()};
+        if (!buy || centre.y > buy->y) buy = centre;
+    }
+    ASSERT_TRUE(buy) << run.Report["buttons"];
+    const float by = static_cast<float>(run.Frame.Height) - buy->y;  // from the top
+
+    const YellowRegion yellow = run.Frame.Yellow(0, 0, run.Frame.Width, run.Frame.Height);
+    ASSERT_GT(yellow.Count, 500) << "no arrow on the screen";
+    EXPECT_NEAR(yellow.Centroid.y, by, 80.0f) << "the arrow is not on the first row";
+    EXPECT_LT(yellow.Right - yellow.Left, 120.0f) << "yellow beyond the arrow";
+    EXPECT_LT(yellow.Bottom - yellow.Top, 120.0f) << "yellow beyond the arrow";
+}
+
+// The workshop's window shows an interstitial when it opens (no premium): with no advertising network
+// the game is muted for the show's two seconds under the placeholder that says no advertisement is
+// shown, and the placeholder is gone with the show.
+TEST_F(TutorialArrowsWindow, TheWorkshopsInterstitialIsCoveredByThePlaceholderWhileItRuns) {
+    const int tap = FrameOf("the workshop's structure button: its recipes");
+    ASSERT_GT(tap, 0) << "the recorded tutorial opens the workshop";
+    const Json during = Headless(StepsTo(tap + 60), tap + 60);
+    ASSERT_FALSE(during["windows"].empty());
+    EXPECT_EQ(during["windows"][0], "SimulatedAdvertisement") << during["windows"];
 }
 
 // The tutorial's end, saved: the elder carries its "!" in the next start too, drawn above its stall

@@ -57,8 +57,8 @@ public:
         Send(title, body, group, time);
     }
     void SendOrReplace(const Tolvar::Localization::LocalizationId& title,
-                       const Tolvar::Localization::LocalizationId& body, EGroup group,
-                       Platform::DateTime time) override {
+                       const Tolvar::Localization::LocalizationId& body, EGroup group, Platform::DateTime time,
+                       const std::string&) override {
         Send(title, body, group, time);
     }
     bool Has(EGroup group) const override {
@@ -70,6 +70,7 @@ public:
         ++Removals;
         std::erase_if(Pending, [group](const Sent& sent) { return sent.Group == group; });
     }
+    void RemoveTagged(EGroup group, const std::string&) override { RemoveAll(group); }
     Platform::Notifications::AuthorizationStatus PermissionStatus() const override {
         return Platform::Notifications::AuthorizationStatus::Granted;
     }

@@ -18,7 +18,7 @@ const char* GroupName(ENotificationGroup group) {
 }
 
 bool NotificationExtensions::Contains(const GameNotification& a, const GameNotification& b) {
-    return a.Body() == b.Body() && a.Group() == b.Group();
+    return a.Body() == b.Body() && a.Group() == b.Group() && a.Data() == b.Data();
 }
 
 GameNotificationsFacade::GameNotificationsFacade(NotificationSettings settings, const ILocalization& localization,
@@ -74,8 +74,9 @@ void GameNotificationsFacade::SendRepeat(const LocalizationId& title, const Loca
 }
 
 void GameNotificationsFacade::SendOrReplace(const LocalizationId& title, const LocalizationId& body,
-                                            ENotificationGroup group, DateTime time) {
+                                            ENotificationGroup group, DateTime time, const std::string& tag) {
     auto n = CreateNotification(title, body, group);
+    if (n) n->Data() = tag;
     GameNotificationsManager& manager = RequireManager();
     if (n)
         for (auto& p : manager.PendingNotifications())
@@ -93,6 +94,12 @@ void GameNotificationsFacade::RemoveAll(ENotificationGroup group) {
     const std::string name = GroupName(group);
     for (auto& p : RequireManager().PendingNotifications())
         if (p->Notification->Group() == name) p->Disabled = true;
+}
+
+void GameNotificationsFacade::RemoveTagged(ENotificationGroup group, const std::string& tag) {
+    const std::string name = GroupName(group);
+    for (auto& p : RequireManager().PendingNotifications())
+        if (p->Notification->Group() == name && p->Notification->Data() == tag) p->Disabled = true;
 }
 
 AuthorizationStatus GameNotificationsFacade::PermissionStatus() const {
@@ -141,7 +148,7 @@ bool Notifications::TryGetTime(DateTime& time) const {
     return true;
 }
 
-void Notifications::SendManufacture() {
+void Notifications::SendManufacture(const std::string& production) {
     if (_duration < 1) throw std::logic_error("Duration must be greater than zero");
     if (_notifications.PermissionStatus() == AuthorizationStatus::Granted) {
         DateTime time;
@@ -149,7 +156,7 @@ void Notifications::SendManufacture() {
         // The title and body keys are the other way round from the absence reminders; the texts were
         // authored for this arrangement.
         _notifications.SendOrReplace(Key({"Push", "Craft"}), Key({"Push", "Craft", "Header"}),
-                                     ENotificationGroup::Manufacture, time);
+                                     ENotificationGroup::Manufacture, time, production);
     }
     _duration = -1;
 }

@@ -36,15 +36,19 @@ public:
                       DateTime time) = 0;
     virtual void SendRepeat(const LocalizationId& title, const LocalizationId& body, ENotificationGroup group,
                             DateTime time, std::int64_t repeatIntervalTicks) = 0;
+    // Replaces the pending one of the same texts, group and tag (the notification's data); the tag tells
+    // apart reminders of one kind for different things (one per production), empty for none.
     virtual void SendOrReplace(const LocalizationId& title, const LocalizationId& body, ENotificationGroup group,
-                               DateTime time) = 0;
+                               DateTime time, const std::string& tag) = 0;
     virtual bool Has(ENotificationGroup group) const = 0;
     virtual void RemoveAll(ENotificationGroup group) = 0;
+    // Only the pending ones of the group that carry `tag`.
+    virtual void RemoveTagged(ENotificationGroup group, const std::string& tag) = 0;
     virtual AuthorizationStatus PermissionStatus() const = 0;
 };
 
 struct NotificationExtensions {
-    // Same body and group texts. Identifiers are not compared: a fresh notification has none while every
+    // Same body and group texts and the same data (the tag). Identifiers are not compared: a fresh notification has none while every
     // queued one has, so comparing them would never find the one to replace.
     static bool Contains(const GameNotification& a, const GameNotification& b);
 };
@@ -69,10 +73,11 @@ public:
     void Send(const LocalizationId& title, const LocalizationId& body, ENotificationGroup group, DateTime time) override;
     void SendRepeat(const LocalizationId& title, const LocalizationId& body, ENotificationGroup group, DateTime time,
                     std::int64_t repeatIntervalTicks) override;
-    void SendOrReplace(const LocalizationId& title, const LocalizationId& body, ENotificationGroup group,
-                       DateTime time) override;
+    void SendOrReplace(const LocalizationId& title, const LocalizationId& body, ENotificationGroup group, DateTime time,
+                       const std::string& tag) override;
     bool Has(ENotificationGroup group) const override;
     void RemoveAll(ENotificationGroup group) override;
+    void RemoveTagged(ENotificationGroup group, const std::string& tag) override;
     AuthorizationStatus PermissionStatus() const override;
     GameNotificationsManager* Manager() const { return _notificationsManager.Get(); }
     DateTime LocalNow() const { return DateTime::Now(*_environment.Clock); }
@@ -103,8 +108,10 @@ class Notifications {
 public:
     explicit Notifications(GameNotificationsFacade& notifications) : _notifications(notifications) {}
     void PrepareManufacture(int seconds) { _duration = seconds; }
-    // Raises "Duration must be greater than zero" without a positive prepared duration.
-    void SendManufacture();
+    // The reminder of the production `production` names (its structure and recipe): it replaces only
+    // that production's earlier one. Raises "Duration must be greater than zero" without a positive
+    // prepared duration.
+    void SendManufacture(const std::string& production);
     bool TryGetTime(DateTime& time) const;
 
 private:

@@ -88,6 +88,9 @@ public:
 
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
+    // Quitting hands the queue to the system as losing focus does: a reminder due after the game ends
+    // must be scheduled by then.
+    void OnApplicationQuit() override { OnApplicationFocus(false); }
     void OnDestroy() override;
 
 private:

@@ -3,18 +3,25 @@
 // `DesktopNotificationService` keeps the scheduled notifications in memory; `Update(localNow)` (once a
 // frame) delivers the due ones: it shows them through the desktop's notification service (libnotify)
 // when one answers, logs them otherwise, raises the received event, and moves repeating ones to their next
-// time. The permission is answered at the next Update (granted unless told otherwise). Nothing persists
-// here: the game keeps its own file of what to schedule again. Main thread only.
+// time. The permission is answered at the next Update (granted unless told otherwise). The game keeps
+// its own file of what to schedule again. With a session scheduler attached, every notification
+// scheduled (the game schedules at quit and at focus loss) is also handed to the user session's
+// scheduler, so that it shows when the game no longer runs; cancelling it (the game cancels at its next
+// start and when it comes back) takes it back there too, and the units handed are listed in a small
+// file so the next run can take back what this one left. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/DateTime.hpp"
+#include "platform/notifications/SessionScheduler.hpp"
 
 namespace Platform::Notifications {
 
@@ -84,6 +91,14 @@ public:
     void Update(DateTime localNow);
     void SetAnswer(AuthorizationStatus answer) { _answer = answer; }
 
+    // From now on every schedule is handed to `scheduler` too (a repeating one for its first time only),
+    // and `record` lists the units handed. The units the record lists from an earlier run are cancelled
+    // here: the game schedules again what is still due.
+    void AttachSessionScheduler(std::unique_ptr<ISessionScheduler> scheduler, std::filesystem::path record);
+    // The units handed now, by the notification's identifier.
+    const std::map<int, std::string>& Handed() const { return _handed; }
+    static std::string UnitName(int identifier);
+
     struct Scheduled {
         NotificationRecord Record;
         DateTime When;
@@ -94,6 +109,9 @@ public:
 
 private:
     void Show(const NotificationRecord& record);
+    void HandOver(const Scheduled& scheduled);
+    void TakeBack(int identifier);
+    void WriteRecord() const;
     AuthorizationStatus _answer;
     bool _useDesktop;
     bool _desktopReady = false;
@@ -103,6 +121,10 @@ private:
     std::vector<NotificationRecord> _delivered;
     int _nextIdentifier = 1;
     int _badge = 0;
+    std::optional<DateTime> _now;
+    std::unique_ptr<ISessionScheduler> _scheduler;
+    std::filesystem::path _record;
+    std::map<int, std::string> _handed;
 };
 
 }  // namespace Platform::Notifications

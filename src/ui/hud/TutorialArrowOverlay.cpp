@@ -415,7 +415,7 @@ EPointAtShowType TutorialArrowOverlay::TryGetTarget(const ArrowPointer& pointer,
             break;
         case EArrowPointer::UpgradeElement: {
             auto* holder = Ecs::Quendle::QuendleResources::GetBehaviour<ITutorialArrowHolder>(entity);
-            external = holder ? holder->TutorialArrowObject() : nullptr;
+            external = holder ? holder->TutorialArrowObject(pointer.Index) : nullptr;
             return external ? EPointAtShowType::ShowExternalArrow : EPointAtShowType::Hide;
         }
         default:

@@ -42,8 +42,9 @@ enum class EPointAtShowType : std::int32_t { Hide = 0, Show = 1, ShowExternalArr
 class ITutorialArrowHolder {
 public:
     virtual ~ITutorialArrowHolder() = default;
-    // The arrow's object, or null when the list has none.
-    virtual Platform::GameObject* TutorialArrowObject() const = 0;
+    // The arrow's object placed at the list's element `index` (the pointer's index), or null when the
+    // list has no arrow or no such element shows.
+    virtual Platform::GameObject* TutorialArrowObject(int index) = 0;
 };
 
 // Screen rectangles of interface elements, and the placement of a hint box beside one.

@@ -60,11 +60,16 @@ using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::EWindowEvent;
 
 void SimulatedAdvertisementPlaceholder::Initialize() {
-    if (_service && _service->IsSimulated()) _events = _service->Subscribe(AdKind::Rewarded, *this);
+    if (!_service || !_service->IsSimulated()) return;
+    _events = _service->Subscribe(AdKind::Rewarded, *this);
+    // An interstitial mutes the game as long as a rewarded one: without the window the screen would
+    // stay silent with nothing on it.
+    _interstitialEvents = _service->Subscribe(AdKind::Interstitial, *this);
 }
 
 void SimulatedAdvertisementPlaceholder::Dispose() {
     _events.Reset();
+    _interstitialEvents.Reset();
     Finish();
 }
 

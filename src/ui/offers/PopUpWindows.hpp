@@ -2,8 +2,9 @@
 // Pop-ups other windows request by name in the input world:
 // - "NoAds": no rewarded advertisement could be loaded; its one button returns to the root window.
 // - "SimulatedAdvertisement": while the advertising service only pretends (no network on this build),
-//   a rewarded advertisement's show time is covered by a window that says no advertisement is shown;
-//   the placeholder asks for it when the show starts and completes it when the show ends.
+//   the show time of a rewarded or an interstitial advertisement (the game is muted all along) is
+//   covered by a window that says no advertisement is shown; the placeholder asks for it when the show
+//   starts and completes it when the show ends.
 // - "NotEnoughResources": the amounts a purchase or an upgrade lacks (the request's Bag, which the
 //   window disposes) and the way into the shop; a request flagged as from the shop only goes back,
 //   since the shop is already beneath.
@@ -64,7 +65,8 @@ public:
 
 namespace Ui::SimulatedAdvertisementWindow {
 
-// Game scope: hears the rewarded shows of a simulated advertising service for the life of the scope.
+// Game scope: hears the rewarded and interstitial shows of a simulated advertising service for the life
+// of the scope (one show runs at a time: the game is muted while it does).
 class SimulatedAdvertisementPlaceholder final : public Platform::Di::IInitializable,
                                                 public Platform::Di::IDisposable,
                                                 public Platform::Services::IAdEventListener {
@@ -86,6 +88,7 @@ private:
     std::shared_ptr<Platform::Services::IAdService> _service;
     std::shared_ptr<Ecs::Input::InputContext> _input;
     Platform::Subscription _events;
+    Platform::Subscription _interstitialEvents;
     Ecs::EntityReference _request = Ecs::EntityReference::Null;
 };
 

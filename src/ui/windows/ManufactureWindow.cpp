@@ -233,6 +233,10 @@ void ManufactureModel::OnSelected(const int& index) {
     RedrawActive();
 }
 
+std::string ManufactureModel::ReminderTag(const ItemId& recipe) const {
+    return StructureOf().ToString() + "/" + recipe.ToString();
+}
+
 void ManufactureModel::SpeedUp(double quantity, const ManufactureRecipe& recipe) {
     using Data = std::pair<Price, ItemId>;
     const Price price{ItemId::Create("Currency", "Crystal"), quantity};
@@ -250,7 +254,7 @@ void ManufactureModel::OnCompletePurchase(const ItemId& recipeId, EPurchaseState
     // A recipe under one whole second gets no reminder: it is done before one could be shown.
     if (_s.Notifications) {
         try {
-            _s.Notifications->SendManufacture();
+            _s.Notifications->SendManufacture(ReminderTag(recipeId));
         } catch (const std::logic_error& e) {
             Platform::Log::Warning(std::string("No production reminder: ") + e.what());
         }
@@ -265,8 +269,9 @@ void ManufactureModel::OnSpeedUpPurchase(const std::pair<Price, ItemId>& product
         return;
     }
     Timestamps()[product.second] = 0.0;
-    // The production is done now: its reminder would come late.
-    if (_s.Reminders) _s.Reminders->RemoveAll(Ecs::Notifications::ENotificationGroup::Manufacture);
+    // The production is done now: its reminder would come late. The other productions keep theirs.
+    if (_s.Reminders)
+        _s.Reminders->RemoveTagged(Ecs::Notifications::ENotificationGroup::Manufacture, ReminderTag(product.second));
     if (_s.Balance)
         _s.Balance->CraftBoost(fmt::format("{0}", StructureOf().ToString()),
                                fmt::format("{0}", product.second.ToString()),

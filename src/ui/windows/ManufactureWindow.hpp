@@ -128,6 +128,8 @@ private:
     void CantPurchase(Ecs::Game::Bag bag);
     std::map<Ecs::Game::ItemId, double>& Timestamps() const;
     Ecs::Game::StructureId StructureOf() const;
+    // What tells this structure's production of `recipe` apart among the completion reminders.
+    std::string ReminderTag(const Ecs::Game::ItemId& recipe) const;
     std::string Text(const Tolvar::Localization::LocalizationId& id) const;
     void Click();
 

@@ -247,6 +247,11 @@ void QuestPromptModel::OnClaim() {
         OnOpen(_presenter->Structure);
 }
 
+void QuestPromptModel::OnClose() {
+    Click();
+    _windows->Back().Forget();
+}
+
 // ---------------------------------------------------------------- panel
 
 using Tolvar::Quendle::Callback;
@@ -295,11 +300,13 @@ void QuestPromptPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
 void QuestPromptPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Bind(*this, "Accept", [model = _model.get()] { model->OnAccept().Forget(); });
     WindowPanels::Bind(*this, "Claim", [model = _model.get()] { model->OnClaim(); });
+    WindowPanels::Bind(*this, "Close", [model = _model.get()] { model->OnClose(); });
 }
 
 void QuestPromptPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Unbind(*this, "Accept");
     WindowPanels::Unbind(*this, "Claim");
+    WindowPanels::Unbind(*this, "Close");
 }
 
 void QuestPromptPanel::Open(const Ecs::Entity& request) {

@@ -1,7 +1,8 @@
 #pragma once
 // The window "QuestPrompt": for a structure that gives quests (the elder's hut), the quest its queue
 // offers now with its name, its description (its reward text once completed), its condition lines, its
-// rewards, and the buttons Accept (start the quest) and Claim (take the reward of a completed quest).
+// rewards, and the buttons Accept (start the quest), Claim (take the reward of a completed quest) and
+// Close (leave it as it is; the back key does the same).
 // The request names the structure by its StructureId and EntityReference; a request that also carries
 // the boolean component came from a quest graph, which drives the quest itself: both buttons then only
 // close the window. Main thread only.
@@ -61,6 +62,8 @@ public:
     // A completed quest is rewarded through the hub; then the window goes back when the quest's graph
     // has the variable "CloseWindow", else it shows the queue's next quest.
     void OnClaim();
+    // Goes back and leaves the quest as it is: an offered quest stays offered.
+    void OnClose();
 
     // The condition line's value: the demand in the general number format above 0.1, else empty.
     static std::string GetConditionValue(const Ecs::Game::QuestCondition& condition);

@@ -268,6 +268,7 @@ void Show(const Platform::Weak<T>& component, bool active) {
 }  // namespace
 
 void UpgradeDrawerBehaviour::Activate(const UpgradeDrawerData& data) {
+    _index = data.Index;
     if (data.MaximumLevel == data.CurrentLevel) {
         Show(_button, false);
         if (auto* button = _button.Get()) button->SetInteractable(false);
@@ -276,7 +277,6 @@ void UpgradeDrawerBehaviour::Activate(const UpgradeDrawerData& data) {
     }
     Show(_notBlockedHeader, true);
     Show(_blockedHeader, false);
-    _index = data.Index;
     WriteText(_name, data.Name);
     WriteText(_description, data.Description);
     SetIcon(data);
@@ -370,6 +370,34 @@ void UpgradePooledScrollRectBehaviour::UpdateContent(int& lastElementsCulledAbov
         const Platform::Transform* parent = arrow->GetParent();
         if (parent != nullptr && arrow->GetSiblingIndex() != parent->GetChildCount() - 1) arrow->SetAsLastSibling();
     }
+}
+
+Platform::GameObject* UpgradePooledScrollRectBehaviour::TutorialArrowObject(int index) {
+    Platform::Transform* arrow = TutorialArrow.Get();
+    Platform::Transform* content = Parts.Container.Get();
+    if (arrow == nullptr || content == nullptr) return nullptr;
+    auto* arrowRect = arrow->GetGameObject().GetComponent<Platform::Ui::RectTransform>();
+    const Platform::Ui::RectTransform* rowRect = nullptr;
+    for (int i = 0; i < content->GetChildCount() && rowRect == nullptr; ++i) {
+        Platform::Transform& child = content->GetChild(i);
+        const auto* row = child.GetGameObject().GetComponent<UpgradeDrawerBehaviour>();
+        if (row != nullptr && row->Index() == index && child.GetGameObject().IsActiveSelf())
+            rowRect = child.GetGameObject().GetComponent<Platform::Ui::RectTransform>();
+    }
+    if (rowRect == nullptr || arrowRect == nullptr) {
+        arrow->GetGameObject().SetActive(false);
+        return nullptr;
+    }
+    // Both lie in the content's space: only the height moves, so the arrow keeps its side of the rows.
+    const Platform::Vector2 size = rowRect->GetSize();
+    const float rowMiddle = rowRect->GetTransform().GetLocalPosition().y + (0.5f - rowRect->GetPivot().y) * size.y;
+    const float arrowMiddle = arrow->GetLocalPosition().y + (0.5f - arrowRect->GetPivot().y) * arrowRect->GetSize().y;
+    if (std::abs(rowMiddle - arrowMiddle) > 0.5f) {
+        const Platform::Vector2 at = arrowRect->GetAnchoredPosition();
+        arrowRect->SetAnchoredPosition({at.x, at.y + rowMiddle - arrowMiddle});
+    }
+    if (arrow->GetSiblingIndex() != content->GetChildCount() - 1) arrow->SetAsLastSibling();
+    return &arrow->GetGameObject();
 }
 
 void UpgradePooledScrollRectBehaviour::RemapClonedReferences(const CloneMap& map) {

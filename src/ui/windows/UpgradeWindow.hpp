@@ -25,6 +25,7 @@
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/PriceDrawers.hpp"
+#include "ui/hud/TutorialArrowOverlay.hpp"
 #include "ui/windows/PooledRows.hpp"
 #include "ui/windows/UpgradeStructure.hpp"
 
@@ -139,6 +140,8 @@ public:
     void Subscribe(IUpgradeDrawerDataProvider& provider);
     void Unsubscribe();
     void RemapClonedReferences(const CloneMap& map) override;
+    // The upgrade's position in the list it was last activated with.
+    int Index() const { return _index; }
 
     // Authored, in the view's order.
     Platform::Weak<Platform::Ui::Image> _icon;
@@ -164,12 +167,16 @@ private:
     IUpgradeDrawerDataProvider* _onClick = nullptr;
 };
 
-class UpgradePooledScrollRectBehaviour final : public Rows::RowListBehaviour<Upgrade> {
+class UpgradePooledScrollRectBehaviour final : public Rows::RowListBehaviour<Upgrade>,
+                                               public Ui::TutorialArrow::ITutorialArrowHolder {
 public:
     std::string TypeName() const override { return "UpgradePooledScrollRectBehaviour"; }
     // Where the tutorial points inside the list (may be none); kept drawn above the rows.
     Platform::Weak<Platform::Transform> TutorialArrow;
     void RemapClonedReferences(const CloneMap& map) override;
+    // The arrow moved to the middle of the drawn row of upgrade `index` (its own side kept), or null
+    // when the list has no arrow or that row is not drawn now.
+    Platform::GameObject* TutorialArrowObject(int index) override;
 
 protected:
     void UpdateContent(int& lastElementsCulledAbove) override;

@@ -168,27 +168,39 @@ TEST_F(NotificationsTest, ACorruptFileIsKeptAsideReadAsEmptyAndRewritten) {
 TEST_F(NotificationsTest, ManufactureReminderAndItsDuration) {
     Start();
     Notifications craft(*facade);
-    EXPECT_THROW(craft.SendManufacture(), std::logic_error);
+    EXPECT_THROW(craft.SendManufacture("Workshop/Planks"), std::logic_error);
     craft.PrepareManufacture(90);
     const DateTime before = DateTime::Now(clock);
-    craft.SendManufacture();
+    craft.SendManufacture("Workshop/Planks");
     ASSERT_TRUE(facade->Has(ENotificationGroup::Manufacture));
     EXPECT_EQ(Pending().back()->DeliveryTime, before.AddSeconds(100));
     EXPECT_EQ(Pending().back()->Notification->Title(), "Push.Craft");
     EXPECT_EQ(Pending().back()->Notification->Body(), "Push.Craft.Header");
     try {
-        craft.SendManufacture();
+        craft.SendManufacture("Workshop/Planks");
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Duration must be greater than zero");
     }
-    // Sending again replaces the queued reminder instead of piling up.
+    // Sending again for the same production replaces its queued reminder instead of piling up.
     craft.PrepareManufacture(30);
-    craft.SendManufacture();
+    craft.SendManufacture("Workshop/Planks");
     Frames(1);
-    int manufactures = 0;
-    for (const auto& p : Pending()) manufactures += p->Notification->Group() == "Manufacture";
-    EXPECT_EQ(manufactures, 1);
+    const auto manufactures = [this] {
+        std::vector<std::string> tags;
+        for (const auto& p : Pending())
+            if (p->Notification->Group() == "Manufacture") tags.push_back(p->Notification->Data());
+        return tags;
+    };
+    EXPECT_EQ(manufactures(), std::vector<std::string>{"Workshop/Planks"});
+    // Another production has its own; removing one production's leaves the other's.
+    craft.PrepareManufacture(60);
+    craft.SendManufacture("Workshop/Bricks");
+    Frames(1);
+    EXPECT_EQ(manufactures(), (std::vector<std::string>{"Workshop/Planks", "Workshop/Bricks"}));
+    facade->RemoveTagged(ENotificationGroup::Manufacture, "Workshop/Planks");
+    Frames(1);
+    EXPECT_EQ(manufactures(), std::vector<std::string>{"Workshop/Bricks"});
     // RemoveAll of one group leaves the others.
     facade->RemoveAll(ENotificationGroup::Offers);
     facade->RemoveAll(ENotificationGroup::Manufacture);
@@ -201,9 +213,9 @@ TEST_F(NotificationsTest, ManufactureWithoutPermissionSendsNothingButResets) {
     Start(AuthorizationStatus::Denied);
     Notifications craft(*facade);
     craft.PrepareManufacture(90);
-    craft.SendManufacture();
+    craft.SendManufacture("Workshop/Planks");
     EXPECT_FALSE(facade->Has(ENotificationGroup::Manufacture));
-    EXPECT_THROW(craft.SendManufacture(), std::logic_error);
+    EXPECT_THROW(craft.SendManufacture("Workshop/Planks"), std::logic_error);
 }
 
 TEST_F(NotificationsTest, ManagerOperationsBeforeInitializeFail) {
@@ -216,6 +228,89 @@ TEST_F(NotificationsTest, ManagerOperationsBeforeInitializeFail) {
         EXPECT_STREQ(e.what(), "Must call Initialize() first.");
     }
     EXPECT_THROW(PendingNotification(nullptr, DateTime(), false), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Ecs::Notifications
+
+namespace Ecs::Notifications {
+namespace {
+
+// What the session's scheduler was asked, in order.
+class FakeScheduler final : public Platform::Notifications::ISessionScheduler {
+public:
+    explicit FakeScheduler(std::vector<std::string>& log) : _log(log) {}
+    bool Hand(const std::string& unit, const std::string& title, const std::string&, std::int64_t seconds) override {
+        _log.push_back("hand " + unit + " " + title + " " + std::to_string(seconds));
+        return true;
+    }
+    void Cancel(const std::string& unit) override { _log.push_back("cancel " + unit); }
+
+private:
+    std::vector<std::string>& _log;
+};
+
+TEST_F(NotificationsTest, QuittingHandsTheQueueToTheSessionAndComingBackTakesItBack) {
+    std::vector<std::string> log;
+    service.AttachSessionScheduler(std::make_unique<FakeScheduler>(log), folder.Path / "handed.txt");
+    Start();
+    ASSERT_EQ(Pending().size(), 2u);
+    facade->Manager()->OnApplicationQuit();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("hand voxel-village-reminder-", 0), 0u) << log[0];
+    EXPECT_EQ(service.Handed().size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path / "handed.txt"));
+    facade->Manager()->OnApplicationFocus(true);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2].rfind("cancel voxel-village-reminder-", 0), 0u) << log[2];
+    EXPECT_TRUE(service.Handed().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path / "handed.txt"));
+}
+
+// One run hands a reminder over at its quit; the next quit replaces it; the next start takes it back.
+TEST(SessionSchedulerTest, AReminderHandedAtQuitIsReplacedAtTheNextQuitAndCancelledAtTheNextStart) {
+    TempFolder folder;
+    const std::filesystem::path record = folder.Path / "handed.txt";
+    const DateTime now(2026, 3, 1, 12, 0, 0, 0, Platform::DateTimeKind::Local);
+    Platform::Notifications::NotificationRecord reminder;
+    reminder.Identifier = 7;
+    reminder.Title = "The village misses you";
+    std::vector<std::string> log;
+    {
+        DesktopNotificationService first(AuthorizationStatus::Granted, false);
+        first.AttachSessionScheduler(std::make_unique<FakeScheduler>(log), record);
+        first.Update(now);
+        first.Schedule(reminder, now.AddHours(2));
+        first.Schedule(reminder, now.AddHours(3));
+        EXPECT_EQ(log, (std::vector<std::string>{"hand voxel-village-reminder-7 The village misses you 7200",
+                                                 "cancel voxel-village-reminder-7",
+                                                 "hand voxel-village-reminder-7 The village misses you 10800"}));
+    }
+    log.clear();
+    DesktopNotificationService next(AuthorizationStatus::Granted, false);
+    next.AttachSessionScheduler(std::make_unique<FakeScheduler>(log), record);
+    EXPECT_EQ(log, std::vector<std::string>{"cancel voxel-village-reminder-7"});
+    EXPECT_FALSE(std::filesystem::exists(record));
+    // Due while the game runs: shown here, and the session's copy is taken back first.
+    log.clear();
+    next.Update(now);
+    next.Schedule(reminder, now.AddSeconds(5));
+    next.Update(now.AddSeconds(6));
+    EXPECT_EQ(log, (std::vector<std::string>{"hand voxel-village-reminder-7 The village misses you 5",
+                                             "cancel voxel-village-reminder-7"}));
+    EXPECT_EQ(next.Delivered().size(), 1u);
+}
+
+// The texts are arguments of their own: nothing of them reaches a shell.
+TEST(SessionSchedulerTest, TheTimerCommandKeepsEachTextOneArgument) {
+    using Platform::Notifications::SystemdUserScheduler;
+    EXPECT_EQ(
+        SystemdUserScheduler::HandCommand("voxel-village-reminder-3", "-a; rm -rf ~", "$(reboot)", 90),
+        (std::vector<std::string>{"systemd-run", "--user", "--quiet", "--collect", "--unit=voxel-village-reminder-3",
+                                  "--on-active=90s", "--timer-property=AccuracySec=1s", "notify-send",
+                                  "--app-name=Voxel Village", "--", "-a; rm -rf ~", "$(reboot)"}));
+    EXPECT_EQ(SystemdUserScheduler::CancelCommand("voxel-village-reminder-3"),
+              (std::vector<std::string>{"systemctl", "--user", "stop", "voxel-village-reminder-3.timer"}));
 }
 
 }  // namespace

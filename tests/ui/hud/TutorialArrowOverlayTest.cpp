@@ -68,7 +68,7 @@ private:
 class ListWithArrow final : public Platform::Behaviour, public Ui::TutorialArrow::ITutorialArrowHolder {
 public:
     std::string TypeName() const override { return "ListWithArrow"; }
-    Platform::GameObject* TutorialArrowObject() const override { return Arrow; }
+    Platform::GameObject* TutorialArrowObject(int) override { return Arrow; }
     Platform::GameObject* Arrow = nullptr;
 };
 

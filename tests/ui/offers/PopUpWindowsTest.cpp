@@ -95,21 +95,25 @@ protected:
     std::shared_ptr<SimulatedAdvertisementPlaceholder> placeholder;
 };
 
-TEST_F(SimulatedAdvertisement, ARewardedShowIsCoveredByThePlaceholderUntilItEnds) {
+// A rewarded show and an interstitial one (which mutes the game as long) are covered alike.
+TEST_F(SimulatedAdvertisement, EitherKindOfShowIsCoveredByThePlaceholderUntilItEnds) {
     ComposeOver(true);
-    service->Show(AdKind::Rewarded, "R");
-    Seconds(0.05f);
-    const Ecs::EntityReference request = placeholder->Request();
-    ASSERT_TRUE(request.IsAlive()) << "asked for as the show starts";
-    EXPECT_EQ(input->World.Get<Ecs::Input::PopUpWindow>(request.Entity).Name, "SimulatedAdvertisement");
-    Open<PlaceholderWindow>(request.Entity);
-    EXPECT_EQ(stack->Stack().back(), scope->Resolve<PlaceholderWindow>());
-    Seconds(1.5f);
-    EXPECT_EQ(stack->Stack().back(), scope->Resolve<PlaceholderWindow>()) << "for the whole show";
-    Seconds(1.0f);
-    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request.Entity));
-    loop.RunFrames(30);
-    EXPECT_EQ(stack->Stack().size(), 1u) << "gone with the show";
+    service->SetReady(AdKind::Interstitial, "I", true);
+    for (const auto& [kind, unit] : {std::pair{AdKind::Rewarded, "R"}, std::pair{AdKind::Interstitial, "I"}}) {
+        service->Show(kind, unit);
+        Seconds(0.05f);
+        const Ecs::EntityReference request = placeholder->Request();
+        ASSERT_TRUE(request.IsAlive()) << unit << ": asked for as the show starts";
+        EXPECT_EQ(input->World.Get<Ecs::Input::PopUpWindow>(request.Entity).Name, "SimulatedAdvertisement");
+        Open<PlaceholderWindow>(request.Entity);
+        EXPECT_EQ(stack->Stack().back(), scope->Resolve<PlaceholderWindow>());
+        Seconds(1.5f);
+        EXPECT_EQ(stack->Stack().back(), scope->Resolve<PlaceholderWindow>()) << unit << ": for the whole show";
+        Seconds(1.0f);
+        EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request.Entity));
+        loop.RunFrames(30);
+        EXPECT_EQ(stack->Stack().size(), 1u) << unit << ": gone with the show";
+    }
 }
 
 TEST_F(SimulatedAdvertisement, AServiceThatStandsForANetworkShowsNoPlaceholder) {

@@ -1,6 +1,8 @@
 // The shop window over its shipped view and the shipped catalogue: which drawers show in which order and
 // what they read, buying a shelf product with exactly enough crystals and with too few, the premium row
-// closing the shop, and drawers reused when the shop opens again.
+// closing the shop, a bundle bought here giving way to the next at the next opening with the drawers
+// reused, and the drawers' thresholds.
+#include <functional>
 #include <set>
 
 #include "OfferWindowsFixture.hpp"
@@ -146,7 +148,7 @@ protected:
     Popups popups;
     std::shared_ptr<Ecs::Game::InventoryShop> shop = std::make_shared<Ecs::Game::InventoryShop>(stacks, popups);
     std::shared_ptr<Ecs::Game::ShopPurchaseHandler> handler = std::make_shared<Ecs::Game::ShopPurchaseHandler>(
-        trade, shop, std::vector<std::shared_ptr<Tolvar::Trade::IPurchaseSuccessListener>>{balance});
+        trade, shop, std::vector<std::shared_ptr<Tolvar::Trade::IPurchaseSuccessListener>>{balance, bundles});
     std::shared_ptr<ShopPanel> panel;
 };
 
@@ -225,12 +227,22 @@ TEST_F(Shop, BuyingThePremiumRowClosesTheShopEvenWithoutTheCrystals) {
     EXPECT_NE(stack->Stack().back(), scope->Resolve<Window>());
 }
 
-TEST_F(Shop, OpeningAgainReusesTheDrawersInRowOrder) {
+// The bundle bought here moves the chain on: it stays listed while the shop is open and the next
+// offer replaces it at the next opening, so the discounted Starter cannot be bought twice.
+TEST_F(Shop, TheBundleBoughtHereIsReplacedByTheNextOfferWhenTheShopOpensAgainWithTheDrawersReused) {
+    shop->Add(crystal, 1000);
     OpenShop();
     std::vector<const AShopBehaviour*> first;
     for (const auto& drawer : panel->Mediator()->Active()) first.push_back(drawer.Get());
+    Drawer<ShopBundleDrawerBehaviour>(1)._button.Require().onClick.Invoke();
+    loop.RunFrames(30);
+    EXPECT_EQ(shop->Count(crystal), 950);
+    EXPECT_EQ(bundles->Current->Id.Text(), "Offer.Builder");
+    EXPECT_EQ(Text(Drawer<ShopBundleDrawerBehaviour>(1)._headerLabel), "text Offer.Starter.Name")
+        << "a purchase does not rebuild the rows";
+    Buy(Slot(4, 0));
+    EXPECT_EQ(bundles->Current->Id.Text(), "Offer.Builder") << "a shelf product leaves the chain alone";
     Click(*panel, "Close");
-    bundles->NextOffer();
     OpenShop();
     std::vector<const AShopBehaviour*> again;
     for (const auto& drawer : panel->Mediator()->Active()) again.push_back(drawer.Get());
@@ -240,6 +252,95 @@ TEST_F(Shop, OpeningAgainReusesTheDrawersInRowOrder) {
         << "no drawer was made again";
     EXPECT_EQ(Text(Drawer<ShopBundleDrawerBehaviour>(1)._headerLabel), "text Offer.Builder.Name");
     EXPECT_EQ(Text(Drawer<ShopHeaderRowBehaviour>(3)._label), "text Shop.Header.Resources");
+}
+
+// The drawers' edges, each a case over the shop's own drawers: the bundle's timer at 0 and once its
+// 0.4 s run out, the previous price at the 0.01 threshold, the compact shelf price, a second Begin over
+// an open slot and clicks after Clear.
+TEST_F(Shop, TheDrawersThresholds) {
+    OpenShop();
+    const Ecs::Game::IconId icon = Ecs::Game::Convert<Ecs::Game::IconId>(crystal);
+    const ProductId wood50("Product.Wood.50");
+    struct Case {
+        const char* Name;
+        std::function<void()> Act;
+        std::function<std::string()> Read;
+        std::string Expected;
+    };
+    auto bundle = [this]() -> ShopBundleDrawerBehaviour& { return Drawer<ShopBundleDrawerBehaviour>(1); };
+    auto shelf = [this]() -> ShopRowBehaviour& { return Drawer<ShopRowBehaviour>(4); };
+    auto shown = [](const Platform::GameObject* object) -> std::string {
+        return object != nullptr && object->IsActiveSelf() ? "shown" : "hidden";
+    };
+    // One product in the first slot with the price and previous price given.
+    auto priced = [&](double price, double previous) {
+        return [=] { shelf().Clear().Begin(wood50).SetPrice(icon, price, previous).Flush(); };
+    };
+    auto previous = [&] { return shown(&Slot(4, 0).Previous.Require().GetGameObject()); };
+    auto price = [this] { return Text(Slot(4, 0).Price->_quantity); };
+    int clicks = 0;
+    const Case cases[] = {
+        {"timer at 0 is hidden", [&] { bundle().SetDuration(0.0f); },
+         [&] { return shown(bundle()._durationContainer.Get()); }, "hidden"},
+        {"timer at 0.4 reads 1", [&] { bundle().SetDuration(0.4f); },
+         [&] { return shown(bundle()._durationContainer.Get()) + " " + Text(bundle()._durationLabel); }, "shown 1"},
+        {"timer 0.4 s after it ran out still reads 1",
+         [&] {
+             // The drawer's per-frame step, as the scene runs it.
+             const Platform::Subscription step =
+                 loop.Add(Platform::LoopPhase::Update, "BundleTimer", [&] { bundle().Update(); });
+             bundle().SetDuration(0.4f);
+             loop.RunFrames(48);
+         },
+         [&] {
+             return shown(bundle()._durationContainer.Get()) + " " + Text(bundle()._durationLabel) +
+                    (bundle().Countdown() < 0.0f ? " over" : " running");
+         },
+         "shown 1 over"},
+        {"bundle previous price 0.01 is shown", [&] { bundle().SetPrice(icon, 50, 0.01); },
+         [&] {
+             return shown(&bundle()._priceLabelPrevious.Require().GetGameObject()) + " " +
+                    Text(bundle()._priceLabelPrevious);
+         },
+         "shown 0.01"},
+        {"bundle previous price 0.009 is not", [&] { bundle().SetPrice(icon, 50, 0.009); },
+         [&] { return shown(&bundle()._priceLabelPrevious.Require().GetGameObject()); }, "hidden"},
+        // The shelf's compact amount has no decimals below 1000: shown, as 0.
+        {"shelf previous price 0.01 is shown", priced(10, 0.01),
+         [&] { return previous() + " " + Text(Slot(4, 0).Previous); }, "shown 0"},
+        {"shelf previous price 0.009 is not", priced(10, 0.009), previous, "hidden"},
+        {"a price of 250", priced(250, 0), price, "250"},
+        {"a price of 1500", priced(1500, 0), price, "1.5k"},
+        {"Begin over an open slot",
+         [&] {
+             shelf().Clear().Begin(wood50);
+             try {
+                 shelf().Begin(wood50);
+                 clicks = -1;
+             } catch (const std::exception&) {
+                 clicks = 1;
+             }
+             shelf().Flush();
+         },
+         [&] { return std::string(clicks == 1 ? "refused" : "accepted"); }, "refused"},
+        {"clicks after Clear",
+         [&] {
+             clicks = 0;
+             shelf().Clear().Begin(wood50).Subscribe([&clicks](const ProductId&) { ++clicks; }).Flush();
+             shelf().Clear();
+             for (const auto& slot : shelf().Slots()) slot.Require()._button.Require().onClick.Invoke();
+         },
+         [&] {
+             std::string slots;
+             for (const auto& slot : shelf().Slots()) slots += shown(&slot.Require().GetGameObject())[0];
+             return std::to_string(clicks) + " " + slots;
+         },
+         "0 hhhh"},
+    };
+    for (const Case& c : cases) {
+        c.Act();
+        EXPECT_EQ(c.Read(), c.Expected) << c.Name;
+    }
 }
 
 }  // namespace

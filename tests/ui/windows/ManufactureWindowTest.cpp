@@ -22,6 +22,27 @@ public:
     double Now = 1000.0;
 };
 
+// The completion reminders pending, by the production each names.
+class Reminders final : public Ecs::Notifications::IGameNotifications {
+public:
+    using Group = Ecs::Notifications::ENotificationGroup;
+    using LocalizationId = Tolvar::Localization::LocalizationId;
+    std::vector<std::string> Pending;
+    void Send(const LocalizationId&, const LocalizationId&, Group, Platform::DateTime) override {}
+    void SendRepeat(const LocalizationId&, const LocalizationId&, Group, Platform::DateTime, std::int64_t) override {}
+    void SendOrReplace(const LocalizationId&, const LocalizationId&, Group, Platform::DateTime,
+                       const std::string& tag) override {
+        std::erase(Pending, tag);
+        Pending.push_back(tag);
+    }
+    bool Has(Group) const override { return !Pending.empty(); }
+    void RemoveAll(Group) override { Pending.clear(); }
+    void RemoveTagged(Group, const std::string& tag) override { std::erase(Pending, tag); }
+    Platform::Notifications::AuthorizationStatus PermissionStatus() const override {
+        return Platform::Notifications::AuthorizationStatus::Granted;
+    }
+};
+
 class ManufactureWindowTest : public WindowsTest::WindowsFixture {
 protected:
     ManufactureWindowTest() {
@@ -60,6 +81,7 @@ protected:
         s.Game = &game;
         s.Statistics = statistics;
         s.Localization = texts;
+        s.Reminders = reminders;
         return s;
     }
     const ManufactureRecipeRecord& Row(int i) const {
@@ -68,6 +90,7 @@ protected:
     std::map<ItemId, double>& Starts() { return game.Get<RecipeTimestamps>(structure).Dictionary(); }
 
     std::shared_ptr<Clock> clock = std::make_shared<Clock>();
+    std::shared_ptr<Reminders> reminders = std::make_shared<Reminders>();
     std::shared_ptr<ManufacturePresenter> presenter = std::make_shared<ManufacturePresenter>();
     ManufactureModel model{Services()};
     Ecs::Entity structure;
@@ -136,6 +159,18 @@ TEST_F(ManufactureWindowTest, APressWhileTimeIsLeftBuysTheSpeedUpFromTheTimeLeft
     EXPECT_EQ(InBase(crystal), 9) << "0.05 s left costs one crystal";
     EXPECT_EQ(Starts().at(plank), 0.0);
     EXPECT_EQ(InBase(plank), 0);
+}
+
+// Two productions running, each with its reminder: speeding one up cancels its own reminder only.
+TEST_F(ManufactureWindowTest, ASpeedUpCancelsOnlyItsOwnProductionsReminder) {
+    Starts()[plank] = 1000.0;
+    Starts()[coal] = 1000.0;
+    reminders->Pending = {"Manufacture.Workshop/Resource.Plank", "Manufacture.Workshop/" + coal.ToString()};
+    PutInBase(0, crystal, 10);
+    clock->Now = 1100.0;
+    presenter->OnClicked.Fire(0);
+    ASSERT_EQ(Starts().at(plank), 0.0) << "sped up";
+    EXPECT_EQ(reminders->Pending, std::vector<std::string>{"Manufacture.Workshop/" + coal.ToString()});
 }
 
 TEST_F(ManufactureWindowTest, CollectingGivesTheResultsCountsThemAndClearsTheStart) {

@@ -15,6 +15,7 @@
 #include "platform/ui/UiComponents.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
 #include "ui/framework/UiInstaller.hpp"
+#include "ui/framework/widgets/WindowOpener.hpp"
 #include "ui/hud/HudComponents.hpp"
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/windows/QuestPromptWindow.hpp"
@@ -339,6 +340,27 @@ TEST_F(QuestPromptTest, AnExhaustedQueueGoesBackRightAfterOpening) {
     Open();
     EXPECT_EQ(Windows(), 1u);
     EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
+}
+
+// A player who only looks at the offer can leave: Close and the back key go back, and the quest stays
+// offered for the next opening.
+TEST_F(QuestPromptTest, CloseAndTheBackKeyLeaveTheOfferedQuestOffered) {
+    Open();
+    ASSERT_EQ(Windows(), 2u);
+    EXPECT_TRUE(IsShown("Close"));
+    Click("Close");
+    EXPECT_EQ(Windows(), 1u);
+    EXPECT_EQ(State("Quest.Elder.Forge"), EQuestState::None);
+    EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
+
+    Open();
+    ASSERT_EQ(Windows(), 2u);
+    EXPECT_EQ(Shown("Header"), "The forge") << "still the one offered";
+    Ecs::Quendle::ArchWindowStack back(stack, &loop);
+    EXPECT_TRUE(back.PressBack());
+    Frames(40);
+    EXPECT_EQ(Windows(), 1u);
+    EXPECT_EQ(State("Quest.Elder.Forge"), EQuestState::None);
 }
 
 TEST_F(QuestPromptTest, ARequestFromAGraphOnlyClosesWithEitherButton) {
