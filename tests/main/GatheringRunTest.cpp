@@ -9,6 +9,8 @@
 #include "app/game/GameContext.hpp"
 #include "combat/DamageContracts.hpp"
 #include "foundation/statistics/IStatistics.hpp"
+#include "game/player/Mining.hpp"
+#include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -17,7 +19,10 @@
 #include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
 #include "main/RunReport.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/di/Scope.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/scene/GameObject.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -93,6 +98,53 @@ TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
     EXPECT_TRUE(std::any_of(counters.items().begin(), counters.items().end(), [](const auto& counter) {
         return counter.key().starts_with("Start.Resource.#180.");
     })) << counters.dump();
+}
+
+// What an oak drops falls from its crown: from whichever side the player stands at the oak, every
+// drop comes within reach and flies into the bag.
+TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
+    Platform::Random::Shared().SetSeed(5);
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    for (int i = 0; i < 600 && Platform::Nav::NavMesh::Current()->PendingTiles() > 0; ++i) app.RunFrame();
+
+    Platform::Di::Scope& scope = *app.GameScope();
+    Ecs::World& game = scope.Resolve<GameContext>()->World;
+    auto mining = scope.Resolve<MiningHelper>();
+    const Ecs::Entity player = GameExtensions::GetPlayer(game);
+    Platform::Vector3 oak{};
+    bool found = false;
+    game.ForEach<StaticResource, Position>(Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, Position& at) {
+        AArchBehaviour* behaviour = nullptr;
+        if (!found && GameResources::TryGetArchBehaviour(game, e, behaviour) && behaviour &&
+            behaviour->GetGameObject().GetName().starts_with("Oak"))
+            oak = at.Vector, found = true;
+    });
+    ASSERT_TRUE(found) << "the level has an oak";
+
+    Ecs::QueryDescription pickups;
+    pickups.WithAll<Bag>();
+    for (const Platform::Vector3 side : {Platform::Vector3{1.6f, 0, 0}, Platform::Vector3{-1.6f, 0, 0},
+                                         Platform::Vector3{0, 0, 1.6f}, Platform::Vector3{0, 0, -1.6f}}) {
+        for (int i = 0; i < 30; ++i) {
+            GameExtensions::TeleportPlayer(game, player, oak + side);
+            app.RunFrame();
+        }
+        const Platform::Vector3 stands = game.Get<Position>(player).Vector;
+        ASSERT_LT(Platform::Vector3::Distance(stands, oak), 2.5f) << "the player stands at the oak";
+        // As the crown's stage drops them: a little above the top of the trunk.
+        for (int i = 0; i < 8; ++i) mining->CreateExperience(1.0, oak + Platform::Vector3{0, 2.5f, 0});
+        std::size_t left = 0;
+        for (int i = 0; i < 60 * 8; ++i) {
+            app.RunFrame();
+            if ((left = game.CountEntities(pickups)) == 0) break;
+        }
+        EXPECT_EQ(left, 0u) << "pickups left lying with the player at " << stands.x << ", " << stands.z;
+        EXPECT_LT(Platform::Vector3::Distance(game.Get<Position>(player).Vector, stands), 0.1f) << "nobody walked";
+    }
 }
 
 }  // namespace

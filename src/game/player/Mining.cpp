@@ -4,6 +4,7 @@
 
 #include "audio/SoundContext.hpp"
 #include "foundation/identifier/DoubleIdExtensions.hpp"
+#include "game/player/PickUpMoveFeature.hpp"
 #include "game/player/ResourceStages.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/BlockAnimations.hpp"
@@ -25,6 +26,12 @@ constexpr float NavSampleOffset = 0.25f;
 constexpr float NavSampleDistance = 2.0f;
 constexpr double MinimumExperience = 0.1;
 constexpr float StartWeight = 0.1f;
+// A drop this near the player (flat distance) is aimed at them.
+constexpr float AimRange = 6.0f;
+// How far from the player's feet it may land.
+constexpr float LandingScatter = 0.75f;
+// Roughly how long a landed pickup still slides on its floor (friction 0.85 a frame at 60 fps).
+constexpr float SlideTime = 0.095f;
 
 const Platform::FrameTime* LoopTime() {
     const Platform::PlayerLoop* loop = Platform::PlayerLoop::Current();
@@ -75,11 +82,31 @@ void MiningHelper::CreateExperience(double experience, Platform::Vector3 positio
 
 void MiningHelper::CreateItem(std::span<BagItem> items, int itemsLength, float weight, Platform::Vector3 position) {
     float floor = 0.0f;
-    if (const Entity player = GameExtensions::GetPlayer(_game); player != Entity::Null)
-        floor = _game.Get<Position>(player).Vector.y;
+    const Entity player = GameExtensions::GetPlayer(_game);
+    const Platform::Vector3* stands = player != Entity::Null ? &_game.Get<Position>(player).Vector : nullptr;
+    if (stands) floor = stands->y;
     Platform::Random& random = Platform::Random::Shared();
     Platform::Vector3 direction = random.OnUnitSphere();
     const Platform::Vector3 probe = position + random.OnUnitSphere() * NavSampleOffset;
+    const float dx = stands ? stands->x - position.x : 0.0f;
+    const float dz = stands ? stands->z - position.z : 0.0f;
+    if (stands && dx * dx + dz * dz <= AimRange * AimRange) {
+        // The player who made the drop stands on walkable ground: it lands beside them, within reach,
+        // wherever it fell from (a crown's drop would otherwise scatter out of reach).
+        const PickUpBlockPhysicsSettings& settings = _constants->PickUpExperiencePhysics;
+        const Platform::Vector3 scatter = Platform::Vector3{direction.x, 0.0f, direction.z} * LandingScatter;
+        const Platform::Vector3 target = *stands + scatter;
+        const float up = GetVelocity(direction, settings).y;
+        const float height = std::max(position.y - (floor + 0.1f), 0.0f);
+        const float flight = (std::max(up, 0.0f) + std::sqrt(up * up + 2.0f * PickUpMoveFeature::Gravity * height)) /
+                                 PickUpMoveFeature::Gravity +
+                             SlideTime;
+        const Platform::Vector3 along{target.x - position.x, 0.0f, target.z - position.z};
+        const Platform::Vector3 velocity = along / std::max(flight, 0.05f) + Platform::Vector3{0.0f, up, 0.0f};
+        _game.Create(Bag(items, itemsLength, weight), Icon3D(items[0].Id), Position(position),
+                     PickUpPhysics{StartWeight, false, floor}, Velocity(velocity), PickUpSpawnTime(_time->Timestamp()));
+        return;
+    }
     if (const Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current()) {
         Platform::Nav::NavMeshHit hit;
         if (mesh->SamplePosition(probe, hit, NavSampleDistance)) {
