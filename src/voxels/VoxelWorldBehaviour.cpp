@@ -131,24 +131,29 @@ void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, 
     if (!blocks.empty()) {
         const auto bytes = store.Load(blocks);
         if (!bytes) ctx.Fail("field 'blocks': no block list '" + blocks + "'");
+        // Named by its file: the scene that names it is not what is broken.
+        const auto found = store.Find(blocks);
+        const std::string file = found ? found->string() : blocks;
         try {
             list = BlockListFile::FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
         } catch (const BlockListFileError& error) {
-            ctx.Fail(std::string("field 'blocks': ") + error.what());
+            ctx.Fail("field 'blocks': " + file + ": " + error.what());
         }
+        // Every model would then fail on its first block, naming the model rather than the list.
+        if (list.empty()) ctx.Fail("field 'blocks': " + file + ": holds no blocks");
     }
 }
 
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
     using namespace Platform::Fields;
-    registry.Register<VoxelWorldBehaviour>(
-        "VoxelWorldBehaviour", [](VoxelWorldBehaviour& w, const Json& f, DocumentContext& ctx) {
-            w.ChunkLength = GetInt(f, "chunkLength", w.ChunkLength, ctx);
-            w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
-            w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
-            w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
-            ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
-        });
+    registry.Register<VoxelWorldBehaviour>("VoxelWorldBehaviour",
+                                           [](VoxelWorldBehaviour& w, const Json& f, DocumentContext& ctx) {
+                                               w.ChunkLength = GetInt(f, "chunkLength", w.ChunkLength, ctx);
+                                               w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
+                                               w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
+                                               w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
+                                               ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
+                                           });
     registry.Register<LoadChunkGeneratorBehaviour>(
         "LoadChunkGeneratorBehaviour",
         [](LoadChunkGeneratorBehaviour& s, const Json& f, DocumentContext& ctx) { s.File = ReadModel(f, ctx); });
