@@ -20,6 +20,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
 
 namespace {
 
@@ -128,6 +129,53 @@ TEST_F(WindowRun, AWindowThatFailsToOpenIsLoggedAndTheNextRequestStillOpens) {
     Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Characteristics");
     RunTo(frames + 60);
     EXPECT_EQ(Windows(), (Names{"Characteristics", "Hud"}));
+}
+
+// What the process holds: its threads, its resident memory and its address space in kB.
+struct Held {
+    int Threads = 0;
+    long Resident = 0, Mapped = 0;
+};
+Held ProcessHolds() {
+    std::ifstream status("/proc/self/status");
+    Held held;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Threads:", 0) == 0) held.Threads = std::stoi(line.substr(8));
+        if (line.rfind("VmRSS:", 0) == 0) held.Resident = std::stol(line.substr(6));
+        if (line.rfind("VmSize:", 0) == 0) held.Mapped = std::stol(line.substr(7));
+    }
+    return held;
+}
+
+// The settings window shows the player's analytics id at every opening: asked for once, it costs no
+// thread and no memory however often the window opens.
+TEST_F(WindowRun, TheSettingsOpenedAThousandTimesKeepTheThreadsAndTheMemoryFlat) {
+    Start("");
+    RunTo(frames + 40);
+    auto stack = app->GameScope()->Resolve<Ecs::Quendle::ArchWindowsController>();
+    // Opened, then closed by the back key, each as soon as the window can.
+    auto cycle = [&] {
+        Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Settings");
+        for (int i = 0; i < 60 && stack->Stack().size() < 2; ++i) Frame();
+        ASSERT_EQ(stack->Stack().size(), 2u) << "the settings did not open";
+        // The back key reaches the window once its Close button takes clicks.
+        for (int i = 0; i < 120 && stack->Stack().size() > 1; ++i) {
+            if (i % 4 == 0) app->Loop().Raise(Platform::ApplicationEvent::Back);
+            Frame();
+        }
+        ASSERT_EQ(stack->Stack().size(), 1u) << "the settings did not close";
+    };
+    for (int i = 0; i < 100 && !HasFatalFailure(); ++i) cycle();
+    ASSERT_EQ(Windows(), Names{"Hud"});
+    const Held before = ProcessHolds();
+    for (int i = 0; i < 900 && !HasFatalFailure(); ++i) cycle();
+    const Held after = ProcessHolds();
+    EXPECT_EQ(Windows(), Names{"Hud"});
+    EXPECT_LE(after.Threads, before.Threads);
+    // A thread kept (unjoined) per opening held 7.5 kB resident and 8 MiB of stack each: 6.6 MB and
+    // 7 GB over these openings.
+    EXPECT_LT(after.Resident - before.Resident, 1500) << before.Resident << " kB before, " << after.Resident;
+    EXPECT_LT(after.Mapped - before.Mapped, 65536) << before.Mapped << " kB before, " << after.Mapped;
 }
 
 }  // namespace
