@@ -2,12 +2,17 @@
 // opens its window and the back key closes it again; a window that fails to open is logged, its request
 // dropped, and the next request still opens. The run's report names the window stack, top first.
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "GameWindowsPlay.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "game/world/GameDatabase.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/InventoryContainer.hpp"
+#include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
 #include "main/RunReport.hpp"
 #include "platform/core/Log.hpp"
@@ -176,6 +181,29 @@ TEST_F(WindowRun, TheSettingsOpenedAThousandTimesKeepTheThreadsAndTheMemoryFlat)
     // 7 GB over these openings.
     EXPECT_LT(after.Resident - before.Resident, 1500) << before.Resident << " kB before, " << after.Resident;
     EXPECT_LT(after.Mapped - before.Mapped, 65536) << before.Mapped << " kB before, " << after.Mapped;
+}
+
+// Cells of one item hold more than 2^31 between them: the report sums them without wrapping.
+TEST_F(WindowRun, TheReportSumsTheStoragesCellsBeyondTwoToTheThirtyOne) {
+    Start("");
+    auto storage = Ecs::Game::GameResources::BaseContainer;
+    ASSERT_NE(storage, nullptr);
+    auto database = app->GameScope()->Resolve<Ecs::Game::GameDatabase>();
+    auto stacks = app->GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+    ASSERT_GE(database->Items.size(), 2u);
+    ASSERT_TRUE(stacks->Put(storage->View(), database->Items[0].Id, 1));
+    ASSERT_TRUE(stacks->Put(storage->View(), database->Items[1].Id, 1));
+    // Two cells made to hold the most of one item each.
+    int made = 0;
+    for (const auto& cell : storage->Cells)
+        if (cell && !cell->IsEmpty() && made < 2) {
+            cell->Item()->ItemId = database->Items[0].Id;
+            cell->Item()->Quantity = std::numeric_limits<std::int32_t>::max();
+            ++made;
+        }
+    ASSERT_EQ(made, 2);
+    EXPECT_EQ(Report()["storage"][database->Items[0].Id.ToString()].get<std::int64_t>(),
+              2 * static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
