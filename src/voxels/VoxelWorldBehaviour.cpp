@@ -146,14 +146,14 @@ void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, 
 
 void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
     using namespace Platform::Fields;
-    registry.Register<VoxelWorldBehaviour>("VoxelWorldBehaviour",
-                                           [](VoxelWorldBehaviour& w, const Json& f, DocumentContext& ctx) {
-                                               w.ChunkLength = GetInt(f, "chunkLength", w.ChunkLength, ctx);
-                                               w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
-                                               w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
-                                               w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
-                                               ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
-                                           });
+    registry.Register<VoxelWorldBehaviour>(
+        "VoxelWorldBehaviour", [](VoxelWorldBehaviour& w, const Json& f, DocumentContext& ctx) {
+            w.ChunkLength = GetInt(f, "chunkLength", w.ChunkLength, ctx);
+            w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
+            w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
+            w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
+            ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
+        });
     registry.Register<LoadChunkGeneratorBehaviour>(
         "LoadChunkGeneratorBehaviour",
         [](LoadChunkGeneratorBehaviour& s, const Json& f, DocumentContext& ctx) { s.File = ReadModel(f, ctx); });

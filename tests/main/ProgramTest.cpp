@@ -104,32 +104,11 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     const nlohmann::json json = nlohmann::json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"agentPositions",
-                                              "agents",
-                                              "analytics",
-                                              "analyticsEvents",
-                                              "bag",
-                                              "bangs",
-                                              "blockedStructures",
-                                              "brains",
-                                              "buttons",
-                                              "camera",
-                                              "dailyRewards",
-                                              "frames",
-                                              "hudMessages",
-                                              "hudOffers",
-                                              "notifications",
-                                              "player",
-                                              "quests",
-                                              "resources",
-                                              "scene",
-                                              "settings",
-                                              "sounds",
-                                              "statistics",
-                                              "storage",
-                                              "structures",
-                                              "tools",
-                                              "upgrades",
+    EXPECT_EQ(keys, (std::vector<std::string>{"agentPositions", "agents", "analytics", "analyticsEvents", "bag",
+                                              "bangs", "blockedStructures", "brains", "buttons", "camera",
+                                              "dailyRewards", "frames", "hudMessages", "hudOffers",
+                                              "notifications", "player", "quests", "resources", "scene", "settings",
+                                              "sounds", "statistics", "storage", "structures", "tools", "upgrades",
                                               "windows"}));
     EXPECT_EQ(json["frames"], 90);
     EXPECT_EQ(json["scene"], "Game");
@@ -679,7 +658,7 @@ TEST(ProgramTest, DataCheckFailsOnATemplateNamingAModelOrAClipThatDoesNotExistOr
     Write(data / "templates" / "Agent.Boar.json", boar);
     // The shaman's lunge lands off its clip's key; the imp's alert plays nothing.
     for (const auto& [file, from, to] : {std::tuple{"Agent.Shaman.json", "\"time\": 0.35", "\"time\": 0.3"},
-                                         std::tuple{"Agent.Imp.json", "\"clip\": \"Figure.Alert\"", "\"speed\": 1"}}) {
+                                          std::tuple{"Agent.Imp.json", "\"clip\": \"Figure.Alert\"", "\"speed\": 1"}}) {
         std::string text = Read(data / "templates" / file);
         const auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
