@@ -19,6 +19,7 @@
 #include "combat/CombatDatabaseReader.hpp"
 #include "combat/CombatInstaller.hpp"
 #include "debug/DebugComponents.hpp"
+#include "foundation/identifier/DoubleIdExtensions.hpp"
 #include "foundation/localization/LocalizationDataManipulator.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "fsm/GraphDocument.hpp"
@@ -46,7 +47,9 @@
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/AnimationClips.hpp"
 #include "platform/render/RenderLoop.hpp"
+#include "platform/render/VoxelModels.hpp"
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/SceneScope.hpp"
@@ -228,6 +231,73 @@ std::vector<Platform::Language> ShippedLanguages(const Platform::Files::Resource
     if (languages.empty()) throw StartError(Where(store, "Localization") + ": no language's texts");
     return languages;
 }
+
+// The texts as the game reads them: the keys, their words and a text for every key in each language. A
+// values file cut short is a valid file that would leave the game without texts, so it is refused here.
+void CheckLocalization(const Platform::Files::ResourceStore& store, const std::vector<Platform::Language>& languages) {
+    Localization::LocalizationDataManipulator texts(store, {});
+    const std::string keysName = Where(store, "Localization/keys.txt");
+    const std::string wordsName = Where(store, "Localization/words.txt");
+    std::vector<Identifier::LocalizationId> keys;
+    std::vector<std::string> words;
+    try {
+        texts.ReadKeys(keys);
+    } catch (const std::exception& e) {
+        throw StartError(keysName + ": " + e.what());
+    }
+    if (keys.empty()) throw StartError(keysName + ": no keys");
+    try {
+        texts.ReadWords(words);
+    } catch (const std::exception& e) {
+        throw StartError(wordsName + ": " + e.what());
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const int parts = Identifier::DoubleIdExtensions::GetLength(keys[k].A);
+        if (parts < 1 || parts > 8) throw StartError(fmt::format("{}: key {} has {} words", keysName, k, parts));
+        for (int i = 0; i < parts; ++i) {
+            const int word = Identifier::DoubleIdExtensions::GetPart(keys[k].A, keys[k].B, i);
+            if (word < 0 || static_cast<std::size_t>(word) >= words.size())
+                throw StartError(
+                    fmt::format("{}: key {} names word {} of {} in {}", keysName, k, word, words.size(), wordsName));
+        }
+    }
+    for (Platform::Language language : languages) {
+        const std::string name = Where(store, "Localization/" + std::string(Platform::LanguageName(language)) + ".txt");
+        std::vector<std::string> values(keys.size());
+        std::size_t read = 0;
+        try {
+            read = texts.ReadLanguage(language, values);
+        } catch (const std::exception& e) {
+            // More texts than keys: either file may be the broken one.
+            throw StartError(name + ": " + e.what() + " (the keys of " + keysName + ")");
+        }
+        if (read != keys.size())
+            throw StartError(fmt::format("{}: {} texts for the {} keys of {}", name, read, keys.size(), keysName));
+    }
+}
+// A problem that opens with a catalog address ("GameDatabase: ...") names the file at that address instead.
+std::string NamingTheFile(const Platform::Files::ResourceStore& store, const Platform::Assets::AssetCatalog& catalog,
+                          const std::string& problem) {
+    const auto colon = problem.find(": ");
+    if (colon == std::string::npos) return problem;
+    const auto entry = catalog.Find(problem.substr(0, colon));
+    if (!entry) return problem;
+    return Where(store, entry->path) + problem.substr(colon);
+}
+
+// The animation clips and the figures' meshes, which the renderer reads once on first use: read here so
+// a broken one stops the start with one line naming it.
+void CheckRenderLibraries(const Platform::Files::ResourceStore& store) {
+    Platform::Render::AnimationClips clips;
+    if (!clips.Load(store))
+        throw StartError(Where(store, std::string(Platform::Render::AnimationClips::ShippedPath) + ".json") + ": " +
+                         clips.LoadError());
+    Platform::Render::ModelLibrary models;
+    if (!models.Load(store))
+        throw StartError(Where(store, std::string(Platform::Render::ModelLibrary::ShippedPath) + ".vvm") + ": " +
+                         models.LoadError());
+}
+
 }  // namespace
 
 StartData StartData::Load(const Platform::Files::ResourceStore& store, std::vector<std::string>* assetProblems) {
@@ -250,26 +320,29 @@ StartData StartData::Load(const Platform::Files::ResourceStore& store, std::vect
     } catch (const std::exception& e) {
         throw StartError(std::string(e.what()).rfind(scenesName, 0) == 0 ? e.what() : scenesName + ": " + e.what());
     }
+    CheckRenderLibraries(store);
     std::vector<std::string> problems;
     const Ecs::Game::GameDataDocuments documents = Ecs::Game::LoadGameDataDocuments(store, data.Catalog, problems);
-    if (!problems.empty()) throw StartError(problems.front());
+    if (!problems.empty()) throw StartError(NamingTheFile(store, data.Catalog, problems.front()));
     try {
         data.Game = std::make_shared<Ecs::Game::GameData>(Ecs::Game::ReadGameData(documents));
     } catch (const Ecs::Game::GameDataError& e) {
-        throw StartError(e.what());
+        throw StartError(NamingTheFile(store, data.Catalog, e.what()));
     }
     data.Sound = LoadSound(store, data.Catalog, catalogName);
     try {
         data.Combat = Ecs::Combat::LoadCombatDatabase(store, data.Catalog);
     } catch (const std::exception& e) {
-        throw StartError(e.what());
+        throw StartError(NamingTheFile(store, data.Catalog, e.what()));
     }
     problems.clear();
     data.Trade = Tolvar::Trade::LoadTradeDocument(store, data.Catalog, problems);
     if (problems.empty())
         problems = Tolvar::Trade::CheckTradeDatabase(data.Trade, {*data.Game->Database, *data.Game->Icons});
-    if (!problems.empty()) throw StartError(Tolvar::Trade::TradeDataError(problems).what());
+    if (!problems.empty())
+        throw StartError(NamingTheFile(store, data.Catalog, Tolvar::Trade::TradeDataError(problems).what()));
     data.Languages = ShippedLanguages(store);
+    CheckLocalization(store, data.Languages);
     const std::string stylesName = Where(store, "Text/Styles.json");
     data.TextStyles = ReadText(store, "Text/Styles", stylesName);
     try {
@@ -510,8 +583,15 @@ std::string Application::SaveLoadFailure() const {
     if (!game || game->Disposed()) return {};
     auto session = game->TryResolve<Ecs::Game::Save::SaveSession>();
     if (!session || session->State() != Ecs::Game::Save::ELoadState::Failed) return {};
-    if (!session->FileDamaged())
-        return "the saved game could not be restored: " + session->Failure() + "; the save file is left as it is";
+    if (!session->FileDamaged()) {
+        const std::filesystem::path save = _dataDir / Ecs::Game::Save::SaveHandler::FileName;
+        std::error_code error;
+        // A new game that failed to set itself up has no save to speak of.
+        if (!std::filesystem::exists(save, error))
+            return "a new game could not be set up: " + session->Failure() + "; nothing was saved";
+        return "the saved game could not be restored: " + session->Failure() + "; the save file " + save.string() +
+               " is left as it is; move it elsewhere to begin a new game";
+    }
     std::string text = "the save file could not be loaded: " + session->Failure();
     text += session->KeptAs().empty()
                 ? "; it is left where it is"

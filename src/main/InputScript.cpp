@@ -147,8 +147,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
 
 InputScript InputScript::Load(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw InputScriptError(Platform::Printable(path) + ": no such file");
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) throw InputScriptError(Platform::Printable(path) + ": no such file");
+    // A device or a FIFO could be read for ever, and a folder not at all.
+    if (!std::filesystem::is_regular_file(status))
+        throw InputScriptError(Platform::Printable(path) + ": not a file (an input script is a text file of commands)");
     std::string text;
     try {
         text = Platform::Files::ReadWholeText(path, MaxScriptBytes);

@@ -1,6 +1,7 @@
 #include "main/Program.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,13 +79,38 @@ std::string Value(const std::vector<std::string>& args, std::size_t& i) {
     return args[++i];
 }
 
-// A file we may write in a folder that exists: the report is written only where the user pointed.
-void CheckReportFile(const std::filesystem::path& file) {
+// Where the report may go: a file (or a link to one) in a folder that exists and that we may write, or
+// a FIFO or character device it is written through. Never the game's own files: the data directory,
+// the input script, the shipped data.
+void CheckReportFile(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                     const std::optional<std::string>& input, const std::vector<std::filesystem::path>& roots) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw StartError("--report: " + file.string() + " is a directory");
-    const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(parent, ec))
-        throw StartError("--report: " + file.string() + ": no folder " + parent.string());
+    const std::string shown = "--report: " + file.string();
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) throw StartError(shown + " is a directory");
+    const bool throughFile = fs::is_fifo(status) || fs::is_character_file(status);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !throughFile)
+        throw StartError(shown + ": neither a file nor a FIFO nor a character device");
+    fs::path target;
+    try {
+        target = Platform::Files::FollowLinks(file);
+    } catch (const Platform::Files::FileError& e) {
+        throw StartError("--report: " + std::string(e.what()));
+    }
+    if (Platform::Files::IsWithin(target, dataDir))
+        throw StartError(shown + " is in the data directory " + dataDir.string() + ", which holds the save");
+    if (input && (Platform::Files::FollowLinks(*input) == target || fs::equivalent(file, *input, ec)))
+        throw StartError(shown + " is the input script");
+    for (const fs::path& root : roots)
+        if (Platform::Files::IsWithin(target, root))
+            throw StartError(shown + " is in the shipped data folder " + root.string());
+    if (throughFile) {
+        if (::access(file.c_str(), W_OK) != 0) throw StartError(shown + ": not writable");
+        return;
+    }
+    const fs::path parent = target.parent_path();
+    if (!fs::is_directory(parent, ec)) throw StartError(shown + ": no folder " + parent.string());
     if (::access(parent.c_str(), W_OK | X_OK) != 0) throw StartError("--report: " + parent.string() + ": not writable");
 }
 
@@ -151,8 +177,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.DataDir = v;
         } else if (a == "--seed") {
             const std::string v = Value(args, i);
-            if (!IsWholeNumber(v)) throw StartError("--seed: \"" + v + "\" is not a whole number");
-            o.Seed = std::stoull(v);
+            std::uint64_t seed = 0;
+            const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (v.empty() || error != std::errc() || end != v.data() + v.size())
+                throw StartError("--seed: \"" + v + "\" is not a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            o.Seed = seed;
         } else if (a == "--frames") {
             const std::string v = Value(args, i);
             if (!IsWholeNumber(v) || v.size() > 9 || std::stol(v) < 1)
@@ -224,7 +254,12 @@ struct Prepared {
     InputScript Script;
     std::unique_ptr<Platform::Desktop::DesktopWindow> Window;
     Platform::Desktop::ArtImages Art;
+    // Held until the run has written its last file.
+    std::optional<Platform::Files::FileLock> DataDirLock;
 };
+
+// The file whose lock says a game plays on the data directory (docs/formats/data-directory-lock.md).
+constexpr const char* LockFileName = "village.lock";
 
 Prepared Prepare(const Options& options, std::ostream& err) {
     Prepared p;
@@ -234,7 +269,8 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     // Anything but a file in the save file's place would read as no save and fail every save.
     if (const auto save = p.DataDir / Ecs::Game::Save::SaveHandler::FileName; Platform::Files::IsOtherThanFile(save))
         throw StartError(save.string() + ": not a file");
-    if (options.Report) CheckReportFile(*options.Report);
+    if (options.Report)
+        CheckReportFile(*options.Report, p.DataDir, options.Input, Platform::Files::ResourceStore::Default().Roots());
     // Labels measure their text with the game font, headless too, and already while the scenes and
     // views are checked (the developer scenes carry labels of their own).
     try {
@@ -289,6 +325,17 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     const auto& in = options.SafeInsets;
     if (static_cast<float>(in[0] + in[2]) >= screen.x || static_cast<float>(in[1] + in[3]) >= screen.y)
         throw StartError(fmt::format("--safe-area: leaves no safe area on a {}x{} screen", screen.x, screen.y));
+    // One game per data directory, taken last so a refused start leaves no folder behind: two games on
+    // one save would each write over what the other gave the player.
+    Platform::Files::EnsureDirectory(p.DataDir);
+    long holder = 0;
+    std::optional<Platform::Files::FileLock> lock =
+        Platform::Files::FileLock::TryTake(p.DataDir / LockFileName, holder);
+    if (!lock)
+        throw StartError(p.DataDir.string() + ": another village" +
+                         (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                         " plays on this data directory; end it first or start with another --data-dir");
+    p.DataDirLock = std::move(lock);
     return p;
 }
 
@@ -414,7 +461,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
             throw std::runtime_error("report: " + std::string(e.what()));
         }
     }
-    if (front && p.Opts.Screenshot) {
+    const bool displayLost = front && front->Window().Lost();
+    if (front && p.Opts.Screenshot && !displayLost) {
         std::string shotError;
         if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
     }
@@ -453,6 +501,12 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     if (const std::string failure = app.SaveLoadFailure(); !failure.empty()) {
         err << "village: " << failure << "\n";
         return 2;
+    }
+    if (displayLost) {
+        err << "village: the display went away (the X server stopped or the window was closed from outside); the "
+               "game ended as at a quit"
+            << (p.Opts.Report ? ", with its report" : "") << "\n";
+        return 1;
     }
     // Its own log line said why.
     if (!app.StartFailure().empty()) return 1;

@@ -25,8 +25,8 @@
 #include "game/quests/QuestHub.hpp"
 #include "game/quests/QuestInfoEntry.hpp"
 #include "game/quests/Tutorial.hpp"
-#include "game/world/GameComponents.hpp"
 #include "game/world/ArchBehaviour.hpp"
+#include "game/world/GameComponents.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -41,11 +41,11 @@
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/services/AnalyticsService.hpp"
+#include "platform/services/Language.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/services/AnalyticsService.hpp"
-#include "platform/services/Language.hpp"
 #include "trade/BundleOffers.hpp"
 #include "trade/TradeDatabase.hpp"
 #include "ui/framework/WindowRegistration.hpp"
@@ -159,11 +159,13 @@ Json Vector(const Platform::Vector3& v) { return Json::array({Fixed(v.x), Fixed(
 Json Contents(const InventoryContainer* container) {
     Json items = Json::object();
     if (!container) return items;
+    // Cells of one item can hold more than 2^31 between them.
+    std::map<std::string, std::int64_t> sums;
     for (const auto& cell : container->Cells) {
         if (!cell || cell->IsEmpty()) continue;
-        const std::string id = cell->Item()->ItemId.ToString();
-        items[id] = items.value(id, 0) + cell->Quantity();
+        sums[cell->Item()->ItemId.ToString()] += cell->Quantity();
     }
+    for (const auto& [id, sum] : sums) items[id] = sum;
     return items;
 }
 
@@ -324,8 +326,7 @@ void CollectButtons(const Platform::Transform& transform, const std::string& par
         if (!hits.empty())
             for (const Platform::Transform* t = &hits.front()->GetTransform(); t && !taken; t = t->GetParent())
                 if (t->GetGameObject().GetComponent<Platform::Ui::Button>()) taken = &t->GetGameObject();
-        if (taken == &object)
-            out.emplace_back(path, Json::array({std::lround(centre.x), std::lround(centre.y)}));
+        if (taken == &object) out.emplace_back(path, Json::array({std::lround(centre.x), std::lround(centre.y)}));
     }
     for (int i = 0; i < transform.GetChildCount(); ++i) CollectButtons(transform.GetChild(i), path, out);
 }
@@ -602,7 +603,17 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
 }
 
 void WriteRunReport(const std::filesystem::path& file, const std::string& text) {
-    Platform::Files::WriteFileAtomic(file, text);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    // Replacing a FIFO or a device (/dev/null, /dev/stdout) with a file would break what it is for.
+    if (std::filesystem::is_fifo(status) || std::filesystem::is_character_file(status)) {
+        Platform::Files::WriteThrough(file, text);
+        return;
+    }
+    // A link stays a link: the file it names is replaced.
+    const std::filesystem::path target = Platform::Files::FollowLinks(file);
+    Platform::Files::RemoveStaleTemporaries(target);
+    Platform::Files::WriteFileAtomic(target, text);
 }
 
 }  // namespace Tolvar::Composition

@@ -57,7 +57,9 @@ private:
 // The report of the run so far, `frames` frames long.
 std::string BuildRunReport(const Application& app, const RunRecorder& recorder, int frames);
 
-// Writes the report next to where it goes and renames it over `file`; std::runtime_error on failure.
+// Writes the report next to where it goes and renames it over `file` (over the file a link names, the
+// link kept), removing temporaries a killed run left there; a FIFO or a character device is written
+// through instead. std::runtime_error on failure.
 void WriteRunReport(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace Tolvar::Composition

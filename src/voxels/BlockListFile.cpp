@@ -114,6 +114,11 @@ BlockListFile::Save BlockListFile::Parse(const std::string& text, const std::str
 
 std::vector<Block> BlockListFile::LoadBlocks(const std::filesystem::path& dataDirectory) {
     const auto path = PathIn(dataDirectory);
+    // A FIFO would hold the start for ever and a device never ends: only a plain file is read.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw BlockListFileError("The block list file '" + path.string() + "' is not a regular file");
     std::optional<std::vector<uint8_t>> bytes;
     try {
         bytes = Platform::Files::TryReadWholeFile(path);

@@ -31,7 +31,8 @@ public:
     // The file's blocks; an empty list without a file. An empty file, or one that parses without a
     // "Blocks" array, also gives an empty list and logs a warning. Throws BlockListFileError (naming the
     // file, with the JSON reader's message) for text that does not parse or a block holding a value of
-    // the wrong kind or range; no partial list is returned.
+    // the wrong kind or range, and for anything but a regular file in its place (a FIFO, a device, a
+    // folder), which is never opened; no partial list is returned.
     static std::vector<Block> LoadBlocks(const std::filesystem::path& dataDirectory);
     // Writes every key of every block as indented JSON; the previous file is replaced only when complete.
     static void SaveBlocks(const std::filesystem::path& dataDirectory, const std::vector<Block>& blocks);

@@ -208,11 +208,16 @@ void ReadBlockDatabase(const Platform::Json& f, Platform::DocumentContext& ctx, 
     if (!blocks.empty()) {
         const auto bytes = store.Load(blocks);
         if (!bytes) ctx.Fail("field 'blocks': no block list '" + blocks + "'");
+        // Named by its file: the scene that names it is not what is broken.
+        const auto found = store.Find(blocks);
+        const std::string file = found ? found->string() : blocks;
         try {
             list = BlockListFile::FromJson(std::string(bytes->begin(), bytes->end())).Blocks;
         } catch (const BlockListFileError& error) {
-            ctx.Fail(std::string("field 'blocks': ") + error.what());
+            ctx.Fail("field 'blocks': " + file + ": " + error.what());
         }
+        // Every model would then fail on its first block, naming the model rather than the list.
+        if (list.empty()) ctx.Fail("field 'blocks': " + file + ": holds no blocks");
     }
 }
 

@@ -5,10 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/input/InputExtensions.hpp"
 #include "main/Application.hpp"
@@ -485,8 +491,110 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::create_directories(home / "run.json");
                     return Args{"--report", (home / "run.json").string()};
                 },
-                "run.json is a directory"}),
+                "run.json is a directory"},
+        // The report never takes the place of the game's own files.
+        BadCase{"ReportOntoTheSave",
+                [](auto&, auto& home) {
+                    return Args{"--report", (home / "home" / "voxel-village" / "save.sqlite").string()};
+                },
+                "save.sqlite is in the data directory "},
+        BadCase{"ReportThroughALinkIntoTheDataDirectory",
+                [](auto&, auto& home) {
+                    fs::create_symlink(home / "home" / "voxel-village" / "notifications.bin", home / "run.json");
+                    return Args{"--report", (home / "run.json").string()};
+                },
+                "run.json is in the data directory "},
+        BadCase{"ReportOntoTheInputScript",
+                [](auto&, auto& home) {
+                    Write(home / "in.txt", "10 joystick 0 1\n");
+                    return Args{"--input", (home / "in.txt").string(), "--report", (home / "in.txt").string()};
+                },
+                "in.txt is the input script"},
+        BadCase{"ReportIntoTheShippedData",
+                [](auto& d, auto&) {
+                    return Args{"--report", (d / "game" / "GameDatabase.json").string()};
+                },
+                "GameDatabase.json is in the shipped data folder "},
+        BadCase{"ReportOntoASocket",
+                [](auto&, auto& home) {
+                    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (home / "s").c_str());
+                    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                    ::close(fd);
+                    return Args{"--report", (home / "s").string()};
+                },
+                "s: neither a file nor a FIFO nor a character device"},
+        BadCase{"SeedOfTwentyDigits",
+                [](auto&, auto&) {
+                    return Args{"--seed", "99999999999999999999"};
+                },
+                "--seed: \"99999999999999999999\" is not a whole number from 0 to 18446744073709551615"},
+        BadCase{"InputIsADevice",
+                [](auto&, auto&) {
+                    return Args{"--input", "/dev/null"};
+                },
+                "/dev/null: not a file"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The report goes where it is pointed without breaking what is there: never over the save (directly or
+// through a link), through a FIFO as it is, through a link to the file it names, and a temporary a killed
+// run left beside it is cleared.
+TEST(ProgramTest, TheReportNeverReplacesTheSaveAFifoOrALink) {
+    TempFolder temp;
+    const fs::path dataDir = temp.Path / "vv";
+    ASSERT_EQ(RunVillage({"--headless", "--frames", "90", "--data-dir", dataDir.string()}).Code, 0);
+    const fs::path save = dataDir / "save.sqlite";
+    const std::string saved = Read(save);
+    ASSERT_FALSE(saved.empty());
+    auto run = [&](const fs::path& report) {
+        return RunVillage(
+            {"--headless", "--frames", "90", "--data-dir", dataDir.string(), "--report", report.string()});
+    };
+    for (const fs::path& onto : {save, temp.Path / "save-link.json"}) {
+        if (onto != save) fs::create_symlink(save, onto);
+        const Result r = run(onto);
+        EXPECT_EQ(r.Code, 2) << onto;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        EXPECT_NE(r.Err.find(" is in the data directory "), std::string::npos) << r.Err;
+        EXPECT_EQ(Read(save), saved) << onto;
+    }
+    EXPECT_TRUE(fs::is_symlink(temp.Path / "save-link.json"));
+
+    // A link to a file not there yet: the file is written, the link stays.
+    fs::create_symlink("target.json", temp.Path / "link.json");
+    // A run killed while writing its report left this (its writer is gone: a child that has exited).
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const fs::path stale = temp.Path / ("target.json.tmp" + std::to_string(child) + ".0");
+    Write(stale, "{\"half\": ");
+    ASSERT_EQ(run(temp.Path / "link.json").Code, 0);
+    EXPECT_TRUE(fs::is_symlink(temp.Path / "link.json"));
+    EXPECT_EQ(nlohmann::json::parse(Read(temp.Path / "target.json"))["frames"], 90);
+    EXPECT_FALSE(fs::exists(stale));
+
+    // A FIFO is written through and stays a FIFO.
+    const fs::path fifo = temp.Path / "report.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string heard;
+    std::thread reader([&] {
+        std::ifstream in(fifo);
+        heard.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    const Result piped = run(fifo);
+    reader.join();
+    EXPECT_EQ(piped.Code, 0) << piped.Err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(nlohmann::json::parse(heard)["frames"], 90);
+    // Nobody reading it: the run says so instead of waiting for ever.
+    const Result unread = run(fifo);
+    EXPECT_EQ(unread.Code, 1);
+    EXPECT_NE(unread.Err.find("a FIFO that nobody reads"), std::string::npos) << unread.Err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Read(save).empty(), false);
+}
 
 TEST(ProgramTest, DataCheckListsEveryProblemAndExitsTwoWhenThereIsOne) {
     const Result sound = RunVillage({"--check-data"});

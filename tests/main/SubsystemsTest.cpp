@@ -133,9 +133,11 @@ TEST(StartData, ABrokenTradeCatalogueStopsTheStartNamingThePlace) {
         StartData::Load(Platform::Files::ResourceStore(roots));
         ADD_FAILURE() << "started on a broken catalogue";
     } catch (const StartError& error) {
+        // Named by its file, then the place in it.
         EXPECT_EQ(std::string(error.what()),
-                  "TradeDatabase: ShopShelves \"Shelf.Resources\": Entries[1].Product: no product 'Product.Gold' in "
-                  "the catalogue");
+                  (data / "trade" / "TradeDatabase.json").string() +
+                      ": ShopShelves \"Shelf.Resources\": Entries[1].Product: no product 'Product.Gold' in "
+                      "the catalogue");
     }
 }
 

@@ -2,12 +2,17 @@
 // opens its window and the back key closes it again; a window that fails to open is logged, its request
 // dropped, and the next request still opens. The run's report names the window stack, top first.
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "GameWindowsPlay.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "game/world/GameDatabase.hpp"
+#include "game/world/GameResources.hpp"
+#include "game/world/InventoryContainer.hpp"
+#include "inventory/IStackManipulator.hpp"
 #include "main/Application.hpp"
 #include "main/RunReport.hpp"
 #include "platform/core/Log.hpp"
@@ -20,6 +25,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
+#include "ui/framework/widgets/ArchWidgets.hpp"
 
 namespace {
 
@@ -128,6 +134,76 @@ TEST_F(WindowRun, AWindowThatFailsToOpenIsLoggedAndTheNextRequestStillOpens) {
     Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Characteristics");
     RunTo(frames + 60);
     EXPECT_EQ(Windows(), (Names{"Characteristics", "Hud"}));
+}
+
+// What the process holds: its threads, its resident memory and its address space in kB.
+struct Held {
+    int Threads = 0;
+    long Resident = 0, Mapped = 0;
+};
+Held ProcessHolds() {
+    std::ifstream status("/proc/self/status");
+    Held held;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Threads:", 0) == 0) held.Threads = std::stoi(line.substr(8));
+        if (line.rfind("VmRSS:", 0) == 0) held.Resident = std::stol(line.substr(6));
+        if (line.rfind("VmSize:", 0) == 0) held.Mapped = std::stol(line.substr(7));
+    }
+    return held;
+}
+
+// The settings window shows the player's analytics id at every opening: asked for once, it costs no
+// thread and no memory however often the window opens.
+TEST_F(WindowRun, TheSettingsOpenedAThousandTimesKeepTheThreadsAndTheMemoryFlat) {
+    Start("");
+    RunTo(frames + 40);
+    auto stack = app->GameScope()->Resolve<Ecs::Quendle::ArchWindowsController>();
+    // Opened, then closed by the back key, each as soon as the window can.
+    auto cycle = [&] {
+        Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), "Settings");
+        for (int i = 0; i < 60 && stack->Stack().size() < 2; ++i) Frame();
+        ASSERT_EQ(stack->Stack().size(), 2u) << "the settings did not open";
+        // The back key reaches the window once its Close button takes clicks.
+        for (int i = 0; i < 120 && stack->Stack().size() > 1; ++i) {
+            if (i % 4 == 0) app->Loop().Raise(Platform::ApplicationEvent::Back);
+            Frame();
+        }
+        ASSERT_EQ(stack->Stack().size(), 1u) << "the settings did not close";
+    };
+    for (int i = 0; i < 100 && !HasFatalFailure(); ++i) cycle();
+    ASSERT_EQ(Windows(), Names{"Hud"});
+    const Held before = ProcessHolds();
+    for (int i = 0; i < 900 && !HasFatalFailure(); ++i) cycle();
+    const Held after = ProcessHolds();
+    EXPECT_EQ(Windows(), Names{"Hud"});
+    EXPECT_LE(after.Threads, before.Threads);
+    // A thread kept (unjoined) per opening held 7.5 kB resident and 8 MiB of stack each: 6.6 MB and
+    // 7 GB over these openings.
+    EXPECT_LT(after.Resident - before.Resident, 1500) << before.Resident << " kB before, " << after.Resident;
+    EXPECT_LT(after.Mapped - before.Mapped, 65536) << before.Mapped << " kB before, " << after.Mapped;
+}
+
+// Cells of one item hold more than 2^31 between them: the report sums them without wrapping.
+TEST_F(WindowRun, TheReportSumsTheStoragesCellsBeyondTwoToTheThirtyOne) {
+    Start("");
+    auto storage = Ecs::Game::GameResources::BaseContainer;
+    ASSERT_NE(storage, nullptr);
+    auto database = app->GameScope()->Resolve<Ecs::Game::GameDatabase>();
+    auto stacks = app->GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+    ASSERT_GE(database->Items.size(), 2u);
+    ASSERT_TRUE(stacks->Put(storage->View(), database->Items[0].Id, 1));
+    ASSERT_TRUE(stacks->Put(storage->View(), database->Items[1].Id, 1));
+    // Two cells made to hold the most of one item each.
+    int made = 0;
+    for (const auto& cell : storage->Cells)
+        if (cell && !cell->IsEmpty() && made < 2) {
+            cell->Item()->ItemId = database->Items[0].Id;
+            cell->Item()->Quantity = std::numeric_limits<std::int32_t>::max();
+            ++made;
+        }
+    ASSERT_EQ(made, 2);
+    EXPECT_EQ(Report()["storage"][database->Items[0].Id.ToString()].get<std::int64_t>(),
+              2 * static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

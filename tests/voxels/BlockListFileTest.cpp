@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "VoxelTestSupport.hpp"
 #include "platform/core/Log.hpp"
@@ -115,4 +116,21 @@ TEST_F(BlockListFileTest, BadFilesFailWithoutAPartialList) {
         Write(text);
         EXPECT_THROW(BlockListFile::LoadBlocks(dir), BlockListFileError) << text;
     }
+}
+
+// A FIFO in the file's place would hold the start for ever: it is refused without being opened (an
+// open of a FIFO nobody writes would block this test), naming the file.
+TEST_F(BlockListFileTest, AFifoOrAFolderInTheFilesPlaceIsRefusedWithoutBeingRead) {
+    const fs::path path = BlockListFile::PathIn(dir);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    try {
+        BlockListFile::LoadBlocks(dir);
+        ADD_FAILURE() << "a FIFO was read as a block list";
+    } catch (const BlockListFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(path.string() + "' is not a regular file"), std::string::npos)
+            << error.what();
+    }
+    fs::remove(path);
+    fs::create_directories(path);
+    EXPECT_THROW(BlockListFile::LoadBlocks(dir), BlockListFileError);
 }

@@ -23,7 +23,13 @@ UserIdProvider::UserIdProvider(std::shared_ptr<Wrappers::AnalyticsServiceWrapper
 }
 
 void UserIdProvider::RequestId(std::function<void(const std::string&)> callback) {
+    if (_known) {
+        if (callback) callback(_id);
+        return;
+    }
     _callbacks.push_back(std::move(callback));
+    if (_asked) return;
+    _asked = true;
     // Runs on the SDK's thread: it only posts; the delivery runs on the main loop.
     _serviceWrapper->RequestAnalyticsDeviceId(
         [queue = _mainThread, alive = _alive, self = this](const std::string& id) {
@@ -35,6 +41,7 @@ void UserIdProvider::RequestId(std::function<void(const std::string&)> callback)
 
 void UserIdProvider::Deliver(const std::string& id) {
     _id = id;
+    _known = true;
     auto callbacks = std::move(_callbacks);
     _callbacks.clear();
     for (const auto& callback : callbacks) {

@@ -1,7 +1,9 @@
 // Hands the analytics device id to whoever asks, always on the main loop: the SDK may answer on its
 // own thread, so the answer is posted to the loop's main-thread queue and delivered there to every
-// waiting callback in request order. Each request asks the SDK anew; an answer that finds no waiting
-// callback delivers nothing. RequestId is main-thread only.
+// waiting callback in request order. The SDK is asked once per provider (the first request; later ones
+// wait for that answer), and once the id came every request is answered at once from it: a window that
+// asks at every opening costs nothing after the first. An answer that arrives after the provider is
+// gone delivers nothing. RequestId is main-thread only.
 #pragma once
 
 #include <functional>
@@ -40,6 +42,8 @@ private:
     std::vector<std::function<void(const std::string&)>> _callbacks;
     std::shared_ptr<Wrappers::AnalyticsServiceWrapper> _serviceWrapper;
     std::string _id = "...";
+    bool _asked = false;
+    bool _known = false;
     Platform::MainThreadQueue* _mainThread;
     // Read by posted deliveries, which may run after the provider is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -1,11 +1,12 @@
 #include "platform/audio/SdlAudioOutput.hpp"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace Platform::Audio {
 
@@ -63,6 +64,28 @@ struct SdlAudioOutput::Device {
     }
 };
 
+namespace {
+
+// ALSA's own complaints (eight "ALSA lib confmisc.c ..." lines on a machine without a sound card) would
+// stand before the game's one line that it runs silent: its error printer is silenced before SDL loads
+// it. Looked up at run time, as SDL itself loads ALSA, so the game needs no ALSA to start.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static const bool done = [] {
+        using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetPrinter = int (*)(Printer);
+        // Kept loaded: SDL opens the same library and ALSA keeps the printer while it is loaded.
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        if (auto set = reinterpret_cast<SetPrinter>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 SdlAudioOutput::SdlAudioOutput() = default;
 
 SdlAudioOutput::~SdlAudioOutput() {
@@ -74,6 +97,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 bool SdlAudioOutput::Open(std::string& error) {
     if (IsOpen()) return true;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

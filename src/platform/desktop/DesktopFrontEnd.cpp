@@ -117,6 +117,11 @@ void DesktopFrontEnd::Resize() {
 
 void DesktopFrontEnd::PollInput() {
     _input.Clear();
+    // A lost display ends the run as a quit signal does: the game saves and reports on its way out.
+    if (_window->Lost()) {
+        if (!_loop.QuitRequested()) _loop.RequestQuit();
+        return;
+    }
     _window->PollEvents(_input);
     if (_input.resized) Resize();
     for (const auto& p : _input.pointers) {
@@ -151,12 +156,17 @@ void DesktopFrontEnd::Draw() {
 }
 
 void DesktopFrontEnd::Render() {
+    if (_window->Lost()) return;
     Draw();
     _window->Present();
     _renderer->Collect();
 }
 
 bool DesktopFrontEnd::Capture(const std::filesystem::path& png, std::string& error) {
+    if (_window->Lost()) {
+        error = "the display went away";
+        return false;
+    }
     Draw();
     return _window->SaveScreenshot(png, error);
 }

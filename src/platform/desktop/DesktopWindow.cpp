@@ -13,6 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/core/Input.hpp"
+#include "platform/desktop/DisplayWatch.hpp"
 
 namespace Platform::Desktop {
 
@@ -21,7 +22,10 @@ struct DesktopWindow::State {
     SDL_GLContext context = nullptr;
     bool oneFrameInFlight = false;
     GLsync previousFrame = nullptr;
+    Vector2 lastSize;
     ~State() {
+        // Nothing of a display that is gone can be freed: every call would go to a dead connection.
+        if (DisplayLost()) return;
         if (previousFrame) glDeleteSync(previousFrame);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -75,15 +79,20 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
     // queued and draw them at once when a texture is replaced (seconds-long stalls).
     const char* driver = SDL_GetCurrentVideoDriver();
     window->_state->oneFrameInFlight = driver && std::strcmp(driver, "offscreen") == 0;
+    WatchDisplay(window->_state->window);
     return window;
 }
 
 DesktopWindow::~DesktopWindow() = default;
 
+bool DesktopWindow::Lost() const { return DisplayLost(); }
+
 Vector2 DesktopWindow::Size() const {
+    if (Lost()) return _state->lastSize;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_state->window, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    _state->lastSize = {static_cast<float>(w), static_cast<float>(h)};
+    return _state->lastSize;
 }
 
 namespace {
@@ -147,6 +156,7 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
 }  // namespace
 
 void DesktopWindow::PollEvents(DesktopInput& input) {
+    if (Lost()) return;
     const Vector2 size = Size();
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(_state->window, &windowW, &windowH);
@@ -161,6 +171,9 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
         switch (e.type) {
             case SDL_QUIT:
                 input.quit = true;
+                break;
+            case SDL_SYSWMEVENT:
+                NoteSystemEvent(e);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -238,6 +251,7 @@ void DesktopWindow::PollEvents(DesktopInput& input) {
 }
 
 void DesktopWindow::Present() {
+    if (Lost()) return;
     SDL_GL_SwapWindow(_state->window);
     if (!_state->oneFrameInFlight) return;
     // One frame in flight, as a display's swap chain keeps: this frame is handed to the rasterizer
@@ -267,6 +281,10 @@ std::vector<std::uint8_t> DesktopWindow::ReadPixels(int& width, int& height) con
 }
 
 bool DesktopWindow::SaveScreenshot(const std::filesystem::path& png, std::string& error) const {
+    if (Lost()) {
+        error = "the display went away";
+        return false;
+    }
     int w = 0, h = 0;
     const auto pixels = ReadPixels(w, h);
     if (!stbi_write_png(png.c_str(), w, h, 4, pixels.data(), w * 4)) {

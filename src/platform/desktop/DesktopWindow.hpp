@@ -57,7 +57,10 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Drawable size in pixels.
+    // The display went away (the X server stopped, the connection was killed) or another client
+    // destroyed the window: nothing is drawn, polled or freed on it any more (DisplayWatch.hpp).
+    bool Lost() const;
+    // Drawable size in pixels (the last one known once lost).
     Vector2 Size() const;
     void PollEvents(DesktopInput& input);
     void Present();

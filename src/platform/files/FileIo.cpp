@@ -3,10 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::Files {
@@ -23,11 +27,18 @@ struct FdGuard {
 
 std::optional<std::vector<std::uint8_t>> ReadImpl(const std::filesystem::path& path, std::size_t maxBytes,
                                                   bool missingIsError) {
-    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // A FIFO or a device would block the reader or never end: refused before it is opened, and again
+    // after (non-blocking, so a FIFO put there meanwhile cannot hold the open).
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw FileError("Cannot read " + path.string() + ": not a regular file");
+    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         if (errno == ENOENT && !missingIsError) return std::nullopt;
         throw FileError("Cannot open " + path.string() + ": " + ErrnoText());
     }
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw FileError("Cannot read " + path.string() + ": not a regular file");
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
     for (;;) {
@@ -162,6 +173,97 @@ void EnsureDirectory(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) throw FileError("Cannot create folder " + path.string() + ": " + error.message());
+}
+
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::absolute(path, error);
+    if (error) throw FileError("Cannot resolve " + path.string() + ": " + error.message());
+    // The kernel's own limit of links in one path.
+    for (int hops = 0;; ++hops) {
+        if (hops == 40) throw FileError("Cannot resolve " + path.string() + ": too many symbolic links");
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error) throw FileError("Cannot resolve " + at.string() + ": " + error.message());
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(at, error);
+    if (error) throw FileError("Cannot resolve " + path.string() + ": " + error.message());
+    return resolved;
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path inner = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    if (error) return false;
+    std::filesystem::path outer = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+    if (error) return false;
+    // "dir/" names the same folder as "dir".
+    if (!outer.has_filename()) outer = outer.parent_path();
+    auto o = outer.begin();
+    for (auto i = inner.begin(); o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o) return false;
+    return true;
+}
+
+void WriteThrough(const std::filesystem::path& path, std::string_view text) {
+    // Non-blocking first, so a FIFO that nobody reads fails rather than waits for ever.
+    FdGuard file{::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (file.fd < 0) {
+        if (errno == ENXIO) throw FileError("Cannot write " + path.string() + ": a FIFO that nobody reads");
+        throw FileError("Cannot open " + path.string() + ": " + ErrnoText());
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        throw FileError("Cannot write " + path.string() + " through: not a FIFO or a device");
+    // A reader that is there gets every byte, at its own pace.
+    const int flags = ::fcntl(file.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw FileError("Cannot write " + path.string() + ": " + ErrnoText());
+    WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
+    int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) throw FileError("Cannot close " + path.string() + ": " + ErrnoText());
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0) ::close(_fd);
+        _fd = std::exchange(other._fd, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+std::optional<FileLock> FileLock::TryTake(const std::filesystem::path& path, long& holder) {
+    holder = 0;
+    // Never through a link or onto a FIFO: the lock is a plain file of its own.
+    FdGuard file{::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644)};
+    if (file.fd < 0) throw FileError("Cannot open " + path.string() + ": " + ErrnoText());
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw FileError("Cannot lock " + path.string() + ": not a regular file");
+    while (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) throw FileError("Cannot lock " + path.string() + ": " + ErrnoText());
+        char text[32] = {};
+        const ssize_t got = ::pread(file.fd, text, sizeof text - 1, 0);
+        if (got > 0) holder = std::strtol(text, nullptr, 10);
+        return std::nullopt;
+    }
+    // Who holds it, for the one that finds it taken.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(file.fd, 0) != 0 ||
+        ::pwrite(file.fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+        throw FileError("Cannot write " + path.string() + ": " + ErrnoText());
+    FileLock lock;
+    lock._fd = std::exchange(file.fd, -1);
+    return lock;
 }
 
 }  // namespace Platform::Files

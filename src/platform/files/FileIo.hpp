@@ -2,7 +2,8 @@
 //
 // Semantics and costs:
 // - ReadWholeFile reads at most `maxBytes`; a longer file fails with FileError (nothing is allocated
-//   beyond the limit). A missing file gives std::nullopt from TryReadWholeFile.
+//   beyond the limit). A missing file gives std::nullopt from TryReadWholeFile. Anything but a regular
+//   file (a FIFO, a device, a folder) fails with FileError without waiting on it.
 // - WriteFileAtomic writes a sibling temporary file, flushes and syncs it, renames it over the target
 //   and syncs the folder, so the new name survives a power cut: readers see the old file or the new
 //   one, never a torn one. On failure the old file stays and the temporary file is removed.
@@ -52,5 +53,32 @@ void SyncDirectory(const std::filesystem::path& folder);
 
 // Creates the folder chain when missing; fails with FileError when it cannot.
 void EnsureDirectory(const std::filesystem::path& path);
+
+// The absolute path a write to `path` lands on: symbolic links of the last piece followed (a dangling
+// one to where it points), the folders made canonical; FileError for a loop of links.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+// Whether `path` is `folder` or lies below it, both resolved through their links (either may be missing).
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
+// Writes `text` into an existing FIFO or device as it is (no temporary, no rename: nothing replaces
+// it). A FIFO without a reader fails at once with FileError rather than wait for one.
+void WriteThrough(const std::filesystem::path& path, std::string_view text);
+
+// An advisory lock (flock) on a plain file, held while the object lives; the kernel drops it when the
+// process ends, however it ends. The file is kept and holds the holder's process id as text.
+class FileLock {
+public:
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    ~FileLock();
+
+    // Takes the lock without waiting, creating the file when missing; std::nullopt with `holder` set
+    // to the process id the file names (0 when it names none) when another open holds it. FileError
+    // when the file cannot be opened or is not a plain file.
+    static std::optional<FileLock> TryTake(const std::filesystem::path& path, long& holder);
+
+private:
+    FileLock() = default;
+    int _fd = -1;
+};
 
 }  // namespace Platform::Files

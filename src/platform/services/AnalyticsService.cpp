@@ -97,18 +97,27 @@ void JsonLinesAnalyticsService::RequestStartupParams(StartupParamsCallback callb
     // The id is read here, on the caller's thread: the preferences are not shared with the answer thread.
     StartupParamsResult result{DeviceId()};
     std::lock_guard lock(_threadsMutex);
-    _threads.emplace_back([callback = std::move(callback), result = std::move(result)] {
-        if (callback) callback(result, std::string());
+    // Answers already handed over are joined here, so threads do not pile up until the service ends.
+    std::erase_if(_threads, [](Answer& answer) {
+        if (!answer.Done->load()) return false;
+        answer.Thread.join();
+        return true;
     });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    _threads.push_back({std::thread([callback = std::move(callback), result = std::move(result), done] {
+                            if (callback) callback(result, std::string());
+                            done->store(true);
+                        }),
+                        done});
 }
 
 void JsonLinesAnalyticsService::WaitForAnswers() {
-    std::vector<std::thread> threads;
+    std::vector<Answer> threads;
     {
         std::lock_guard lock(_threadsMutex);
         threads.swap(_threads);
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& answer : threads) answer.Thread.join();
 }
 
 }  // namespace Platform::Services

@@ -11,6 +11,7 @@
 // All other operations: main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -110,7 +111,11 @@ private:
     std::size_t _writeFailures = 0;
     std::deque<std::shared_ptr<const AnalyticsRecord>> _recent;
     std::mutex _threadsMutex;
-    std::vector<std::thread> _threads;
+    struct Answer {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::vector<Answer> _threads;
 };
 
 }  // namespace Platform::Services
