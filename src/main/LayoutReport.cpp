@@ -110,7 +110,8 @@ struct Walk {
                                                    std::max(lo.y, hi.y));
                 const std::optional<Rect> drawn = Intersect(text, clip);
                 out["textRect"] = Box(drawn ? *drawn : Rect(text.xMin(), text.yMin(), 0, 0));
-                out["fontSize"] = std::lround(label->fontSize * (m.MultiplyPoint3x4({0, 1, 0}).y - m.MultiplyPoint3x4({0, 0, 0}).y));
+                out["fontSize"] =
+                    std::lround(label->fontSize * (m.MultiplyPoint3x4({0, 1, 0}).y - m.MultiplyPoint3x4({0, 0, 0}).y));
                 Json missing = Json::array();
                 for (const auto& issue : label->GetTextIssues())
                     if (issue.kind == Platform::Text::RichTextIssue::Kind::MissingGlyph)

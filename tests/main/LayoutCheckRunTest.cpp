@@ -103,11 +103,24 @@ struct WindowCase {
 };
 
 const WindowCase Windows[] = {
-    {"Hud"},          {"Inventory"},    {"Characteristics"}, {"Storage"},      {"Settings"},
-    {"Shop"},         {"DailyReward"},  {"Death"},           {"Profile"},      {"Upgrade"},
-    {"Dialog"},       {"AdvertiseOffer"}, {"BundleOffer"},   {"NoAds"},        {"PremiumOffer"},
+    {"Hud"},
+    {"Inventory"},
+    {"Characteristics"},
+    {"Storage"},
+    {"Settings"},
+    {"Shop"},
+    {"DailyReward"},
+    {"Death"},
+    {"Profile"},
+    {"Upgrade"},
+    {"Dialog"},
+    {"AdvertiseOffer"},
+    {"BundleOffer"},
+    {"NoAds"},
+    {"PremiumOffer"},
     {"NotEnoughResources"},
-    {"Manufacture", "Manufacture.Workshop"}, {"Forge", "Manufacture.Forge"},
+    {"Manufacture", "Manufacture.Workshop"},
+    {"Forge", "Manufacture.Forge"},
     {"UpgradeStructure", "Manufacture.Forge", false},
 };
 
@@ -117,9 +130,6 @@ const std::set<std::pair<std::string, std::string>> StillOpen = {
     {"AdvertiseOffer", "placeholder for an icon without a sprite"},
     {"BundleOffer", "placeholder for an icon without a sprite"},
     {"NotEnoughResources", "placeholder for an icon without a sprite"},
-    {"Characteristics", "identifier shown as text"},
-    {"Characteristics", "text outside its panel"},
-    {"Characteristics", "text outside the safe area"},
 };
 
 TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {

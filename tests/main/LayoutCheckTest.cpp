@@ -36,7 +36,8 @@ const Json Panel = {100, 100, 600, 400};
 
 // A window laid out well: a title, an item cell with its icon and count, and a button with its label.
 Json Good() {
-    return Json::array({Picture("V/Panel", "PanelWindow", Panel, Panel), Text("V/Panel/Title", "Storage", {300, 440, 200, 40}, Panel),
+    return Json::array({Picture("V/Panel", "PanelWindow", Panel, Panel),
+                        Text("V/Panel/Title", "Storage", {300, 440, 200, 40}, Panel),
                         Picture("V/Panel/Cell/Icon", "Icons/Resource.Wood.Block", {140, 300, 64, 64}, Panel),
                         Text("V/Panel/Cell/Count", "36/10", {150, 280, 44, 20}, Panel),
                         Tappable("V/Panel/Close", {300, 120, 200, 60}, Panel),
@@ -56,15 +57,27 @@ TEST(LayoutCheck, AWellLaidOutWindowHasNoFindings) {
 TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
     const Fault faults[] = {
         // The missing item's cell 10 pixels out of the warning's panel.
-        {"text outside its panel", [](Json& l) { l[3]["textRect"] = {150, 90, 44, 20}; }},
+        {"text outside its panel",
+         [](Json& l) {
+             l[3]["textRect"] = {150, 90, 44, 20};
+         }},
         // A title drawn at x = 0 with no panel behind it.
         {"text without a panel", [](Json& l) { l[1]["panel"] = nullptr; }},
         // The bag's panel from the screen's left edge, inside a phone's left inset.
-        {"panel outside the safe area", [](Json& l) { for (auto& r : l) r["panel"] = {0, 100, 700, 400}; }},
+        {"panel outside the safe area",
+         [](Json& l) {
+             for (auto& r : l) r["panel"] = {0, 100, 700, 400};
+         }},
         // "Build" in the top-left corner of its green box.
-        {"label not centred in its button", [](Json& l) { l[5]["textRect"] = {300, 156, 60, 24}; }},
+        {"label not centred in its button",
+         [](Json& l) {
+             l[5]["textRect"] = {300, 156, 60, 24};
+         }},
         // The Close button drawn over a row's button.
-        {"tappable buttons overlap", [](Json& l) { l.push_back(Tappable("V/Panel/Row/Take", {450, 150, 120, 50}, Panel)); }},
+        {"tappable buttons overlap",
+         [](Json& l) {
+             l.push_back(Tappable("V/Panel/Row/Take", {450, 150, 120, 50}, Panel));
+         }},
         {"glyph missing from the font", [](Json& l) { l[3]["missingGlyphs"] = {0x21D2}; }},
         // "Quick hands" naming an icon the sheet lacks, and the death window's red squares.
         {"placeholder for sprite", [](Json& l) { l[2]["sprite"] = "Icons/Upgrade.QuickHands"; }},
@@ -84,8 +97,8 @@ TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
 }
 
 TEST(LayoutCheck, ReadableTextIsNoIdentifier) {
-    for (const char* text : {"Close", "Level up! Wooden sword 1", "Day 1", "36/10", "Health 100 → 120", "e.g. Wood",
-                             "<b>TOOLS</b>"})
+    for (const char* text :
+         {"Close", "Level up! Wooden sword 1", "Day 1", "36/10", "Health 100 → 120", "e.g. Wood", "<b>TOOLS</b>"})
         EXPECT_FALSE(LayoutCheck::LooksLikeIdentifier(text)) << text;
     for (const char* text : {"DamageMultiplier", "Resource.Wood.Block", "  - CriticalChance", "Ui.Close"})
         EXPECT_TRUE(LayoutCheck::LooksLikeIdentifier(text)) << text;

@@ -27,9 +27,8 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
     const fs::path shot = folder / (std::string("Open.") + GetParam() + ".png");
     std::ostringstream out, err;
     const int code = Tolvar::Composition::RunProgram(
-        {"--data-dir", (temp.Path / "data").string(), "--frames", "200", "--size", "1280x720", "--fixed-step",
-         "--seed", "7", "--open", GetParam(), "--report", (temp.Path / "report.json").string(), "--screenshot",
-         shot.string()},
+        {"--data-dir", (temp.Path / "data").string(), "--frames", "200", "--size", "1280x720", "--fixed-step", "--seed",
+         "7", "--open", GetParam(), "--report", (temp.Path / "report.json").string(), "--screenshot", shot.string()},
         out, err);
     ASSERT_EQ(code, 0) << err.str();
     std::ifstream report(temp.Path / "report.json");
@@ -51,9 +50,9 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowOpened,
-                         ::testing::Values("Inventory", "Characteristics", "Storage", "Settings", "Shop",
-                                           "DailyReward", "Death", "Profile", "Upgrade", "Dialog", "AdvertiseOffer",
-                                           "BundleOffer", "NoAds", "PremiumOffer", "NotEnoughResources"),
+                         ::testing::Values("Inventory", "Characteristics", "Storage", "Settings", "Shop", "DailyReward",
+                                           "Death", "Profile", "Upgrade", "Dialog", "AdvertiseOffer", "BundleOffer",
+                                           "NoAds", "PremiumOffer", "NotEnoughResources"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace LayoutCheck {
 
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;
-    static Box Of(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()}; }
+    static Box Of(const nlohmann::json& j) {
+        return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+    }
     float Right() const { return x + w; }
     float Top() const { return y + h; }
     // Within `outer`, `slack` pixels of rounding allowed.
@@ -26,7 +28,8 @@ struct Box {
                Top() <= outer.Top() + slack;
     }
     bool Overlaps(const Box& o) const {
-        return std::min(Right(), o.Right()) - std::max(x, o.x) > 1.0f && std::min(Top(), o.Top()) - std::max(y, o.y) > 1.0f;
+        return std::min(Right(), o.Right()) - std::max(x, o.x) > 1.0f &&
+               std::min(Top(), o.Top()) - std::max(y, o.y) > 1.0f;
     }
 };
 
@@ -70,7 +73,8 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
             const std::string leaf = Name(row).substr(Name(row).rfind('/') + 1);
             if (!sprite.empty() && !options.sprites.count(sprite))
                 out.push_back("placeholder for sprite \"" + sprite + "\": " + Name(row));
-            else if (sprite.empty() && (leaf.find("Icon") != std::string::npos || leaf.find("Mark") != std::string::npos))
+            else if (sprite.empty() &&
+                     (leaf.find("Icon") != std::string::npos || leaf.find("Mark") != std::string::npos))
                 out.push_back("placeholder for an icon without a sprite: " + Name(row));
             continue;
         }
@@ -102,7 +106,8 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
         if (labels.size() != 1 || icon) continue;
         const Box drawn = Box::Of(labels.front()->at("textRect"));
         if (drawn.w <= 0) continue;
-        const float dx = (drawn.x + drawn.w / 2) - (box.x + box.w / 2), dy = (drawn.y + drawn.h / 2) - (box.y + box.h / 2);
+        const float dx = (drawn.x + drawn.w / 2) - (box.x + box.w / 2),
+                    dy = (drawn.y + drawn.h / 2) - (box.y + box.h / 2);
         if (std::abs(dx) > std::max(3.0f, box.w * 0.05f) || std::abs(dy) > std::max(3.0f, box.h * 0.12f))
             out.push_back("label not centred in its button: " + Name(*labels.front()) + " \"" +
                           labels.front()->value("text", "") + "\"");
