@@ -61,6 +61,11 @@ TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
          [](Json& l) {
              l[3]["textRect"] = {150, 90, 44, 20};
          }},
+        // The missing item's picture half out of the warning's panel.
+        {"image outside its panel",
+         [](Json& l) {
+             l[2]["rect"] = {90, 300, 64, 64};
+         }},
         // A title drawn at x = 0 with no panel behind it.
         {"text without a panel", [](Json& l) { l[1]["panel"] = nullptr; }},
         // The bag's panel from the screen's left edge, inside a phone's left inset.

@@ -1,4 +1,4 @@
-// Finds in the run report's "layout" what a player would see as broken: text outside its panel, a
+// Finds in the run report's "layout" what a player would see as broken: text or a picture outside its panel, a
 // panel outside the safe area, a button's label off its centre, two tappable buttons over each other,
 // a glyph the font lacks, an image that falls back to a plain square, and an identifier shown as text.
 // Each finding is one line naming the check and the widget's path.
@@ -71,6 +71,8 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
         if (kind == "image") {
             const std::string sprite = row.value("sprite", "");
             const std::string leaf = Name(row).substr(Name(row).rfind('/') + 1);
+            if (hasPanel && !rect.Inside(Box::Of(row.at("panel"))))
+                out.push_back("image outside its panel: " + Name(row));
             if (!sprite.empty() && !options.sprites.count(sprite))
                 out.push_back("placeholder for sprite \"" + sprite + "\": " + Name(row));
             else if (sprite.empty() &&
