@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "app/game/GameContext.hpp"
+#include "app/input/InputExtensions.hpp"
+#include "platform/di/Scope.hpp"
 #include "combat/CombatDatabaseReader.hpp"
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
@@ -51,7 +53,7 @@ namespace {
 constexpr const char* Usage =
     "usage: village [--data-dir DIR] [--seed N] [--headless] [--frames N] [--input FILE] [--profile]\n"
     "               [--size WxH] [--safe-area L,B,R,T] [--screenshot FILE] [--report FILE] [--scene NAME]\n"
-    "               [--clock TIME] [--fixed-step] [--check-data]\n"
+    "               [--clock TIME] [--fixed-step] [--open WINDOW] [--check-data]\n"
     "       village --help | --version\n"
     "  --data-dir DIR  where the game writes (default $XDG_DATA_HOME/voxel-village)\n"
     "  --seed N        seed of the shared random source\n"
@@ -68,6 +70,8 @@ constexpr const char* Usage =
     "  --profile       print the time per feature and per scene-load handler, costliest first\n"
     "  --scene NAME    start the scene NAME of data/scenes.json instead of the game: the developer\n"
     "                  scenes Constructor, BlockEditor, Generators\n"
+    "  --open WINDOW   a developer's look at a window: open the window of that registered name (\"Storage\")\n"
+    "                  as soon as the game has started\n"
     "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
 
 bool IsWholeNumber(const std::string& text) {
@@ -224,6 +228,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Input = Value(args, i);
         } else if (a == "--clock") {
             o.ClockStart = ParseClock(Value(args, i));
+        } else if (a == "--open") {
+            const std::string v = Value(args, i);
+            if (v.empty()) throw StartError("--open: needs a window name");
+            o.Open = v;
         } else if (a == "--scene") {
             const std::string v = Value(args, i);
             if (v.empty()) throw StartError("--scene: needs a scene name");
@@ -442,6 +450,9 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         if (!Voxels::VoxelWorldBehaviour::StartFailure().empty()) break;
         if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
             initializedAt = frames;
+            if (p.Opts.Open && app.GameInitialized())
+                Ecs::Input::InputExtensions::OpenDefferedWindow(
+                    app.ProjectScope().Resolve<Ecs::Input::InputContext>()->World, *p.Opts.Open);
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }

@@ -35,6 +35,8 @@ struct Options {
     std::optional<std::int64_t> ClockStart;
     // The scene entry to start instead of the first one (the developer scenes).
     std::optional<std::string> Scene;
+    // The window to open once the game has started (--open).
+    std::optional<std::string> Open;
     bool Profile = false;
     // A window run whose game time steps 1/60 s a frame, as a headless run's does, so its input script
     // plays the same however long the frames take to draw.

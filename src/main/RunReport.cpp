@@ -33,6 +33,7 @@
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
+#include "main/LayoutReport.hpp"
 #include "persistence/DailyRewardSave.hpp"
 #include "persistence/SettingsPresenter.hpp"
 #include "platform/di/Scope.hpp"
@@ -567,7 +568,7 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
     for (const char* key :
          {"bag", "storage", "statistics", "brains", "agents", "sounds", "tools", "upgrades", "settings"})
         report[key] = Json::object();
-    for (const char* key : {"windows", "quests", "structures", "resources", "blockedStructures", "bangs", "buttons"})
+    for (const char* key : {"windows", "quests", "structures", "resources", "blockedStructures", "bangs", "buttons", "layout"})
         report[key] = Json::array();
     report["player"] = nullptr;
     report["dailyRewards"] = nullptr;
@@ -586,6 +587,7 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["blockedStructures"] = BlockedStructures();
         report["bangs"] = Bangs(*game, world);
         report["buttons"] = Buttons();
+        report["layout"] = LayoutReport();
         report["statistics"] = Statistics(*game);
         report["brains"] = Brains();
         report["agents"] = Agents(world);

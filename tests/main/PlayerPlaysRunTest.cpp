@@ -285,7 +285,7 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
     Game().Get<Ecs::Game::Health>(Player()).Amount = 8.0;
     while (Report()["windows"].front() != "Death" && frames < frame + 30 * 60) Frame();
     RunTo(frames + 60);  // the window fades in
-    const std::optional<Vector2> close = ButtonAt("DeathView/Close");
+    const std::optional<Vector2> close = ButtonAt("DeathView/Safe/Panel/Close");
     ASSERT_TRUE(close) << "no death window";
     const Json fainted = Report();
     EXPECT_FALSE(fainted["player"]["alive"].get<bool>());
@@ -408,7 +408,7 @@ TEST_F(PlayerPlays, ASavedGameOfAFaintedPlayerStartsFaintedWithTheDeathWindowOpe
         EXPECT_FALSE(loaded["player"]["alive"].get<bool>());
         EXPECT_EQ(loaded["windows"], (Json{"Death", "Hud"}));
         RunTo(frames + 60);
-        const std::optional<Vector2> close = ButtonAt("DeathView/Close");
+        const std::optional<Vector2> close = ButtonAt("DeathView/Safe/Panel/Close");
         ASSERT_TRUE(close);
         Platform::Ui::EventSystem().Tap(*close);
         RunTo(frames + 3 * 60);

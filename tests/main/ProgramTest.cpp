@@ -106,7 +106,7 @@ TEST(ProgramTest, HeadlessRunWritesWhatItEndedWithToItsReport) {
     for (const auto& [key, value] : json.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"agentPositions", "agents", "analytics", "analyticsEvents", "bag",
                                               "bangs", "blockedStructures", "brains", "buttons", "camera",
-                                              "dailyRewards", "frames", "hudMessages", "hudOffers",
+                                              "dailyRewards", "frames", "hudMessages", "hudOffers", "layout",
                                               "notifications", "player", "quests", "resources", "scene", "settings",
                                               "sounds", "statistics", "storage", "structures", "tools", "upgrades",
                                               "windows"}));

@@ -237,7 +237,7 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     const WindowRun run = Window(input, 470, "tutorial-house-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"UpgradeStructure", "Hud"}));
-    const auto purchase = ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Purchase");
+    const auto purchase = ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Safe/Panel/Purchase");
     ASSERT_TRUE(purchase) << run.Report["buttons"];
     const float px = purchase->x, py = static_cast<float>(run.Frame.Height) - purchase->y;  // from the top
 

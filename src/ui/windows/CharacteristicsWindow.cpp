@@ -7,6 +7,7 @@
 
 #include "app/game/GameContext.hpp"
 #include "foundation/extensions/EnumNames.hpp"
+#include "game/world/GameExtensions.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/scene/Clone.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -84,16 +85,36 @@ CharacteristicsPresenter::CharacteristicsPresenter() {
 
 CharacteristicsModel::CharacteristicsModel(std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows,
                                            std::shared_ptr<CharacteristicsPresenter> presenter,
-                                           std::shared_ptr<PlayerCharacteristics> characteristics)
-    : _windows(std::move(windows)), _presenter(std::move(presenter)), _characteristics(std::move(characteristics)) {}
+                                           std::shared_ptr<PlayerCharacteristics> characteristics,
+                                           std::shared_ptr<Tolvar::Localization::ILocalization> localization)
+    : _windows(std::move(windows)),
+      _presenter(std::move(presenter)),
+      _characteristics(std::move(characteristics)),
+      _localization(std::move(localization)) {}
 
 void CharacteristicsModel::OnOpen() {
     const PlayerCharacteristics& sheet = *_characteristics;
+    // A player reads a characteristic by its localized name ("Characteristic.<name>"), a tool by its
+    // item's; the identifier stays where the table has no text for it.
+    auto name = [this](ECharacteristic id) {
+        std::string text;
+        const std::string word(EnumToString(id));
+        if (_localization &&
+            _localization->TryGet(Tolvar::Localization::LocalizationId::Create("Characteristic", word), text))
+            return text;
+        return word;
+    };
+    auto toolName = [this](const Ecs::Game::ItemId& item) {
+        std::string text;
+        if (_localization && _localization->TryGet(Ecs::Game::GameExtensions::Localization(item, "Name"), text))
+            return text;
+        return item.ToString();
+    };
     std::vector<Line> lines = _presenter->Properties.Value();
     lines.clear();
     for (std::size_t i = 0; i < Ecs::Game::CharacteristicCount; ++i) {
         const auto id = static_cast<ECharacteristic>(i);
-        lines.emplace_back(EnumToString(id), F2(sheet.Get(id)));
+        lines.emplace_back(name(id), F2(sheet.Get(id)));
     }
     const auto tools = Tools(sheet);
     lines.emplace_back("<B>REAL DAMAGE</B>", "");
@@ -102,8 +123,17 @@ void CharacteristicsModel::OnOpen() {
         lines.emplace_back(fmt::format("  - {0}", EnumToString(instrument)), F2(terms.Power()));
         lines.emplace_back(" " + PowerString(terms), F2(terms.Power()));
     }
-    lines.emplace_back("PP - PlayerProduction, TD - ToolDamage, PPM - PlayerProductionMultiplier", "");
-    lines.emplace_back("TDM - ToolDamageMultiplier PD - PlayerDamage, PDM - DamageMultiplier", "");
+    auto legend = [this](std::string_view key, std::string fallback) {
+        std::string text;
+        if (_localization &&
+            _localization->TryGet(
+                Tolvar::Localization::LocalizationId::Create("Window", "Characteristics", "Legend", key), text))
+            return text;
+        return fallback;
+    };
+    lines.emplace_back(legend("Production", "PP - PlayerProduction, TD - ToolDamage, PPM - PlayerProductionMultiplier"),
+                       "");
+    lines.emplace_back(legend("Damage", "TDM - ToolDamageMultiplier PD - PlayerDamage, PDM - DamageMultiplier"), "");
 
     // Sorted by id text for the same reason as the tools.
     std::vector<std::pair<std::string, int>> upgrades;
@@ -117,11 +147,11 @@ void CharacteristicsModel::OnOpen() {
     const double cooldown = sheet.Get(ECharacteristic::CooldownReduction);
     const double productionCooldown = sheet.Get(ECharacteristic::ProductionCooldownReduction);
     for (const auto& [instrument, tool] : tools) {
-        lines.emplace_back(fmt::format("{0} -> {1}", EnumToString(instrument), tool->Id.ToString()), "");
+        lines.emplace_back(fmt::format("{0} -> {1}", EnumToString(instrument), toolName(tool->Id)), "");
         const double reduction = instrument == EInstrumentType::Bow ? cooldown : productionCooldown;
         lines.emplace_back("  - <b>DPS</b>", F2(tool->Dps(static_cast<float>(reduction))));
         for (const ECharacteristic id : Ecs::Game::ToolCharacteristics::Base)
-            lines.emplace_back(fmt::format("  - {0}", EnumToString(id)), F2(tool->Get(id)));
+            lines.emplace_back(fmt::format("  - {0}", name(id)), F2(tool->Get(id)));
     }
     _presenter->Properties.SetValue(std::move(lines));
 }
@@ -269,9 +299,9 @@ void Register(Platform::Di::ContainerBuilder& builder, const std::string& addres
                                                           r.Owner().TryResolve<Ecs::Game::Analytics::IUiAnalytics>());
         },
         [](Resolver& r) {
-            return std::make_shared<CharacteristicsModel>(r.Resolve<Ecs::Quendle::ArchWindowsController>(),
-                                                          r.Resolve<CharacteristicsPresenter>(),
-                                                          r.Resolve<PlayerCharacteristics>());
+            return std::make_shared<CharacteristicsModel>(
+                r.Resolve<Ecs::Quendle::ArchWindowsController>(), r.Resolve<CharacteristicsPresenter>(),
+                r.Resolve<PlayerCharacteristics>(), r.Owner().TryResolve<Tolvar::Localization::ILocalization>());
         });
     Ext::RegisterWindow<CharacteristicsWindow>(builder, "Characteristics");
 }

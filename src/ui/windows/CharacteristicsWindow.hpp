@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/SoundContext.hpp"
+#include "foundation/localization/LocalizationProvider.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/AnalyticsContracts.hpp"
 #include "platform/di/Scope.hpp"
@@ -33,7 +34,8 @@ class CharacteristicsModel {
 public:
     CharacteristicsModel(std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows,
                          std::shared_ptr<CharacteristicsPresenter> presenter,
-                         std::shared_ptr<Ecs::Game::PlayerCharacteristics> characteristics);
+                         std::shared_ptr<Ecs::Game::PlayerCharacteristics> characteristics,
+                         std::shared_ptr<Tolvar::Localization::ILocalization> localization = nullptr);
 
     // Rebuilds the sheet and fires Properties. KeyNotFoundException for a tool lacking a base value;
     // ArgumentOutOfRangeException ("instrument") for a tool that is neither a gathering tool nor a weapon.
@@ -44,6 +46,7 @@ private:
     std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
     std::shared_ptr<CharacteristicsPresenter> _presenter;
     std::shared_ptr<Ecs::Game::PlayerCharacteristics> _characteristics;
+    std::shared_ptr<Tolvar::Localization::ILocalization> _localization;
 };
 
 // One line of the sheet.

@@ -1,0 +1,170 @@
+// Every window the game opens, laid out on the screens a player plays on, passes the layout check
+// (tests/support/LayoutCheck.hpp): the running game's report lists what each widget shows and where.
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/game/GameContext.hpp"
+#include "app/input/InputExtensions.hpp"
+#include "game/world/GameComponents.hpp"
+#include "game/world/WorldComponents.hpp"
+#include "main/Application.hpp"
+#include "main/LayoutReport.hpp"
+#include "main/RunReport.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/PlayerLoop.hpp"
+#include "platform/di/Scope.hpp"
+#include "platform/files/ResourceStore.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "support/LayoutCheck.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+using namespace Tolvar::Composition;
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct ScreenShape {
+    const char* name;
+    Platform::Vector2 size;
+    Platform::Rect safe;
+};
+
+const ScreenShape Shapes[] = {
+    {"1280x720", {1280, 720}, {0, 0, 1280, 720}},
+    {"1920x1080", {1920, 1080}, {0, 0, 1920, 1080}},
+    // A phone held sideways: the notch on the left, the home bar at the bottom.
+    {"2400x1080", {2400, 1080}, {110, 40, 2400 - 110 - 60, 1080 - 40}},
+    {"1080x2400", {1080, 2400}, {0, 60, 1080, 2400 - 60 - 110}},
+};
+
+std::set<std::string> SheetSprites() {
+    std::set<std::string> names;
+    const auto bytes = Platform::Files::ResourceStore::Default().Load("Art/UiSprites.json");
+    if (!bytes) return names;
+    const Json sheet = Json::parse(bytes->begin(), bytes->end());
+    for (const auto& [name, rect] : sheet.at("sprites").items()) names.insert(name);
+    return names;
+}
+
+class LayoutRun : public ::testing::TestWithParam<ScreenShape> {
+protected:
+    void SetUp() override { Restart(); }
+    void Restart() {
+        app.reset();
+        frames = 0;
+        dataDir.emplace();
+        Platform::Ui::Screen::Set(GetParam().size, GetParam().safe);
+        app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
+                                            false);
+        app->Start(InputScript::Parse("", "script"));
+        while (!app->GameInitialized() && frames < 120) Frame();
+        ASSERT_TRUE(app->GameInitialized());
+        RunTo(frames + 60);
+    }
+    void TearDown() override {
+        app.reset();
+        Platform::Ui::Screen::Reset();
+    }
+    void Frame() {
+        app->RunFrame();
+        ++frames;
+    }
+    void RunTo(int frame) {
+        while (frames < frame) Frame();
+    }
+    Ecs::World& Input() const { return app->ProjectScope().Resolve<Ecs::Input::InputContext>()->World; }
+    std::vector<std::string> OpenWindows() const {
+        return Json::parse(BuildRunReport(*app, app->Recorder(), frames))["windows"].get<std::vector<std::string>>();
+    }
+    std::vector<std::string> Check() const {
+        LayoutCheck::Options options;
+        const Platform::Rect s = GetParam().safe;
+        options.safeArea = {s.x, s.y, s.width, s.height};
+        options.sprites = SheetSprites();
+        options.panelless = {"Hud"};
+        return LayoutCheck::Findings(LayoutReport(), options);
+    }
+
+    Platform::TestLogSink log;
+    Platform::ScopedLogSink scopedLog{log};
+    std::optional<TempFolder> dataDir;
+    std::unique_ptr<Application> app;
+    int frames = 0;
+};
+
+// A window as the game opens it: by name, for a structure (built or not) when it belongs to one.
+struct WindowCase {
+    const char* window;
+    const char* structure = nullptr;
+    bool built = true;
+};
+
+const WindowCase Windows[] = {
+    {"Hud"},
+    {"Inventory"},
+    {"Characteristics"},
+    {"Storage"},
+    {"Settings"},
+    {"Shop"},
+    {"DailyReward"},
+    {"Death"},
+    {"Profile"},
+    {"Upgrade"},
+    {"Dialog"},
+    {"AdvertiseOffer"},
+    {"BundleOffer"},
+    {"NoAds"},
+    {"PremiumOffer"},
+    {"NotEnoughResources"},
+    {"Manufacture", "Manufacture.Workshop"},
+    {"Forge", "Manufacture.Forge"},
+    {"UpgradeStructure", "Manufacture.Forge", false},
+};
+
+// Faults the check still finds, by window and check, until their windows are mended. The offers and
+// the warning open here without an offer or a missing item, so their one drawer has no item to show.
+const std::set<std::pair<std::string, std::string>> StillOpen = {
+    {"AdvertiseOffer", "placeholder for an icon without a sprite"},
+    {"BundleOffer", "placeholder for an icon without a sprite"},
+    {"NotEnoughResources", "placeholder for an icon without a sprite"},
+};
+
+TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
+    for (const WindowCase& c : Windows) {
+        SCOPED_TRACE(c.window);
+        Restart();
+        if (c.structure) {
+            Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+            const auto id = Ecs::Game::StructureId::Parse(c.structure);
+            Ecs::Entity structure = Ecs::Entity::Null;
+            Ecs::QueryDescription query;
+            query.WithAll<Ecs::Game::StructurePoint>();
+            game.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
+                if (point.Id == id) structure = e;
+            });
+            ASSERT_NE(structure, Ecs::Entity::Null);
+            if (c.built) game.Get<Ecs::Game::EStructureState>(structure) = Ecs::Game::EStructureState::Built;
+            const Ecs::Entity request =
+                c.built ? Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window))
+                        : Ecs::Input::InputExtensions::OpenPopUpWindow(Input(), c.window);
+            Input().Add(request, id);
+            Input().Add(request, game.Reference(structure));
+        } else if (std::string(c.window) != "Hud") {
+            Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
+        }
+        RunTo(frames + 60);
+        ASSERT_EQ(OpenWindows().front(), c.window);
+        for (const std::string& finding : Check()) {
+            const std::string check = finding.substr(0, finding.find(':'));
+            if (!StillOpen.count({c.window, check})) ADD_FAILURE() << finding;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun, ::testing::ValuesIn(Shapes),
+                         [](const auto& info) { return std::string("Screen") + info.param.name; });
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Each window opened on the shipped village at 1280 x 720 (`village --open NAME`), its frame kept in
+// the build folder (screenshots/Open.<name>.png) to be looked at: the window is on top of the HUD and its
+// panel's light border frames the content.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include "main/Program.hpp"
+#include "support/TempFolder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowOpened : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    TempFolder temp;
+    const fs::path folder = fs::path(VV_SCREENSHOT_DIR);
+    fs::create_directories(folder);
+    const fs::path shot = folder / (std::string("Open.") + GetParam() + ".png");
+    std::ostringstream out, err;
+    const int code = Tolvar::Composition::RunProgram(
+        {"--data-dir", (temp.Path / "data").string(), "--frames", "200", "--size", "1280x720", "--fixed-step", "--seed",
+         "7", "--open", GetParam(), "--report", (temp.Path / "report.json").string(), "--screenshot", shot.string()},
+        out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    std::ifstream report(temp.Path / "report.json");
+    const auto windows = nlohmann::json::parse(report).at("windows");
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.front(), GetParam());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    // Somewhere across the middle row a light border pixel next to the panel's dark inside.
+    int edges = 0;
+    for (int x = 0; x + 3 < w; ++x) {
+        const stbi_uc* p = &pixels[(static_cast<std::size_t>(h / 2) * w + x) * 4];
+        const stbi_uc* q = p + 3 * 4;
+        if (p[0] > 150 && p[1] > 150 && p[2] > 150 && q[0] < 80 && q[1] < 80 && q[2] < 90) ++edges;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(edges, 0) << "no light panel border on the middle row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowOpened,
+                         ::testing::Values("Inventory", "Characteristics", "Storage", "Settings", "Shop", "DailyReward",
+                                           "Death", "Profile", "Upgrade", "Dialog", "AdvertiseOffer", "BundleOffer",
+                                           "NoAds", "PremiumOffer", "NotEnoughResources"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
