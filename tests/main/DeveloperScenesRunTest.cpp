@@ -30,6 +30,7 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "support/TempFolder.hpp"
+#include "support/ShippedBlocks.hpp"
 #include "voxels/BlockListFile.hpp"
 #include "voxels/ChunkSource.hpp"
 #include "voxels/VoxelRaycast.hpp"
@@ -51,18 +52,6 @@ int Village(const std::vector<std::string>& args, std::string* output = nullptr)
     if (output) *output = out.str() + err.str();
     EXPECT_EQ(err.str(), "") << out.str();
     return code;
-}
-
-std::vector<Voxels::Block> ShippedBlocks() {
-    const auto bytes = *Platform::Files::ResourceStore::Default().Load("Voxels/Blocks.json");
-    return Voxels::BlockListFile::FromJson(std::string(bytes.begin(), bytes.end())).Blocks;
-}
-
-// The shapes the shipped blocks name, loaded as the game's world loads them.
-std::shared_ptr<Voxels::BlocksDatabase> ShippedShapes() {
-    auto database = std::make_shared<Voxels::BlocksDatabase>();
-    Voxels::PrepareBlocks(*database, ShippedBlocks(), Platform::Files::ResourceStore::Default());
-    return database;
 }
 
 // A level read back with the game's reader into a world of the shipped blocks.

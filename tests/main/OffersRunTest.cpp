@@ -186,7 +186,9 @@ TEST_F(OffersRun, TheStarterBoughtInTheShopGivesWayToTheNextBundleAtTheShopsNext
     const int stone = Stored("Resource.Stone.Block"), iron = Stored("Resource.Iron.Ingot");
     Stop();
 
-    const fs::path script = dataDir.Path / "bundle.input", report = dataDir.Path / "bundle.json";
+    // The script and the report stay out of the data directory, where the program refuses a report.
+    TempFolder outside;
+    const fs::path script = outside.Path / "bundle.input", report = outside.Path / "bundle.json";
     std::ofstream(script) << fmt::format(
         "200 tap {0} {1}   # the shop\n"
         "260 tap {2} {3}   # the Starter, 50 crystals\n"
@@ -198,7 +200,7 @@ TEST_F(OffersRun, TheStarterBoughtInTheShopGivesWayToTheNextBundleAtTheShopsNext
     const int code = RunProgram(VV_VILLAGE_PROGRAM,
                                 {"--headless", "--data-dir", dataDir.Path.string(), "--frames", "600", "--input",
                                  script.string(), "--report", report.string()},
-                                (dataDir.Path / "bundle.log").string());
+                                (outside.Path / "bundle.log").string());
     ASSERT_EQ(code, 0);
     std::ifstream in(report);
     const Json run = Json::parse(in);

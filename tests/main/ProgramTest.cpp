@@ -653,10 +653,13 @@ TEST(ProgramTest, DataCheckFailsOnATutorialArrowPointerTypeNoShippedWidgetAnswer
     fs::copy(ShippedData(), data, fs::copy_options::recursive);
     const fs::path view = data / "views" / "Window.Upgrade.json";
     std::string text = Read(view);
-    const std::string arrow = ",\n       \"tutorialArrow\": \"upgradeArrow\"";
-    const std::size_t at = text.find(arrow);
+    // The field and the comma before it, however the view is indented.
+    const std::string arrow = "\"tutorialArrow\": \"upgradeArrow\"";
+    const std::size_t field = text.find(arrow);
+    ASSERT_NE(field, std::string::npos);
+    const std::size_t at = text.rfind(',', field);
     ASSERT_NE(at, std::string::npos);
-    text.erase(at, arrow.size());
+    text.erase(at, field + arrow.size() - at);
     Write(view, text);
     DataDirOverride override(data);
     const Result broken = RunVillage({"--check-data"});

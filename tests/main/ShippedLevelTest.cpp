@@ -21,6 +21,7 @@
 #include "platform/core/Quaternion.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "support/TempFolder.hpp"
+#include "support/ShippedBlocks.hpp"
 #include "voxels/BlockListFile.hpp"
 #include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorld.hpp"
@@ -35,18 +36,14 @@ using Voxels::int3;
 // walkable area see it: every block is solid.
 struct ShippedLevel final : Platform::Physics::ITerrain {
     ShippedLevel()
-        : Database(std::make_shared<Voxels::BlocksDatabase>()),
-          Pallete(std::make_shared<Voxels::Pallete>(Database, Blocks())),
+        : Database(ShippedShapes()),
+          Pallete(std::make_shared<Voxels::Pallete>(Database, ShippedBlocks())),
           World(Database, {16, 16, 16}, Pallete, std::make_shared<Voxels::VoxelRenderingQueue>()) {
         const auto bytes = *Platform::Files::ResourceStore::Default().Load("Voxels/Level.vox");
         std::vector<std::string> names;
         const auto records = Voxels::VoxelSaveController::Load(World, std::span<const uint8_t>(bytes), names);
         for (const auto& [coordinate, record] : records)
             Voxels::LoadChunkGeneratorBehaviour::Fill(*World.CreateChunkAt(coordinate), record, names, *Pallete);
-    }
-    static std::vector<Voxels::Block> Blocks() {
-        const auto bytes = *Platform::Files::ResourceStore::Default().Load("Voxels/Blocks.json");
-        return Voxels::BlockListFile::FromJson(std::string(bytes.begin(), bytes.end())).Blocks;
     }
     bool IsSolid(Platform::int3 cell) const override {
         if (cell.y < 0 || cell.y >= 16) return false;
