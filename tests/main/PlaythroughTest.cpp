@@ -4,6 +4,7 @@
 // report byte for byte, and a run split across a quit and a restart on the same data directory ends
 // with the same quests, storage, structures, locks and "!" markers.
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -221,6 +222,51 @@ TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructu
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));
+
+// Item id -> what the bag and the storage of a report hold together.
+std::map<std::string, double> Totals(const Json& report) {
+    std::map<std::string, double> totals;
+    for (const char* key : {"bag", "storage"})
+        for (const auto& [item, quantity] : report[key].items()) totals[item] += quantity.get<double>();
+    return totals;
+}
+
+// The Boars quest drops its leather when the third boar is down and is claimed later at the elder. A
+// quit after the leather was picked up and before the claim, then a restart that walks about the
+// elder where a second drop would lie: the quest gives nothing again, so the bag and the storage hold
+// what they held at the quit.
+class QuestRewardRestart : public Playthrough {};
+
+TEST_P(QuestRewardRestart, ARestartBetweenTheDropAndTheClaimGivesNothingAgain) {
+    constexpr int PickedUp = 20570;  // the leather is in the bag, the claim comes at 20619
+    const fs::path dataDir = Start("reward");
+    ASSERT_FALSE(dataDir.empty());
+    const VillageRun before = Play(dataDir, script, PickedUp, "before");
+    ASSERT_EQ(before.Code, 0) << before.Log;
+    const Json quit = Json::parse(before.Report);
+    ASSERT_EQ(ById(quit["quests"]).at("Quest.Elder.Boars")["state"], "Completed");
+    ASSERT_GE(quit["bag"].value("Resource.Leather", 0.0), 2.0);
+
+    // Rings of growing size around where the player stands, as a player looking for the drop.
+    std::ostringstream walk;
+    int frame = 60;
+    for (int ring = 1; ring <= 3; ++ring)
+        for (int k = 0; k < 8; ++k) {
+            const double angle = 2.0 * 3.141592653589793 * k / 8.0;
+            walk << frame << "-" << frame + 12 * ring - 1 << " joystick " << std::cos(angle) << " " << std::sin(angle)
+                 << "\n";
+            frame += 12 * ring;
+        }
+    const fs::path around = temp.Path / "around.input";
+    WriteFile(around, walk.str());
+    const VillageRun after = Play(dataDir, around, 700, "after");
+    ASSERT_EQ(after.Code, 0) << after.Log;
+    const Json restarted = Json::parse(after.Report);
+    EXPECT_EQ(ById(restarted["quests"]).at("Quest.Elder.Boars")["state"], "Completed");
+    EXPECT_EQ(Totals(quit), Totals(restarted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Elder, QuestRewardRestart, ::testing::Values("elder"));
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
     EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),
