@@ -60,8 +60,7 @@ void PlayerSave::Data::Serialize(Tolvar::Serialization::NetDataWriter& writer) {
 
 void PlayerSave::Data::Deserialize(Tolvar::Serialization::NetDataReader& reader) {
     const std::uint8_t version = reader.GetByte();
-    if (version != Version && version != 0)
-        throw PlayerSaveException(fmt::format("Unsupported version: {0}", version));
+    if (version != Version && version != 0) throw PlayerSaveException(fmt::format("Unsupported version: {0}", version));
     reader.GetByte();
     const float health = version == 0 ? static_cast<float>(reader.GetUInt()) : ToStored(reader.GetFloat());
     const bool alive = reader.GetByte() == 1;
@@ -107,9 +106,10 @@ Platform::Task<> PlayerSave::Load(IData& data) {
     _game.Set(player, Health{amount, maximum});
     if (!InLevel(record.Position)) {
         // A damaged position would stay for good (saved back every run): the start marker instead.
-        Platform::Log::Warning(fmt::format("The saved player position ({}, {}, {}) is outside the level: the "
-                                           "player starts at the start marker",
-                                           record.Position.x, record.Position.y, record.Position.z));
+        Platform::Log::Warning(
+            fmt::format("The saved player position ({}, {}, {}) is outside the level: the "
+                        "player starts at the start marker",
+                        record.Position.x, record.Position.y, record.Position.z));
         co_return;
     }
     _game.Set(player, Position{record.Position});
