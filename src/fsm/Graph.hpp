@@ -149,6 +149,21 @@ public:
     virtual void Execute(Entity brain) = 0;
 };
 
+// An action that gives the player something (a reward). A quest brain gives each of these once: a
+// restart re-enters the quest's graph and would otherwise give it again. The key is its place in the
+// graph (node, list, index), set when the graph is read.
+class IGivingAction : public IFsmAction {
+public:
+    // The keys a quest brain has given, each followed by ';', as a text of its blackboard (saved).
+    static constexpr const char* GivenVariable = "#Given";
+
+    std::string GivenKey;
+
+protected:
+    // False when this quest brain gave at this key before; otherwise notes it (other brains give freely).
+    bool TakeGiving(Entity brain) const;
+};
+
 using ActionList = std::vector<std::shared_ptr<IFsmAction>>;
 
 class StartNode : public INode {

@@ -384,7 +384,11 @@ ActionList FieldReader::Actions(const char* name) {
     ActionList out;
     if (!f) return out;
     if (!f->is_array()) Fail(fmt::format("field '{}' must be a list of actions", name));
-    for (const Json& item : *f) out.push_back(_state->Object<IFsmAction>(item, NodeKind::Action, "an action"));
+    for (const Json& item : *f) {
+        out.push_back(_state->Object<IFsmAction>(item, NodeKind::Action, "an action"));
+        if (auto* giving = dynamic_cast<IGivingAction*>(out.back().get()))
+            giving->GivenKey = fmt::format("{}.{}.{}", _state->Node ? _state->Node->Id : 0, name, out.size() - 1);
+    }
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The "Player" record: the player's health (whole units), whether it is alive, and where it stands.
+// The "Player" record: the player's health, whether it is alive, and where it stands.
 // Loading puts the player back there with the camera cut over, not eased: the follow camera is
 // switched off for one frame around the teleport.
 //
@@ -18,13 +18,14 @@ namespace Ecs::Game::Save {
 class PlayerSave final : public ISaveHandler, public ILoadHandler {
 public:
     static constexpr const char* Key = "Player";
-    static constexpr std::uint8_t Version = 0;
+    // 1 keeps the health as a float; 0 (read too) kept it in whole units, so 92.5 came back as 92.
+    static constexpr std::uint8_t Version = 1;
 
     class Data final : public Tolvar::Serialization::IBinarySerializableObject {
     public:
         // Written as 0 and ignored when read: the level lives in the experience item.
         std::uint8_t Level = 0;
-        std::uint32_t Health = 0;
+        float Health = 0.0f;
         bool Alive = false;
         Platform::Vector3 Position{};
 
@@ -39,8 +40,13 @@ public:
     // Completes one frame after the player was moved.
     Platform::Task<> Load(IData& data) override;
 
-    // The health amount as stored: cut to a whole number, 0 for a negative or NaN amount.
-    static std::uint32_t ToStored(double amount);
+    // A finite position inside the level's walkable box (a sane range without a level); any other
+    // saved position loads as the start marker's, with a warning.
+    static bool InLevel(Platform::Vector3 position);
+    static constexpr float FarAway = 100000.0f;
+
+    // The health amount as stored: 0 for a negative or NaN amount, at most the largest float.
+    static float ToStored(double amount);
 
 private:
     World& _game;

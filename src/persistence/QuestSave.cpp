@@ -11,6 +11,7 @@
 #include "fsm/Blackboard.hpp"
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/FsmResources.hpp"
+#include "fsm/Graph.hpp"
 #include "platform/core/Log.hpp"
 
 namespace Ecs::Game::Save {
@@ -61,7 +62,14 @@ void QuestSave::Data::Serialize(Tolvar::Serialization::NetDataWriter& writer) {
     for (const Variable& variable : Variables)
         if (variable.Name.size() >= 256)
             throw QuestSaveException(fmt::format("The variable name '{}' is longer than 255 bytes", variable.Name));
-    writer.Put(Version);
+    CheckCount(Given.size(), 0xFF, "quests with given rewards");
+    for (const auto& [quest, given] : Given)
+        if (given.size() >= 256)
+            throw QuestSaveException(fmt::format("The given rewards '{}' are longer than 255 bytes", given));
+    // Without given rewards the record keeps its first form byte for byte: the save's padding draws
+    // from the shared random source, so a longer record would change the play after every save.
+    const std::uint8_t version = Given.empty() ? 0 : Version;
+    writer.Put(version);
     writer.Put(static_cast<std::uint16_t>(Complete.size()));
     for (const QuestId& id : Complete) DoubleIdExtensions::PutId(writer, id);
     writer.Put(static_cast<std::uint8_t>(Active.size()));
@@ -77,11 +85,17 @@ void QuestSave::Data::Serialize(Tolvar::Serialization::NetDataWriter& writer) {
         writer.PutStringByte(variable.Name);
         writer.Put(variable.Value);
     }
+    if (version == 0) return;
+    writer.Put(static_cast<std::uint8_t>(Given.size()));
+    for (const auto& [quest, given] : Given) {
+        DoubleIdExtensions::PutId(writer, quest);
+        writer.PutStringByte(given);
+    }
 }
 
 void QuestSave::Data::Deserialize(Tolvar::Serialization::NetDataReader& reader) {
     const std::uint8_t version = reader.GetByte();
-    if (version != Version)
+    if (version != Version && version != 0)
         throw QuestSaveException(fmt::format("Invalid version {0} but expected {1}", version, Version));
     std::vector<QuestId> complete(ReadCount(reader, reader.GetUShort(), "rewarded quests"));
     for (QuestId& id : complete) id = ReadId<QuestId>(reader);
@@ -98,10 +112,19 @@ void QuestSave::Data::Deserialize(Tolvar::Serialization::NetDataReader& reader) 
         variable.Name = reader.GetStringByte();
         variable.Value = reader.GetDouble();
     }
+    std::vector<std::pair<QuestId, std::string>> given;
+    if (version >= 1) {
+        given.resize(ReadCount(reader, reader.GetByte(), "quests with given rewards"));
+        for (auto& [quest, keys] : given) {
+            quest = ReadId<QuestId>(reader);
+            keys = reader.GetStringByte();
+        }
+    }
     Complete = std::move(complete);
     Active = std::move(active);
     Structures = std::move(structures);
     Variables = std::move(variables);
+    Given = std::move(given);
 }
 
 QuestSave::QuestSave(std::shared_ptr<QuestHub> hub) : _hub(std::move(hub)) {}
@@ -141,6 +164,9 @@ void QuestSave::Save(IData& data) {
             record.Structures.emplace_back(quest, *structure);
         for (const Fsm::BlackboardReference& reference : Fsm::FsmResources::GetVariablesToRemember(brain))
             record.Variables.push_back({quest, reference.Variable, ReadNumber(brain, reference.Variable)});
+        std::string given;
+        if (Fsm::BlackboardOf(brain).TryGetValue(Fsm::IGivingAction::GivenVariable, given) && !given.empty())
+            record.Given.emplace_back(quest, std::move(given));
     }
     data.Set(Key, record);
 }
@@ -159,6 +185,8 @@ Platform::Task<> QuestSave::Load(IData& data) {
             }
         for (const Variable& variable : record.Variables)
             if (variable.Quest == quest) WriteNumber(brain, variable.Name, variable.Value);
+        for (const auto& [owner, given] : record.Given)
+            if (owner == quest) Fsm::BlackboardOf(brain).Set(Fsm::IGivingAction::GivenVariable, given);
     }
     for (const QuestId& quest : record.Active) _hub->Run(quest);
 }

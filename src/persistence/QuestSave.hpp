@@ -22,7 +22,7 @@ namespace Ecs::Game::Save {
 class QuestSave final : public ISaveHandler, public ILoadHandler, public IFreshHandler {
 public:
     static constexpr const char* Key = "Quests";
-    static constexpr std::uint8_t Version = 0;
+    static constexpr std::uint8_t Version = 1;  // 0 is read too: it has no given rewards
 
     struct Variable {
         QuestId Quest{};
@@ -37,8 +37,11 @@ public:
         std::vector<QuestId> Active;
         std::vector<std::pair<QuestId, StructureId>> Structures;
         std::vector<Variable> Variables;
+        // Per active quest, the rewards its graph has given (the keys of its brain's given text), so a
+        // restart before the claim does not give them again.
+        std::vector<std::pair<QuestId, std::string>> Given;
 
-        // At most 65535 rewarded and 255 of each other list, names under 256 bytes: more fails the write
+        // At most 65535 rewarded and 255 of each other list, names and given texts under 256 bytes: more fails the write
         // before anything is written.
         void Serialize(Tolvar::Serialization::NetDataWriter& writer) override;
         // A failing read (version, cut short) leaves the record as it was.

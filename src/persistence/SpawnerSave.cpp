@@ -108,6 +108,27 @@ void SpawnerSave::Save(IData& data) {
             }
         }
     }
+    // A child killed or spent but not yet despawned is in no queue: it waits its whole cooldown from
+    // now, or a restart in the seconds after a kill brings it straight back.
+    EntityPooledList& dead = GameExtensions::GetEntitiesWith<Dead>(_game);
+    {
+        PooledListGuard guard(dead);
+        for (Entity entity : dead.List()) {
+            const EntityReference* parent = _game.TryGet<EntityReference>(entity);
+            const SceneUid* uid = _game.TryGet<SceneUid>(entity);
+            const Prefab* prefab = _game.TryGet<Prefab>(entity);
+            if (!parent || !uid || !prefab || uid->_index == 0 || !_game.IsAlive(*parent)) continue;
+            const Spawner* spawner = _game.TryGet<Spawner>(parent->Entity);
+            const SceneUid* owner = _game.TryGet<SceneUid>(parent->Entity);
+            if (!spawner || !owner || owner->_value != uid->_value) continue;
+            const auto spawn = std::find_if(spawner->Entries.begin(), spawner->Entries.end(),
+                                            [&](const SpawnRecord& entry) { return entry.Prefab.Id == prefab->Id; });
+            if (spawn == spawner->Entries.end()) continue;
+            record.Spawners.push_back(*owner);
+            record.Entries.push_back(
+                SpawnEntry{spawn->Prefab, *uid, spawn->Cooldown < 0.0f ? SpawnEntry::Never : spawn->Cooldown});
+        }
+    }
     data.Set(Key, record);
 }
 

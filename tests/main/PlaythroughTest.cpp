@@ -9,6 +9,7 @@
 // start from copies of its data directories instead of each playing the scripts before theirs again.
 // Run alone, a test plays what it needs itself.
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -277,6 +278,56 @@ TEST(PlaythroughEnds, DISABLED_PlayEveryScript) {
         WriteFile(kept / name / "ended", "");
     }
 }
+
+// Item id -> what the bag and the storage of a report hold together.
+std::map<std::string, double> Totals(const Json& report) {
+    std::map<std::string, double> totals;
+    for (const char* key : {"bag", "storage"})
+        for (const auto& [item, quantity] : report[key].items()) totals[item] += quantity.get<double>();
+    return totals;
+}
+
+// The Boars quest drops its leather when the third boar is down and is claimed later at the elder. A
+// quit after the leather was picked up and before the claim, then a restart that walks about the
+// elder where a second drop would lie: the quest gives nothing again, so the bag and the storage hold
+// what they held at the quit.
+class QuestRewardRestart : public Playthrough {};
+
+TEST_P(QuestRewardRestart, ARestartBetweenTheDropAndTheClaimGivesNothingAgain) {
+    // The leather is in the bag once the player stands at the elder again: a little before the last tap
+    // on the elder's button, which the recorded script marks.
+    const std::string text = ReadFile(script);
+    const std::size_t mark = text.rfind("tap", text.rfind("# the elder's button"));
+    ASSERT_NE(mark, std::string::npos);
+    const int PickedUp = std::stoi(text.substr(text.rfind('\n', mark) + 1)) - 20;
+    const fs::path dataDir = Start("reward");
+    ASSERT_FALSE(dataDir.empty());
+    const VillageRun before = Play(dataDir, script, PickedUp, "before");
+    ASSERT_EQ(before.Code, 0) << before.Log;
+    const Json quit = Json::parse(before.Report);
+    ASSERT_EQ(ById(quit["quests"]).at("Quest.Elder.Boars")["state"], "Completed");
+    ASSERT_GE(quit["bag"].value("Resource.Leather", 0.0), 2.0);
+
+    // Rings of growing size around where the player stands, as a player looking for the drop.
+    std::ostringstream walk;
+    int frame = 60;
+    for (int ring = 1; ring <= 3; ++ring)
+        for (int k = 0; k < 8; ++k) {
+            const double angle = 2.0 * 3.141592653589793 * k / 8.0;
+            walk << frame << "-" << frame + 12 * ring - 1 << " joystick " << std::cos(angle) << " " << std::sin(angle)
+                 << "\n";
+            frame += 12 * ring;
+        }
+    const fs::path around = temp.Path / "around.input";
+    WriteFile(around, walk.str());
+    const VillageRun after = Play(dataDir, around, 700, "after");
+    ASSERT_EQ(after.Code, 0) << after.Log;
+    const Json restarted = Json::parse(after.Report);
+    EXPECT_EQ(ById(restarted["quests"]).at("Quest.Elder.Boars")["state"], "Completed");
+    EXPECT_EQ(Totals(quit), Totals(restarted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Elder, QuestRewardRestart, ::testing::Values("elder"));
 
 TEST(PlaythroughScriptTest, TheRestOfAScriptStartsAfterTheSplitFrame) {
     EXPECT_EQ(StepsAfter("# a comment\n10 tap 1 2\n20-40 joystick 0 1 # walk\n50 quit\n", 30),

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "app/game/GameContext.hpp"
 #include "game/world/GameDatabase.hpp"
+#include "game/world/GameExtensions.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "inventory/IStackManipulator.hpp"
@@ -147,6 +151,32 @@ TEST(SaveRunTest, ThePlayerStandsWhereItWasSavedAfterTheNextStart) {
     EXPECT_LT(Distance(loaded["position"], walked["position"]), 0.05f) << loaded << walked;
 }
 
+// A game saved with the player's state changed by `change` (a new game, then the save at its end).
+template <class Change>
+void SavedWith(const fs::path& dataDir, Change change) {
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir, false);
+    app.Start({});
+    StartGame(app);
+    Ecs::World& game = app.GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+    const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(game);
+    ASSERT_NE(player, Ecs::Entity::Null);
+    change(game, player);
+    app.Quit();
+}
+
+// The health a hurt player had when the game was saved is the health it has after the restart, not
+// a whole number of it or the full health.
+TEST(SaveRunTest, AHurtPlayerKeepsItsHealthAcrossARestart) {
+    TempFolder home;
+    SavedWith(home.Path, [](Ecs::World& game, Ecs::Entity player) {
+        const double maximum = game.Get<Ecs::Game::Health>(player).Maximum;
+        game.Set(player, Ecs::Game::Health{92.5, maximum});
+    });
+    const nlohmann::json loaded = PlayerAfter(home.Path, 60);
+    EXPECT_GE(loaded["health"].get<double>(), 92.5) << loaded;
+    EXPECT_LT(loaded["health"].get<double>(), 93.0) << "no more than a second of regeneration: " << loaded;
+}
+
 // The program itself, as a player starts it: what it writes to its standard streams, its exit code.
 RunResult Process(const std::vector<std::string>& args, const fs::path& dataDir) {
     TempFolder streams;
@@ -156,6 +186,39 @@ RunResult Process(const std::vector<std::string>& args, const fs::path& dataDir)
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(streams.Path / "out"),
             ReadFile(streams.Path / "err")};
+}
+
+// A saved position that is not a number, infinite or far outside the level loads as the start
+// marker's, with one warning line, and the run goes on as a new game's would.
+TEST(SaveRunTest, ADamagedSavedPositionStartsThePlayerAtTheStartMarker) {
+    TempFolder home;
+    const nlohmann::json start = PlayerAfter(home.Path / "fresh", 120);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Platform::Vector3 position;
+    };
+    for (const Case& c : {Case{"nan", {nan, 4.0f, 20.0f}}, Case{"infinite", {20.0f, inf, 20.0f}},
+                          Case{"high", {20.0f, 262144.0f, 20.0f}}, Case{"far", {-3.0e7f, 4.0f, 9.0e8f}}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path dataDir = home.Path / c.name;
+        SavedWith(dataDir, [&](Ecs::World& game, Ecs::Entity player) {
+            game.Set(player, Ecs::Game::Position{c.position});
+        });
+        TempFolder files;
+        const RunResult r = Process({"--frames", "120", "--report", (files.Path / "report.json").string()}, dataDir);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        const nlohmann::json player = nlohmann::json::parse(ReadFile(files.Path / "report.json"))["player"];
+        EXPECT_LT(Distance(player["position"], start["position"]), 0.05f) << player << start;
+        const std::string log = r.Out + r.Err;
+        std::size_t warnings = 0;
+        for (std::size_t at = log.find("is outside the level"); at != std::string::npos;
+             at = log.find("is outside the level", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, 1u)
+            << log;
+    }
 }
 
 TEST(SaveRunTest, ABrokenSaveIsOneLineOnTheProgramsErrorOutput) {

@@ -7,6 +7,7 @@
 
 #include "app/camera/CameraConversion.hpp"
 #include "app/game/GameContext.hpp"
+#include "app/game/ITime.hpp"
 #include "game/player/SpawnerFeature.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameRecords.hpp"
@@ -80,6 +81,71 @@ TEST(SpawnerRun, ANewGameFillsTheSpawnersInViewWithTheirTemplates) {
     }
     EXPECT_GE(inView, 1);
     EXPECT_FALSE(spawned.empty());
+}
+
+// A spawner's child killed just before the game is saved and closed (its body not yet gone, so it is
+// in no queue) still waits its whole cooldown after the restart instead of standing there again.
+TEST(SpawnerRun, AChildKilledJustBeforeTheSaveStillWaitsAfterTheRestart) {
+    TempFolder dataDir;
+    SceneUid killed{};
+    float cooldown = 0.0f;
+    {
+        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+        app.Start(InputScript::Parse("", "script"));
+        for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+        ASSERT_TRUE(app.GameInitialized());
+        for (int i = 0; i < 240; ++i) app.RunFrame();
+        Ecs::World& game = app.GameScope()->Resolve<GameContext>()->World;
+        Ecs::QueryDescription children;
+        children.WithAll<Prefab, Ecs::EntityReference, SceneUid, Alive>();
+        std::vector<Ecs::Entity> spawned;
+        game.GetEntities(children, spawned);
+        Ecs::Entity victim = Ecs::Entity::Null;
+        for (Ecs::Entity child : spawned) {
+            const Ecs::EntityReference parent = game.Get<Ecs::EntityReference>(child);
+            if (!game.IsAlive(parent) || !game.Has<Spawner>(parent.Entity)) continue;
+            const SpawnRecord& record = game.Get<Spawner>(parent.Entity).Get(game.Get<Prefab>(child));
+            if (record.Cooldown < 10.0f) continue;
+            victim = child;
+            killed = game.Get<SceneUid>(child);
+            cooldown = record.Cooldown;
+            break;
+        }
+        ASSERT_NE(victim, Ecs::Entity::Null) << "no spawned child with a cooldown";
+        // Killed as the game kills: not alive, and dead with a body that stays (here until the quit).
+        game.Set(victim, Alive{false});
+        const double now = app.GameScope()->Resolve<Tolvar::ITime>()->Timestamp();
+        if (!game.Has<Dead>(victim)) game.Add(victim, Dead{now, 3.0f, 1 << 30, 60});
+        app.RunFrame();
+        ASSERT_TRUE(game.IsAlive(victim)) << "the body is still there when the game closes";
+        ASSERT_TRUE(game.Has<Dead>(victim));
+        app.Quit();
+    }
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    ASSERT_EQ(app.SaveLoadFailure(), "");
+    for (int i = 0; i < 240; ++i) app.RunFrame();
+    Ecs::World& game = app.GameScope()->Resolve<GameContext>()->World;
+    Ecs::QueryDescription children;
+    children.WithAll<SceneUid, Ecs::EntityReference>();
+    std::vector<Ecs::Entity> spawned;
+    game.GetEntities(children, spawned);
+    for (Ecs::Entity child : spawned) EXPECT_NE(game.Get<SceneUid>(child), killed) << "the killed child is back";
+    const float now = app.GameScope()->Resolve<Tolvar::ITime>()->RealtimeSinceStartup();
+    Ecs::QueryDescription spawners;
+    spawners.WithAll<Spawner, SpawnQueue>();
+    std::vector<Ecs::Entity> found;
+    game.GetEntities(spawners, found);
+    bool waiting = false;
+    for (Ecs::Entity spawner : found)
+        for (const SpawnEntry& entry : *game.Get<SpawnQueue>(spawner).Reference)
+            if (entry.Uid == killed) {
+                waiting = true;
+                EXPECT_GT(entry.Timestamp - now, cooldown - 15.0f) << "waits about its cooldown";
+            }
+    EXPECT_TRUE(waiting);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The "Player", "Characteristics" and "Structures" records: their bytes, version and short-record errors,
 // and what loading them does to the player, the characteristic sheet and the village's structures.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "app/ecs/Parent.hpp"
@@ -83,26 +85,37 @@ protected:
     DataHelper data{std::make_shared<SharedDataStream>()};
 };
 
-TEST_F(CharacterRecordsTest, APlayerRecordIsNineteenBytesWithTheHealthCutToAWholeNumber) {
+TEST_F(CharacterRecordsTest, APlayerRecordIsNineteenBytesWithTheHealthAsAFloat) {
     PlayerSave::Data record;
-    record.Health = PlayerSave::ToStored(37.9);
+    record.Health = PlayerSave::ToStored(92.5);
     record.Alive = true;
     record.Position = {1.0f, 2.0f, -3.0f};
-    const std::vector<std::uint8_t> expected{0, 0, 37, 0, 0, 0, 1, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0xC0};
+    const std::vector<std::uint8_t> expected{1, 0, 0, 0, 0xB9, 0x42, 1, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0xC0};
     EXPECT_EQ(Bytes(record), expected);
-    EXPECT_EQ(PlayerSave::ToStored(-4.0), 0u);
-    EXPECT_EQ(PlayerSave::ToStored(std::nan("")), 0u);
+    EXPECT_EQ(PlayerSave::ToStored(-4.0), 0.0f);
+    EXPECT_EQ(PlayerSave::ToStored(std::nan("")), 0.0f);
+    EXPECT_EQ(PlayerSave::ToStored(1e300), std::numeric_limits<float>::max());
 
     // Only the byte 1 reads as alive.
     std::vector<std::uint8_t> two = expected;
     two[6] = 2;
     EXPECT_EQ(ReadError(record, two), "");
     EXPECT_FALSE(record.Alive);
-    EXPECT_EQ(record.Health, 37u);
+    EXPECT_EQ(record.Health, 92.5f);
+
+    // The first form kept whole units in a u32; a NaN in the second reads as 0.
+    std::vector<std::uint8_t> first{0, 0, 37, 0, 0, 0, 1, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0xC0};
+    EXPECT_EQ(ReadError(record, first), "");
+    EXPECT_EQ(record.Health, 37.0f);
+    std::vector<std::uint8_t> nan = expected;
+    nan[4] = 0xC0;
+    nan[5] = 0x7F;
+    EXPECT_EQ(ReadError(record, nan), "");
+    EXPECT_EQ(record.Health, 0.0f);
 
     std::vector<std::uint8_t> other = expected;
-    other[0] = 1;
-    EXPECT_EQ(ReadError(record, other), "Unsupported version: 1");
+    other[0] = 2;
+    EXPECT_EQ(ReadError(record, other), "Unsupported version: 2");
     std::vector<std::uint8_t> cut(expected.begin(), expected.begin() + 12);
     NetDataReader shortReader(cut);
     EXPECT_THROW(record.Deserialize(shortReader), NetDataReaderException);
@@ -110,7 +123,7 @@ TEST_F(CharacterRecordsTest, APlayerRecordIsNineteenBytesWithTheHealthCutToAWhol
 }
 
 TEST_F(CharacterRecordsTest, ThePlayerComesBackWhereItStoodWithItsHealthUnderTheSheetsMaximum) {
-    game.Set(player, Health{37.9, 100.0});
+    game.Set(player, Health{92.5, 100.0});
     game.Set(player, Position({4, 0, 6}));
     PlayerSave save{game, characteristics};
     save.Save(data);
@@ -122,7 +135,7 @@ TEST_F(CharacterRecordsTest, ThePlayerComesBackWhereItStoodWithItsHealthUnderThe
     EXPECT_EQ(Run(save.Load(data)), 1) << "the camera is switched back on a frame later";
     EXPECT_EQ(game.Get<Position>(player).Vector, Platform::Vector3(4, 0, 6));
     EXPECT_TRUE(game.Get<Alive>(player).IsYes);
-    EXPECT_EQ(game.Get<Health>(player).Amount, 37.0);
+    EXPECT_EQ(game.Get<Health>(player).Amount, 92.5) << "the saved health, not a whole number or the maximum";
     EXPECT_EQ(game.Get<Health>(player).Maximum, 100.0) << "the sheet's maximum, not the saved amount";
 
     // No record: nothing moves and the load is done at once.

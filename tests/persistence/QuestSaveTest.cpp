@@ -13,6 +13,7 @@
 #include "fsm/FsmFactory.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/FsmResources.hpp"
+#include "fsm/Graph.hpp"
 #include "fsm/GraphDocument.hpp"
 #include "game/world/GameIds.hpp"
 #include "persistence/DataHelper.hpp"
@@ -149,7 +150,19 @@ TEST_F(QuestSaveTest, RecordBytesRoundTrip) {
     EXPECT_EQ(read.Active, record.Active);
     EXPECT_EQ(read.Structures, record.Structures);
     EXPECT_EQ(read.Variables, record.Variables);
+    EXPECT_TRUE(read.Given.empty());
     EXPECT_EQ(reader.AvailableBytes(), 0);
+
+    // Given rewards make the second form: version 1, their list after the variables.
+    record.Given = {{boars, "5.onEnter.3;"}};
+    const std::vector<std::uint8_t> given = Bytes(record);
+    EXPECT_EQ(given[0], 1);
+    EXPECT_EQ(given.size(), bytes.size() + 1 + 6 + 1 + 12);  // count, id, text
+    NetDataReader second(given);
+    read.Deserialize(second);
+    EXPECT_EQ(read.Given, record.Given);
+    EXPECT_EQ(read.Variables, record.Variables);
+    EXPECT_EQ(second.AvailableBytes(), 0);
 }
 
 TEST_F(QuestSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
@@ -158,7 +171,15 @@ TEST_F(QuestSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
     good.Variables = {{QuestId::Parse("Quest.Elder.Forge"), "Progress", 1.0}};
     const std::vector<std::uint8_t> bytes = Bytes(good);
     std::vector<std::uint8_t> version = bytes;
-    version[0] = 1;
+    version[0] = 2;
+    std::vector<std::uint8_t> noGiven = bytes;  // the second form without its given list
+    noGiven[0] = 1;
+    QuestSave::Data withGiven = good;
+    withGiven.Given = {{QuestId::Parse("Quest.Walk"), "5.onEnter.3;"}};
+    const std::vector<std::uint8_t> givenBytes = Bytes(withGiven);
+    std::vector<std::uint8_t> givenCut(givenBytes.begin(), givenBytes.end() - 2);
+    std::vector<std::uint8_t> givenCount = givenBytes;
+    givenCount[bytes.size()] = 0xFF;  // 255 quests with given rewards in a few bytes
     std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 3);
     std::vector<std::uint8_t> count = bytes;
     count[1] = 0xFF;  // 255 completed quests in a few bytes
@@ -170,8 +191,9 @@ TEST_F(QuestSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
         const char* message;
     };
     for (const Case& c :
-         {Case{"version", &version, "Invalid version 1 but expected 0"}, Case{"cut short", &cut, nullptr},
-          Case{"count", &count, nullptr}, Case{"empty", &none, nullptr}}) {
+         {Case{"version", &version, "Invalid version 2 but expected 1"}, Case{"cut short", &cut, nullptr},
+          Case{"count", &count, nullptr}, Case{"empty", &none, nullptr}, Case{"no given list", &noGiven, nullptr},
+          Case{"given cut short", &givenCut, nullptr}, Case{"given count", &givenCount, nullptr}}) {
         SCOPED_TRACE(c.name);
         QuestSave::Data record = good;
         NetDataReader reader(*c.input);
@@ -197,6 +219,10 @@ TEST_F(QuestSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
     longName.Variables = {{QuestId::Parse("Quest.Walk"), std::string(256, 'x'), 1.0}};
     EXPECT_THROW(longName.Serialize(writer), std::runtime_error);
     EXPECT_EQ(writer.Length(), 0);
+    QuestSave::Data longGiven;
+    longGiven.Given = {{QuestId::Parse("Quest.Walk"), std::string(256, 'x')}};
+    EXPECT_THROW(longGiven.Serialize(writer), std::runtime_error);
+    EXPECT_EQ(writer.Length(), 0);
 }
 
 TEST_F(QuestSaveTest, ALoadRestoresEveryQuestBeforeRunningAny) {
@@ -206,6 +232,7 @@ TEST_F(QuestSaveTest, ALoadRestoresEveryQuestBeforeRunningAny) {
     Ecs::Fsm::FsmExtensions::SetVariable<double>(forge, "Progress", 1.5);
     Ecs::Fsm::FsmExtensions::SetVariable<double>(boars, "Progress", 7.0);
     Ecs::Fsm::FsmExtensions::SetVariable<int>(boars, "Steps", 4);
+    Ecs::Fsm::BlackboardOf(boars).Set(Ecs::Fsm::IGivingAction::GivenVariable, "5.onEnter.3;");
     hub->Complete = {QuestId::Parse("Quest.Walk")};
     save.Save(data);
 
@@ -225,6 +252,10 @@ TEST_F(QuestSaveTest, ALoadRestoresEveryQuestBeforeRunningAny) {
     EXPECT_EQ(Ecs::Fsm::FsmExtensions::GetVariable<double>(forge2, "Progress"), 1.5);
     EXPECT_EQ(Ecs::Fsm::FsmExtensions::GetVariable<double>(boars2, "Progress"), 7.0);
     EXPECT_EQ(Ecs::Fsm::FsmExtensions::GetVariable<int>(boars2, "Steps"), 4);
+    std::string given;
+    EXPECT_TRUE(Ecs::Fsm::BlackboardOf(boars2).TryGetValue(Ecs::Fsm::IGivingAction::GivenVariable, given));
+    EXPECT_EQ(given, "5.onEnter.3;") << "what the quest gave stays given";
+    EXPECT_FALSE(Ecs::Fsm::BlackboardOf(forge2).TryGetValue(Ecs::Fsm::IGivingAction::GivenVariable, given));
     EXPECT_FALSE(context->Brains().Has<StructureId>(forge2));
     EXPECT_EQ(context->Brains().Get<StructureId>(boars2), StructureId::Parse("Manufacture.House"));
     feature.Execute();

@@ -7,6 +7,7 @@
 #include "app/game/GameContext.hpp"
 #include "audio/SoundContext.hpp"
 #include "foundation/identifier/ItemId.hpp"
+#include "foundation/identifier/QuestId.hpp"
 #include "foundation/identifier/SoundEventId.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/player/Mining.hpp"
@@ -40,6 +41,22 @@ std::int32_t WholeUnits(double quantity) {
 }
 }  // namespace
 
+bool IGivingAction::TakeGiving(Entity brain) const {
+    if (GivenKey.empty() || !WorldOf(brain).Has<Tolvar::Identifier::QuestId>(brain)) return true;
+    Blackboard& board = BlackboardOf(brain);
+    std::string given;
+    board.TryGetValue(GivenVariable, given);
+    const std::string entry = GivenKey + ";";
+    for (std::size_t at = 0; at < given.size();) {
+        const std::size_t end = given.find(';', at);
+        if (end == std::string::npos) break;
+        if (given.compare(at, end + 1 - at, entry) == 0) return false;
+        at = end + 1;
+    }
+    board.Set(GivenVariable, given + entry);
+    return true;
+}
+
 void PlaySoundAction::Execute(Entity) {
     if (Sounds::SoundContext* sound = Sounds::SoundContext::Current())
         sound->Play(Tolvar::Identifier::SoundEventId::Parse(_soundEventId));
@@ -48,6 +65,7 @@ void PlaySoundAction::Read(FieldReader& fields) { _soundEventId = fields.Text("s
 void PlaySoundAction::Write(FieldWriter& fields) const { fields.Text("soundEventId", _soundEventId); }
 
 void GiveResourceAction::Execute(Entity brain) {
+    if (!TakeGiving(brain)) return;
     const Game::ItemId item = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, _item));
     const std::int32_t quantity = WholeUnits(FsmExtensions::GetVariable<double>(brain, _quantity));
     const bool toInventory = FsmExtensions::GetVariable<bool>(brain, _toInventory);
@@ -164,6 +182,7 @@ void SetStructureCoordinate::Write(FieldWriter& fields) const {
 }
 
 void SpawnItemAt::Execute(Entity brain) {
+    if (!TakeGiving(brain)) return;
     const Platform::Vector3 position = FsmExtensions::GetVariable<Platform::Vector3>(brain, Position);
     const Game::ItemId item = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
     const double minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);

@@ -21,7 +21,7 @@ private:
 
 // Whole units (the quantity truncated) into the player's bag or the base storage; what does not fit
 // is not given.
-class GiveResourceAction : public IFsmAction {
+class GiveResourceAction : public IGivingAction {
 public:
     void Execute(Entity brain) override;
     void Read(FieldReader& fields) override;
@@ -90,7 +90,7 @@ private:
 
 // One flying pickup of the item at the position, of Minimum + round-half-to-even((Maximum - Minimum) x
 // a random draw) units (the drops' own roll, always taken); needs the game scope's maker of drops.
-class SpawnItemAt : public IFsmAction {
+class SpawnItemAt : public IGivingAction {
 public:
     void Execute(Entity brain) override;
     void Read(FieldReader& fields) override;

@@ -1,5 +1,6 @@
 #include "game/world/StaticResourcesMap.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/world/GameComponents.hpp"
@@ -36,9 +37,14 @@ StaticResourcesMap& StaticResourcesMap::Shared() {
 }
 
 CellIndex StaticResourcesMap::GetIndex(Platform::Vector3 position) {
-    const float size = static_cast<float>(Size);
-    return {static_cast<std::int32_t>(std::floor(position.x / size)),
-            static_cast<std::int32_t>(std::floor(position.z / size))};
+    // A damaged position (NaN, infinite, far) lands in a cell at the edge, never overflows an int.
+    static constexpr double Edge = 1 << 20;
+    const auto cell = [](float coordinate) {
+        const double index = std::floor(coordinate / static_cast<float>(Size));
+        if (std::isnan(index)) return std::int32_t{0};
+        return static_cast<std::int32_t>(std::clamp(index, -Edge, Edge));
+    };
+    return {cell(position.x), cell(position.z)};
 }
 
 void StaticResourcesMap::Add(Platform::Vector3 position, Entity entity) {

@@ -91,10 +91,17 @@ void VoxelFeature::Execute(World&) {
     if (world == nullptr) return;
 
     Bounds bounds = _cameraGeometry->GetBounds();
-    const int32_t xmin = static_cast<int32_t>(std::floor((bounds.center.x - bounds.extents.x) / CellSize));
-    const int32_t zmin = static_cast<int32_t>(std::floor((bounds.center.z - bounds.extents.z) / CellSize));
-    const int32_t width = static_cast<int32_t>(std::ceil((bounds.center.x + bounds.extents.x) / CellSize)) - xmin;
-    const int32_t height = static_cast<int32_t>(std::ceil((bounds.center.z + bounds.extents.z) / CellSize)) - zmin;
+    // The view's cells, capped: a camera over a damaged position (NaN, far, high above) must neither
+    // overflow an int nor ask for millions of chunks.
+    const auto cell = [](float coordinate, bool up) {
+        const double index = up ? std::ceil(coordinate / CellSize) : std::floor(coordinate / CellSize);
+        if (std::isnan(index)) return int32_t{0};
+        return static_cast<int32_t>(std::clamp(index, -CellEdge, CellEdge));
+    };
+    const int32_t xmin = cell(bounds.center.x - bounds.extents.x, false);
+    const int32_t zmin = cell(bounds.center.z - bounds.extents.z, false);
+    const int32_t width = std::clamp(cell(bounds.center.x + bounds.extents.x, true) - xmin, 0, MaxCellsAcross);
+    const int32_t height = std::clamp(cell(bounds.center.z + bounds.extents.z, true) - zmin, 0, MaxCellsAcross);
 
     for (const int3 cell : ForceRedraw) _aliveChunks.erase(cell);
     ForceRedraw.clear();

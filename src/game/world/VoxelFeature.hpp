@@ -49,6 +49,9 @@ public:
     using CellSet = Voxels::ChunkCoordinates;
 
     static constexpr int CellSize = 16;
+    // The farthest cell index and the most cells across the view along one axis.
+    static constexpr double CellEdge = 1 << 20;
+    static constexpr int32_t MaxCellsAcross = 128;
     static constexpr int ReleaseEveryFrames = 20;
 
     // Registered buildings, buildings added since the last frame, buildings to stamp this frame, and cells

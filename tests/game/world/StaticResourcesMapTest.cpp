@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -43,8 +44,13 @@ TEST_F(StaticResourcesMapTest, CellsAreSixtyFourUnitsAndFloorTowardMinusInfinity
         Vector3 at;
         CellIndex cell;
     };
-    for (const Case& c : {Case{{63.9f, 5, 0}, {0, 0}}, Case{{64.0f, 0, 0}, {1, 0}}, Case{{-0.1f, 0, 0}, {-1, 0}},
-                          Case{{0, 100, -64.0f}, {0, -1}}, Case{{0, 0, -64.1f}, {0, -2}}}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A damaged position (a save's NaN, infinite or far value) gives a cell at the edge, no overflow.
+    for (const Case& c :
+         {Case{{63.9f, 5, 0}, {0, 0}}, Case{{64.0f, 0, 0}, {1, 0}}, Case{{-0.1f, 0, 0}, {-1, 0}},
+          Case{{0, 100, -64.0f}, {0, -1}}, Case{{0, 0, -64.1f}, {0, -2}}, Case{{nan, 0, nan}, {0, 0}},
+          Case{{inf, 0, -inf}, {1 << 20, -(1 << 20)}}, Case{{3.0e38f, 0, -9.0e20f}, {1 << 20, -(1 << 20)}}}) {
         const CellIndex cell = StaticResourcesMap::GetIndex(c.at);
         EXPECT_EQ(cell, c.cell) << c.at.x << " " << c.at.z;
     }
