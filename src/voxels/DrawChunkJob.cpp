@@ -82,7 +82,11 @@ void DrawChunkJob::Execute() {
     const uint8_t openRight = _chunk.HasNeighbour(Direction::Right) ? 0 : static_cast<uint8_t>(EDirectionFlags::Right);
     const uint8_t openForward =
         _chunk.HasNeighbour(Direction::Forward) ? 0 : static_cast<uint8_t>(EDirectionFlags::Forward);
-    const uint8_t openDown = _chunk.HasNeighbour(Direction::Down) ? 0 : static_cast<uint8_t>(EDirectionFlags::Down);
+    uint8_t openDown = _chunk.HasNeighbour(Direction::Down) ? 0 : static_cast<uint8_t>(EDirectionFlags::Down);
+    // A bottom layer of full blocks is closed by one quad: the underside is seen only from below the
+    // level, and a face per cell would double a flat chunk's vertices.
+    if (openDown != 0 && DrawSolidFloor()) openDown = 0;
+    if (_refused) return;
     int32_t w = 0;
     for (int32_t x = 0; x < size.x; ++x) {
         const uint8_t outerX = x == size.x - 1 ? openRight : 0;
@@ -165,6 +169,33 @@ bool DrawChunkJob::DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache
         _solidDrawer.Draw(target, _chunk, voxel, index, block);
     else
         _genericDrawer.Draw(target, _chunk, voxel, index, block);
+    return true;
+}
+
+bool DrawChunkJob::DrawSolidFloor() {
+    const int3 size = _index.Size;
+    const auto& voxels = _chunk.Voxels();
+    const Voxel first = voxels[0];
+    if (first.Id == 0 || first.Id >= _blockCount) return false;
+    const BlockJobCache& block = _blocks[first.Id];
+    if (block.MeshType != EBlockMesh::Block) return false;
+    for (int32_t x = 0; x < size.x; ++x)
+        for (int32_t z = 0; z < size.z; ++z) {
+            const uint8_t id = voxels[static_cast<size_t>(x * _index.Step.x + z)].Id;
+            if (id == 0 || id >= _blockCount || _blocks[id].MeshType != EBlockMesh::Block ||
+                _blocks[id].RenderType != block.RenderType)
+                return false;
+        }
+    MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
+    if (!Fits(target, 4, 6)) {
+        Refuse(target, 4, 6);
+        return true;
+    }
+    const float l = -0.5f, r = static_cast<float>(size.x) - 0.5f, d = -0.5f, b = -0.5f,
+                f = static_cast<float>(size.z) - 0.5f;
+    // The Down face's corner order over the whole layer.
+    const std::array<float3, 4> corners{float3{l, d, b}, float3{r, d, b}, float3{r, d, f}, float3{l, d, f}};
+    _solidDrawer.DrawFace(target, _chunk, int4{0, 0, 0, 0}, block, 1, corners, float3{0, -1, 0});
     return true;
 }
 

@@ -94,10 +94,13 @@ public:
     int32_t BakeCounter() const { return _iii; }
     static Color32 Luminosity(int32_t level);
 
-private:
-    int32_t NextRandom();
+    // One tinted, corner-shaded quad of the block's texture side at the given corners, shaded as the
+    // face of the cell at index.
     void DrawFace(MeshData& mesh, const ChunkSnapshot& chunk, int4 index, const BlockJobCache& blockData, int32_t side,
                   const std::array<float3, 4>& corners, float3 normal);
+
+private:
+    int32_t NextRandom();
 
     VoxelIndexCalculator _calculator;
     std::array<float3, 4> _verticesFaceCache{};

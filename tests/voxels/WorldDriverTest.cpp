@@ -449,7 +449,8 @@ TEST(WorldDriverTest, AnEditInAChunkCornerColumnMeshesTheDiagonalChunkAgain) {
 
 TEST(WorldDriverTest, TheLevelsOuterFacesAreMeshedWhereNoChunkLiesBeyond) {
     // A floor three cells deep; alone, the chunk is the whole level: its +x and +z walls and its floor's
-    // underside are the level's outside. With chunks beyond +x and +z those walls are inside.
+    // underside are the level's outside. With chunks beyond +x and +z those walls are inside. (The brute
+    // force count of DrawChunkJobTest covers an underside with gaps, drawn cell by cell.)
     for (const bool neighbours : {false, true}) {
         SCOPED_TRACE(neighbours ? "with chunks beyond" : "alone");
         MeshWorld t;
@@ -476,12 +477,12 @@ TEST(WorldDriverTest, TheLevelsOuterFacesAreMeshedWhereNoChunkLiesBeyond) {
                 EXPECT_EQ(centre.z, 15.5f);
             } else if (n == float3{0, -1, 0}) {
                 ++faces["Down"];
-                EXPECT_EQ(centre.y, -0.5f);
+                EXPECT_EQ(centre, (float3{7.5f, -0.5f, 7.5f})) << "the whole underside as one quad";
             }
         }
         const std::map<std::string, int> expected =
-            neighbours ? std::map<std::string, int>{{"Down", 256}}
-                       : std::map<std::string, int>{{"Down", 256}, {"Forward", 48}, {"Right", 48}};
+            neighbours ? std::map<std::string, int>{{"Down", 1}}
+                       : std::map<std::string, int>{{"Down", 1}, {"Forward", 48}, {"Right", 48}};
         EXPECT_EQ(faces, expected);
         EXPECT_EQ(mesh.Triangles.size(), mesh.Vertices.size() / 4 * 6);
     }
