@@ -64,6 +64,7 @@ ChunkSnapshot::ChunkSnapshot(const VoxelIndexCalculator& index)
         const int32_t component = ComponentOf(static_cast<Direction>(d));
         _borders[d].Ids.resize(static_cast<size_t>(index.Volume / index.Size[component]));
     }
+    for (BorderLayer& column : _diagonals) column.Ids.resize(static_cast<size_t>(index.Size.y));
 }
 
 int32_t ChunkSnapshot::BorderCell(Direction direction, int3 cell) const {
@@ -135,6 +136,25 @@ void ChunkSnapshot::Capture(const Chunk& chunk, const ChunkNeighbours* neighbour
         }
         layer.Palette.Resolve(*neighbour);
     }
+    for (const int32_t dx : {-1, 1})
+        for (const int32_t dz : {-1, 1}) {
+            const size_t at = ChunkNeighbours::DiagonalIndex(dx, dz);
+            BorderLayer& column = _diagonals[at];
+            const Chunk* neighbour = neighbours ? neighbours->Diagonals[at] : nullptr;
+            column.Present = neighbour && neighbour->Blocks.size() == _voxels.size();
+            if (!column.Present) continue;
+            // The neighbour's column that touches this chunk's corner.
+            const int32_t base = (dx > 0 ? 0 : size.x - 1) * step.x + (dz > 0 ? 0 : size.z - 1);
+            const Voxel* cells = neighbour->Blocks.data();
+            for (int32_t y = 0; y < size.y; ++y) column.Ids[static_cast<size_t>(y)] = cells[base + y * step.y].Id;
+            column.Palette.Resolve(*neighbour);
+        }
+}
+
+bool ChunkSnapshot::DiagonalShades(int3 c) const {
+    if (c.y < 0 || c.y >= _index.Size.y) return false;
+    const BorderLayer& column = _diagonals[ChunkNeighbours::DiagonalIndex(c.x < 0 ? -1 : 1, c.z < 0 ? -1 : 1)];
+    return column.Present && column.Palette.Hides[column.Ids[static_cast<size_t>(c.y)]] != 0;
 }
 
 uint8_t ChunkSnapshot::EdgeHiddenJobFaces(int4 c) const {

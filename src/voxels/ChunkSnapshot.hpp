@@ -67,15 +67,19 @@ public:
 
     // Whether the cell holds a block that shades the corners of the faces beside it (one that hides a
     // neighbour's face). The cell may lie one step outside the chunk along one axis, into a captured
-    // neighbour's layer; anywhere else outside counts as open.
+    // neighbour's layer, or along both x and z, into a diagonal neighbour's corner column; anywhere else
+    // outside counts as open.
     bool Shades(int3 c) const {
-        int outside = -1;
+        int outside = -1, count = 0;
         for (int axis = 0; axis < 3; ++axis)
             if (c[axis] < 0 || c[axis] >= _index.Size[axis]) {
-                if (outside >= 0 || c[axis] < -1 || c[axis] > _index.Size[axis]) return false;
+                if (c[axis] < -1 || c[axis] > _index.Size[axis]) return false;
                 outside = axis;
+                ++count;
             }
-        if (outside < 0) return _palette.Hides[_voxels[static_cast<size_t>(_index.GetIndexFromPosition(c))].Id] != 0;
+        if (count == 0) return _palette.Hides[_voxels[static_cast<size_t>(_index.GetIndexFromPosition(c))].Id] != 0;
+        if (count == 2) return DiagonalShades(c);
+        if (count > 2) return false;
         const Direction direction = outside == 0   ? (c.x < 0 ? Direction::Left : Direction::Right)
                                     : outside == 1 ? (c.y < 0 ? Direction::Down : Direction::Up)
                                                    : (c.z < 0 ? Direction::Back : Direction::Forward);
@@ -116,6 +120,7 @@ private:
                                    BorderCell(direction, int3{coordinate.x, coordinate.y, coordinate.z}))]
                              : 0;
     }
+    bool DiagonalShades(int3 c) const;
     uint8_t BorderHides(int4 coordinate, Direction direction) const {
         return BorderPalette(direction).Hides[BorderId(coordinate, direction)];
     }
@@ -130,6 +135,8 @@ private:
     int32_t _occupied = 0;
     PaletteView _palette;
     std::array<BorderLayer, 6> _borders;  // by Direction value
+    // The touching corner column (palette indices by y) of each diagonal neighbour, by DiagonalIndex.
+    std::array<BorderLayer, 4> _diagonals;
 };
 
 }  // namespace Voxels

@@ -78,12 +78,24 @@ void DrawChunkJob::Execute() {
     // baked and drawn in one walk; the result equals CalculateVisibility followed by Draw.
     auto& voxels = _chunk.Voxels();
     const int3 size = _index.Size;
+    // The sides of this chunk with no chunk beyond: there the cells' outer faces are the level's outside.
+    const uint8_t openRight = _chunk.HasNeighbour(Direction::Right) ? 0 : static_cast<uint8_t>(EDirectionFlags::Right);
+    const uint8_t openForward =
+        _chunk.HasNeighbour(Direction::Forward) ? 0 : static_cast<uint8_t>(EDirectionFlags::Forward);
+    uint8_t openDown = _chunk.HasNeighbour(Direction::Down) ? 0 : static_cast<uint8_t>(EDirectionFlags::Down);
+    // A bottom layer of full blocks is closed by one quad: the underside is seen only from below the
+    // level, and a face per cell would double a flat chunk's vertices.
+    if (openDown != 0 && DrawSolidFloor()) openDown = 0;
+    if (_refused) return;
     int32_t w = 0;
     for (int32_t x = 0; x < size.x; ++x) {
+        const uint8_t outerX = x == size.x - 1 ? openRight : 0;
         for (int32_t y = 0; y < size.y; ++y) {
+            const uint8_t outerXY = outerX | (y == 0 ? openDown : 0);
             for (int32_t z = 0; z < size.z; ++z, ++w) {
                 Voxel& voxel = voxels[static_cast<size_t>(w)];
                 if (voxel.Id == 0) continue;
+                const uint8_t outer = outerXY | (z == size.z - 1 ? openForward : 0);
                 if (voxel.Id >= _blockCount) {
                     voxel.Visibility = 0;
                     continue;
@@ -95,6 +107,7 @@ void DrawChunkJob::Execute() {
                 else
                     _genericDrawer.BakeVisibility(_chunk, voxel, index, block);
                 if (voxel.Visibility != 0 && !DrawVoxel(voxel, index, block)) return;
+                if (outer != 0 && !DrawOuterFaces(index, block, outer)) return;
             }
         }
     }
@@ -156,6 +169,73 @@ bool DrawChunkJob::DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache
         _solidDrawer.Draw(target, _chunk, voxel, index, block);
     else
         _genericDrawer.Draw(target, _chunk, voxel, index, block);
+    return true;
+}
+
+bool DrawChunkJob::DrawSolidFloor() {
+    const int3 size = _index.Size;
+    const auto& voxels = _chunk.Voxels();
+    const Voxel first = voxels[0];
+    if (first.Id == 0 || first.Id >= _blockCount) return false;
+    const BlockJobCache& block = _blocks[first.Id];
+    if (block.MeshType != EBlockMesh::Block) return false;
+    for (int32_t x = 0; x < size.x; ++x)
+        for (int32_t z = 0; z < size.z; ++z) {
+            const uint8_t id = voxels[static_cast<size_t>(x * _index.Step.x + z)].Id;
+            if (id == 0 || id >= _blockCount || _blocks[id].MeshType != EBlockMesh::Block ||
+                _blocks[id].RenderType != block.RenderType)
+                return false;
+        }
+    MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
+    if (!Fits(target, 4, 6)) {
+        Refuse(target, 4, 6);
+        return true;
+    }
+    const float l = -0.5f, r = static_cast<float>(size.x) - 0.5f, d = -0.5f, b = -0.5f,
+                f = static_cast<float>(size.z) - 0.5f;
+    // The Down face's corner order over the whole layer.
+    const std::array<float3, 4> corners{float3{l, d, b}, float3{r, d, b}, float3{r, d, f}, float3{l, d, f}};
+    _solidDrawer.DrawFace(target, _chunk, int4{0, 0, 0, 0}, block, 1, corners, float3{0, -1, 0});
+    return true;
+}
+
+bool DrawChunkJob::DrawOuterFaces(int4 index, const BlockJobCache& block, uint8_t faces) {
+    MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
+    const bool solid = block.MeshType == EBlockMesh::Block;
+    if (!solid) {
+        if (!block.Mesh) return true;
+        // Against open space the shape's own face rule decides, as for the faces baked above.
+        uint8_t visible = 0;
+        for (const int32_t p : OuterFacePositions) {
+            const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
+            if ((faces & static_cast<uint8_t>(d.Flag)) != 0 &&
+                _chunk.CalculateVisibility(index, d).IsVisibleForMesh(d, block.Id, block.Transparency))
+                visible |= static_cast<uint8_t>(d.Flag);
+        }
+        faces = visible;
+    }
+    int32_t vertices = 0, indices = 0;
+    for (const int32_t p : OuterFacePositions) {
+        if ((faces & static_cast<uint8_t>(VoxelsConstants::DirectionConsts[static_cast<size_t>(p)].Flag)) == 0)
+            continue;
+        if (solid) {
+            vertices += 4;
+            indices += 6;
+        } else {
+            const FaceMesh& face = block.Mesh->Sides[static_cast<size_t>(p)];
+            vertices += static_cast<int32_t>(face.Vertices.size());
+            indices += static_cast<int32_t>(face.Triangles.size());
+        }
+    }
+    if (vertices == 0) return true;
+    if (!Fits(target, vertices, indices)) {
+        Refuse(target, vertices, indices);
+        return false;
+    }
+    if (solid)
+        _solidDrawer.DrawOuterFaces(target, _chunk, index, block, faces);
+    else
+        GenericVoxelJobMeshDrawer::DrawOuterFaces(target, index, block, faces);
     return true;
 }
 

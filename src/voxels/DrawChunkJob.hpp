@@ -70,6 +70,12 @@ private:
     void Plan(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks,
               const ChunkNeighbours* neighbours);
     bool DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache& block);
+    // The cell's Down, Forward and Right faces among faces (those on the level's outside); false when
+    // the chunk is refused.
+    bool DrawOuterFaces(int4 index, const BlockJobCache& block, uint8_t faces);
+    // When the bottom layer is all full blocks of one render type, draws its underside as one quad and
+    // answers true (also when the chunk is refused for it).
+    bool DrawSolidFloor();
     bool Fits(const MeshData& mesh, int32_t vertices, int32_t indices) const;
     void Refuse(const MeshData& mesh, int32_t vertices, int32_t indices);
 

@@ -31,6 +31,9 @@ struct ChunkNeighbours {
     static constexpr EDirectionFlags IsPlus = EDirectionFlags::Forward | EDirectionFlags::Right | EDirectionFlags::Up;
 
     std::array<const Chunk*, 6> Chunks{};  // by Direction value; null where no chunk exists
+    // The chunks beside both an x and a z neighbour, at index DiagonalIndex; null where none exists.
+    std::array<const Chunk*, 4> Diagonals{};
+    static constexpr size_t DiagonalIndex(int32_t dx, int32_t dz) { return (dx > 0 ? 1u : 0u) + (dz > 0 ? 2u : 0u); }
 
     VoxelVisibility CalculateVisibility(const Chunk& chunk, const VoxelIndexCalculator& index, int4 coordinate,
                                         const DirectionConst& direction) const;

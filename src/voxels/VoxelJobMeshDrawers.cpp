@@ -59,35 +59,54 @@ void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot& chunk, V
     const float3 cell{static_cast<float>(index.x), static_cast<float>(index.y), static_cast<float>(index.z)};
     for (const JobFace& face : JobFaces) {
         if ((voxel.Visibility & face.Bit) == 0) continue;
-        const auto first = static_cast<size_t>(face.Side) * 4;
-        if (first + 4 > blockData.Uv.size()) ThrowNoUv(blockData, face.Side);
-        const float2* uv = blockData.Uv.data() + first;
-        const int32_t n = mesh.VerticesCountCache;
-        mesh.VerticesCountCache = n + 4;
-        const Color32 tint = RandomColors[static_cast<size_t>(((NextRandom() & 255) % 24 + 231) % 11)];
-        for (size_t k = 0; k < 4; ++k) {
-            mesh.Vertices.push_back(cell + face.Corners[k]);
-            mesh.Normals.push_back(face.Normal);
-            mesh.Uv.push_back(uv[k]);
-            mesh.Colors.push_back(tint);
-        }
-        for (const int32_t k : {0, 1, 2, 0, 2, 3}) mesh.Triangles.push_back(Wrap16(n + k));
-        const Direction direction = VoxelsConstants::DirectionConsts[static_cast<size_t>(face.Side)].Id;
-        const std::array<int32_t, 4> shading = CornerShading(chunk, direction, index);
-        if ((shading[0] | shading[1] | shading[2] | shading[3]) == 0) continue;
-        Color32* colors = mesh.Colors.data() + mesh.Colors.size() - 4;
-        for (size_t k = 0; k < 4; ++k) {
-            const float light = CornerLight(shading[k]);
-            colors[k] = Color32{static_cast<uint8_t>(colors[k].r * light + 0.5f),
-                                static_cast<uint8_t>(colors[k].g * light + 0.5f),
-                                static_cast<uint8_t>(colors[k].b * light + 0.5f), colors[k].a};
-        }
-        // Split along the other diagonal when this one's corners are the darker pair.
-        if (shading[0] + shading[2] > shading[1] + shading[3]) {
-            int32_t* t = mesh.Triangles.data() + mesh.Triangles.size() - 6;
-            const int32_t flipped[6] = {n + 1, n + 2, n + 3, n + 1, n + 3, n + 0};
-            for (size_t k = 0; k < 6; ++k) t[k] = Wrap16(flipped[k]);
-        }
+        std::array<float3, 4> corners;
+        for (size_t k = 0; k < 4; ++k) corners[k] = cell + face.Corners[k];
+        DrawFace(mesh, chunk, index, blockData, face.Side, corners, face.Normal);
+    }
+}
+
+void SolidVoxelJobMeshDrawer::DrawOuterFaces(MeshData& mesh, const ChunkSnapshot& chunk, int4 index,
+                                             const BlockJobCache& blockData, uint8_t faces) {
+    for (const int32_t p : OuterFacePositions) {
+        const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
+        if ((faces & static_cast<uint8_t>(d.Flag)) == 0) continue;
+        const float3 normal{static_cast<float>(d.Vector.x), static_cast<float>(d.Vector.y),
+                            static_cast<float>(d.Vector.z)};
+        DrawFace(mesh, chunk, index, blockData, p, FaceCorners(d.Id, index), normal);
+    }
+}
+
+void SolidVoxelJobMeshDrawer::DrawFace(MeshData& mesh, const ChunkSnapshot& chunk, int4 index,
+                                       const BlockJobCache& blockData, int32_t side,
+                                       const std::array<float3, 4>& corners, float3 normal) {
+    const auto first = static_cast<size_t>(side) * 4;
+    if (first + 4 > blockData.Uv.size()) ThrowNoUv(blockData, side);
+    const float2* uv = blockData.Uv.data() + first;
+    const int32_t n = mesh.VerticesCountCache;
+    mesh.VerticesCountCache = n + 4;
+    const Color32 tint = RandomColors[static_cast<size_t>(((NextRandom() & 255) % 24 + 231) % 11)];
+    for (size_t k = 0; k < 4; ++k) {
+        mesh.Vertices.push_back(corners[k]);
+        mesh.Normals.push_back(normal);
+        mesh.Uv.push_back(uv[k]);
+        mesh.Colors.push_back(tint);
+    }
+    for (const int32_t k : {0, 1, 2, 0, 2, 3}) mesh.Triangles.push_back(Wrap16(n + k));
+    const Direction direction = VoxelsConstants::DirectionConsts[static_cast<size_t>(side)].Id;
+    const std::array<int32_t, 4> shading = CornerShading(chunk, direction, index);
+    if ((shading[0] | shading[1] | shading[2] | shading[3]) == 0) return;
+    Color32* colors = mesh.Colors.data() + mesh.Colors.size() - 4;
+    for (size_t k = 0; k < 4; ++k) {
+        const float light = CornerLight(shading[k]);
+        colors[k] =
+            Color32{static_cast<uint8_t>(colors[k].r * light + 0.5f), static_cast<uint8_t>(colors[k].g * light + 0.5f),
+                    static_cast<uint8_t>(colors[k].b * light + 0.5f), colors[k].a};
+    }
+    // Split along the other diagonal when this one's corners are the darker pair.
+    if (shading[0] + shading[2] > shading[1] + shading[3]) {
+        int32_t* t = mesh.Triangles.data() + mesh.Triangles.size() - 6;
+        const int32_t flipped[6] = {n + 1, n + 2, n + 3, n + 1, n + 3, n + 0};
+        for (size_t k = 0; k < 6; ++k) t[k] = Wrap16(flipped[k]);
     }
 }
 
@@ -264,6 +283,14 @@ void GenericVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel
         drawn = true;  // an empty side still counts, so detached parts follow
     }
     if (drawn) AddDetached(*blockData.Mesh, mesh, index);
+}
+
+void GenericVoxelJobMeshDrawer::DrawOuterFaces(MeshData& mesh, int4 index, const BlockJobCache& blockData,
+                                               uint8_t faces) {
+    if (!blockData.Mesh) return;
+    for (const int32_t p : OuterFacePositions)
+        if ((faces & static_cast<uint8_t>(VoxelsConstants::DirectionConsts[static_cast<size_t>(p)].Flag)) != 0)
+            AppendFace(blockData.Mesh->Sides[static_cast<size_t>(p)], mesh, index);
 }
 
 void GenericVoxelJobMeshDrawer::AddDetached(const MeshPrefab& geometry, MeshData& mesh, int4 index) {

@@ -2,7 +2,8 @@
 // mesh blocks from their prepared shape.
 //
 // Only the Back, Left and Up faces (table positions 0, 3 and 5) are baked and drawn: the game's camera
-// keeps one fixed orientation that never sees a Down, Forward or Right face. A full block's face is
+// keeps one fixed orientation that never sees a Down, Forward or Right face. Those three are drawn
+// only on the level's outside, where no chunk lies beyond, so the level is closed from every side. A full block's face is
 // shaded at each corner by the blocks around it on the face's side (ambient occlusion: the two beside
 // the corner and the one across it), multiplying its tint, and split along the diagonal whose corners
 // are alike. Each job owns one instance
@@ -37,6 +38,9 @@ std::array<float3, 4> FaceCorners(Direction direction, int4 index);
 inline constexpr std::array<int32_t, 3> JobFacePositions{0, 3, 5};
 inline constexpr uint8_t JobFaceBits =
     static_cast<uint8_t>(EDirectionFlags::Back | EDirectionFlags::Left | EDirectionFlags::Up);
+// The other three (Down, Forward, Right), drawn only where a chunk's face has no chunk beyond it: the
+// level's outer walls and floor, which a free camera (the tools' scene view) would otherwise see through.
+inline constexpr std::array<int32_t, 3> OuterFacePositions{1, 2, 4};
 
 class SolidVoxelJobMeshDrawer final : public IVoxelJobMeshDrawer {
 public:
@@ -54,6 +58,9 @@ public:
 
     void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
               const BlockJobCache& blockData) override;
+    // Draws the faces of OuterFacePositions whose flags are set in faces, shaded as the others.
+    void DrawOuterFaces(MeshData& mesh, const ChunkSnapshot& chunk, int4 index, const BlockJobCache& blockData,
+                        uint8_t faces);
     // Writes the voxel's visibility byte: Back 4, Left 8, Up 16 for each face that a neighbour does not hide.
     void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache&) const {
         // A face is visible unless the neighbour is a solid block whose face turned back towards it is solid.
@@ -87,6 +94,11 @@ public:
     int32_t BakeCounter() const { return _iii; }
     static Color32 Luminosity(int32_t level);
 
+    // One tinted, corner-shaded quad of the block's texture side at the given corners, shaded as the
+    // face of the cell at index.
+    void DrawFace(MeshData& mesh, const ChunkSnapshot& chunk, int4 index, const BlockJobCache& blockData, int32_t side,
+                  const std::array<float3, 4>& corners, float3 normal);
+
 private:
     int32_t NextRandom();
 
@@ -116,6 +128,8 @@ public:
     void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
               const BlockJobCache& blockData) override;
     void AddDetached(const MeshPrefab& geometry, MeshData& mesh, int4 index);
+    // Appends the shape's sides of OuterFacePositions whose flags are set in faces.
+    static void DrawOuterFaces(MeshData& mesh, int4 index, const BlockJobCache& blockData, uint8_t faces);
     void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache& block) const;
     // Vertices and indices Draw would append for the voxel.
     static void Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices, int32_t& indices);

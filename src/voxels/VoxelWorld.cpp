@@ -130,6 +130,12 @@ void VoxelWorld::QueueNeighbour(int side, int3 coordinate) {
             QueueNeighbour(axis * 2 + 1, next);
         }
     }
+    // A cell of a vertical corner column shades the corners of the chunk across that corner too.
+    const int32_t dx = cell.x == 0 ? -1 : cell.x == _index.Size.x - 1 ? 1 : 0;
+    const int32_t dz = cell.z == 0 ? -1 : cell.z == _index.Size.z - 1 ? 1 : 0;
+    if (dx != 0 && dz != 0) [[unlikely]]
+        QueueNeighbour(6 + static_cast<int>(ChunkNeighbours::DiagonalIndex(dx, dz)),
+                       int3{chunk.x + dx, chunk.y, chunk.z + dz});
 }
 
 void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t variant) {
@@ -277,6 +283,12 @@ ChunkNeighbours VoxelWorld::GetNeighbours(int3 c) {
     at(Direction::Right, {1, 0, 0});
     at(Direction::Back, {0, 0, -1});
     at(Direction::Left, {-1, 0, 0});
+    for (const int32_t dx : {-1, 1})
+        for (const int32_t dz : {-1, 1}) {
+            Chunk* chunk = nullptr;
+            if (_chunks.TryGetValue(int3{Sum(c.x, dx), c.y, Sum(c.z, dz)}, chunk))
+                neighbours.Diagonals[ChunkNeighbours::DiagonalIndex(dx, dz)] = chunk;
+        }
     return neighbours;
 }
 

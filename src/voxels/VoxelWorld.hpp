@@ -226,8 +226,9 @@ private:
         PaletteMark Palette;
     };
     std::vector<SlotMarks> _marks;
-    // The neighbour last queued on each side (axis × 2 + plus): a run of border writes looks it up once.
-    std::array<QueuedMark, 6> _neighbourMarks{};
+    // The neighbour last queued on each side (axis × 2 + plus, then the four diagonal columns at 6 +
+    // ChunkNeighbours::DiagonalIndex): a run of border writes looks it up once.
+    std::array<QueuedMark, 10> _neighbourMarks{};
     std::vector<std::unique_ptr<Chunk>> _ownedChunks;
     std::unique_ptr<LightProcessor> _light;
 };

@@ -196,7 +196,7 @@ TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
         }
 
         // Stone hides full blocks behind it; a post hides only another post; glass and leaves hide
-        // nothing; nothing lies above the chunk or in a missing neighbour.
+        // nothing; nothing lies above or below the chunk or in a missing neighbour.
         auto name = [&](int3 w) -> std::string {
             Voxel v;
             Chunk* holder = nullptr;
@@ -221,6 +221,15 @@ TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
                     if (exposed(self, w + int3{-1, 0, 0})) ++faces["Left"], bits |= Left;
                     if (exposed(self, w + int3{0, 1, 0})) ++faces["Up"], bits |= Up;
                     visibility[static_cast<size_t>(t.World->Index().GetIndexFromPosition(x, y, z))] = bits;
+                    // The level's outside (no chunk beyond) shows the other three faces; they are drawn
+                    // without a visibility bit.
+                    auto open = [&](int3 n) {
+                        Chunk* found = nullptr;
+                        return !t.World->TryGetChunk(n, found);
+                    };
+                    if (x == 15 && open(c + int3{1, 0, 0})) ++faces["Right"];
+                    if (z == 15 && open(c + int3{0, 0, 1})) ++faces["Forward"];
+                    if (y == 0) ++faces["Down"];
                 }
 
         DrawChunkJob& job = t.Mesh(c);
@@ -308,8 +317,10 @@ TEST(DrawChunkJobTest, ExecutesOnAWorkerWhileTheWorldIsEdited) {
     }
     worker.join();
     // The flat floor as it was planned: every top visible, Back and Left only along the -z and -x edges
-    // where the neighbour chunks hold floor too, so none there.
-    EXPECT_EQ(FacesByNormal(t.Job->Mesh.Solid), (std::map<std::string, int>{{"Up", 256}}));
+    // where the neighbour chunks hold floor too, so none there; the +x and +z edges are the level's
+    // outside and show their Right and Forward faces.
+    EXPECT_EQ(FacesByNormal(t.Job->Mesh.Solid),
+              (std::map<std::string, int>{{"Forward", 16}, {"Right", 16}, {"Up", 256}}));
     EXPECT_FALSE(t.Job->ApplyVisibility(chunk));
 }
 

@@ -416,3 +416,74 @@ TEST(WorldDriverTest, CornerShadingAcrossEveryChunkBorderIsAsInsideAChunk) {
         EXPECT_EQ(shaded(border + side, -side), shaded({7, 5, 7}, -side)) << "the cube in the chunk beside";
     }
 }
+
+TEST(WorldDriverTest, CornerShadingAcrossAChunkCornerIsAsInsideAChunk) {
+    // The shading block diagonally above the cube, across the vertical corner column of four chunks.
+    for (const int3 side : {int3{1, 0, 1}, int3{1, 0, -1}, int3{-1, 0, 1}, int3{-1, 0, -1}}) {
+        SCOPED_TRACE(::testing::Message() << "corner towards " << side.x << ", " << side.z);
+        auto shaded = [&](int3 cube, int3 towards) {
+            MeshWorld t;
+            for (const int3 c : {int3{0, 0, 0}, int3{side.x, 0, 0}, int3{0, 0, side.z}, side}) t.ChunkAt(c);
+            t.World->SetVoxel(cube, "Stone.Block", 0);
+            t.World->SetVoxel(cube + towards + int3{0, 1, 0}, "Stone.Block", 0);
+            return DarkCorners(t, cube);
+        };
+        const std::array<bool, 4> inside = shaded({7, 5, 7}, side);
+        EXPECT_EQ(std::count(inside.begin(), inside.end(), true), 1) << "the corner towards the block";
+        const int3 corner = BorderCell(side) + int3{0, 3, 0};
+        EXPECT_EQ(shaded(corner, side), inside) << "the block in the diagonal chunk";
+        EXPECT_EQ(shaded(corner + side, -side), shaded({7, 5, 7}, -side)) << "the cube in the diagonal chunk";
+    }
+}
+
+TEST(WorldDriverTest, AnEditInAChunkCornerColumnMeshesTheDiagonalChunkAgain) {
+    DriverWorld t;
+    for (const int3 c : {int3{0, 0, 0}, int3{1, 0, 0}, int3{0, 0, 1}, int3{1, 0, 1}}) t.World.CreateChunkAt(c);
+    Settle(t);
+    t.World.SetVoxel(int3{15, 4, 15}, "Stone.Block", 0);
+    EXPECT_TRUE(t.Queue->RedrawQueue.contains(int3{1, 0, 1})) << "its corner shading reads the column";
+    Settle(t);
+    t.World.SetVoxel(int3{15, 4, 7}, "Stone.Block", 0);
+    EXPECT_FALSE(t.Queue->RedrawQueue.contains(int3{1, 0, 1}));
+}
+
+TEST(WorldDriverTest, TheLevelsOuterFacesAreMeshedWhereNoChunkLiesBeyond) {
+    // A floor three cells deep; alone, the chunk is the whole level: its +x and +z walls and its floor's
+    // underside are the level's outside. With chunks beyond +x and +z those walls are inside. (The brute
+    // force count of DrawChunkJobTest covers an underside with gaps, drawn cell by cell.)
+    for (const bool neighbours : {false, true}) {
+        SCOPED_TRACE(neighbours ? "with chunks beyond" : "alone");
+        MeshWorld t;
+        t.ChunkAt({0, 0, 0});
+        if (neighbours) {
+            t.ChunkAt({1, 0, 0});
+            t.ChunkAt({0, 0, 1});
+        }
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z)
+                for (int y = 0; y < 3; ++y) t.World->SetVoxel(int3{x, y, z}, "Stone.Block", 0);
+        const MeshData& mesh = t.Mesh({0, 0, 0}).Mesh.Solid;
+        std::map<std::string, int> faces;
+        for (size_t i = 0; i + 3 < mesh.Vertices.size(); i += 4) {
+            const float3 n = mesh.Normals[i];
+            const float3 centre =
+                (mesh.Vertices[i] + mesh.Vertices[i + 1] + mesh.Vertices[i + 2] + mesh.Vertices[i + 3]) / 4.0f;
+            // Each outer face lies on the level's boundary plane, half a cell past the last cell centre.
+            if (n == float3{1, 0, 0}) {
+                ++faces["Right"];
+                EXPECT_EQ(centre.x, 15.5f);
+            } else if (n == float3{0, 0, 1}) {
+                ++faces["Forward"];
+                EXPECT_EQ(centre.z, 15.5f);
+            } else if (n == float3{0, -1, 0}) {
+                ++faces["Down"];
+                EXPECT_EQ(centre, (float3{7.5f, -0.5f, 7.5f})) << "the whole underside as one quad";
+            }
+        }
+        const std::map<std::string, int> expected =
+            neighbours ? std::map<std::string, int>{{"Down", 1}}
+                       : std::map<std::string, int>{{"Down", 1}, {"Forward", 48}, {"Right", 48}};
+        EXPECT_EQ(faces, expected);
+        EXPECT_EQ(mesh.Triangles.size(), mesh.Vertices.size() / 4 * 6);
+    }
+}
