@@ -594,10 +594,18 @@ TEST_F(Hud, ACameraWindowStaysWhileItsRequestSaysTheCameraIsShown) {
     stack->Open(std::type_index(typeid(Ui::CameraWindow::CameraWindow)), request).Forget();
     loop.RunFrames(60);
     ASSERT_EQ(stack->Stack().size(), 2u);
+    // The cut-scene hides the HUD under its letterbox, and its buttons take no taps meanwhile.
+    Platform::GameObject& hud = scope->Resolve<HudWindow>()->Panels().Root()->GetGameObject();
+    const auto* group = hud.GetComponent<Platform::Ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
     input->World.Get<Ecs::Input::RequestBool>(request).Value = false;
     loop.RunFrames(60);
     EXPECT_EQ(stack->Stack().size(), 1u);
     EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "the HUD is back";
+    EXPECT_TRUE(group->blocksRaycasts);
 }
 
 TEST_F(Hud, ADialogShowsItsTextsAndClosesItsRequestWhenAccepted) {
