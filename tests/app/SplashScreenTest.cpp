@@ -52,6 +52,22 @@ TEST(SplashScreenTest, BarScalesItsFillAndShowsWholePercentThenTheFadeEndsInacti
     EXPECT_FALSE(view.IsVisible());
 }
 
+TEST(SplashScreenTest, TheBarNeverGoesBackUntilTheNextLoadShowsIt) {
+    Platform::SceneManager manager;
+    Splash s(manager);
+    UiTreeSplashScreenView view(*s.root, 0.2f);
+    view.Show();
+    view.SetProgress(0.6f);
+    view.SetProgress(0.5f);
+    EXPECT_FLOAT_EQ(s.fill->GetTransform().GetLocalScale().x, 0.6f);
+    EXPECT_EQ(s.label->GetText(), "60");
+    EXPECT_FLOAT_EQ(view.Progress(), 0.6f);
+    view.Show();
+    EXPECT_EQ(s.label->GetText(), "0") << "a new load starts empty";
+    view.SetProgress(0.1f);
+    EXPECT_EQ(s.label->GetText(), "10");
+}
+
 TEST(SplashScreenTest, ViewWithoutItsBarOrFadeIsRefused) {
     Platform::SceneManager manager;
     Platform::GameObject& bare = manager.CreateGameObject("SplashScreen");

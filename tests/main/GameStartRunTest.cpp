@@ -127,7 +127,9 @@ TEST_F(GameStart, AnImportantItemIsAnnouncedWithItsNameAndIcon) {
         ui, Ecs::Quendle::Path::Parse("Hud.Message.SpecialItem"));
     ASSERT_NE(widget, Ecs::Entity::Null);
     Platform::GameObject& object = ui.Get<Ecs::Quendle::ArchWidgetComponent>(widget).Value->GetGameObject();
-    auto* icon = object.GetComponentInChildren<Platform::Ui::Image>(true);
+    Platform::Transform* holder = object.GetTransform().Find("Icon");
+    ASSERT_NE(holder, nullptr);
+    auto* icon = holder->GetGameObject().GetComponent<Platform::Ui::Image>();
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->GetGameObject().IsActiveInHierarchy());
     EXPECT_FALSE(icon->GetSprite().empty());

@@ -172,7 +172,8 @@ TEST_P(InterfaceAtSize, TheSplashBarTheQuestLinesAndTheHealthBarsSitWhereTheView
     EXPECT_GT(bullets, static_cast<long>(8 * k * k)) << "the bullet sprite before the quest line";
 
     // The player's health bar, over the middle of the screen where the camera follows the player: one
-    // bar's fill of 80 x 10 units, not a wide strip and not another bar over it.
+    // bar's fill of 216 x 30 units (the player's own bar, the largest, less its 2-unit insets), not a
+    // wide strip and not another bar over it.
     const Rgb green{77, 217, 77};
     int x0 = hud.Width, x1 = -1, y0 = hud.Height, y1 = -1;
     const int cx = hud.Width / 2, cy = hud.Height / 2;
@@ -181,8 +182,8 @@ TEST_P(InterfaceAtSize, TheSplashBarTheQuestLinesAndTheHealthBarsSitWhereTheView
             if (Near(hud.At(x, y), green, 30))
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     ASSERT_GE(x1, 0) << "no health bar over the player";
-    EXPECT_NEAR(x1 - x0 + 1, 80 * k, 3 + 2 * k) << "the player's bar is as wide as a bar";
-    EXPECT_NEAR(y1 - y0 + 1, 10 * k, 2 + 2 * k) << "only the player's bar over the player";
+    EXPECT_NEAR(x1 - x0 + 1, 216 * k, 3 + 2 * k) << "the player's bar is as wide as its fill";
+    EXPECT_NEAR(y1 - y0 + 1, 30 * k, 2 + 2 * k) << "only the player's bar over the player";
     EXPECT_NEAR((x0 + x1) / 2.0, cx, 4) << "the bar centred over the player";
 
     // The top strip runs inside the safe area only: dark within it, the world outside it.

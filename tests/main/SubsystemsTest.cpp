@@ -157,7 +157,9 @@ TEST_F(HeadlessRun, TheHudOpensWithItsLabelsAndShowsMessages) {
     using Ecs::Quendle::Path;
     using Ecs::Quendle::QuendleExtensions;
     auto labelOf = [&](Ecs::Entity widget) -> Platform::Ui::Label& {
-        return *Ecs::Quendle::QuendleResources::GetWidget(widget).GetGameObject().GetComponent<Platform::Ui::Label>();
+        // A message's text lies on its backing, inside the widget.
+        return *Ecs::Quendle::QuendleResources::GetWidget(widget).GetGameObject().GetComponentInChildren<Platform::Ui::Label>(
+            true);
     };
     const Ecs::Entity level = QuendleExtensions::FindSingleEntityWithPath(ui, Path::Parse("Hud.Top.LevelLabel"));
     ASSERT_NE(level, Ecs::Entity::Null);

@@ -418,7 +418,8 @@ TEST(WorldDrawnRun, AHitPlayersFigureFlashesWhiteAndFadesBack) {
     const Platform::Vector2 chest =
         camera.Pixel(VectorOf(report["player"]["position"]) + Platform::Vector3{0, 1.0f, 0});
     const int x = static_cast<int>(chest.x), y = static_cast<int>(chest.y);
-    const auto white = [&](const Shot& shot) { return shot.Count(x - 40, y - 60, x + 40, y + 50, NearWhite); };
+    // From the head down: the white number of the health bar above it is no flash.
+    const auto white = [&](const Shot& shot) { return shot.Count(x - 40, y - 45, x + 40, y + 50, NearWhite); };
     EXPECT_LT(white(calm), 20) << "at (" << x << ", " << y << ")";
     game.StrikeWithSword(game.Player(), 1.0);
     game.Frame();

@@ -71,10 +71,15 @@ UiTreeSplashScreenView::UiTreeSplashScreenView(Platform::GameObject& root, float
 void UiTreeSplashScreenView::Show() {
     if (auto* root = _root.Get()) root->SetActive(true);
     if (auto* group = _alpha.Get()) group->alpha = 1.0f;
+    // A new load starts empty; only here may the bar go back.
+    _progress = 0.0f;
     SetProgress(0.0f);
 }
 
 void UiTreeSplashScreenView::SetProgress(float value) {
+    // The loaders report on scales of their own (the scene's 0.6, then the game's steps from 0.5): a bar
+    // that went back would look like a stall, so it keeps the furthest it got.
+    value = std::max(value, _progress);
     _progress = value;
     if (auto* bar = _bar.Get()) {
         Platform::Transform& t = bar->GetTransform();

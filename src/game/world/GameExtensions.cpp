@@ -162,7 +162,9 @@ void GameExtensions::ShowItem(World& ui, const Tolvar::Identifier::LocalizationI
     ArchExtensions::Replace(widget, key);
     const auto* behaviour = ui.TryGet<Ecs::Quendle::ArchWidgetComponent>(widget);
     if (!behaviour || !behaviour->Value) return;
-    auto* image = behaviour->Value->GetGameObject().GetComponentInChildren<Platform::Ui::Image>(true);
+    // The icon by its name: the message's own image is the backing behind its text.
+    Platform::Transform* holder = behaviour->Value->GetGameObject().GetTransform().Find("Icon");
+    auto* image = holder ? holder->GetGameObject().GetComponent<Platform::Ui::Image>() : nullptr;
     if (!image) return;
     const Icon* found = nullptr;
     const auto& icons = GameDependencies::Icons;

@@ -76,7 +76,11 @@ void HealthBarBehaviour::Refresh() {
     if (auto* trailing = _additionalHealth.Get())
         trailing->SetInsetAndSizeFromParentEdge(Platform::Ui::Edge::Left, _inset + _healthSegment.Value * _width,
                                                 _width * (_additionalSegment.Value - _healthSegment.Value));
-    if (!_isHidding && _duration > 0.0f) SetAlpha((now - _clearTimestamp) / (_duration * 0.25f));
+    if (!_isHidding && _duration > 0.0f) {
+        float alpha = (now - _clearTimestamp) / (_duration * 0.25f);
+        if (_onlyWhileHurt) alpha = std::min(alpha, HurtAlpha(now));
+        SetAlpha(alpha);
+    }
     const float slide = _duration > 0.0f ? Clamp01((now - _timestamp) / _duration) : 1.0f;
     _healthSegment.Value = _healthSegment.Previous + (_healthSegment.Next - _healthSegment.Previous) * slide;
     if (auto* image = _healthImage.Get()) image->SetColor(_healthColor.Evaluate(_healthSegment.Value));
@@ -85,6 +89,27 @@ void HealthBarBehaviour::Refresh() {
     _additionalSegment.Value =
         _additionalSegment.Previous + (_additionalSegment.Next - _additionalSegment.Previous) * Clamp01(c);
     if (auto* image = _additionalHealthImage.Get()) image->SetColor(_additionalColor.Evaluate(c));
+}
+
+void HealthBarBehaviour::Shape(Platform::Vector2 size, float fontSize, bool onlyWhileHurt) {
+    _size = size;
+    _width = std::max(size.x - 2.0f * _inset, 0.0f);
+    _onlyWhileHurt = onlyWhileHurt;
+    if (auto* rect = GetComponent<Platform::Ui::RectTransform>()) rect->SetSizeDelta(size);
+    if (auto* label = _label.Get()) label->fontSize = fontSize;
+}
+
+float HealthBarBehaviour::HurtAlpha(float now) const {
+    // Untouched since it was given: a tree or a rock the player only walks past.
+    if (_timestamp < 0.0f) return 0.0f;
+    const float since = now - _timestamp;
+    const float fade = _duration > 0.0f ? _duration : 0.25f;
+    return std::min(Clamp01(since / (fade * 0.25f)), Clamp01((ShownAfterHurt - since) / fade));
+}
+
+bool HealthBarBehaviour::IsShown() const {
+    if (_isHidding) return false;
+    return !_onlyWhileHurt || (_timestamp >= 0.0f && RealtimeNow() - _timestamp < ShownAfterHurt);
 }
 
 void HealthBarBehaviour::SetHealth(double value, double maximum) {
@@ -145,6 +170,7 @@ HealthBarsModel::HealthBarsModel(Ecs::World& game, std::shared_ptr<const IGameDa
     _healthBarPool.reserve(4);
     _dead.reserve(4);
     _states.reserve(4);
+    _taken.reserve(8);
     _query.WithAll<Health, Position>().WithNone<Dead>();
 }
 
@@ -178,7 +204,12 @@ void HealthBarsModel::AssignHealthBar(Ecs::Entity entity, Platform::Vector3 play
         if (entry.Reference == reference) return;
     const std::span<const Price> bag = GetReward(entity);
     HealthBarState& state = GetHealthState(reference);
-    if (auto* view = state.Behaviour.Get()) view->Clear(health.Amount, health.Maximum, bag);
+    state.IsPlayer = _game->Has<ControlledByPlayer>(entity);
+    if (auto* view = state.Behaviour.Get()) {
+        const BarShape& shape = state.IsPlayer ? PlayerShape : OtherShape;
+        view->Shape(shape.Size, shape.FontSize, _game->Has<StaticResource>(entity));
+        view->Clear(health.Amount, health.Maximum, bag);
+    }
 }
 
 HealthBarsModel::HealthBarState& HealthBarsModel::GetHealthState(const Ecs::EntityReference& reference) {
@@ -205,6 +236,10 @@ HealthBarsModel::HealthBarState& HealthBarsModel::GetHealthState(const Ecs::Enti
 void HealthBarsModel::UpdateStates(Platform::Vector3 playerPosition,
                                    Tolvar::Cameras::ICameraConverter& cameraConverter) {
     _remove.clear();
+    _taken.clear();
+    // The player's own bar is placed first, so the others move out of its way rather than it out of theirs.
+    for (Entry& entry : _states)
+        if (entry.State->IsPlayer && entry.Reference.IsAlive()) Place(entry.Reference.Entity, *entry.State, cameraConverter);
     const double range = _player->GetAttackRange();
     for (std::size_t i = 0; i < _states.size(); ++i) {
         const Entry& entry = _states[i];
@@ -215,10 +250,8 @@ void HealthBarsModel::UpdateStates(Platform::Vector3 playerPosition,
         const Ecs::Entity entity = entry.Reference.Entity;
         HealthBarState& state = *entry.State;
         const Platform::Vector3 position = _game->Get<Position>(entity).Vector;
-        if (auto* transform = state.Transform.Get())
-            transform->SetAnchoredPosition(
-                cameraConverter.ToCanvasPosition(position + Platform::Vector3{0.0f, 3.0f, 0.0f}, {}, true));
         UpdateHealth(entity, state);
+        if (!state.IsPlayer) Place(entity, state, cameraConverter);
         if (_game->Has<Dead>(entity)) {
             FreeState(i, true);
             continue;
@@ -238,6 +271,45 @@ void HealthBarsModel::UpdateStates(Platform::Vector3 playerPosition,
         _dead.erase(_dead.begin() + static_cast<std::ptrdiff_t>(i));
     }
     RecievedCriticalDamage.Clear();
+}
+
+Platform::Rect HealthBarsModel::Cover(Platform::Vector2 anchor, const HealthBarBehaviour& view) {
+    const Platform::Vector2 size = view.Size();
+    const float reward = view.Bag().empty() ? 0.0f : RewardHeight;
+    return {anchor.x - size.x * 0.5f, anchor.y, size.x, size.y + reward};
+}
+
+void HealthBarsModel::Place(Ecs::Entity entity, HealthBarState& state,
+                            Tolvar::Cameras::ICameraConverter& cameraConverter) {
+    Platform::Ui::RectTransform* transform = state.Transform.Get();
+    const HealthBarBehaviour* view = state.Behaviour.Get();
+    if (transform == nullptr || view == nullptr) return;
+    const Platform::Vector3 position = _game->Get<Position>(entity).Vector;
+    Platform::Vector2 anchor = cameraConverter.ToCanvasPosition(position + Platform::Vector3{0.0f, 3.0f, 0.0f}, {}, true);
+    const bool shown = view->IsShown();
+    if (shown) {
+        // Up past every bar already taken that it would cover; each move can only meet the ones above.
+        for (std::size_t pass = 0; pass <= _taken.size(); ++pass) {
+            bool moved = false;
+            for (const Platform::Rect& taken : _taken)
+                if (Cover(anchor, *view).Overlaps(taken)) {
+                    anchor.y = taken.yMax() + Gap;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+    }
+    transform->SetAnchoredPosition(anchor);
+    if (shown) _taken.push_back(Cover(anchor, *view));
+}
+
+std::optional<Platform::Rect> HealthBarsModel::Covered(Ecs::Entity entity) const {
+    const HealthBarState* state = Find(entity);
+    if (state == nullptr) return std::nullopt;
+    const Platform::Ui::RectTransform* transform = state->Transform.Get();
+    const HealthBarBehaviour* view = state->Behaviour.Get();
+    if (transform == nullptr || view == nullptr || !view->IsShown()) return std::nullopt;
+    return Cover(transform->GetAnchoredPosition(), *view);
 }
 
 void HealthBarsModel::FreeState(std::size_t index, bool isDead) {

@@ -68,6 +68,12 @@ public:
     void Clear(double value, double maximum, std::span<const Price> bag);
     void SetHealth(double value, double maximum);
     void SetBag(std::span<const Price> bag);
+    // Sizes the bar for its kind; a bar shown only while hurt stays hidden until its health changes and
+    // goes again `ShownAfterHurt` seconds after the last change.
+    void Shape(Platform::Vector2 size, float fontSize, bool onlyWhileHurt);
+    // Whether a player sees the bar now (a resource's bar between hits does not count).
+    bool IsShown() const;
+    Platform::Vector2 Size() const { return _size; }
     // Shakes the bar.
     void Critical();
     // Fades out after a death; true once faded.
@@ -97,8 +103,11 @@ public:
     float _inset = 2.0f;
     float _width = 252.0f;
 
+    static constexpr float ShownAfterHurt = 3.0f;
+
 private:
     void SetAlpha(float alpha);
+    float HurtAlpha(float now) const;
 
     float _timestamp = -1.0f;
     float _clearTimestamp = 0.0f;
@@ -108,11 +117,24 @@ private:
     std::array<Price, 5> _bag{};
     std::size_t _bagLength = 0;
     int _criticalCount = 0;
+    Platform::Vector2 _size{84.0f, 14.0f};
+    bool _onlyWhileHurt = false;
 };
 
 class HealthBarsModel final : public Tolvar::Cameras::IRuntimeCameraUpdatedListener {
 public:
     static constexpr std::size_t RewardSize = 5;
+
+    // The bar's look by whose it is: the player's own reads at a glance, the others stay out of its way.
+    struct BarShape {
+        Platform::Vector2 Size;
+        float FontSize;
+    };
+    static constexpr BarShape PlayerShape{{220.0f, 34.0f}, 28.0f};
+    static constexpr BarShape OtherShape{{120.0f, 22.0f}, 18.0f};
+    // Room left above a bar for its reward row, and between two bars moved apart.
+    static constexpr float RewardHeight = 18.0f;
+    static constexpr float Gap = 4.0f;
 
     struct HealthBarState {
         Platform::Weak<Platform::Ui::RectTransform> Transform;
@@ -120,7 +142,11 @@ public:
         Platform::Weak<HealthBarBehaviour> Behaviour;
         double Previous = -1.0;
         int PreviousBlock = -1;
+        bool IsPlayer = false;
     };
+
+    // The screen rectangle the bar of the entity covers with its reward row (canvas units), or none.
+    std::optional<Platform::Rect> Covered(Ecs::Entity entity) const;
 
     // Entities critically hit since the last pass: filled by the damage numbers, emptied here.
     static inline EntitySet RecievedCriticalDamage;
@@ -153,6 +179,8 @@ private:
     HealthBarState& GetHealthState(const Ecs::EntityReference& reference);
     void UpdateStates(Platform::Vector3 playerPosition, Tolvar::Cameras::ICameraConverter& cameraConverter);
     void UpdateHealth(Ecs::Entity entity, HealthBarState& state);
+    void Place(Ecs::Entity entity, HealthBarState& state, Tolvar::Cameras::ICameraConverter& cameraConverter);
+    static Platform::Rect Cover(Platform::Vector2 anchor, const HealthBarBehaviour& view);
     void FreeState(std::size_t index, bool isDead);
     std::span<const Price> UpdateRewardAndHealthFromStaticResource(Ecs::Entity target, int currentBlock);
     void GetCache();
@@ -163,6 +191,8 @@ private:
     std::vector<Platform::Weak<HealthBarBehaviour>> _dead;
     std::vector<Entry> _states;
     std::vector<std::size_t> _remove;
+    // Rectangles already taken this pass, the player's first.
+    std::vector<Platform::Rect> _taken;
     std::optional<Ecs::Quendle::WidgetPool> _pool;
     Ecs::World* _game;
     std::shared_ptr<const Ecs::Game::PlayerCharacteristics> _player;

@@ -350,13 +350,44 @@ void CameraPanel::OnUpdate() {
     Ecs::Game::GameScope::Run(_windows->Back());
 }
 
+Platform::Ui::CanvasGroup* CameraPanel::HudGroup() const {
+    for (const auto& window : _windows->Stack()) {
+        if (!window || window->Panels().Name() != "Hud") continue;
+        Platform::Transform* root = window->Panels().Root();
+        if (root == nullptr) return nullptr;
+        Platform::GameObject& object = root->GetGameObject();
+        auto* group = object.GetComponent<Platform::Ui::CanvasGroup>();
+        return group ? group : &object.AddComponent<Platform::Ui::CanvasGroup>();
+    }
+    return nullptr;
+}
+
+void CameraPanel::FadeHud(float to) {
+    Platform::Ui::CanvasGroup* group = HudGroup();
+    if (group == nullptr) return;
+    // Hidden, the HUD's buttons take no taps; they come back with it.
+    group->interactable = group->blocksRaycasts = to > 0.0f;
+    auto* tweens = Platform::Tweening::TweenRunner::Current();
+    if (tweens == nullptr) {
+        group->alpha = to;
+        return;
+    }
+    auto target = Platform::Weak<Platform::Ui::CanvasGroup>::From(group);
+    tweens->To(group->alpha, to, 0.5f, [target](float alpha) {
+        if (Platform::Ui::CanvasGroup* g = target.Get()) g->alpha = alpha;
+    });
+}
+
 Platform::Task<> CameraPanel::OnShow() {
+    // A cut-scene shows the scene: the HUD goes with the letterbox's coming, so nothing is left under it.
+    FadeHud(0.0f);
     Platform::Task<> fade = FadeView(ViewLoader(), 0.0f, 1.0f, 0.5f);
     co_await fade;
 }
 
 Platform::Task<> CameraPanel::OnHide() {
     Ecs::Input::InputExtensions::Close(_message);
+    FadeHud(1.0f);
     Platform::Task<> fade = FadeView(ViewLoader(), 1.0f, 0.0f, 0.5f);
     co_await fade;
 }

@@ -72,6 +72,10 @@ public:
     void OnComplete(bool isComplete);
 
 private:
+    // The alpha group over the HUD window's panels (added the first time), or null without a HUD.
+    Platform::Ui::CanvasGroup* HudGroup() const;
+    void FadeHud(float to);
+
     std::shared_ptr<ArchWindowsController> _windows;
     Ecs::Entity _message = Ecs::Entity::Null;
 };
@@ -233,6 +237,10 @@ public:
     Platform::Task<> OnHide();
 
 private:
+    // The alpha group over the HUD window's panels (added the first time), or null without a HUD.
+    Platform::Ui::CanvasGroup* HudGroup() const;
+    void FadeHud(float to);
+
     std::shared_ptr<ArchWindowsController> _windows;
     Ecs::Entity _message = Ecs::Entity::Null;
     std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;

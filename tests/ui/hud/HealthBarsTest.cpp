@@ -15,6 +15,7 @@ namespace {
 using Ui::HudWindow::HealthBarBehaviour;
 using Ui::HudWindow::HealthBarsModel;
 using Ui::HudWindow::Price;
+using Platform::Rect;
 
 class HealthBarsTest : public HudWorldFixture {
 protected:
@@ -161,6 +162,54 @@ TEST_F(HealthBarsTest, ADestroyedEntitysBarGoesAtOnce) {
     model.CameraUpdate(converter);
     EXPECT_EQ(model.Count(), 0u);
     EXPECT_EQ(model.Fading(), 0u);
+}
+
+// In a fight the boars' bars move out of the player's own (the largest), and out of each other's.
+TEST_F(HealthBarsTest, ThreeBoarsOnThePlayerLeaveItsOwnBarClear) {
+    const Ecs::Entity player = GameExtensions::GetPlayer(game);
+    game.Add(player, Health{80.0, 100.0});
+    AddAgent({Drop("Wood", 1.0f, 2)});
+    std::vector<Ecs::Entity> boars;
+    for (const Vector3 at : {Vector3{0, 0, 0.5f}, Vector3{0.3f, 0.1f, 0}, Vector3{-0.4f, 0, -0.3f}}) {
+        boars.push_back(Target(at));
+        game.Add(boars.back(), AgentId::Create("Agent", "Wolf"));
+    }
+    for (int frame = 0; frame < 2; ++frame) model.CameraUpdate(converter);
+    const std::optional<Rect> own = model.Covered(player);
+    ASSERT_TRUE(own.has_value());
+    for (std::size_t i = 0; i < boars.size(); ++i) {
+        const std::optional<Rect> bar = model.Covered(boars[i]);
+        ASSERT_TRUE(bar.has_value()) << i;
+        EXPECT_GT(own->width, bar->width);
+        EXPECT_GT(own->height, View(boars[i]).Size().y) << "the player's number is the largest";
+        EXPECT_FALSE(bar->Overlaps(*own)) << "boar " << i << " covers the player's bar";
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(bar->Overlaps(*model.Covered(boars[j]))) << i << " on " << j;
+    }
+}
+
+TEST_F(HealthBarsTest, AResourcesBarShowsOnlyWhileItTakesDamage) {
+    const Ecs::Entity rock = AddResource({1, 0, 0}, {{"Oak", {Drop("Wood", 1, 1)}}});
+    const Ecs::Entity boar = Target({-1, 0, 0});
+    const auto alpha = [&](Ecs::Entity e) {
+        View(e).Refresh();
+        return model.Find(e)->Group.Get()->alpha;
+    };
+    SetNow(1.0);
+    model.CameraUpdate(converter);
+    SetNow(2.0);
+    model.CameraUpdate(converter);
+    EXPECT_FALSE(model.Covered(rock).has_value()) << "walked past, not hit";
+    EXPECT_EQ(alpha(rock), 0.0f);
+    EXPECT_EQ(alpha(boar), 1.0f) << "an agent's bar shows unhurt";
+    game.Get<Health>(rock).Amount = 6.0;
+    model.CameraUpdate(converter);
+    SetNow(2.5);
+    EXPECT_TRUE(model.Covered(rock).has_value());
+    EXPECT_EQ(alpha(rock), 1.0f);
+    SetNow(2.0 + HealthBarBehaviour::ShownAfterHurt + 0.5);
+    model.CameraUpdate(converter);
+    EXPECT_FALSE(model.Covered(rock).has_value()) << "left alone again";
+    EXPECT_EQ(alpha(rock), 0.0f);
 }
 
 // No maximum would divide by zero; the bar shows empty instead of NaN.

@@ -286,15 +286,41 @@ TEST_F(Hud, AMessageShowsAtOnceAndFadesOutUnlessANewOneCame) {
     EXPECT_FALSE(label.IsActiveSelf());
     QuendleExtensions::ShowMessage(World(), std::string("Inventory is full"));
     EXPECT_TRUE(label.IsActiveSelf());
-    EXPECT_EQ(label.GetComponent<Platform::Ui::Label>()->GetText(), "Inventory is full");
+    EXPECT_EQ(label.GetComponentInChildren<Platform::Ui::Label>(true)->GetText(), "Inventory is full");
     loop.RunFrames(120);  // 2 s of the 2.5 s fade
     QuendleExtensions::ShowMessage(World(), std::string("Level up"));
-    EXPECT_EQ(label.GetComponent<Platform::Ui::Label>()->GetText(), "Level up");
+    EXPECT_EQ(label.GetComponentInChildren<Platform::Ui::Label>(true)->GetText(), "Level up");
     loop.RunFrames(60);  // the first fade would have ended here
     EXPECT_TRUE(label.IsActiveSelf());
     EXPECT_LT(label.GetComponent<Platform::Ui::CanvasGroup>()->alpha, 1.0f);
     loop.RunFrames(120);
     EXPECT_FALSE(label.IsActiveSelf());
+}
+
+// A message reads on its dark backing in the upper part of the screen, clear of the player in the middle.
+TEST_F(Hud, AMessageSitsOnItsBackingAboveThePlayer) {
+    Compose();
+    QuendleExtensions::ShowMessage(World(), std::string("Level up! Wooden sword 1"));
+    loop.RunFrames(1);
+    for (const char* path : {"Hud.Message.Label", "Hud.Message.SpecialItem"}) {
+        Platform::GameObject& message = ObjectOf(path);
+        // The message view spans the whole screen.
+        const auto screen = message.GetComponent<Platform::Ui::RectTransform>()->GetParentRect()->GetWorldCorners();
+        const float middle = (screen[0].y + screen[2].y) * 0.5f;
+        const float quarter = (screen[2].y - screen[0].y) * 0.25f;
+        const auto* back = message.GetComponent<Platform::Ui::Image>();
+        ASSERT_NE(back, nullptr) << path << " has no backing";
+        EXPECT_GE(back->color.a, 0.6f) << path;
+        const auto box = message.GetComponent<Platform::Ui::RectTransform>()->GetWorldCorners();
+        EXPECT_GT(box[0].y, middle + quarter) << path << " lies over the player";
+        EXPECT_LE(box[2].y, screen[2].y) << path;
+        const auto* text = message.GetComponentInChildren<Platform::Ui::Label>(true);
+        ASSERT_NE(text, nullptr) << path;
+        const auto inner = text->GetComponent<Platform::Ui::RectTransform>()->GetWorldCorners();
+        EXPECT_TRUE(inner[0].x >= box[0].x && inner[0].y >= box[0].y && inner[2].x <= box[2].x &&
+                    inner[2].y <= box[2].y)
+            << path << "'s text leaves its backing";
+    }
 }
 
 TEST_F(Hud, TheTopPanelShowsTheStorageAndTheLevelEveryFifthUpdate) {
@@ -568,10 +594,18 @@ TEST_F(Hud, ACameraWindowStaysWhileItsRequestSaysTheCameraIsShown) {
     stack->Open(std::type_index(typeid(Ui::CameraWindow::CameraWindow)), request).Forget();
     loop.RunFrames(60);
     ASSERT_EQ(stack->Stack().size(), 2u);
+    // The cut-scene hides the HUD under its letterbox, and its buttons take no taps meanwhile.
+    Platform::GameObject& hud = scope->Resolve<HudWindow>()->Panels().Root()->GetGameObject();
+    const auto* group = hud.GetComponent<Platform::Ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
     input->World.Get<Ecs::Input::RequestBool>(request).Value = false;
     loop.RunFrames(60);
     EXPECT_EQ(stack->Stack().size(), 1u);
     EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "the HUD is back";
+    EXPECT_TRUE(group->blocksRaycasts);
 }
 
 TEST_F(Hud, ADialogShowsItsTextsAndClosesItsRequestWhenAccepted) {

@@ -50,13 +50,22 @@ void TouchAnchoredJoystickBehaviour::OnDrag(const Platform::Ui::PointerEventData
 
 void TouchAnchoredJoystickBehaviour::OnPointerUp(const Platform::Ui::PointerEventData& event) {
     if (_onUpEvent) _onUpEvent(event);
+    TimeTheRelease();
+    _previousTouchPosition = Vector2::Zero();
+}
+
+void TouchAnchoredJoystickBehaviour::TimeTheRelease() {
     const float shortest = ReleaseDurationRange.x;
     const float longest = ReleaseDurationRange.y;
     _releaseDuration =
         shortest +
         (longest - shortest) * Clamp01((_releasedAnchorPosition - _defaultTouchPosition).Magnitude() / ReleaseRadius) +
         0.06f;
-    _previousTouchPosition = Vector2::Zero();
+}
+
+void TouchAnchoredJoystickBehaviour::ReleaseKeys() {
+    ReleaseStick();
+    TimeTheRelease();
 }
 
 void TouchAnchoredJoystickBehaviour::Subscribe(EventHook onUp, EventHook onDown, EventHook onDrag,
@@ -197,12 +206,19 @@ void AimActionArchWidgetPart::SetVirtualAxes(Vector2 axes) {
     Joystick* joystick = State();
     if (!joystick) return;
     const bool held = axes.SqrMagnitude() > 0.0f;
+    auto* view = _view.Get();
     if (held) {
         if (!_virtualHeld) joystick->Pressed = RealtimeNow();
         joystick->Value = axes;
         joystick->Distance = axes.Magnitude();
+        // The knob shows the keys' push as it shows a finger's.
+        if (view) {
+            const float length = axes.Magnitude();
+            view->SetStickPosition((length > 1.0f ? axes / length : axes) * view->Radius());
+        }
     } else if (_virtualHeld) {
         joystick->Released = RealtimeNow();
+        if (view) view->ReleaseKeys();
     }
     _virtualHeld = held;
 }

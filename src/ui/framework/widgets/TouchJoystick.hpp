@@ -65,10 +65,13 @@ public:
     void SetStickPosition(Platform::Vector2 point);
     void SetAnchorPosition(Platform::Vector2 screenPoint);
     void ReleaseStick();
+    // The keys let go: the knob springs back as after a finger that never moved the base.
+    void ReleaseKeys();
     void Animate();
     void StickPressed();
 
 private:
+    void TimeTheRelease();
     float _releaseDuration = 0.0f;
     float _releasedAt = 0.0f;
     Platform::Vector2 _releasedPosition;

@@ -144,20 +144,30 @@ TEST_F(Joysticks, AutoAimReportsPressesOnlyAndALostTouchRestartsTheDistance) {
     EXPECT_FLOAT_EQ(view->TouchDistance, 0.0f);
 }
 
+// The keys hold the stick, and its knob shows their push as a finger's drag would.
 TEST_F(Joysticks, VirtualAxesHoldAndReleaseTheStickWithoutAFinger) {
     Build(EAimType::Manual);
     At(1.0);
     part->SetVirtualAxes({0.0f, 1.0f});
     EXPECT_TRUE(State().IsHeld());
     EXPECT_FLOAT_EQ(State().Value.y, 1.0f);
+    EXPECT_NEAR(stickTransform->GetLocalPosition().y, view->Radius(), 1e-3f);
     At(1.5);
     part->SetVirtualAxes({-1.0f, 0.0f});
+    view->Update();
     EXPECT_FLOAT_EQ(State().Pressed, 1.0f);  // one press for the whole hold
     EXPECT_FLOAT_EQ(State().Value.x, -1.0f);
+    EXPECT_NEAR(stickTransform->GetLocalPosition().x, -view->Radius(), 1e-3f);
+    EXPECT_NEAR(stickTransform->GetLocalPosition().y, 0.0f, 1e-3f);
+    part->SetVirtualAxes({0.6f, 0.8f});
+    EXPECT_NEAR(stickTransform->GetLocalPosition().x, 0.6f * view->Radius(), 1e-3f);
     At(2.0);
     part->SetVirtualAxes({0.0f, 0.0f});
     EXPECT_FALSE(State().IsHeld());
     EXPECT_FLOAT_EQ(State().Released, 2.0f);
+    At(2.0 + view->ReleaseDuration());
+    view->Update();
+    EXPECT_NEAR(stickTransform->GetLocalPosition().x, 0.0f, 1e-3f) << "the knob springs back";
 }
 
 }  // namespace
