@@ -243,6 +243,54 @@ TEST_F(ShippedLevelWalk, EveryMarkerThePlayerIsSentToIsReached) {
         EXPECT_TRUE(Walks(Camp, route)) << "the shaman's patrol point (" << route.x << ", " << route.z << ")";
 }
 
+// Every structure point's ring is entered by a player pushing the stick straight at the point from
+// wherever round it the ground is walked to (the forge's ring was once met only from the south-west),
+// and a route asked for the point itself ends inside the ring.
+TEST_F(ShippedLevelWalk, EveryStructurePointsRingIsEnteredFromEverySide) {
+    Set(true, true);
+    struct Point {
+        std::string name;
+        Vector3 at;
+        float radius;
+    };
+    std::vector<Point> points;
+    const auto bytes = *Platform::Files::ResourceStore::Default().Load("scenes/Game.json");
+    const auto scene = nlohmann::json::parse(bytes.begin(), bytes.end());
+    std::function<void(const nlohmann::json&, Vector3)> walk = [&](const nlohmann::json& object, Vector3 at) {
+        if (object.contains("transform") && object["transform"].contains("position"))
+            at = at + Json3(object["transform"]["position"]);
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            for (const auto& sub :
+                 component.value("fields", nlohmann::json::object()).value("subs", nlohmann::json::array()))
+                if (sub.value("type", "") == "StructurePointSub")
+                    points.push_back({object.value("name", ""), at, sub["fields"].value("radius", 3.0f)});
+        for (const auto& child : object.value("children", nlohmann::json::array())) walk(child, at);
+    };
+    for (const auto& object : scene["objects"]) walk(object, {});
+    for (const auto& [name, point, radius] : points) {
+        Platform::Nav::NavMeshPath path;
+        ASSERT_TRUE(mesh->CalculatePath(Start, point, path)) << name;
+        EXPECT_LT(Flat(path.corners.back(), point), radius) << name << ": the route ends outside the ring";
+        for (int side = 0; side < 8; ++side) {
+            const float angle = side * 3.14159265f / 4.0f;
+            const Vector3 from = point + Vector3{std::cos(angle), 0, std::sin(angle)} * (radius + 2.0f);
+            Platform::Nav::NavMeshHit hit;
+            if (!mesh->SamplePosition(from, hit, 0.3f) || !Walks(Start, hit.position, 0.3f)) continue;
+            // A player's walk: 5 units a second for 4 seconds, sliding along what is in the way.
+            Vector3 at = hit.position;
+            for (int frame = 0; frame < 240 && Flat(at, point) > 0.3f; ++frame) {
+                const Vector3 towards = Vector3{point.x - at.x, 0, point.z - at.z}.Normalized() * (5.0f / 60.0f);
+                Vector3 moved;
+                if (!mesh->MoveAlongSurface(at, at + towards, moved)) break;
+                at = moved;
+            }
+            EXPECT_LT(Flat(at, point), radius) << name << " from the side at " << side * 45
+                                               << " degrees: the player stops at (" << at.x << ", " << at.z << ")";
+        }
+    }
+    EXPECT_GE(points.size(), 5u) << "the structure points found";
+}
+
 // The follow camera (pitch 50, yaw 45, 31 back, 40 degrees high) never sees past the level: from
 // every place a player walks to, every ray of its view (a wide desktop, a phone on its side and upright)
 // hits a block. Beyond the border hills the sea runs on under the whole view.
