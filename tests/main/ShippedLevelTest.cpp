@@ -15,6 +15,7 @@
 #include "app/game/GameContext.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameComponents.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
@@ -392,6 +393,55 @@ TEST(ShippedLevelRun, APlayerWalkingRoundTheClosedBarricadeNeverReachesTheCamp) 
     push({59, 4, 10}, 10);
     push({86, 4, 14}, 4);
     EXPECT_GT(nearest, 16.0f) << "the nearest the player came to the shaman: (" << closest.x << ", " << closest.z << ")";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Tolvar::Composition;
+
+// A level-0 player with the starting sword, put in the shaman's camp, walks at him and strikes until he
+// falls: every hit's jolt keeps him on the ground the player walks, so the fight ends well inside a minute.
+TEST(ShippedLevelRun, ALevelZeroPlayerWithTheStartingSwordKillsTheShamanWellInsideAMinute) {
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; !app.GameInitialized() && i < 120; ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    Ecs::World& game = app.GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+    const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(game);
+    for (int i = 0; i < 300 && Platform::Nav::NavMesh::Current()->PendingTiles() != 0; ++i) app.RunFrame();
+    Ecs::Game::GameExtensions::TeleportPlayer(game, player, {84, 4, 16});
+    Platform::Vector2 stick;
+    app.Input()->SetLiveStick([&] { return stick; });
+    bool seen = false, killed = false;
+    float farthest = 0.0f;
+    int frame = 0;
+    for (; frame < 60 * 60 && !killed; ++frame) {
+        bool alive = false;
+        Vector3 at;
+        Ecs::QueryDescription query;
+        query.WithAll<Ecs::Game::AgentId, Ecs::Game::Position, Ecs::Game::Health>();
+        game.ForEach<Ecs::Game::AgentId, Ecs::Game::Position, Ecs::Game::Health>(
+            query, [&](Ecs::Entity, Ecs::Game::AgentId& id, Ecs::Game::Position& p, Ecs::Game::Health& h) {
+                if (id.ToString() == "Agent.Shaman" && h.Amount > 0) alive = true, at = p.Vector;
+            });
+        if (seen && !alive) killed = true;
+        seen |= alive;
+        stick = {};
+        if (alive) {
+            const Vector3 me = game.Get<Ecs::Game::Position>(player).Vector;
+            const float left = Flat(me, at);
+            if (frame > 600) farthest = std::max(farthest, left);
+            const float dx = (at.x - me.x) / left, dz = (at.z - me.z) / left;
+            if (left > 1.0f) stick = {(dx - dz) * 0.70710678f, (dx + dz) * 0.70710678f};
+        }
+        app.RunFrame();
+    }
+    ASSERT_TRUE(seen) << "the shaman stands in his camp";
+    EXPECT_TRUE(killed) << "the shaman still stands after a minute; he was up to " << farthest << " away";
+    EXPECT_LT(frame, 60 * 40) << "the fight took " << frame / 60 << " s";
 }
 
 }  // namespace
