@@ -333,6 +333,13 @@ namespace {
 
 using namespace Tolvar::Composition;
 
+// The stick pushed straight from `at` at `goal`. The follow camera looks along the diagonal: the
+// stick's up is the world's +x +z.
+Platform::Vector2 StickTowards(Vector3 at, Vector3 goal) {
+    const float left = Flat(at, goal), dx = (goal.x - at.x) / left, dz = (goal.z - at.z) / left;
+    return {(dx - dz) * 0.70710678f, (dx + dz) * 0.70710678f};
+}
+
 // A player at level 0 walks from the start over the bridge to the barricade and then tries every way
 // round it into the camp: along the palisade east to the hills, back west to the stream, down the
 // stream's bank and straight at the barricade. The stick points straight at each goal, as a player
@@ -363,9 +370,7 @@ TEST(ShippedLevelRun, APlayerWalkingRoundTheClosedBarricadeNeverReachesTheCamp) 
             const Vector3 at = where();
             const float left = Flat(at, goal);
             if (left < 0.5f) break;
-            const float dx = (goal.x - at.x) / left, dz = (goal.z - at.z) / left;
-            // The follow camera looks along the diagonal: the stick's up is the world's +x +z.
-            stick = {(dx - dz) * 0.70710678f, (dx + dz) * 0.70710678f};
+            stick = StickTowards(at, goal);
             app.RunFrame();
             ++frames;
             const Vector3 now = where();
@@ -394,12 +399,6 @@ TEST(ShippedLevelRun, APlayerWalkingRoundTheClosedBarricadeNeverReachesTheCamp) 
     push({86, 4, 14}, 4);
     EXPECT_GT(nearest, 16.0f) << "the nearest the player came to the shaman: (" << closest.x << ", " << closest.z << ")";
 }
-
-}  // namespace
-
-namespace {
-
-using namespace Tolvar::Composition;
 
 // A level-0 player with the starting sword, put in the shaman's camp, walks at him and strikes until he
 // falls: every hit's jolt keeps him on the ground the player walks, so the fight ends well inside a minute.
@@ -434,8 +433,7 @@ TEST(ShippedLevelRun, ALevelZeroPlayerWithTheStartingSwordKillsTheShamanWellInsi
             const Vector3 me = game.Get<Ecs::Game::Position>(player).Vector;
             const float left = Flat(me, at);
             if (frame > 600) farthest = std::max(farthest, left);
-            const float dx = (at.x - me.x) / left, dz = (at.z - me.z) / left;
-            if (left > 1.0f) stick = {(dx - dz) * 0.70710678f, (dx + dz) * 0.70710678f};
+            if (left > 1.0f) stick = StickTowards(me, at);
         }
         app.RunFrame();
     }
