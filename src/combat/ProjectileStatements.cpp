@@ -12,6 +12,7 @@
 #include "game/world/GameResources.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraRig.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -173,7 +174,17 @@ void CreateJolt::Execute() {
             _targets.erase(_targets.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        position->Vector += jolt.Normal * ((1.0f - k) * (jolt.Power * delta));
+        const Vector3 to = position->Vector + jolt.Normal * ((1.0f - k) * (jolt.Power * delta));
+        // A hit agent slides along the walkable ground, never off it: knocked past the ground's edge (the
+        // shaman against his camp's border) it would stand where the player cannot follow to strike.
+        Platform::Nav::NavMesh* mesh = Platform::Nav::NavMesh::Current();
+        Platform::Nav::NavMeshHit ground;
+        Vector3 slid;
+        if (mesh && mesh->SamplePosition(position->Vector, ground, 1.0f) &&
+            mesh->MoveAlongSurface(position->Vector, to, slid))
+            position->Vector = {slid.x, to.y, slid.z};
+        else
+            position->Vector = to;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/world/DistanceReferenceCache.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/files/ResourceStore.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/render/EngineComponents.hpp"
 
 namespace CombatWorldTest {
@@ -61,6 +62,45 @@ TEST_F(Parts, JoltPushesFadingAndEndsAfterItsDuration) {
     still.Duration = 0.0f;
     still.Execute(CombatContextExtensions::CommandBuffer(), request);
     EXPECT_TRUE(CreateJolt::Targets().empty()) << "no duration, no jolt";
+}
+
+// A floor from (0, 0) to (8, 8): a jolt that would throw its target past the edge slides it to the
+// edge and no further, so the player can still walk up to strike it.
+struct Floor final : Platform::Physics::ITerrain {
+    bool IsSolid(Platform::int3 c) const override { return c.y == 0 && c.x >= 0 && c.x < 8 && c.z >= 0 && c.z < 8; }
+};
+
+TEST_F(Parts, AJoltNeverThrowsItsTargetOffTheWalkableGround) {
+    Floor floor;
+    Platform::Nav::NavSettings settings;
+    settings.worldMin = {-8, -2, -8};
+    settings.worldMax = {16, 8, 16};
+    Platform::Nav::NavMesh mesh(floor, settings);
+    ASSERT_EQ(Platform::Nav::NavMesh::Current(), &mesh);
+    mesh.RebuildAll();
+    mesh.BuildNow();
+    World& combat = Start();
+    const Entity wolf = AddTarget({6, 1, 4});
+    const Entity request = Request("Any", AddTarget({}), wolf);
+    combat.Set(request, Normal(Vector3{1, 0, 0}));
+    CombatResources::Targets[request] = MultiplierEntityReference(1.0f, wolf);
+    CreateJolt jolt;
+    jolt.MinimalPower = jolt.MaximumPower = 100.0f;
+    jolt.Duration = 1.0f;
+    jolt.Execute(CombatContextExtensions::CommandBuffer(), request);
+    time->DeltaTime = 0.1f;
+    for (const float now : {0.1f, 0.2f, 0.3f}) {
+        time->Now = now;
+        CreateJolt::Execute();
+    }
+    const Vector3 at = game.Get<Position>(wolf).Vector;
+    EXPECT_GT(at.x, 7.0f) << "pushed to the edge";
+    EXPECT_LT(at.x, 8.0f) << "and no further";
+    EXPECT_NEAR(at.z, 4.0f, 0.01f);
+    Platform::Nav::NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition(at, hit, 0.2f));
+    time->Now = 1.1f;
+    CreateJolt::Execute();
 }
 
 TEST_F(Parts, PrefabStatementCopiesTheRequestAndNamesItsTemplate) {

@@ -15,6 +15,7 @@
 #include "app/game/GameContext.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameComponents.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
@@ -243,6 +244,54 @@ TEST_F(ShippedLevelWalk, EveryMarkerThePlayerIsSentToIsReached) {
         EXPECT_TRUE(Walks(Camp, route)) << "the shaman's patrol point (" << route.x << ", " << route.z << ")";
 }
 
+// Every structure point's ring is entered by a player pushing the stick straight at the point from
+// wherever round it the ground is walked to (the forge's ring was once met only from the south-west),
+// and a route asked for the point itself ends inside the ring.
+TEST_F(ShippedLevelWalk, EveryStructurePointsRingIsEnteredFromEverySide) {
+    Set(true, true);
+    struct Point {
+        std::string name;
+        Vector3 at;
+        float radius;
+    };
+    std::vector<Point> points;
+    const auto bytes = *Platform::Files::ResourceStore::Default().Load("scenes/Game.json");
+    const auto scene = nlohmann::json::parse(bytes.begin(), bytes.end());
+    std::function<void(const nlohmann::json&, Vector3)> walk = [&](const nlohmann::json& object, Vector3 at) {
+        if (object.contains("transform") && object["transform"].contains("position"))
+            at = at + Json3(object["transform"]["position"]);
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            for (const auto& sub :
+                 component.value("fields", nlohmann::json::object()).value("subs", nlohmann::json::array()))
+                if (sub.value("type", "") == "StructurePointSub")
+                    points.push_back({object.value("name", ""), at, sub["fields"].value("radius", 3.0f)});
+        for (const auto& child : object.value("children", nlohmann::json::array())) walk(child, at);
+    };
+    for (const auto& object : scene["objects"]) walk(object, {});
+    for (const auto& [name, point, radius] : points) {
+        Platform::Nav::NavMeshPath path;
+        ASSERT_TRUE(mesh->CalculatePath(Start, point, path)) << name;
+        EXPECT_LT(Flat(path.corners.back(), point), radius) << name << ": the route ends outside the ring";
+        for (int side = 0; side < 8; ++side) {
+            const float angle = side * 3.14159265f / 4.0f;
+            const Vector3 from = point + Vector3{std::cos(angle), 0, std::sin(angle)} * (radius + 2.0f);
+            Platform::Nav::NavMeshHit hit;
+            if (!mesh->SamplePosition(from, hit, 0.3f) || !Walks(Start, hit.position, 0.3f)) continue;
+            // A player's walk: 5 units a second for 4 seconds, sliding along what is in the way.
+            Vector3 at = hit.position;
+            for (int frame = 0; frame < 240 && Flat(at, point) > 0.3f; ++frame) {
+                const Vector3 towards = Vector3{point.x - at.x, 0, point.z - at.z}.Normalized() * (5.0f / 60.0f);
+                Vector3 moved;
+                if (!mesh->MoveAlongSurface(at, at + towards, moved)) break;
+                at = moved;
+            }
+            EXPECT_LT(Flat(at, point), radius) << name << " from the side at " << side * 45
+                                               << " degrees: the player stops at (" << at.x << ", " << at.z << ")";
+        }
+    }
+    EXPECT_GE(points.size(), 5u) << "the structure points found";
+}
+
 // The follow camera (pitch 50, yaw 45, 31 back, 40 degrees high) never sees past the level: from
 // every place a player walks to, every ray of its view (a wide desktop, a phone on its side and upright)
 // hits a block. Beyond the border hills the sea runs on under the whole view.
@@ -284,6 +333,13 @@ namespace {
 
 using namespace Tolvar::Composition;
 
+// The stick pushed straight from `at` at `goal`. The follow camera looks along the diagonal: the
+// stick's up is the world's +x +z.
+Platform::Vector2 StickTowards(Vector3 at, Vector3 goal) {
+    const float left = Flat(at, goal), dx = (goal.x - at.x) / left, dz = (goal.z - at.z) / left;
+    return {(dx - dz) * 0.70710678f, (dx + dz) * 0.70710678f};
+}
+
 // A player at level 0 walks from the start over the bridge to the barricade and then tries every way
 // round it into the camp: along the palisade east to the hills, back west to the stream, down the
 // stream's bank and straight at the barricade. The stick points straight at each goal, as a player
@@ -314,9 +370,7 @@ TEST(ShippedLevelRun, APlayerWalkingRoundTheClosedBarricadeNeverReachesTheCamp) 
             const Vector3 at = where();
             const float left = Flat(at, goal);
             if (left < 0.5f) break;
-            const float dx = (goal.x - at.x) / left, dz = (goal.z - at.z) / left;
-            // The follow camera looks along the diagonal: the stick's up is the world's +x +z.
-            stick = {(dx - dz) * 0.70710678f, (dx + dz) * 0.70710678f};
+            stick = StickTowards(at, goal);
             app.RunFrame();
             ++frames;
             const Vector3 now = where();
@@ -344,6 +398,48 @@ TEST(ShippedLevelRun, APlayerWalkingRoundTheClosedBarricadeNeverReachesTheCamp) 
     push({59, 4, 10}, 10);
     push({86, 4, 14}, 4);
     EXPECT_GT(nearest, 16.0f) << "the nearest the player came to the shaman: (" << closest.x << ", " << closest.z << ")";
+}
+
+// A level-0 player with the starting sword, put in the shaman's camp, walks at him and strikes until he
+// falls: every hit's jolt keeps him on the ground the player walks, so the fight ends well inside a minute.
+TEST(ShippedLevelRun, ALevelZeroPlayerWithTheStartingSwordKillsTheShamanWellInsideAMinute) {
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; !app.GameInitialized() && i < 120; ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    Ecs::World& game = app.GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+    const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(game);
+    for (int i = 0; i < 300 && Platform::Nav::NavMesh::Current()->PendingTiles() != 0; ++i) app.RunFrame();
+    Ecs::Game::GameExtensions::TeleportPlayer(game, player, {84, 4, 16});
+    Platform::Vector2 stick;
+    app.Input()->SetLiveStick([&] { return stick; });
+    bool seen = false, killed = false;
+    float farthest = 0.0f;
+    int frame = 0;
+    for (; frame < 60 * 60 && !killed; ++frame) {
+        bool alive = false;
+        Vector3 at;
+        Ecs::QueryDescription query;
+        query.WithAll<Ecs::Game::AgentId, Ecs::Game::Position, Ecs::Game::Health>();
+        game.ForEach<Ecs::Game::AgentId, Ecs::Game::Position, Ecs::Game::Health>(
+            query, [&](Ecs::Entity, Ecs::Game::AgentId& id, Ecs::Game::Position& p, Ecs::Game::Health& h) {
+                if (id.ToString() == "Agent.Shaman" && h.Amount > 0) alive = true, at = p.Vector;
+            });
+        if (seen && !alive) killed = true;
+        seen |= alive;
+        stick = {};
+        if (alive) {
+            const Vector3 me = game.Get<Ecs::Game::Position>(player).Vector;
+            const float left = Flat(me, at);
+            if (frame > 600) farthest = std::max(farthest, left);
+            if (left > 1.0f) stick = StickTowards(me, at);
+        }
+        app.RunFrame();
+    }
+    ASSERT_TRUE(seen) << "the shaman stands in his camp";
+    EXPECT_TRUE(killed) << "the shaman still stands after a minute; he was up to " << farthest << " away";
+    EXPECT_LT(frame, 60 * 40) << "the fight took " << frame / 60 << " s";
 }
 
 }  // namespace

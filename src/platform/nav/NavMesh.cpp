@@ -27,6 +27,13 @@ namespace {
 
 constexpr unsigned short WalkFlag = 1;
 constexpr int MaxPathPolys = 256;
+// How far round an agent or a goal off the ground the nearest walkable point is looked for.
+constexpr float StrandedSearch = 8.0f;
+// Ground polygons round a goal tried when the nearest one cannot be walked to.
+constexpr int MaxGoalPolys = 32;
+constexpr int MaxGoalTries = 6;
+// Within this of its nearest ground a goal stands on that ground.
+constexpr float GoalOnGround = 0.5f;
 NavMesh* current = nullptr;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -624,14 +631,62 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
     const Vector3 extents{2.0f, 4.0f, 2.0f};
     dtPolyRef startRef, endRef;
     Vector3 start, end;
-    if (!_impl->Nearest(from, extents, startRef, start) || !_impl->Nearest(to, extents, endRef, end)) return false;
+    if (!_impl->Nearest(from, extents, startRef, start)) return false;
+    // A goal off the ground (a building's middle, water) is walked to its nearest walkable point.
+    if (!_impl->Nearest(to, extents, endRef, end) &&
+        !_impl->Nearest(to, {StrandedSearch, extents.y, StrandedSearch}, endRef, end))
+        return false;
     dtPolyRef polys[MaxPathPolys];
     int count = 0;
     const float s[3] = {start.x, start.y, start.z};
     float e[3] = {end.x, end.y, end.z};
-    const dtStatus status = _impl->query->findPath(startRef, endRef, s, e, &_impl->filter, polys, &count, MaxPathPolys);
+    dtStatus status = _impl->query->findPath(startRef, endRef, s, e, &_impl->filter, polys, &count, MaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return false;
     bool partial = polys[count - 1] != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
+    const float offGround = std::hypot(end.x - to.x, end.z - to.z);
+    if (partial && offGround > GoalOnGround) {
+        // A goal off the ground (a building's middle) whose nearest ground is cut off (a roof, a patch
+        // behind a wall) while other ground a little further lies on the way: the nearest polygon round
+        // the goal that is walked to wholly wins over a partial route that stops short. A goal standing
+        // on ground that is cut off stays partial.
+        const float centre[3] = {to.x, to.y, to.z};
+        const float ext[3] = {StrandedSearch, extents.y, StrandedSearch};
+        dtPolyRef around[MaxGoalPolys];
+        int found = 0;
+        _impl->query->queryPolygons(centre, ext, &_impl->filter, around, &found, MaxGoalPolys);
+        std::pair<float, int> order[MaxGoalPolys];
+        float closest[MaxGoalPolys][3];
+        for (int i = 0; i < found; ++i) {
+            _impl->query->closestPointOnPoly(around[i], centre, closest[i], nullptr);
+            const float dx = closest[i][0] - to.x, dy = closest[i][1] - to.y, dz = closest[i][2] - to.z;
+            order[i] = {dx * dx + dy * dy + dz * dz, i};
+        }
+        std::sort(order, order + found);
+        const float partialEnd = [&] {
+            float last[3];
+            _impl->query->closestPointOnPoly(polys[count - 1], centre, last, nullptr);
+            return (last[0] - to.x) * (last[0] - to.x) + (last[1] - to.y) * (last[1] - to.y) +
+                   (last[2] - to.z) * (last[2] - to.z);
+        }();
+        dtPolyRef tried[MaxPathPolys];
+        for (int k = 0, tries = 0; k < found && tries < MaxGoalTries && order[k].first < partialEnd; ++k) {
+            const int i = order[k].second;
+            if (around[i] == endRef) continue;
+            ++tries;
+            int triedCount = 0;
+            const dtStatus again = _impl->query->findPath(startRef, around[i], s, closest[i], &_impl->filter, tried,
+                                                          &triedCount, MaxPathPolys);
+            if (dtStatusFailed(again) || triedCount == 0 || tried[triedCount - 1] != around[i] ||
+                dtStatusDetail(again, DT_PARTIAL_RESULT))
+                continue;
+            std::copy(tried, tried + triedCount, polys);
+            count = triedCount;
+            std::copy(closest[i], closest[i] + 3, e);
+            endRef = around[i];
+            partial = false;
+            break;
+        }
+    }
     if (polys[count - 1] != endRef) _impl->query->closestPointOnPoly(polys[count - 1], e, e, nullptr);
     float straight[MaxPathPolys * 3];
     int corners = 0;
@@ -714,6 +769,9 @@ void NavMeshAgent::Step(const NavMesh& mesh, float deltaTime) {
     if (!_onMesh) {
         NavMeshHit hit;
         _onMesh = mesh.SamplePosition(_position, hit, 1.0f);
+        // Once every tile is in, no ground within 1 means the agent stands where no one walks (in water,
+        // inside a wall): it is moved to the nearest walkable point rather than left stuck there.
+        if (!_onMesh && mesh.PendingTiles() == 0) _onMesh = mesh.SamplePosition(_position, hit, StrandedSearch);
         if (!_onMesh) return;
         _position = hit.position;
     }

@@ -117,7 +117,8 @@ public:
     // The nearest point of the mesh within maxDistance of point.
     bool SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance) const;
     // Corners from the nearest mesh point to `from` to the nearest reachable one to `to`; partial when
-    // `to` cannot be reached, invalid when either end is off the mesh. Returns whether any path was found.
+    // `to` cannot be reached, invalid when either end is off the mesh. A `to` off the ground (within 8 of
+    // it) ends on the nearest ground that is walked to. Returns whether any path was found.
     bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
     // Slides from `from` towards `to` along the surface, stopping at walls and walkable edges.
     bool MoveAlongSurface(Vector3 from, Vector3 to, Vector3& result) const;
@@ -131,7 +132,8 @@ private:
 };
 
 // The player's agent: the game writes `velocity`; each Update slides the agent along the surface and
-// `GetNextPosition` tells where it now stands. Off the mesh it does not move.
+// `GetNextPosition` tells where it now stands. Off the mesh it does not move; once every tile is in, an
+// agent with no ground within 1 (in water, inside a wall) is moved to the nearest walkable point within 8.
 class NavMeshAgent : public Behaviour {
 public:
     ~NavMeshAgent() override;

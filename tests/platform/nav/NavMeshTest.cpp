@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,48 @@ TEST_F(NavMeshTest, AgentStopsAtTheWallAndAtTheEdge) {
     EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
     EXPECT_FALSE(agent.Warp({100, 1, 100}));
     EXPECT_NEAR(agent.GetNextPosition().x, 20.5f, 0.01f);
+}
+
+// A route asked for a goal off the ground ends on the walkable ground nearest it, and a goal whose
+// nearest ground is cut off (the island) is walked to the nearest ground that is reached instead.
+TEST_F(NavMeshTest, ARouteToAGoalOffTheGroundEndsOnTheGroundBesideIt) {
+    struct Case {
+        const char* what;
+        Vector3 goal;
+        float endX;
+    };
+    for (const Case& c : std::vector<Case>{{"three units past the floor's edge", {27.0f, 1, 10.5f}, 23.4f},
+                                           {"inside the wall", {12.5f, 2, 5.5f}, 11.6f},
+                                           {"beside the island, nearer the floor", {26.5f, 1, 2.5f}, 23.4f}}) {
+        NavMeshPath path;
+        ASSERT_TRUE(mesh.CalculatePath({6.5f, 1, 4.5f}, c.goal, path)) << c.what;
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << c.what;
+        EXPECT_NEAR(path.corners.back().x, c.endX, 0.35f) << c.what;
+        EXPECT_NEAR(path.corners.back().z, c.goal.z, 0.35f) << c.what;
+    }
+}
+
+// A player put where no one walks (off the floor's edge, on the wall's top) is moved to the nearest
+// walkable point once the ground round it is built, and walks from there.
+TEST_F(NavMeshTest, AnAgentOnUnwalkableGroundIsMovedToTheNearestWalkablePoint) {
+    SceneManager scenes;
+    GameObject& player = scenes.CreateGameObject("Player");
+    player.GetTransform().SetPosition({6.5f, 1, 4.5f});
+    auto& agent = player.AddComponent<NavMeshAgent>();
+    for (const Vector3 stuck : {Vector3{27.0f, 1, 10.5f}, Vector3{12.5f, 4, 8.5f}}) {
+        EXPECT_FALSE(agent.Warp(stuck));
+        agent.Place(stuck);
+        mesh.Update(1.0f / 60.0f);
+        ASSERT_TRUE(agent.IsOnNavMesh()) << stuck.x;
+        NavMeshHit ground;
+        EXPECT_TRUE(mesh.SamplePosition(agent.GetNextPosition(), ground, 0.05f));
+        EXPECT_LT(std::fabs(agent.GetNextPosition().z - stuck.z), 0.35f);
+        EXPECT_LT(std::fabs(agent.GetNextPosition().x - stuck.x), 3.8f);
+    }
+    const Vector3 before = agent.GetNextPosition();
+    agent.velocity = {0, 0, 4};
+    for (int i = 0; i < 30; ++i) mesh.Update(1.0f / 60.0f);
+    EXPECT_GT(agent.GetNextPosition().z, before.z + 1.5f);
 }
 
 // An agent put where the ground is not built yet waits there, and stands on it once it is.
