@@ -121,6 +121,7 @@ struct Walk {
             } else if (const auto* image = dynamic_cast<const Platform::Ui::Image*>(graphic)) {
                 Json out = row("image");
                 out["sprite"] = image->GetSprite();
+                out["tint"] = {graphic->color.r, graphic->color.g, graphic->color.b};
                 rows.emplace_back(path, std::move(out));
             }
         }

@@ -8,6 +8,7 @@
 #include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "game/world/GameComponents.hpp"
+#include "game/world/IconsDatabase.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
 #include "main/LayoutReport.hpp"
@@ -85,6 +86,12 @@ protected:
         options.safeArea = {s.x, s.y, s.width, s.height};
         options.sprites = SheetSprites();
         options.panelless = {"Hud"};
+        // The pictures the running game's icons database gives the items (a grade's marks are dimmed
+        // on purpose until the grade is reached).
+        if (const auto& icons = Ecs::Game::GameDependencies::Icons)
+            for (const auto& icon : icons->Icons)
+                if (icon && icon->Image.rfind("Icons/Rarity.", 0) != 0) options.itemIcons.insert(icon->Image);
+        EXPECT_FALSE(options.itemIcons.empty());
         return LayoutCheck::Findings(LayoutReport(), options);
     }
 

@@ -21,9 +21,10 @@ Json Text(const std::string& path, const std::string& text, Json rect, Json pane
     row["missingGlyphs"] = missing;
     return row;
 }
-Json Picture(const std::string& path, const std::string& sprite, Json rect, Json panel) {
+Json Picture(const std::string& path, const std::string& sprite, Json rect, Json panel, Json tint = {1, 1, 1}) {
     Json row = Row(path, "image", rect, panel);
     row["sprite"] = sprite;
+    row["tint"] = tint;
     return row;
 }
 Json Tappable(const std::string& path, Json rect, Json panel) {
@@ -50,7 +51,8 @@ struct Fault {
 };
 
 TEST(LayoutCheck, AWellLaidOutWindowHasNoFindings) {
-    LayoutCheck::Options options{{0, 0, 1280, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}};
+    LayoutCheck::Options options{
+        {0, 0, 1280, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}};
     EXPECT_TRUE(LayoutCheck::Findings(Good(), options).empty());
 }
 
@@ -87,10 +89,13 @@ TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
         // "Quick hands" naming an icon the sheet lacks, and the death window's red squares.
         {"placeholder for sprite", [](Json& l) { l[2]["sprite"] = "Icons/Upgrade.QuickHands"; }},
         {"placeholder for an icon without a sprite", [](Json& l) { l[2]["sprite"] = ""; }},
+        // The crystal a blue cube on the shop's prices and a pink one in daily rewards.
+        {"item icon tinted away from its picture", [](Json& l) { l[2]["tint"] = {0.55, 0.75, 1.0}; }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "HealthMaximum"; }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "Axe -> Tool.Axe.0"; }},
     };
-    LayoutCheck::Options options{{50, 0, 1230, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}};
+    LayoutCheck::Options options{
+        {50, 0, 1230, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}};
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.finding);
         Json layout = Good();

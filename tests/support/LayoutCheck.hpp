@@ -46,6 +46,8 @@ struct Options {
     std::set<std::string> sprites;
     // Views whose widgets stand on the screen rather than in a panel (the HUD's).
     std::set<std::string> panelless;
+    // The icons database's pictures: an item looks the same wherever it is shown, so none is tinted.
+    std::set<std::string> itemIcons;
 };
 
 inline std::string Name(const nlohmann::json& row) { return row.at("path").get<std::string>(); }
@@ -78,6 +80,11 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
             else if (sprite.empty() &&
                      (leaf.find("Icon") != std::string::npos || leaf.find("Mark") != std::string::npos))
                 out.push_back("placeholder for an icon without a sprite: " + Name(row));
+            if (options.itemIcons.count(sprite) && row.contains("tint")) {
+                const auto& tint = row.at("tint");
+                if (tint[0].get<float>() < 0.99f || tint[1].get<float>() < 0.99f || tint[2].get<float>() < 0.99f)
+                    out.push_back("item icon tinted away from its picture: " + Name(row) + " \"" + sprite + "\"");
+            }
             continue;
         }
         const std::string text = row.value("text", "");

@@ -128,8 +128,16 @@ void BaseInventoryVsPriceProvider::GetPrice(const Price& price, std::span<char>&
         held = _stackManipulator->Count(base->View(), price.Id);
     StringFast& builder = StringFast::Shared();
     builder.Clear();
-    builder.Price(held).Append('/').Price(price.Quantity);
+    AppendHeldOfNeeded(builder, held, price.Quantity);
     quantity = builder.ToCharArrayAndClear(length);
+}
+
+void AppendHeldOfNeeded(StringFast& builder, double held, double needed) {
+    if (held < needed)
+        builder.Append(ShortColour).Price(held).Append("</color>");
+    else
+        builder.Price(held);
+    builder.Append('/').Price(needed);
 }
 
 // ---------------------------------------------------------------- currency drawer

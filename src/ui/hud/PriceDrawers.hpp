@@ -84,6 +84,11 @@ public:
     void SetRarity(int rarity, const Icon& enabledIcon, const Icon& disabledIcon);
 };
 
+// Every cost a player reads, in one order: "held/needed", the held part in the warning colour while
+// it falls short.
+void AppendHeldOfNeeded(Tolvar::Text::StringFast& builder, double held, double needed);
+inline constexpr const char* ShortColour = "<color=#FF5A4A>";
+
 // Writes the quantity text of one price drawer. The span stays valid until the next text of the same
 // length is taken from a StringFast.
 class IPriceProvider {

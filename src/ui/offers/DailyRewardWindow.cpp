@@ -136,8 +136,14 @@ void DailyRewardDayDrawerBehaviour::Activate(const DayState& day, const DayState
     _day = day;
     if (auto* label = _dayLabel.Get()) {
         int length = 0;
-        const std::span<char> text =
-            StringFast::Shared().Append(day.DayIndex + 1).A(' ').A(texts.Day).ToCharArrayAndClear(length);
+        // "Day {0}": the number where the language puts it; a text without the place follows the number.
+        StringFast& builder = StringFast::Shared();
+        const std::string_view format = texts.Day;
+        if (const auto at = format.find("{0}"); at != std::string_view::npos)
+            builder.Append(format.substr(0, at)).Append(day.DayIndex + 1).Append(format.substr(at + 3));
+        else
+            builder.Append(day.DayIndex + 1).A(' ').A(texts.Day);
+        const std::span<char> text = builder.ToCharArrayAndClear(length);
         label->SetCharArray(text.data(), length);
     }
     SetLabel(_recievedLabel, texts.Recieved);

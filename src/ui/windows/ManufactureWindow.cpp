@@ -401,7 +401,7 @@ void ManufactureDrawerBehaviour::FillDemand(const std::vector<Price>& prices,
             if (const auto it = currency->find(prices[i].Id); it != currency->end()) held = it->second;
         StringFast& builder = StringFast::Shared();
         builder.Clear();
-        builder.Price(prices[i].Quantity).Append('/').Price(held);
+        Ui::Common::AppendHeldOfNeeded(builder, held, prices[i].Quantity);
         slot->SetText(builder);
     }
 }

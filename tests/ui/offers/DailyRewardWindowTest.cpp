@@ -21,7 +21,9 @@ using Window = Ui::DailyRewardWindow::DailyRewardWindow;
 class Texts final : public Tolvar::Localization::ILocalization {
 public:
     bool Has(const Tolvar::Identifier::LocalizationId&) const override { return true; }
-    std::string Get(const Tolvar::Identifier::LocalizationId& id) const override { return "text " + id.ToString(); }
+    std::string Get(const Tolvar::Identifier::LocalizationId& id) const override {
+        return id.ToString() == "Daily.Reward.Day" ? "Day {0}" : "text " + id.ToString();
+    }
     bool TryGet(const Tolvar::Identifier::LocalizationId& id, std::string& result) const override {
         result = Get(id);
         return true;
@@ -129,8 +131,8 @@ TEST_F(DailyReward, EachDayIsARowWithOneButtonPerRewardAndOnlyTheFirstDayOpen) {
         EXPECT_EQ(Shown(Row(day)._regular.Require()), Names{"unavailable"}) << day;
         EXPECT_EQ(Shown(Row(day)._vip.Require()), Names{"vip"}) << day;
     }
-    EXPECT_EQ(Row(0)._regular->_dayLabel->GetText(), "1 text Daily.Reward.Day");
-    EXPECT_EQ(Row(6)._regular->_dayLabel->GetText(), "7 text Daily.Reward.Day");
+    EXPECT_EQ(Row(0)._regular->_dayLabel->GetText(), "Day 1") << "the number where the text puts it";
+    EXPECT_EQ(Row(6)._regular->_dayLabel->GetText(), "Day 7");
     EXPECT_EQ(Row(0)._regular->_availableLabel->GetText(), "text Daily.Reward.Available");
     EXPECT_EQ(Row(2)._vip->Day().RewardIndex, 5);
     EXPECT_EQ(Row(0)._regular->_reward->_quantity->GetText(), "30") << "day 1 gives 30 logs";

@@ -167,7 +167,7 @@ TEST_F(GameWindowsTest, TheWorkshopStartsARecipeCountsItDownAndCollects) {
     EXPECT_EQ(Text(planks._recipeName), "Planks");
     EXPECT_EQ(Text(planks._craftLabel), "Make");
     EXPECT_EQ(Text(planks._duration), "8") << "under a minute only the seconds";
-    EXPECT_EQ(planks._price[0]->_quantity->GetText(), "4/10");
+    EXPECT_EQ(planks._price[0]->_quantity->GetText(), "10/4") << "held before needed, as the house's";
     EXPECT_TRUE(rows[1]->_blocked->GetGameObject().IsActiveSelf()) << "ingots need the workshop upgraded";
     EXPECT_EQ(Text(rows[1]->_blockedLabel), "Needs workshop level 2");
 
