@@ -90,6 +90,7 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = list[i];
         if (entry.removed) continue;
+        ++_callbacksRun;
         try {
             entry.callback();
         } catch (...) {

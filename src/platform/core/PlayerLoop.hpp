@@ -104,6 +104,8 @@ public:
     void Raise(ApplicationEvent e);
     std::uint64_t EventCount(ApplicationEvent e) const { return _eventCounts[int(e)]; }
     bool IsPaused() const { return _paused; }
+    // Callbacks the phases have run so far: the frame's own work, counted rather than timed.
+    std::uint64_t CallbacksRun() const { return _callbacksRun; }
 
     FrameTime& Time() { return _time; }
     const FrameTime& Time() const { return _time; }
@@ -143,6 +145,7 @@ private:
     bool _quitRequested = false;
     bool _paused = false;
     std::uint64_t _eventCounts[ApplicationEventCount] = {};
+    std::uint64_t _callbacksRun = 0;
     CurrentChain<PlayerLoop>::Link _current;
     // Last: it ends first, so tokens dropped while the members go find the loop already gone.
     SubscriptionSource _subscriptions{

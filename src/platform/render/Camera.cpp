@@ -1,6 +1,7 @@
 #include "platform/render/Camera.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/scene/GameObject.hpp"
@@ -38,7 +39,20 @@ Matrix4x4 Camera::GetWorldToCameraMatrix() const {
     return Matrix4x4::WorldToCamera(t.GetPosition(), t.GetRotation());
 }
 
-Matrix4x4 Camera::GetCameraToWorldMatrix() const { return GetWorldToCameraMatrix().Inverse(); }
+Matrix4x4 Camera::GetCameraToWorldMatrix() const {
+    const Transform& t = GetTransform();
+    const Vector3 position = t.GetPosition();
+    const Quaternion rotation = t.GetRotation();
+    // Compared bit for bit: the kept matrix is the one this pose computes.
+    if (_inverseKept && std::memcmp(&position, &_inverseOfPosition, sizeof position) == 0 &&
+        std::memcmp(&rotation, &_inverseOfRotation, sizeof rotation) == 0)
+        return _cameraToWorld;
+    _cameraToWorld = Matrix4x4::WorldToCamera(position, rotation).Inverse();
+    _inverseOfPosition = position;
+    _inverseOfRotation = rotation;
+    _inverseKept = true;
+    return _cameraToWorld;
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 view = GetWorldToCameraMatrix().MultiplyPoint3x4(world);

@@ -4,7 +4,8 @@
 // run from (0, 0) lower-left to (1, 1) upper-right, their z the distance in front of the camera along its
 // forward axis (world units). Screen points are viewport points times the pixel size. Frustum planes
 // come in the order left, right, bottom, top, near, far, normals pointing inside. Every call computes
-// from the current transform (no caching, no allocation).
+// from the current transform, except that the inverse of the view matrix is kept until the camera's
+// position or rotation changes (rays are cast many times a frame); no allocation.
 #pragma once
 
 #include <array>
@@ -60,6 +61,12 @@ public:
 
     // The main camera, or nullptr.
     static Camera* GetMain();
+
+private:
+    mutable Matrix4x4 _cameraToWorld;
+    mutable Vector3 _inverseOfPosition;
+    mutable Quaternion _inverseOfRotation;
+    mutable bool _inverseKept = false;
 };
 
 std::array<Plane, 6> CalculateFrustumPlanes(const Matrix4x4& viewProjection);

@@ -72,8 +72,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The plain forms note that this behaviour has nothing to do in that pass, which then stops
+    // visiting it: the passes cost what the behaviours that update need, not one call per live object.
+    virtual void Update() { _plainUpdate = true; }
+    virtual void LateUpdate() { _plainLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -100,6 +102,9 @@ private:
     bool _awoken = false;
     bool _live = false;  // between OnEnable and OnDisable
     bool _started = false;
+    bool _plainUpdate = false;
+    bool _plainLateUpdate = false;
+    std::uint64_t _order = 0;  // creation order among the behaviours that take the frame passes
 };
 
 }  // namespace Platform

@@ -207,7 +207,9 @@ void SceneManager::SetSceneRecursive(GameObject& object, Scene& scene) {
 }
 
 void SceneManager::Register(const std::shared_ptr<Behaviour>& behaviour) {
-    if (behaviour->TakesFramePasses()) _behaviours.push_back(behaviour);
+    if (!behaviour->TakesFramePasses()) return;
+    behaviour->_order = _nextOrder++;
+    _behaviours.push_back(behaviour);
 }
 
 void SceneManager::OnAttached(GameObject& object, Behaviour& behaviour) {
@@ -222,12 +224,82 @@ void SceneManager::OnAttached(GameObject& object, Behaviour& behaviour) {
 void SceneManager::RaiseEnable(Behaviour& behaviour) {
     behaviour._live = true;
     if (!behaviour._started) _startsDue = true;
+    if (behaviour._order != 0) {
+        if (!behaviour._plainUpdate) Join(_updates, behaviour);
+        if (!behaviour._plainLateUpdate) Join(_lateUpdates, behaviour);
+    }
     behaviour.OnEnable();
 }
 
 void SceneManager::RaiseDisable(Behaviour& behaviour) {
     behaviour._live = false;
+    if (behaviour._order != 0) {
+        Leave(_updates, behaviour);
+        Leave(_lateUpdates, behaviour);
+    }
     behaviour.OnDisable();
+}
+
+// Before any entry of the same behaviour that a pass already cleared: one that goes dead and live
+// again during a pass is called in it only when the pass had not reached it yet, as before.
+void SceneManager::Join(PassList& list, Behaviour& behaviour) {
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), behaviour._order,
+                               [](const PassEntry& e, std::uint64_t order) { return e.order < order; });
+    const auto index = static_cast<std::size_t>(at - list.entries.begin());
+    list.entries.insert(at, PassEntry{behaviour._order, &behaviour, SharedOf(behaviour)});
+    if (list.running && index <= list.cursor) ++list.cursor;
+}
+
+void SceneManager::Leave(PassList& list, const Behaviour& behaviour) {
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), behaviour._order,
+                               [](const PassEntry& e, std::uint64_t order) { return e.order < order; });
+    for (; at != list.entries.end() && at->order == behaviour._order; ++at)
+        if (at->behaviour == &behaviour) {
+            if (list.running) {
+                at->behaviour = nullptr;
+                at->keep.reset();
+                list.cleared = true;
+            } else {
+                list.entries.erase(at);
+            }
+            return;
+        }
+}
+
+void SceneManager::RunPass(PassList& list, void (Behaviour::*call)(), bool Behaviour::*plain) {
+    if (list.running) throw std::logic_error("A frame pass ran inside itself.");
+    // Only behaviours that existed when the pass began take part, as in a pass over a list fixed then.
+    const std::uint64_t limit = _nextOrder;
+    struct Running {
+        PassList& list;
+        ~Running() {
+            list.running = false;
+            if (list.cleared) {
+                list.cleared = false;
+                std::erase_if(list.entries, [](const PassEntry& e) { return e.behaviour == nullptr; });
+            }
+        }
+    } running{list};
+    list.running = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        const PassEntry& entry = list.entries[list.cursor];
+        if (entry.order >= limit) break;
+        Behaviour* b = entry.behaviour;
+        if (b == nullptr || !b->_live || !b->_started || b->IsDestroyed()) continue;
+        auto keep = entry.keep.lock();
+        if (!keep) continue;
+        ++_passCalls;
+        (b->*call)();
+        if (b->*plain) Leave(list, *b);
+    }
+}
+
+void SceneManager::SweepBehaviours() {
+    _behavioursGone = false;
+    std::erase_if(_behaviours, [](const auto& w) {
+        auto b = w.lock();
+        return !b || b->IsDestroyed();
+    });
 }
 
 void SceneManager::RefreshActivation(GameObject& root) {
@@ -297,6 +369,7 @@ void SceneManager::Destroy(GameObject& object) {
     object.GetTransform()._parent = nullptr;
     // Again once the object has left its parent: the callbacks above may have made lookups anew.
     HierarchyChanges::Note();
+    _behavioursGone = true;
     for (const auto& o : subtree) {
         o->_destroyed = true;
         o->_activeInHierarchy = false;
@@ -337,6 +410,7 @@ void SceneManager::Destroy(Component& component) {
     }
     if (component.IsDestroyed()) return;
     component._destroyed = true;
+    _behavioursGone = true;
     std::erase_if(component._owner->_components, [&](const auto& c) { return c.get() == &component; });
     HierarchyChanges::Note();
 }
@@ -350,41 +424,27 @@ void SceneManager::ForEachLive(const std::function<void(Behaviour&)>& call) {
 }
 
 void SceneManager::Update() {
-    const size_t count = _behaviours.size();
     // Only a frame after some behaviour went live unstarted looks for ones to start; one that goes live
     // during these starts is due again next frame.
     if (_startsDue) {
         _startsDue = false;
+        const size_t count = _behaviours.size();
         for (size_t i = 0; i < count; ++i) {
             auto b = _behaviours[i].lock();
-            if (b && b->_live && !b->_started && !b->IsDestroyed()) {
+            if (!b || b->IsDestroyed())
+                _behavioursGone = true;
+            else if (b->_live && !b->_started) {
                 b->_started = true;
                 b->Start();
             }
         }
     }
-    bool gone = false;
-    for (size_t i = 0; i < count; ++i) {
-        auto b = _behaviours[i].lock();
-        if (!b || b->IsDestroyed())
-            gone = true;
-        else if (b->_live && b->_started)
-            b->Update();
-    }
-    // Only a frame that found a gone behaviour pays for the sweep; one destroyed during the updates is
-    // swept the frame after.
-    if (gone)
-        std::erase_if(_behaviours, [](const auto& w) {
-            auto b = w.lock();
-            return !b || b->IsDestroyed();
-        });
+    RunPass(_updates, &Behaviour::Update, &Behaviour::_plainUpdate);
+    // Only a frame after something was destroyed pays for the sweep of the weak handles.
+    if (_behavioursGone) SweepBehaviours();
 }
 
-void SceneManager::LateUpdate() {
-    ForEachLive([](Behaviour& b) {
-        if (b._started) b.LateUpdate();
-    });
-}
+void SceneManager::LateUpdate() { RunPass(_lateUpdates, &Behaviour::LateUpdate, &Behaviour::_plainLateUpdate); }
 
 void SceneManager::SendApplicationFocus(bool hasFocus) {
     ForEachLive([&](Behaviour& b) { b.OnApplicationFocus(hasFocus); });

@@ -16,7 +16,10 @@
 //   OnDestroy for every awoken behaviour; then the subtree leaves the graph and its handles read absent.
 //   Destroying an object again, or from its own callbacks, does nothing.
 // A throwing callback propagates to the caller of the pass; the pass does not continue.
-// Costs: passes walk a vector of weak handles (compacted at each Update); no allocation per callback.
+// Costs: Update and LateUpdate visit only the live behaviours that do something in them (each joins
+// its pass's list, kept in creation order, when it goes live, and leaves it when it goes dead or its
+// first call shows it has no such callback); the other passes walk a vector of weak handles. No
+// allocation per callback.
 #pragma once
 
 #include <functional>
@@ -83,6 +86,8 @@ public:
     void SendApplicationQuit();
     void RunGuiPass();
     void RunGizmoPass();
+    // Behaviours the Update and LateUpdate passes have called so far: the work the passes did.
+    std::uint64_t PassCalls() const { return _passCalls; }
 
     // Drives this graph from `loop`: Update in the Update phase, LateUpdate in the LateUpdate phase
     // (added now, so before callbacks added later to that phase, e.g. the camera rig's listeners), and
@@ -103,11 +108,33 @@ private:
     void SetSceneRecursive(GameObject& object, Scene& scene);
     void ForEachLive(const std::function<void(Behaviour&)>& call);
 
+    // The live behaviours one of the Update passes calls, in creation order; an entry whose behaviour
+    // left is cleared during a pass and swept after it.
+    struct PassEntry {
+        std::uint64_t order;
+        Behaviour* behaviour;
+        std::weak_ptr<Behaviour> keep;
+    };
+    struct PassList {
+        std::vector<PassEntry> entries;
+        std::size_t cursor = 0;  // the entry being called while running
+        bool running = false;
+        bool cleared = false;
+    };
+    static void Join(PassList& list, Behaviour& behaviour);
+    static void Leave(PassList& list, const Behaviour& behaviour);
+    void RunPass(PassList& list, void (Behaviour::*call)(), bool Behaviour::*plain);
+    void SweepBehaviours();
+
     std::vector<std::shared_ptr<Scene>> _scenes;
     std::shared_ptr<Scene> _keepScene;
     std::weak_ptr<Scene> _active;
     std::vector<std::weak_ptr<Behaviour>> _behaviours;
     bool _startsDue = false;  // some behaviour went live and has not started
+    PassList _updates, _lateUpdates;
+    std::uint64_t _nextOrder = 1;
+    std::uint64_t _passCalls = 0;
+    bool _behavioursGone = false;  // something was destroyed since _behaviours was last swept
     std::vector<std::pair<int, std::function<void(Scene&)>>> _unloadListeners;
     Subscription _update, _lateUpdate, _events;
     // Reused lists of RefreshActivation, one set per nesting level (callbacks may activate objects),

@@ -75,9 +75,31 @@ void LayoutGroup::OnEnable() {
 }
 
 void LayoutGroup::LateUpdate() {
-    auto* rect = GetGameObject().GetComponent<RectTransform>();
+    auto* rect = OwnRect();
     if (rect == nullptr || InputSignature(*rect) == _laidOut) return;
     LayoutRebuilder::ForceRebuild(LayoutRoot(*rect));
+}
+
+RectTransform* LayoutGroup::OwnRect() {
+    if (_ownRectAt != HierarchyChanges::Count()) {
+        _ownRect = GetGameObject().GetComponent<RectTransform>();
+        _ownRectAt = HierarchyChanges::Count();
+    }
+    return _ownRect;
+}
+
+const std::vector<LayoutGroup::ChildParts>& LayoutGroup::Parts(RectTransform& self) const {
+    if (_partsOf == &self && _partsAt == HierarchyChanges::Count()) return _parts;
+    _parts.clear();
+    const Transform& t = self.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i) {
+        GameObject& child = t.GetChild(i).GetGameObject();
+        _parts.push_back(
+            {&child, child.GetComponent<RectTransform>(), child.GetComponent<Label>(), child.GetComponent<LayoutElement>()});
+    }
+    _partsOf = &self;
+    _partsAt = HierarchyChanges::Count();
+    return _parts;
 }
 
 std::uint64_t LayoutGroup::InputSignature(RectTransform& self) const {
@@ -85,17 +107,15 @@ std::uint64_t LayoutGroup::InputSignature(RectTransform& self) const {
     hash = Mix(hash, self.GetSize());
     hash = Mix(hash, padding);
     hash = HashSettings(hash);
-    const Transform& t = self.GetTransform();
-    for (int i = 0; i < t.GetChildCount(); ++i) {
-        GameObject& child = t.GetChild(i).GetGameObject();
-        hash = Mix(hash, child.GetInstanceId());
-        hash = Mix(hash, child.IsActiveSelf());
-        if (auto* rect = child.GetComponent<RectTransform>()) hash = Mix(hash, rect->GetSize());
-        if (auto* label = child.GetComponent<Label>()) {
+    for (const ChildParts& child : Parts(self)) {
+        hash = Mix(hash, child.object->GetInstanceId());
+        hash = Mix(hash, child.object->IsActiveSelf());
+        if (child.rect != nullptr) hash = Mix(hash, child.rect->GetSize());
+        if (const Label* label = child.label) {
             hash = Mix(hash, label->GetDirtyCount());
             hash = Mix(hash, std::array<float, 2>{label->fontSize, label->wordWrap ? 1.0f : 0.0f});
         }
-        if (auto* e = child.GetComponent<LayoutElement>()) {
+        if (const LayoutElement* e = child.element) {
             hash = Mix(hash, e->ignoreLayout);
             hash = Mix(hash, std::array<float, 4>{e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight});
         }

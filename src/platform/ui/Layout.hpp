@@ -15,10 +15,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/ui/RectTransform.hpp"
 
 namespace Platform::Ui {
+
+class Label;
 
 namespace LayoutRebuilder {
 void ForceRebuild(RectTransform& root);
@@ -59,7 +62,22 @@ protected:
 
 private:
     friend void LayoutRebuilder::Detail::RebuildPass(RectTransform& root);
+    // The parts the check reads, found again only after the hierarchy changed shape (HierarchyChanges),
+    // so a late update makes no component lookups.
+    struct ChildParts {
+        GameObject* object;
+        RectTransform* rect;
+        Label* label;
+        LayoutElement* element;
+    };
+    RectTransform* OwnRect();
+    const std::vector<ChildParts>& Parts(RectTransform& self) const;
     std::uint64_t _laidOut = 0;
+    RectTransform* _ownRect = nullptr;
+    std::uint64_t _ownRectAt = 0;
+    mutable std::vector<ChildParts> _parts;
+    mutable const RectTransform* _partsOf = nullptr;
+    mutable std::uint64_t _partsAt = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

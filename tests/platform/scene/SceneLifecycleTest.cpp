@@ -213,6 +213,57 @@ TEST_F(SceneLifecycleTest, BehaviourAddedDuringUpdateStartsOnTheNextPass) {
     EXPECT_EQ(TakeLog(), (Log{"Late.Start", "A.Update", "Late.Update"}));
 }
 
+// Disabled and enabled again within a pass, a behaviour the pass already called is not called again,
+// and one it had not reached yet still is, once.
+TEST_F(SceneLifecycleTest, ReEnabledDuringAPassIsUpdatedOnlyWhenNotReachedYet) {
+    GameObject& a = Make("A");
+    auto& ra = a.AddComponent<Recorder>(log);
+    auto& rb = Make("B").AddComponent<Recorder>(log);
+    auto& rc = Make("C").AddComponent<Recorder>(log);
+    scenes.Update();
+    TakeLog();
+    rb.onUpdate = [&] {
+        for (Behaviour* r : {static_cast<Behaviour*>(&ra), static_cast<Behaviour*>(&rc)}) {
+            r->SetEnabled(false);
+            r->SetEnabled(true);
+        }
+        rb.SetEnabled(false);
+        rb.SetEnabled(true);
+    };
+    scenes.Update();
+    EXPECT_EQ(TakeLog(), (Log{"A.Update", "B.Update", "A.OnDisable", "A.OnEnable", "C.OnDisable", "C.OnEnable",
+                              "B.OnDisable", "B.OnEnable", "C.Update"}));
+    rb.onUpdate = nullptr;
+    a.SetActive(false);
+    a.SetActive(true);
+    scenes.Update();
+    EXPECT_EQ(TakeLog(), (Log{"A.OnDisable", "A.OnEnable", "A.Update", "B.Update", "C.Update"}));
+}
+
+// Only the behaviours that have work in a pass keep being called in it.
+TEST_F(SceneLifecycleTest, APassStopsVisitingBehavioursWithoutThatCallback) {
+    struct OnlyLate : Behaviour {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    auto& only = Make("Late").AddComponent<OnlyLate>();
+    Make("A").AddComponent<Recorder>(log);
+    for (int i = 0; i < 3; ++i) {
+        scenes.Update();
+        scenes.LateUpdate();
+    }
+    EXPECT_EQ(only.late, 3);
+    const std::uint64_t before = scenes.PassCalls();
+    scenes.Update();
+    scenes.LateUpdate();
+    EXPECT_EQ(scenes.PassCalls() - before, 3u);  // A's two and OnlyLate's late update
+    only.SetEnabled(false);
+    only.SetEnabled(true);
+    scenes.Update();
+    scenes.LateUpdate();
+    EXPECT_EQ(only.late, 5);
+}
+
 TEST_F(SceneLifecycleTest, DestroyingOneComponentLeavesTheObject) {
     GameObject& a = Make("A");
     auto& r = a.AddComponent<Recorder>(log);
