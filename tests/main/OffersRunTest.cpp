@@ -240,6 +240,30 @@ TEST_F(OffersRun, ADayClaimedStaysClaimedAfterARestartAndTheNextOpensOnTheNextDa
     EXPECT_EQ(Report()["dailyRewards"]["claimed"], Json::array({1, 2}));
 }
 
+// A dead clock battery (1970) or a clock far ahead: the claimed day is saved, so a restart gives it
+// no second time.
+TEST_F(OffersRun, UnderAClockOutsideTheRecordsYearsADayClaimedStaysClaimedAfterARestart) {
+    for (const int year : {1970, 2300}) {
+        SCOPED_TRACE(year);
+        Start(Utc(year, 3, 1, 10));
+        Tap(Widget("Hud.HudButtons", "DailyReward"));
+        ASSERT_EQ(Windows(), (Names{"DailyReward", "Hud"}));
+        Tap(Day(0)._availableButton->GetGameObject());
+        const int wood = Stored("Resource.Wood.Block");
+        EXPECT_EQ(Report()["dailyRewards"]["claimed"], Json::array({1}));
+        Stop();
+
+        Start(Utc(year, 3, 2, 10));
+        Tap(Widget("Hud.HudButtons", "DailyReward"));
+        EXPECT_EQ(Report()["dailyRewards"]["claimed"], Json::array({1}));
+        EXPECT_TRUE(Day(0)._recievedButton->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(Stored("Resource.Wood.Block"), wood);
+        Stop();
+        std::filesystem::remove_all(dataDir.Path);
+        std::filesystem::create_directories(dataDir.Path);
+    }
+}
+
 TEST_F(OffersRun, TheHudsSmallOfferGoesRoundItsQueue) {
     Prepare(0, Tolvar::EHudButtons::Advertise | Tolvar::EHudButtons::BundleOffer);
     Start();
