@@ -169,6 +169,23 @@ TEST_F(OffersRun, TheShopOpensFromTheTopPanelAndSellsAProductForCrystalsOnce) {
     EXPECT_EQ(Windows(), (Names{"Shop", "Hud"}));
 }
 
+// A base storage at its cap once took 30 crystals for three carts it could not hold.
+TEST_F(OffersRun, TheShopRefusesGoodsTheFullStorageCannotHoldAndKeepsThePrice) {
+    Prepare(35);
+    Start();
+    Tap(Widget("Hud.Top", "Price.01"));
+    ASSERT_EQ(Windows(), (Names{"Shop", "Hud"}));
+    Ecs::Game::GameResources::BaseContainer->MaximumWeight = 0;
+    const int wood = Stored("Resource.Wood.Block");
+    for (int i = 0; i < 3; ++i) Tap(Product(4, 0));
+    EXPECT_EQ(Stored("Currency.Crystal"), 35);
+    EXPECT_EQ(Stored("Resource.Wood.Block"), wood);
+    EXPECT_EQ(Windows(), (Names{"Shop", "Hud"}));
+    const Json messages = Report()["hudMessages"];
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "No room in the storage for this purchase. Nothing was taken.");
+}
+
 // The real program, headless: the discounted Starter bought in the shop, the shop closed and opened
 // again, and the same row bought again is the Builder bundle (its ingots, its price): the Starter is
 // gone from the shop once it was bought. Where to tap comes from this layout laid out in-process.
