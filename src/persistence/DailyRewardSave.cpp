@@ -131,6 +131,19 @@ void DailyRewardSave::Reset(std::uint32_t available) {
     Available = available;
 }
 
+DateTime DailyRewardSave::Now() {
+    const DateTime now = _time->DateTime().ToLocalTime();
+    const DateTime first(FirstYear, 1, 1, 0, 0, 0, 0, Platform::DateTimeKind::Local);
+    const DateTime last(FirstYear + 255, 12, 31, 0, 0, 0, 0, Platform::DateTimeKind::Local);
+    const DateTime clamped = std::clamp(now, first, last);
+    if (clamped != now && !std::exchange(_clockLogged, true))
+        Platform::Log::Warning(
+            fmt::format("The device clock ({0}) is outside {1} to {2}: the daily rewards stand on "
+                        "{3} until it is set right",
+                        now.Year(), FirstYear, FirstYear + 255, clamped.Year()));
+    return clamped;
+}
+
 const Tolvar::Trade::DailyReward* DailyRewardSave::Calendar() const {
     for (const auto& set : _trade->DailyRewardSets())
         if (set->Id == Id) return set.get();
@@ -159,8 +172,19 @@ void DailyRewardSave::Refresh() {
     const DateTime now = Now();
     // Calendar days, not 24-hour spans: a day opens at local midnight whatever the clock change.
     const auto today = static_cast<int>((now.Date().Ticks() - StartDate.Date().Ticks()) / DateTime::TicksPerDay);
+    if (today < 0) {
+        // A calendar started while the clock ran ahead keeps its first day (claimed or not) until the
+        // clock gets there; starting it again would give its rewards twice to a clock set back and forth.
+        if (!std::exchange(_aheadLogged, true))
+            Platform::Log::Warning(
+                fmt::format("The daily rewards started on {0:04}-{1:02}-{2:02}, ahead of the device clock: day 2 "
+                            "opens the day after that date",
+                            StartDate.Year(), StartDate.Month(), StartDate.Day()));
+        Available = LowBits(1);
+        return;
+    }
     if (today < count) {
-        Available = LowBits(std::max(today, 0) + 1);
+        Available = LowBits(today + 1);
         return;
     }
     const double elapsed = static_cast<double>(now - StartDate) / static_cast<double>(DateTime::TicksPerSecond);

@@ -4,6 +4,10 @@
 // opens d days after the start, on the local date; after the calendar's last day the player has its
 // extra time to claim what is left, then a new round starts. A new game, a save without the record and
 // a calendar the catalogue no longer has start the first calendar today with day 0 open.
+// The calendar reads the device clock clamped to the years the record holds: with a clock far off (a
+// dead clock battery gives 1970) it stands on the range's first or last day, so what was claimed is
+// saved and kept, and no day opens again at every start. A start ahead of the clock keeps only day 1
+// open until the clock passes it (said once in the log).
 //
 // The daily-reward window reads the masks and sets the claimed bits; Refresh opens the days that have
 // come since. Bit d of each mask is day d (days past 32 share bits). Main thread only.
@@ -45,7 +49,7 @@ public:
                     std::shared_ptr<const Tolvar::ITime> time);
 
     // The record; skipped (with a log line) while the start's year does not fit its byte, so that an
-    // odd device clock never stops the game from saving.
+    // odd start never stops the game from saving.
     void Save(IData& data) override;
     Platform::Task<> Load(IData& data) override;
     // A new game: the first calendar from today, day 0 open.
@@ -72,12 +76,15 @@ public:
 
 private:
     const Tolvar::Trade::DailyReward* Calendar() const;
-    Platform::DateTime Now() const { return _time->DateTime().ToLocalTime(); }
+    // The local time clamped to the record's years (logged once when it had to be).
+    Platform::DateTime Now();
 
     std::shared_ptr<const Tolvar::Trade::ITradeDatabase> _trade;
     std::shared_ptr<const Tolvar::ITime> _time;
     // The start year last refused, so a save with an odd clock is logged once.
     int _unsavedYear = 0;
+    bool _clockLogged = false;
+    bool _aheadLogged = false;
 };
 
 }  // namespace Ecs::Game::Save

@@ -169,6 +169,23 @@ TEST_F(OffersRun, TheShopOpensFromTheTopPanelAndSellsAProductForCrystalsOnce) {
     EXPECT_EQ(Windows(), (Names{"Shop", "Hud"}));
 }
 
+// A base storage at its cap once took 30 crystals for three carts it could not hold.
+TEST_F(OffersRun, TheShopRefusesGoodsTheFullStorageCannotHoldAndKeepsThePrice) {
+    Prepare(35);
+    Start();
+    Tap(Widget("Hud.Top", "Price.01"));
+    ASSERT_EQ(Windows(), (Names{"Shop", "Hud"}));
+    Ecs::Game::GameResources::BaseContainer->MaximumWeight = 0;
+    const int wood = Stored("Resource.Wood.Block");
+    for (int i = 0; i < 3; ++i) Tap(Product(4, 0));
+    EXPECT_EQ(Stored("Currency.Crystal"), 35);
+    EXPECT_EQ(Stored("Resource.Wood.Block"), wood);
+    EXPECT_EQ(Windows(), (Names{"Shop", "Hud"}));
+    const Json messages = Report()["hudMessages"];
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "No room in the storage for this purchase. Nothing was taken.");
+}
+
 // The real program, headless: the discounted Starter bought in the shop, the shop closed and opened
 // again, and the same row bought again is the Builder bundle (its ingots, its price): the Starter is
 // gone from the shop once it was bought. Where to tap comes from this layout laid out in-process.
@@ -238,6 +255,30 @@ TEST_F(OffersRun, ADayClaimedStaysClaimedAfterARestartAndTheNextOpensOnTheNextDa
     Tap(Day(1)._availableButton->GetGameObject());
     EXPECT_EQ(Stored("Resource.Stone.Block"), 30);
     EXPECT_EQ(Report()["dailyRewards"]["claimed"], Json::array({1, 2}));
+}
+
+// A dead clock battery (1970) or a clock far ahead: the claimed day is saved, so a restart gives it
+// no second time.
+TEST_F(OffersRun, UnderAClockOutsideTheRecordsYearsADayClaimedStaysClaimedAfterARestart) {
+    for (const int year : {1970, 2300}) {
+        SCOPED_TRACE(year);
+        Start(Utc(year, 3, 1, 10));
+        Tap(Widget("Hud.HudButtons", "DailyReward"));
+        ASSERT_EQ(Windows(), (Names{"DailyReward", "Hud"}));
+        Tap(Day(0)._availableButton->GetGameObject());
+        const int wood = Stored("Resource.Wood.Block");
+        EXPECT_EQ(Report()["dailyRewards"]["claimed"], Json::array({1}));
+        Stop();
+
+        Start(Utc(year, 3, 2, 10));
+        Tap(Widget("Hud.HudButtons", "DailyReward"));
+        EXPECT_EQ(Report()["dailyRewards"]["claimed"], Json::array({1}));
+        EXPECT_TRUE(Day(0)._recievedButton->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(Stored("Resource.Wood.Block"), wood);
+        Stop();
+        std::filesystem::remove_all(dataDir.Path);
+        std::filesystem::create_directories(dataDir.Path);
+    }
 }
 
 TEST_F(OffersRun, TheHudsSmallOfferGoesRoundItsQueue) {

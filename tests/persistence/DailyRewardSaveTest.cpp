@@ -1,5 +1,6 @@
 // The daily-reward calendar and its "DailyReward" record: the bytes, a save and load through the store,
-// broken records that change nothing, and which days are open as the local calendar moves on.
+// broken records that change nothing, which days are open as the local calendar moves on, and a device
+// clock far off or behind the start.
 
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "foundation/serialization/NetDataWriter.hpp"
 #include "persistence/DailyRewardSave.hpp"
 #include "persistence/DataHelper.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "trade/OfferFakes.hpp"
 
@@ -212,6 +214,66 @@ TEST_F(DailyRewardSaveTest, AnOddClockSkipsTheRecordInsteadOfFailingTheSave) {
     data.Set(DailyRewardSave::Key, stale);
     EXPECT_NO_THROW(save.Save(data));
     EXPECT_FALSE(data.Has(DailyRewardSave::Key)) << "a stale record would bring back other claims";
+}
+
+// A dead clock battery (1970) or a clock far ahead once dropped the record at every save, so day 1
+// could be claimed again at every start.
+TEST_F(DailyRewardSaveTest, AClockOutsideTheRecordsYearsKeepsWhatWasClaimed) {
+    struct Case {
+        int Year;
+        DateTime Stands;
+    };
+    for (const Case& c : {Case{1970, Local(2024, 1, 1)}, Case{2300, Local(2279, 12, 31)}}) {
+        SCOPED_TRACE(c.Year);
+        DailyRewardSave first{Catalogue(), time};
+        time->SetLocal(c.Year, 6, 1, 12);
+        Platform::TestLogSink log;
+        {
+            Platform::ScopedLogSink scoped(log);
+            first.Start();
+            first.Days = 0x01;
+            first.Save(data);
+        }
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "is outside 2024 to 2279")) << "nothing logged";
+        ASSERT_TRUE(data.Has(DailyRewardSave::Key));
+
+        // The next start, a day later on the same far-off clock: day 1 stays claimed, nothing else opens.
+        DailyRewardSave again{Catalogue(), time};
+        time->SetLocal(c.Year, 6, 2, 12);
+        Platform::Task<> load = again.Load(data);
+        EXPECT_EQ(again.StartDate, c.Stands);
+        EXPECT_EQ(again.Days, 0x01u);
+        EXPECT_EQ(again.Available, 0x01u);
+        data.Delete(DailyRewardSave::Key);
+    }
+}
+
+// A calendar started while the clock ran ahead: said in the log, day 1 only until the clock passes the
+// start, then the days open as ever.
+TEST_F(DailyRewardSaveTest, AStartAheadOfTheClockIsLoggedAndOpensTheNextDayAfterIt) {
+    DailyRewardSave::Data ahead;
+    ahead.Id = "Daily.Reward";
+    ahead.Start = Local(2027, 3, 10);
+    ahead.Days = 0x01;
+    data.Set(DailyRewardSave::Key, ahead);
+    time->SetLocal(2026, 3, 10, 12);
+    Platform::TestLogSink log;
+    {
+        Platform::ScopedLogSink scoped(log);
+        Platform::Task<> load = save.Load(data);
+        save.Refresh();
+    }
+    EXPECT_EQ(save.Available, 0x01u);
+    EXPECT_EQ(save.Days, 0x01u);
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Warning).size(), 1u) << "said once";
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "2027-03-10, ahead of the device clock"));
+    time->SetLocal(2027, 3, 10, 12);
+    save.Refresh();
+    EXPECT_EQ(save.Available, 0x01u);
+    time->SetLocal(2027, 3, 11, 0, 5);
+    save.Refresh();
+    EXPECT_EQ(save.Available, 0x03u);
+    EXPECT_EQ(save.StartDate, Local(2027, 3, 10));
 }
 
 struct CalendarCase {

@@ -1,5 +1,7 @@
 // The shop's purchase of a catalogue product from the base storage: exact balance, one short, a
-// product without items, listeners after the completion, and the premium pack switching premium on.
+// product without items, goods without room, listeners after the completion, and the premium pack switching premium on.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "StoreFixture.hpp"
@@ -53,7 +55,7 @@ protected:
         handler = std::make_unique<ShopPurchaseHandler>(
             scope->Resolve<ITradeDatabase>(), shop,
             std::vector<std::shared_ptr<IPurchaseSuccessListener>>{std::make_shared<Listener>(journal, *shop)},
-            scope->Resolve<IOutcomeFiller>(), products);
+            scope->Resolve<IOutcomeFiller>(), products, [this] { journal.push_back("no room"); });
     }
     void TearDown() override { GameResources::BaseContainer.reset(); }
 
@@ -93,6 +95,41 @@ TEST_F(ShopPurchaseHandlerTest, OneShortOpensThePopUpFromTheShopAndTakesNothing)
     ASSERT_EQ(popups.Opened.size(), 1u);
     EXPECT_EQ(popups.Opened[0].first, (std::vector<BagItem>{{crystal, 1}}));
     EXPECT_TRUE(popups.Opened[0].second);
+}
+
+// Three purchases into a storage that cannot take the goods once cost 30 crystals for nothing.
+TEST_F(ShopPurchaseHandlerTest, GoodsThatDoNotFitAreRefusedWithTheNoRoomMessageAndThePriceKept) {
+    struct Case {
+        const char* name;
+        std::size_t cellCount;
+        std::int32_t maximumWeight;
+    };
+    for (const Case& c :
+         {Case{"every cell taken", 1, std::numeric_limits<std::int32_t>::max()}, Case{"at the weight cap", 16, 0}}) {
+        SCOPED_TRACE(c.name);
+        GameResources::BaseContainer->Cells.clear();
+        for (std::size_t i = 0; i < c.cellCount; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer->MaximumWeight = c.maximumWeight;
+        // One crystal stays after paying, so the crystals' cell is not freed for the goods.
+        shop->Add(crystal, 31);
+        for (int i = 0; i < 3; ++i) Buy("Product.Wood.50");
+        EXPECT_EQ(shop->Count(crystal), 31);
+        EXPECT_EQ(shop->Count(wood), 0);
+        EXPECT_EQ(journal,
+                  (std::vector<std::string>{"no room", "complete", "no room", "complete", "no room", "complete"}));
+        EXPECT_TRUE(popups.Opened.empty());
+        journal.clear();
+    }
+}
+
+// The payment itself can free the cell the goods need: that purchase goes through.
+TEST_F(ShopPurchaseHandlerTest, GoodsFitTheCellThePaymentFreed) {
+    GameResources::BaseContainer->Cells.resize(1);
+    shop->Add(crystal, 10);
+    Buy("Product.Wood.50");
+    EXPECT_EQ(shop->Count(crystal), 0);
+    EXPECT_EQ(shop->Count(wood), 50);
+    EXPECT_EQ(journal, (std::vector<std::string>{"complete", "listener Product.Wood.50 0"}));
 }
 
 TEST_F(ShopPurchaseHandlerTest, AnUnknownProductFailsBeforeAnythingIsPaid) {
