@@ -32,6 +32,15 @@ namespace {
 using namespace Tolvar::Composition;
 using namespace Ecs::Game;
 
+// A new game, run until its walkable area is built.
+bool StartedWithItsWalkableArea(Application& app) {
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    if (!app.GameInitialized()) return false;
+    for (int i = 0; i < 600 && Platform::Nav::NavMesh::Current()->PendingTiles() > 0; ++i) app.RunFrame();
+    return true;
+}
+
 TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
@@ -108,10 +117,7 @@ TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
     Platform::Random::Shared().SetSeed(5);
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
-    app.Start(InputScript::Parse("", "script"));
-    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
-    ASSERT_TRUE(app.GameInitialized());
-    for (int i = 0; i < 600 && Platform::Nav::NavMesh::Current()->PendingTiles() > 0; ++i) app.RunFrame();
+    ASSERT_TRUE(StartedWithItsWalkableArea(app));
 
     Platform::Di::Scope& scope = *app.GameScope();
     Ecs::World& game = scope.Resolve<GameContext>()->World;
@@ -154,10 +160,7 @@ TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
 TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
-    app.Start(InputScript::Parse("", "script"));
-    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
-    ASSERT_TRUE(app.GameInitialized());
-    for (int i = 0; i < 600 && Platform::Nav::NavMesh::Current()->PendingTiles() > 0; ++i) app.RunFrame();
+    ASSERT_TRUE(StartedWithItsWalkableArea(app));
 
     Platform::Di::Scope& scope = *app.GameScope();
     Ecs::World& game = scope.Resolve<GameContext>()->World;
@@ -171,11 +174,12 @@ TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
     Ecs::Entity oak = Ecs::Entity::Null;
     for (int i = 0; i < 600 && oak.IsNull(); ++i) {
         app.RunFrame();
-        game.ForEach<StaticResource, Prefab>(Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, Prefab& prefab) {
-            if (oak.IsNull() && prefab.Id == "Resource.Oak" && game.Has<Ecs::EntityReference>(e) &&
-                game.Has<BlockId>(e))
-                oak = e;
-        });
+        game.ForEach<StaticResource, Prefab>(Ecs::QueryDescription(),
+                                             [&](Ecs::Entity e, StaticResource&, Prefab& prefab) {
+                                                 if (oak.IsNull() && prefab.Id == "Resource.Oak" &&
+                                                     game.Has<Ecs::EntityReference>(e) && game.Has<BlockId>(e))
+                                                     oak = e;
+                                             });
     }
     ASSERT_FALSE(oak.IsNull()) << "the forest spawner made an oak";
     const Platform::Vector3 stood = game.Get<Position>(oak).Vector;
@@ -221,9 +225,11 @@ TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
     bool back = false;
     for (int i = 0; i < 60 * 75 && !back; ++i) {
         app.RunFrame();
-        game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, SceneUid& at) {
-            if (at == uid && game.Get<Ecs::EntityReference>(e).Entity == spawner) back = true;
-        });
+        game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(),
+                                               [&](Ecs::Entity e, StaticResource&, SceneUid& at) {
+                                                   if (at == uid && game.Get<Ecs::EntityReference>(e).Entity == spawner)
+                                                       back = true;
+                                               });
     }
     ASSERT_TRUE(back) << "the oak respawns";
     for (int i = 0; i < 5; ++i) app.RunFrame();
