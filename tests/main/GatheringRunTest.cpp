@@ -10,9 +10,11 @@
 #include "combat/DamageContracts.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/Mining.hpp"
+#include "game/player/SpawnerFeature.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
+#include "game/world/GameRecords.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -29,6 +31,15 @@ namespace {
 
 using namespace Tolvar::Composition;
 using namespace Ecs::Game;
+
+// A new game, run until its walkable area is built.
+bool StartedWithItsWalkableArea(Application& app) {
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    if (!app.GameInitialized()) return false;
+    for (int i = 0; i < 600 && Platform::Nav::NavMesh::Current()->PendingTiles() > 0; ++i) app.RunFrame();
+    return true;
+}
 
 TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
     TempFolder dataDir;
@@ -106,10 +117,7 @@ TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
     Platform::Random::Shared().SetSeed(5);
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
-    app.Start(InputScript::Parse("", "script"));
-    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
-    ASSERT_TRUE(app.GameInitialized());
-    for (int i = 0; i < 600 && Platform::Nav::NavMesh::Current()->PendingTiles() > 0; ++i) app.RunFrame();
+    ASSERT_TRUE(StartedWithItsWalkableArea(app));
 
     Platform::Di::Scope& scope = *app.GameScope();
     Ecs::World& game = scope.Resolve<GameContext>()->World;
@@ -145,6 +153,88 @@ TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
         EXPECT_EQ(left, 0u) << "pickups left lying with the player at " << stands.x << ", " << stands.z;
         EXPECT_LT(Platform::Vector3::Distance(game.Get<Position>(player).Vector, stands), 0.1f) << "nobody walked";
     }
+}
+
+// A felled oak of the forest leaves a stump where it stood, made from its own template and out of the
+// walkable area's way, until the spawner brings the oak back; then the stump goes.
+TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
+    TempFolder dataDir;
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
+    ASSERT_TRUE(StartedWithItsWalkableArea(app));
+
+    Platform::Di::Scope& scope = *app.GameScope();
+    Ecs::World& game = scope.Resolve<GameContext>()->World;
+    auto damage = scope.Resolve<IDamageFactory>();
+    const Ecs::Entity player = GameExtensions::GetPlayer(game);
+    // The camera on the forest, so its spawner fills it.
+    game.ForEach<Spawner, Position>(Ecs::QueryDescription(), [&](Ecs::Entity, Spawner& spawner, Position& at) {
+        for (const SpawnRecord& record : spawner.Entries)
+            if (record.Prefab.Id == "Resource.Oak") GameExtensions::TeleportPlayer(game, player, at.Vector);
+    });
+    Ecs::Entity oak = Ecs::Entity::Null;
+    for (int i = 0; i < 600 && oak.IsNull(); ++i) {
+        app.RunFrame();
+        game.ForEach<StaticResource, Prefab>(Ecs::QueryDescription(),
+                                             [&](Ecs::Entity e, StaticResource&, Prefab& prefab) {
+                                                 if (oak.IsNull() && prefab.Id == "Resource.Oak" &&
+                                                     game.Has<Ecs::EntityReference>(e) && game.Has<BlockId>(e))
+                                                     oak = e;
+                                             });
+    }
+    ASSERT_FALSE(oak.IsNull()) << "the forest spawner made an oak";
+    const Platform::Vector3 stood = game.Get<Position>(oak).Vector;
+    const SceneUid uid = game.Get<SceneUid>(oak);
+    const Ecs::Entity spawner = game.Get<Ecs::EntityReference>(oak).Entity;
+    const Ecs::EntityReference felled = game.Reference(oak);
+    // The camera looks at the oak, so its spawner can bring it back.
+    GameExtensions::TeleportPlayer(game, player, stood + Platform::Vector3{1.6f, 0.0f, 0.0f});
+    for (int i = 0; i < 30; ++i) app.RunFrame();
+
+    Ecs::QueryDescription remainsQuery;
+    remainsQuery.WithAll<Remains, Prefab, Position>();
+    const auto stump = [&] {
+        Ecs::Entity found = Ecs::Entity::Null;
+        game.ForEach<Remains, Prefab>(remainsQuery, [&](Ecs::Entity e, Remains& remains, Prefab& prefab) {
+            if (remains.Uid == uid && !game.Has<Dead>(e)) {
+                EXPECT_EQ(prefab.Id, "Remains.Stump");
+                found = e;
+            }
+        });
+        return found;
+    };
+    EXPECT_TRUE(stump().IsNull()) << "a standing oak has no stump";
+    for (int strikes = 0; strikes < 60 && game.IsAlive(felled) && !game.Has<Dead>(oak); ++strikes) {
+        damage->Deal(player, oak, EInstrumentType::Axe);
+        app.RunFrame();
+    }
+    ASSERT_TRUE(!game.IsAlive(felled) || game.Has<Dead>(oak)) << "the oak is felled";
+    for (int i = 0; i < 600 && game.IsAlive(felled); ++i) app.RunFrame();
+    ASSERT_FALSE(game.IsAlive(felled)) << "the felled oak's object goes";
+
+    for (int i = 0; i < 30; ++i) app.RunFrame();
+    const Ecs::Entity left = stump();
+    ASSERT_FALSE(left.IsNull()) << "the felled oak leaves a stump";
+    const Ecs::EntityReference leftReference = game.Reference(left);
+    EXPECT_LT(Platform::Vector3::Distance(game.Get<Position>(left).Vector, stood), 0.01f) << "where the oak stood";
+    AArchBehaviour* behaviour = nullptr;
+    ASSERT_TRUE(GameResources::TryGetArchBehaviour(game, left, behaviour) && behaviour) << "the stump is drawn";
+    EXPECT_TRUE(behaviour->GetGameObject().IsActiveInHierarchy());
+    EXPECT_FALSE(game.Has<StaticResource>(left)) << "nothing to strike";
+
+    // The oak's cooldown runs out with the camera on its spawner: the oak is back and the stump gone.
+    bool back = false;
+    for (int i = 0; i < 60 * 75 && !back; ++i) {
+        app.RunFrame();
+        game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(),
+                                               [&](Ecs::Entity e, StaticResource&, SceneUid& at) {
+                                                   if (at == uid && game.Get<Ecs::EntityReference>(e).Entity == spawner)
+                                                       back = true;
+                                               });
+    }
+    ASSERT_TRUE(back) << "the oak respawns";
+    for (int i = 0; i < 5; ++i) app.RunFrame();
+    EXPECT_TRUE(stump().IsNull()) << "the stump goes when the oak is back";
+    EXPECT_FALSE(game.IsAlive(leftReference)) << "its object was given back";
 }
 
 }  // namespace

@@ -130,6 +130,16 @@ void SpawnerIndex::Search(const SpawnerPoint::Rectangle& area, std::vector<const
 
 SpawnerFeature::SpawnerFeature(std::shared_ptr<const Tolvar::ITime> time) : _time(std::move(time)) {
     _query.WithAll<SpawnQueue, Shape, Platform::Bounds, CountdownComplete>();
+    _remains.WithAll<Remains>().WithNone<Dead>();
+}
+
+void SpawnerFeature::ClearRemains(World& game, Entity spawner, SceneUid uid) {
+    _remainsScratch.clear();
+    game.GetEntities(_remains, _remainsScratch);
+    for (Entity entity : _remainsScratch) {
+        const Remains& remains = game.Get<Remains>(entity);
+        if (remains.Uid == uid && remains.Spawner.Entity == spawner) game.Add(entity, Dead{-100.0, 0.0f, 0, 0});
+    }
 }
 
 const SpawnerIndex& SpawnerFeature::Spawners() { return Index(); }
@@ -172,6 +182,7 @@ void SpawnerFeature::Spawn(World& game, Entity spawner) {
                 GetPoint(game, spawner, shape.Type, shape.Random, static_cast<std::uint16_t>(due.Uid._index - 1));
             const float yaw = 90.0f * static_cast<float>(random.Range(0, 4));
             game.Create(Position(point), Angle(yaw), Prefab(due.Prefab), EntityReference(parent), SceneUid(due.Uid));
+            ClearRemains(game, spawner, due.Uid);
         }
         if (queue->empty())
             next = 1.0f;

@@ -53,6 +53,13 @@ struct SpawnQueue {
     bool HasInstanst() const;
 };
 
+// What a spent resource leaves where it stood (a stump, rubble) until its spawner brings it back:
+// the entity is made from a template of its own, not a spawner child, so nothing saves or respawns it.
+struct Remains {
+    EntityReference Spawner;
+    SceneUid Uid;
+};
+
 // A spawner's footprint in the index: the size components are half-widths.
 class SpawnerPoint {
 public:
@@ -109,13 +116,17 @@ public:
     // A point for a spawn: at random, or point `index` of a Points area; sampled onto the mesh.
     static Platform::Vector3 GetPoint(World& world, Entity spawner, EShape type, bool random, std::uint16_t index);
     static const SpawnerIndex& Spawners();
+    // The remains of the spawn `uid` of `spawner` go, as their resource is back.
+    void ClearRemains(World& game, Entity spawner, SceneUid uid);
     // The scope that built the spawners' index ends: the next one builds it anew.
     void Dispose() override;
 
 private:
     std::shared_ptr<const Tolvar::ITime> _time;
     QueryDescription _query;
+    QueryDescription _remains;
     std::vector<Entity> _scratch;
+    std::vector<Entity> _remainsScratch;
 };
 
 }  // namespace Ecs::Game

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "game/player/ResourceStages.hpp"
 #include "game/player/SpawnerFeature.hpp"
@@ -11,6 +13,17 @@
 #include "platform/scene/Transform.hpp"
 
 namespace Ecs::Game {
+
+namespace {
+
+// The template a spent resource leaves behind, by the resource's template.
+std::string_view RemainsOf(std::string_view resource) {
+    if (resource == "Resource.Oak") return "Remains.Stump";
+    if (resource == "Resource.Rock" || resource == "Resource.Iron") return "Remains.Rubble";
+    return {};
+}
+
+}  // namespace
 
 bool AgentSpawnerPostFactory::Accepts(World& world, Entity entity) { return world.Has<AgentId>(entity); }
 
@@ -64,6 +77,15 @@ void ResourceSpawnerPostFactory::Despawn(World& world, Entity entity) {
     if (!parent || !world.IsAlive(*parent)) return;
     const Entity spawner = parent->Entity;
     const SpawnRecord& record = world.Get<Spawner>(spawner).Get(world.Get<Prefab>(entity));
+    // Only a spent resource leaves remains: an agent's body just goes. Its own angle, so no draw
+    // from the shared random source moves the recorded runs.
+    const std::string_view remains = RemainsOf(record.Prefab.Id);
+    if (world.Has<StaticResource>(entity) && !remains.empty()) {
+        const Position position = world.Get<Position>(entity);
+        const Angle* angle = world.TryGet<Angle>(entity);
+        world.Create(position, angle ? *angle : Angle(), Prefab(std::string(remains)),
+                     Remains{world.Reference(spawner), world.Get<SceneUid>(entity)});
+    }
     const float timestamp =
         record.Cooldown < 0.0f ? SpawnEntry::Never : _time->RealtimeSinceStartup() + record.Cooldown;
     std::vector<SpawnEntry>& queue = *world.Get<SpawnQueue>(spawner).Reference;

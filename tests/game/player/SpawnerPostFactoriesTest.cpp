@@ -181,3 +181,45 @@ TEST_F(PostFactoryTest, AResourceTakesItsBlockAndFirstItemFromItsAnimationUnless
 }
 
 }  // namespace
+
+namespace {
+
+// A spent oak leaves a stump where it stood, and only the spawn that left it takes it away again; an
+// agent's body and a resource without remains of its own leave nothing.
+TEST_F(PostFactoryTest, ASpentOakLeavesAStumpItsRespawnTakesAway) {
+    Ecs::QueryDescription remainsQuery;
+    remainsQuery.WithAll<Remains>();
+    const auto remains = [&] {
+        std::vector<Ecs::Entity> found;
+        game.GetEntities(remainsQuery, found);
+        return found;
+    };
+    const Ecs::Entity boar = Child("Agent.Boar", 4);
+    game.Add(boar, AgentId::Create("Agent", "Boar"));
+    resources.Despawn(game, boar);
+    const Ecs::Entity birch = Child("Resource.Birch", 3);
+    game.Add(birch, StaticResource{0});
+    resources.Despawn(game, birch);
+    EXPECT_TRUE(remains().empty());
+
+    const Ecs::Entity oak = Child("Resource.Oak", 1);
+    game.Add(oak, StaticResource{0});
+    game.Set(oak, Position(Platform::Vector3{4.0f, 1.0f, 7.0f}));
+    game.Set(oak, Angle(90.0f));
+    resources.Despawn(game, oak);
+    ASSERT_EQ(remains().size(), 1u);
+    const Ecs::Entity stump = remains().front();
+    EXPECT_EQ(game.Get<Prefab>(stump).Id, "Remains.Stump");
+    EXPECT_EQ(game.Get<Position>(stump).Vector, (Platform::Vector3{4.0f, 1.0f, 7.0f}));
+    EXPECT_EQ(game.Get<Angle>(stump), Angle(90.0f));
+    EXPECT_FALSE(game.Has<Ecs::EntityReference>(stump) || game.Has<SceneUid>(stump)) << "not a child to save";
+    EXPECT_FALSE(resources.Accepts(game, stump)) << "its removal queues nothing";
+
+    SpawnerFeature feature{clock};
+    feature.ClearRemains(game, spawner, SceneUid{120, 2});
+    EXPECT_FALSE(game.Has<Dead>(stump)) << "another oak of the spawner";
+    feature.ClearRemains(game, spawner, SceneUid{120, 1});
+    EXPECT_TRUE(game.Has<Dead>(stump));
+}
+
+}  // namespace
