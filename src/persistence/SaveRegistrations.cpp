@@ -17,6 +17,7 @@
 #include "persistence/SaveHandler.hpp"
 #include "persistence/SettignsSave.hpp"
 #include "persistence/SpawnerSave.hpp"
+#include "persistence/SpentResourceSave.hpp"
 #include "persistence/StatisticsSave.hpp"
 #include "persistence/StructuresSave.hpp"
 #include "platform/services/DeviceFacts.hpp"
@@ -98,6 +99,11 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             return std::shared_ptr<SpawnerSave>(holder, holder->Save.get());
         })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
+    game.Register<SpentResourceSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            return Platform::Di::Keeping(std::make_shared<SpentResourceSave>(*game), game);
+        })
+        .As<ISaveHandler, ILoadHandler>();
     game.Register<StructuresSave>([](Resolver& r) {
             auto game = r.Resolve<GameContext>();
             auto database = r.Resolve<IGameDatabase>();

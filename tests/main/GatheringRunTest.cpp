@@ -147,4 +147,72 @@ TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
     }
 }
 
+// A placed oak (one of the level's own, not a spawner's) felled before the game closes stays felled at
+// every later start: it is not there to be chopped again.
+namespace {
+// The level's first placed oak, or Null.
+Ecs::Entity PlacedOak(Ecs::World& game) {
+    Ecs::Entity oak = Ecs::Entity::Null;
+    game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
+        AArchBehaviour* behaviour = nullptr;
+        if (oak == Ecs::Entity::Null && uid._index == 0 && !game.Has<Ecs::EntityReference>(e) &&
+            GameResources::TryGetArchBehaviour(game, e, behaviour) && behaviour &&
+            behaviour->GetGameObject().GetName().starts_with("Oak"))
+            oak = e;
+    });
+    return oak;
+}
+
+// Starts the game in dataDir and hands its world to `play`, then quits (which saves).
+template <class Play>
+void PlayInFolder(const std::filesystem::path& dataDir, Play play) {
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    play(app, app.GameScope()->Resolve<GameContext>()->World);
+    app.Quit();
+}
+}  // namespace
+
+TEST(GatheringRun, AFelledPlacedOakIsStillFelledAfterEveryRestart) {
+    TempFolder dataDir;
+    std::int16_t felled = 0;
+    PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+        const Ecs::Entity oak = PlacedOak(game);
+        ASSERT_NE(oak, Ecs::Entity::Null) << "the level places an oak";
+        felled = game.Get<SceneUid>(oak)._value;
+        // Each stage spent in turn, as strikes would; the last leaves it dead.
+        for (int i = 0; i < 20 && !game.Has<Dead>(oak); ++i) {
+            game.Set(oak, Alive{false});
+            app.RunFrame();
+        }
+        ASSERT_TRUE(game.Has<Dead>(oak)) << "the oak is felled";
+        for (int i = 0; i < 240; ++i) app.RunFrame();  // well past the dead's removal time
+        EXPECT_TRUE(game.Has<Dead>(oak)) << "a felled placed oak stays felled within the run";
+    });
+    for (int start = 0; start < 2; ++start)
+        PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+            for (int i = 0; i < 60; ++i) app.RunFrame();
+            Ecs::Entity oak = Ecs::Entity::Null;
+            int placedOaks = 0, standing = 0;
+            game.ForEach<StaticResource, SceneUid>(
+                Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
+                    if (uid._index != 0 || game.Has<Ecs::EntityReference>(e)) return;
+                    ++placedOaks;
+                    if (!game.Has<Dead>(e)) ++standing;
+                    if (uid._value == felled) oak = e;
+                });
+            ASSERT_NE(oak, Ecs::Entity::Null) << "start " << start;
+            EXPECT_TRUE(game.Has<Dead>(oak)) << "start " << start << ": the felled oak stands again";
+            EXPECT_FALSE(game.Get<Alive>(oak).IsYes);
+            EXPECT_EQ(standing, placedOaks - 1) << "only the felled resource is spent";
+            Ecs::QueryDescription pickups;
+            pickups.WithAll<Bag>();
+            std::vector<Ecs::Entity> flying;
+            game.GetEntities(pickups, flying);
+            EXPECT_TRUE(flying.empty()) << "a spent oak drops nothing at the start";
+        });
+}
+
 }  // namespace
