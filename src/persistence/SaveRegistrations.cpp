@@ -9,6 +9,7 @@
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/OfferSave.hpp"
 #include "persistence/OtherStateSave.hpp"
+#include "persistence/PickUpLandingSave.hpp"
 #include "persistence/PlayerSave.hpp"
 #include "persistence/PremiumBuffSave.hpp"
 #include "persistence/QuestSave.hpp"
@@ -72,6 +73,12 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             return std::make_shared<StatisticsSave>(r.Resolve<Tolvar::Statistics::StatisticsDictionary>());
         })
         .As<ISaveHandler, ILoadHandler>();
+    game.Register<PickUpLandingSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            return Platform::Di::Keeping(
+                std::make_shared<PickUpLandingSave>(*game, r.Owner().TryResolve<PickUpMoveFeature>()), game);
+        })
+        .As<ISaveHandler>();
     game.Register<InventorySave>([](Resolver& r) {
             auto game = r.Resolve<GameContext>();
             auto database = r.Resolve<GameDatabase>();

@@ -10,6 +10,7 @@
 #include "combat/DamageContracts.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/Mining.hpp"
+#include "game/player/PickUpMoveFeature.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -196,13 +197,13 @@ TEST(GatheringRun, AFelledPlacedOakIsStillFelledAfterEveryRestart) {
             for (int i = 0; i < 60; ++i) app.RunFrame();
             Ecs::Entity oak = Ecs::Entity::Null;
             int placedOaks = 0, standing = 0;
-            game.ForEach<StaticResource, SceneUid>(
-                Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
-                    if (uid._index != 0 || game.Has<Ecs::EntityReference>(e)) return;
-                    ++placedOaks;
-                    if (!game.Has<Dead>(e)) ++standing;
-                    if (uid._value == felled) oak = e;
-                });
+            game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(),
+                                                   [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
+                                                       if (uid._index != 0 || game.Has<Ecs::EntityReference>(e)) return;
+                                                       ++placedOaks;
+                                                       if (!game.Has<Dead>(e)) ++standing;
+                                                       if (uid._value == felled) oak = e;
+                                                   });
             ASSERT_NE(oak, Ecs::Entity::Null) << "start " << start;
             EXPECT_TRUE(game.Has<Dead>(oak)) << "start " << start << ": the felled oak stands again";
             EXPECT_FALSE(game.Get<Alive>(oak).IsYes);
@@ -213,6 +214,50 @@ TEST(GatheringRun, AFelledPlacedOakIsStillFelledAfterEveryRestart) {
             game.GetEntities(pickups, flying);
             EXPECT_TRUE(flying.empty()) << "a spent oak drops nothing at the start";
         });
+}
+
+// Stones flying to the player when the game closes are in the bag at the next start, not lost.
+TEST(GatheringRun, PickupsInFlightWhenTheGameClosesAreInTheBagAfterTheRestart) {
+    TempFolder dataDir;
+    ItemId stone;
+    int expected = 0;
+    PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+        stone = ItemId::Create("Resource", "Stone", "Block");
+        for (int i = 0; i < 240; ++i) app.RunFrame();
+        Platform::Di::Scope& scope = *app.GameScope();
+        auto stacks = scope.Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        auto pickUps = scope.Resolve<PickUpMoveFeature>();
+        const Ecs::Entity player = GameExtensions::GetPlayer(game);
+        const Ecs::Entity rock =
+            game.Create(Prefab("Resource.Rock"),
+                        Position(game.Get<Position>(player).Vector + Platform::Vector3{2, 0, 0}), Angle(0.0f));
+        for (int i = 0; i < 30 && !game.Has<BlockId>(rock); ++i) app.RunFrame();
+        ASSERT_TRUE(game.Has<StaticResource>(rock));
+        for (int i = 0; i < 20 && !game.Has<Dead>(rock); ++i) {
+            game.Set(rock, Alive{false});
+            app.RunFrame();
+        }
+        for (int i = 0; i < 60 * 4 && pickUps->Flying() == 0; ++i) app.RunFrame();
+        ASSERT_GT(pickUps->Flying(), 0) << "the stones take off";
+        double flying = 0;
+        Ecs::QueryDescription flights;
+        flights.WithAll<Bag, PickUpTween>();
+        game.ForEach<Bag>(flights, [&](Ecs::Entity, Bag& bag) {
+            for (const BagItem& entry : bag.Items())
+                if (entry.Id == stone) flying += entry.Quantity;
+        });
+        ASSERT_GT(flying, 0.0) << "stones are in flight at the save";
+        expected = stacks->Count(GameResources::GetContainer(game, player).View(), stone) +
+                   stacks->Count(GameResources::BaseContainer->View(), stone) + static_cast<int>(flying);
+    });
+    PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+        app.RunFrame();
+        auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        const Ecs::Entity player = GameExtensions::GetPlayer(game);
+        EXPECT_EQ(stacks->Count(GameResources::GetContainer(game, player).View(), stone) +
+                      stacks->Count(GameResources::BaseContainer->View(), stone),
+                  expected);
+    });
 }
 
 }  // namespace
