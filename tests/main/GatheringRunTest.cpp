@@ -196,18 +196,18 @@ TEST(GatheringRun, AFelledPlacedOakIsStillFelledAfterEveryRestart) {
         PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
             for (int i = 0; i < 60; ++i) app.RunFrame();
             Ecs::Entity oak = Ecs::Entity::Null;
-            int placedOaks = 0, standing = 0;
+            int placed = 0, standing = 0;
             game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(),
                                                    [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
                                                        if (uid._index != 0 || game.Has<Ecs::EntityReference>(e)) return;
-                                                       ++placedOaks;
+                                                       ++placed;
                                                        if (!game.Has<Dead>(e)) ++standing;
                                                        if (uid._value == felled) oak = e;
                                                    });
             ASSERT_NE(oak, Ecs::Entity::Null) << "start " << start;
             EXPECT_TRUE(game.Has<Dead>(oak)) << "start " << start << ": the felled oak stands again";
             EXPECT_FALSE(game.Get<Alive>(oak).IsYes);
-            EXPECT_EQ(standing, placedOaks - 1) << "only the felled resource is spent";
+            EXPECT_EQ(standing, placed - 1) << "only the felled resource is spent";
             Ecs::QueryDescription pickups;
             pickups.WithAll<Bag>();
             std::vector<Ecs::Entity> flying;

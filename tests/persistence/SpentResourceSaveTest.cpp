@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PersistenceSupport.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -88,15 +89,7 @@ TEST_F(SpentResourceSaveTest, BadRecordsFailClearlyAndLeaveTheRecordAsItWas) {
           Case{"count past the end", &oversized, "65535 spent resources do not fit the 12 bytes left"}}) {
         SCOPED_TRACE(c.name);
         SpentResourceSave::Data record = good;
-        NetDataReader reader(*c.input);
-        try {
-            record.Deserialize(reader);
-            ADD_FAILURE() << "read a bad record";
-        } catch (const std::exception& e) {
-            if (c.message) {
-                EXPECT_STREQ(e.what(), c.message);
-            }
-        }
+        ExpectReadFails(record, *c.input, c.message);
         EXPECT_EQ(record.Resources, good.Resources);
     }
     SpentResourceSave::Data tooMany;
