@@ -9,6 +9,7 @@
 #include "persistence/LoadGameHandler.hpp"
 #include "persistence/OfferSave.hpp"
 #include "persistence/OtherStateSave.hpp"
+#include "persistence/PickUpLandingSave.hpp"
 #include "persistence/PlayerSave.hpp"
 #include "persistence/PremiumBuffSave.hpp"
 #include "persistence/QuestSave.hpp"
@@ -17,6 +18,7 @@
 #include "persistence/SaveHandler.hpp"
 #include "persistence/SettignsSave.hpp"
 #include "persistence/SpawnerSave.hpp"
+#include "persistence/SpentResourceSave.hpp"
 #include "persistence/StatisticsSave.hpp"
 #include "persistence/StructuresSave.hpp"
 #include "platform/services/DeviceFacts.hpp"
@@ -71,6 +73,12 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             return std::make_shared<StatisticsSave>(r.Resolve<Tolvar::Statistics::StatisticsDictionary>());
         })
         .As<ISaveHandler, ILoadHandler>();
+    game.Register<PickUpLandingSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            return Platform::Di::Keeping(
+                std::make_shared<PickUpLandingSave>(*game, r.Owner().TryResolve<PickUpMoveFeature>()), game);
+        })
+        .As<ISaveHandler>();
     game.Register<InventorySave>([](Resolver& r) {
             auto game = r.Resolve<GameContext>();
             auto database = r.Resolve<GameDatabase>();
@@ -98,6 +106,11 @@ void RegisterSave(Platform::Di::ContainerBuilder& game) {
             return std::shared_ptr<SpawnerSave>(holder, holder->Save.get());
         })
         .As<ISaveHandler, ILoadHandler, IFreshHandler>();
+    game.Register<SpentResourceSave>([](Resolver& r) {
+            auto game = r.Resolve<GameContext>();
+            return Platform::Di::Keeping(std::make_shared<SpentResourceSave>(*game), game);
+        })
+        .As<ISaveHandler, ILoadHandler>();
     game.Register<StructuresSave>([](Resolver& r) {
             auto game = r.Resolve<GameContext>();
             auto database = r.Resolve<IGameDatabase>();

@@ -10,6 +10,7 @@
 #include "combat/DamageContracts.hpp"
 #include "foundation/statistics/IStatistics.hpp"
 #include "game/player/Mining.hpp"
+#include "game/player/PickUpMoveFeature.hpp"
 #include "game/player/SpawnerFeature.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameComponents.hpp"
@@ -235,6 +236,118 @@ TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
     for (int i = 0; i < 5; ++i) app.RunFrame();
     EXPECT_TRUE(stump().IsNull()) << "the stump goes when the oak is back";
     EXPECT_FALSE(game.IsAlive(leftReference)) << "its object was given back";
+}
+
+// A placed oak (one of the level's own, not a spawner's) felled before the game closes stays felled at
+// every later start: it is not there to be chopped again.
+namespace {
+// The level's first placed oak, or Null.
+Ecs::Entity PlacedOak(Ecs::World& game) {
+    Ecs::Entity oak = Ecs::Entity::Null;
+    game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(), [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
+        AArchBehaviour* behaviour = nullptr;
+        if (oak == Ecs::Entity::Null && uid._index == 0 && !game.Has<Ecs::EntityReference>(e) &&
+            GameResources::TryGetArchBehaviour(game, e, behaviour) && behaviour &&
+            behaviour->GetGameObject().GetName().starts_with("Oak"))
+            oak = e;
+    });
+    return oak;
+}
+
+// Starts the game in dataDir and hands its world to `play`, then quits (which saves).
+template <class Play>
+void PlayInFolder(const std::filesystem::path& dataDir, Play play) {
+    Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir, false);
+    app.Start(InputScript::Parse("", "script"));
+    for (int i = 0; i < 120 && !app.GameInitialized(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.GameInitialized());
+    play(app, app.GameScope()->Resolve<GameContext>()->World);
+    app.Quit();
+}
+}  // namespace
+
+TEST(GatheringRun, AFelledPlacedOakIsStillFelledAfterEveryRestart) {
+    TempFolder dataDir;
+    std::int16_t felled = 0;
+    PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+        const Ecs::Entity oak = PlacedOak(game);
+        ASSERT_NE(oak, Ecs::Entity::Null) << "the level places an oak";
+        felled = game.Get<SceneUid>(oak)._value;
+        // Each stage spent in turn, as strikes would; the last leaves it dead.
+        for (int i = 0; i < 20 && !game.Has<Dead>(oak); ++i) {
+            game.Set(oak, Alive{false});
+            app.RunFrame();
+        }
+        ASSERT_TRUE(game.Has<Dead>(oak)) << "the oak is felled";
+        for (int i = 0; i < 240; ++i) app.RunFrame();  // well past the dead's removal time
+        EXPECT_TRUE(game.Has<Dead>(oak)) << "a felled placed oak stays felled within the run";
+    });
+    for (int start = 0; start < 2; ++start)
+        PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+            for (int i = 0; i < 60; ++i) app.RunFrame();
+            Ecs::Entity oak = Ecs::Entity::Null;
+            int placed = 0, standing = 0;
+            game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(),
+                                                   [&](Ecs::Entity e, StaticResource&, SceneUid& uid) {
+                                                       if (uid._index != 0 || game.Has<Ecs::EntityReference>(e)) return;
+                                                       ++placed;
+                                                       if (!game.Has<Dead>(e)) ++standing;
+                                                       if (uid._value == felled) oak = e;
+                                                   });
+            ASSERT_NE(oak, Ecs::Entity::Null) << "start " << start;
+            EXPECT_TRUE(game.Has<Dead>(oak)) << "start " << start << ": the felled oak stands again";
+            EXPECT_FALSE(game.Get<Alive>(oak).IsYes);
+            EXPECT_EQ(standing, placed - 1) << "only the felled resource is spent";
+            Ecs::QueryDescription pickups;
+            pickups.WithAll<Bag>();
+            std::vector<Ecs::Entity> flying;
+            game.GetEntities(pickups, flying);
+            EXPECT_TRUE(flying.empty()) << "a spent oak drops nothing at the start";
+        });
+}
+
+// Stones flying to the player when the game closes are in the bag at the next start, not lost.
+TEST(GatheringRun, PickupsInFlightWhenTheGameClosesAreInTheBagAfterTheRestart) {
+    TempFolder dataDir;
+    ItemId stone;
+    int expected = 0;
+    PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+        stone = ItemId::Create("Resource", "Stone", "Block");
+        for (int i = 0; i < 240; ++i) app.RunFrame();
+        Platform::Di::Scope& scope = *app.GameScope();
+        auto stacks = scope.Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        auto pickUps = scope.Resolve<PickUpMoveFeature>();
+        const Ecs::Entity player = GameExtensions::GetPlayer(game);
+        const Ecs::Entity rock =
+            game.Create(Prefab("Resource.Rock"),
+                        Position(game.Get<Position>(player).Vector + Platform::Vector3{2, 0, 0}), Angle(0.0f));
+        for (int i = 0; i < 30 && !game.Has<BlockId>(rock); ++i) app.RunFrame();
+        ASSERT_TRUE(game.Has<StaticResource>(rock));
+        for (int i = 0; i < 20 && !game.Has<Dead>(rock); ++i) {
+            game.Set(rock, Alive{false});
+            app.RunFrame();
+        }
+        for (int i = 0; i < 60 * 4 && pickUps->Flying() == 0; ++i) app.RunFrame();
+        ASSERT_GT(pickUps->Flying(), 0) << "the stones take off";
+        double flying = 0;
+        Ecs::QueryDescription flights;
+        flights.WithAll<Bag, PickUpTween>();
+        game.ForEach<Bag>(flights, [&](Ecs::Entity, Bag& bag) {
+            for (const BagItem& entry : bag.Items())
+                if (entry.Id == stone) flying += entry.Quantity;
+        });
+        ASSERT_GT(flying, 0.0) << "stones are in flight at the save";
+        expected = stacks->Count(GameResources::GetContainer(game, player).View(), stone) +
+                   stacks->Count(GameResources::BaseContainer->View(), stone) + static_cast<int>(flying);
+    });
+    PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
+        app.RunFrame();
+        auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
+        const Ecs::Entity player = GameExtensions::GetPlayer(game);
+        EXPECT_EQ(stacks->Count(GameResources::GetContainer(game, player).View(), stone) +
+                      stacks->Count(GameResources::BaseContainer->View(), stone),
+                  expected);
+    });
 }
 
 }  // namespace

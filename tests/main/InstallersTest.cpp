@@ -237,13 +237,24 @@ TEST_F(ScopeOrderTest, GameSceneStartAndFeatureLoopRunInTheirOrder) {
 TEST_F(ScopeOrderTest, SaveLoadAndFreshStartParticipantsRunInTheirOrder) {
     Platform::Di::Scope& game = *app->GameScope();
     // The potion's save side sits in persistence, above the player's subsystem that owns the potion.
-    const std::vector<Entry> records = {
-        {"OfferSave"},      {"StatisticsSave"}, {"InventorySave"},
-        {"QuestSave"},      {"SpawnerSave"},    {"StructuresSave"},
-        {"PlayerSave"},     {"SettignsSave"},   {"DailyRewardSave"},
-        {"OtherStateSave"}, {"CharacterSave"},  Via("PremiumBuffProcessor", "PremiumBuffProcessorSave")};
+    const std::vector<Entry> records = {{"OfferSave"},
+                                        {"StatisticsSave"},
+                                        {"InventorySave"},
+                                        {"QuestSave"},
+                                        {"SpawnerSave"},
+                                        {"SpentResourceSave"},
+                                        {"StructuresSave"},
+                                        {"PlayerSave"},
+                                        {"SettignsSave"},
+                                        {"DailyRewardSave"},
+                                        {"OtherStateSave"},
+                                        {"CharacterSave"},
+                                        Via("PremiumBuffProcessor", "PremiumBuffProcessorSave")};
+    // The pickups in flight land before the bag and the storage are written.
+    std::vector<Entry> saved = records;
+    saved.insert(saved.begin() + 2, Entry{"PickUpLandingSave"});
     const Row rows[] = {
-        {"save participants", Own<Ecs::Game::Save::ISaveHandler>(game), records},
+        {"save participants", Own<Ecs::Game::Save::ISaveHandler>(game), saved},
         {"load participants", Own<Ecs::Game::Save::ILoadHandler>(game), records},
         {"fresh-start participants",
          Own<Ecs::Game::Save::IFreshHandler>(game),
@@ -288,8 +299,10 @@ TEST_F(ScopeOrderTest, ListenerAndProviderListsRunInTheirOrder) {
         // The shop's row processors have no interface yet: the shop window brings it with them.
         {"shop row processors",
          Own<Ui::ShopWindow::IShopRowProcessor>(game),
-         {{"OfferPremiumShopRowProcessor"}, {"OfferBundleShopRowProcessor"},
-          {"HeaderShopRowProcessor"}, {"RowShopRowProcessor"}}},
+         {{"OfferPremiumShopRowProcessor"},
+          {"OfferBundleShopRowProcessor"},
+          {"HeaderShopRowProcessor"},
+          {"RowShopRowProcessor"}}},
         {"next-level recipe icons",
          Own<Ui::UpgradeStructureWindow::INextLevelRecipeIconsSubProvider>(game),
          {{"UpgradeRecipeIconsSubProvider"}, {"ForgeRecipeIconsSubProvider"}, {"ManufactureRecipeIconsSubProvider"}}},

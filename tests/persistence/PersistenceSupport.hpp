@@ -8,11 +8,27 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "foundation/serialization/IBinarySerializableObject.hpp"
 #include "foundation/serialization/NetDataReader.hpp"
 #include "foundation/serialization/NetDataWriter.hpp"
 
 namespace PersistenceTest {
+
+// Reads bytes into the record, which must throw; a message given is the error's text.
+inline void ExpectReadFails(Tolvar::Serialization::IBinarySerializableObject& record, std::vector<std::uint8_t> bytes,
+                            const char* message) {
+    Tolvar::Serialization::NetDataReader reader(bytes);
+    try {
+        record.Deserialize(reader);
+        ADD_FAILURE() << "read a bad record";
+    } catch (const std::exception& e) {
+        if (message) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

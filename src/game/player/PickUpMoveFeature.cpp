@@ -206,6 +206,16 @@ void PickUpMoveFeature::OnPickedUp(World& game, BoxedEntity& boxed) {
     game.Destroy(entity);
 }
 
+void PickUpMoveFeature::LandFlying(World& game) {
+    Platform::Tweening::TweenRunner* runner = Platform::Tweening::TweenRunner::Current();
+    while (!_flying.empty()) {
+        BoxedEntity* boxed = _flying.back();
+        if (runner) runner->Kill(boxed->Tween);
+        OnPickedUp(game, *boxed);
+    }
+    if (_container) ProcessPickedUpItemsToPlayer();
+}
+
 void PickUpMoveFeature::ProcessPickedUpItemsToPlayer() {
     if (_pickedUpItems.empty()) return;
     for (const BagItem& entry : _pickedUpItems) Store(entry);

@@ -76,6 +76,9 @@ public:
     void OnValueChanged(World& game, BoxedEntity& boxed, float value);
     void OnPickedUp(World& game, BoxedEntity& boxed);
     void ProcessPickedUpItemsToPlayer();
+    // Ends every flight at once and stores what arrived: a save then holds the pickups' items in the
+    // bag or storage they were flying to, announced as any arrival is.
+    void LandFlying(World& game);
 
     // Pickups flying to the player now.
     int Flying() const { return static_cast<int>(_flying.size()); }
