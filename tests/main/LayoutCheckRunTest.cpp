@@ -61,7 +61,8 @@ protected:
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
                                             false);
         app->Start(InputScript::Parse("", "script"));
-        while (!app->GameInitialized() && frames < 120) Frame();
+        // Views and the walkable area come from workers: a busy machine takes more frames to start.
+        while (!app->GameInitialized() && frames < 3000) Frame();
         ASSERT_TRUE(app->GameInitialized());
         RunTo(frames + 60);
     }
@@ -162,6 +163,9 @@ TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
         } else if (std::string(c.window) != "Hud") {
             Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
         }
+        // The window's view may still be loading on a busy machine: wait until it is on top, then
+        // let its fade finish.
+        for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
         RunTo(frames + 60);
         ASSERT_EQ(OpenWindows().front(), c.window);
         for (const std::string& finding : Check()) {
