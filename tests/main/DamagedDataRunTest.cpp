@@ -60,9 +60,11 @@ TEST(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamingI
             const std::string relative = entry.path().lexically_relative(root).generic_string();
             if (NotReadByTheGame(relative) || !seen.insert(relative).second) continue;
             const std::string bytes = Read(entry.path());
+            // Binary bytes with a NUL inside: sized by the array, not by a count that can drift.
+            static constexpr char Garbage[] = "\x7f\x01 not what this file holds \xff\xfe\x00{[";
             std::string garbage;
             while (garbage.size() < std::max<std::size_t>(64, bytes.size() / 2))
-                garbage += std::string("\x7f\x01 not what this file holds \xff\xfe\x00{[", 36);
+                garbage += std::string(Garbage, sizeof Garbage - 1);
             damages.push_back({relative, bytes.substr(0, bytes.size() / 2), "cut in half"});
             damages.push_back({relative, garbage, "garbage"});
         }

@@ -179,7 +179,10 @@ TEST_F(WindowRun, TheSettingsOpenedAThousandTimesKeepTheThreadsAndTheMemoryFlat)
     EXPECT_LE(after.Threads, before.Threads);
     // A thread kept (unjoined) per opening held 7.5 kB resident and 8 MiB of stack each: 6.6 MB and
     // 7 GB over these openings.
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in its quarantine, so resident memory grows there regardless.
     EXPECT_LT(after.Resident - before.Resident, 1500) << before.Resident << " kB before, " << after.Resident;
+#endif
     EXPECT_LT(after.Mapped - before.Mapped, 65536) << before.Mapped << " kB before, " << after.Mapped;
 }
 
