@@ -1,4 +1,4 @@
-// Meshing one 16 x 16 x 16 chunk with its four horizontal neighbours: the chunk mesh job (planning
+// Meshing one 16 x 16 x 16 chunk with its eight horizontal neighbours: the chunk mesh job (planning
 // and execution, as the world driver runs it) next to a plain table-driven face-culling mesher that
 // reads the live chunks directly and builds the same faces (checked before timing), and the job alone
 // on a chunk of mesh blocks. Counter "allocs" is the number of heap allocations per chunk once warm.
@@ -59,7 +59,8 @@ struct Scene {
         World = std::make_unique<VoxelWorld>(database, int3{16, 16, 16}, std::make_shared<Pallete>(database, blocks),
                                              std::make_shared<VoxelRenderingQueue>());
         std::mt19937 random(3);
-        for (const int3 c : {int3{0, 0, 0}, int3{-1, 0, 0}, int3{1, 0, 0}, int3{0, 0, -1}, int3{0, 0, 1}}) {
+        for (const int3 c : {int3{0, 0, 0}, int3{-1, 0, 0}, int3{1, 0, 0}, int3{0, 0, -1}, int3{0, 0, 1},
+                             int3{-1, 0, -1}, int3{1, 0, -1}, int3{-1, 0, 1}, int3{1, 0, 1}}) {
             World->CreateChunkAt(c);
             for (int x = 0; x < 16; ++x) {
                 for (int z = 0; z < 16; ++z) {
@@ -104,9 +105,10 @@ struct Scene {
 // Left, Up: the faces the game's camera sees). It reads the live chunk and its neighbours directly, looks
 // up once per chunk which palette entries hide a neighbouring face, and writes each visible face's four
 // vertices (the same corners, normals, texture coordinates and grey tint as the job) into buffers
-// reserved once. Corners are shaded from a padded 18^3 grid of solid cells (the chunk and one layer of
-// the Back, Left and Up neighbours, the ones a mesh job copies), darkened by the cells beside them on the
-// face's side, with the quad split along its lighter diagonal.
+// reserved once. With no chunk below it closes the floor: one quad under a full bottom layer, else a
+// Down face under each bottom cell. Corners are shaded from a padded 18^3 grid of solid cells (the chunk,
+// one layer of each of the six neighbours and the diagonal neighbours' corner columns), darkened by the
+// cells beside them on the face's side, with the quad split along its lighter diagonal.
 class PlainMesher {
 public:
     struct Buffers {
@@ -148,6 +150,16 @@ public:
         if (left) Opaque(*left, leftOpaque);
         opaque = own;
         Pad(chunk, own, neighbours);
+        // With no chunk below, the level's floor is closed: one quad under a bottom layer of full blocks of
+        // one render type, else a Down face under each bottom cell.
+        const bool openDown = neighbours.Chunks[static_cast<size_t>(Direction::Down)] == nullptr;
+        const bool floor = openDown && SolidFloor(chunk);
+        if (floor) {
+            const BlockCache& block = *chunk.Pallete[chunk.Blocks[0].Id];
+            const float l = -H, r = 16 - H;
+            Face(block.RenderType == ERenderType::Solid ? Solid : Grass, Down,
+                 {float3{l, l, l}, float3{r, l, l}, float3{r, l, r}, float3{l, l, r}}, block.Uv[1], {0, 0, 0});
+        }
         int w = 0;
         for (int x = 0; x < 16; ++x) {
             for (int y = 0; y < 16; ++y) {
@@ -165,8 +177,9 @@ public:
                         y < 15 && opaque[chunk.Blocks[static_cast<size_t>(w + 16)].Id]};
                     const float3 centre{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
                     for (int f = 0; f < 3; ++f)
-                        if (!hidden[f])
-                            Face(out, Faces[f], centre, block.Uv[static_cast<size_t>(Faces[f].Side)], {x, y, z});
+                        if (!hidden[f]) Face(out, Faces[f], centre, block.Uv, {x, y, z});
+                    if (y == 0 && openDown && !floor && block.MeshType == EBlockMesh::Block)
+                        Face(out, Down, centre, block.Uv, {x, y, z});
                 }
             }
         }
@@ -186,10 +199,12 @@ private:
         {{float3{-H, -H, H}, float3{-H, H, H}, float3{-H, H, -H}, float3{-H, -H, -H}}, float3{-1, 0, 0}, 3, {-1, 0, 0}, 1, 2},  // Left
         {{float3{-H, H, H}, float3{H, H, H}, float3{H, H, -H}, float3{-H, H, -H}}, float3{0, 1, 0}, 5, {0, 1, 0}, 2, 0},       // Up
     }};
+    static constexpr FaceTable Down{
+        {float3{-H, -H, -H}, float3{H, -H, -H}, float3{H, -H, H}, float3{-H, -H, H}}, float3{0, -1, 0}, 1, {0, -1, 0}, 0, 2};
     static constexpr float CornerLight[4] = {1.0f, 0.82f, 0.68f, 0.56f};
 
-    // Solid cells of the chunk padded by one layer of each face neighbour; edges and corners of the pad
-    // stay open.
+    // Solid cells of the chunk padded by one layer of each face neighbour and the corner columns of the
+    // diagonal ones; the pad's other edges and corners stay open.
     std::array<bool, 18 * 18 * 18> _solid{};
     static constexpr size_t Padded(int x, int y, int z) {
         return static_cast<size_t>(((x + 1) * 18 + (y + 1)) * 18 + (z + 1));
@@ -204,8 +219,9 @@ private:
             Direction Dir;
             int Axis, Inside, Outside;
         };
-        for (const Side side :
-             {Side{Direction::Left, 0, 15, -1}, Side{Direction::Up, 1, 0, 16}, Side{Direction::Back, 2, 15, -1}}) {
+        for (const Side side : {Side{Direction::Left, 0, 15, -1}, Side{Direction::Right, 0, 0, 16},
+                                Side{Direction::Down, 1, 15, -1}, Side{Direction::Up, 1, 0, 16},
+                                Side{Direction::Back, 2, 15, -1}, Side{Direction::Forward, 2, 0, 16}}) {
             const Chunk* other = neighbours.Chunks[static_cast<size_t>(side.Dir)];
             if (!other) continue;
             std::array<bool, 256> solid{};
@@ -222,6 +238,18 @@ private:
                         solid[other->Blocks[static_cast<size_t>(in[0] * 256 + in[1] * 16 + in[2])].Id];
                 }
         }
+        // The corner column of each chunk beside both an x and a z neighbour.
+        for (const int dx : {-1, 1})
+            for (const int dz : {-1, 1}) {
+                const Chunk* other = neighbours.Diagonals[ChunkNeighbours::DiagonalIndex(dx, dz)];
+                if (!other) continue;
+                std::array<bool, 256> solid{};
+                Opaque(*other, solid);
+                const int inX = dx < 0 ? 15 : 0, inZ = dz < 0 ? 15 : 0;
+                for (int y = 0; y < 16; ++y)
+                    _solid[Padded(dx < 0 ? -1 : 16, y, dz < 0 ? -1 : 16)] =
+                        solid[other->Blocks[static_cast<size_t>(inX * 256 + y * 16 + inZ)].Id];
+            }
     }
 
     // Palette entries that hide the face of a neighbouring cell: solid full blocks.
@@ -232,7 +260,28 @@ private:
         }
     }
 
-    void Face(Buffers& out, const FaceTable& face, float3 centre, const FaceUv& uv, std::array<int, 3> cell) {
+    // Whether the bottom layer is all full blocks of the first one's render type.
+    static bool SolidFloor(const Chunk& chunk) {
+        const BlockCache* first = chunk.Blocks[0].Id == 0 ? nullptr : chunk.Pallete[chunk.Blocks[0].Id];
+        if (!first || first->MeshType != EBlockMesh::Block) return false;
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z) {
+                const uint8_t id = chunk.Blocks[static_cast<size_t>(x * 256 + z)].Id;
+                const BlockCache* block = id == 0 ? nullptr : chunk.Pallete[id];
+                if (!block || block->MeshType != EBlockMesh::Block || block->RenderType != first->RenderType)
+                    return false;
+            }
+        return true;
+    }
+
+    void Face(Buffers& out, const FaceTable& face, float3 centre, const std::vector<FaceUv>& uv,
+              std::array<int, 3> cell) {
+        const auto& c = face.Corners;
+        Face(out, face, {centre + c[0], centre + c[1], centre + c[2], centre + c[3]},
+             uv[static_cast<size_t>(face.Side)], cell);
+    }
+    void Face(Buffers& out, const FaceTable& face, const std::array<float3, 4>& corners, const FaceUv& uv,
+              std::array<int, 3> cell) {
         const auto n = static_cast<int32_t>(out.Vertices.size());
         const Color32 tint = Tint();
         std::array<int, 3> front{cell[0] + face.Out[0], cell[1] + face.Out[1], cell[2] + face.Out[2]};
@@ -248,7 +297,7 @@ private:
             const bool sa = Shades(a), sb = Shades(b);
             shade[k] = sa && sb ? 3 : int{sa} + int{sb} + int{Shades(across)};
             const float light = CornerLight[shade[k]];
-            out.Vertices.push_back(centre + corner);
+            out.Vertices.push_back(corners[k]);
             out.Normals.push_back(face.Normal);
             out.Uv.push_back(uv[k]);
             out.Colors.push_back(Color32{static_cast<uint8_t>(tint.r * light + 0.5f),
