@@ -157,7 +157,7 @@ void ChunkSnapshot::BuildShading() {
     const int3 size = _index.Size;
     std::fill(_shading.begin(), _shading.end(), uint8_t{0});
     uint8_t* grid = _shading.data();
-    const auto& hides = _palette.Hides;
+    const uint8_t* hides = _palette.Hides.data();
     const Voxel* cells = _voxels.data();
     for (int32_t x = 0; x < size.x; ++x)
         for (int32_t y = 0; y < size.y; ++y) {
@@ -172,16 +172,19 @@ void ChunkSnapshot::BuildShading() {
         const int32_t component = ComponentOf(direction);
         const int32_t outside = IsPlus(direction) ? size[component] : -1;
         const int32_t u = component == 0 ? 1 : 0, v = component == 2 ? 1 : 2;
-        const auto& layerHides = layer.Palette.Hides;
-        for (int32_t a = 0; a < size[u]; ++a)
-            for (int32_t b = 0; b < size[v]; ++b) {
-                int3 c;
-                c[component] = outside;
-                c[u] = a;
-                c[v] = b;
-                // BorderCell orders the layer by its two other axes, the lower one first.
-                grid[ShadingCell(c)] = layerHides[layer.Ids[static_cast<size_t>(a * size[v] + b)]] != 0;
-            }
+        // The layer's cells in BorderCell order (by its two other axes, the lower one first) and where
+        // each lands in the grid.
+        int3 origin{0, 0, 0}, along{0, 0, 0}, across{0, 0, 0};
+        origin[component] = outside;
+        along[u] = 1;
+        across[v] = 1;
+        uint8_t* to = grid + ShadingCell(origin);
+        const int32_t stepA = ShadingCell(along) - ShadingCell(int3{0, 0, 0}),
+                      stepB = ShadingCell(across) - ShadingCell(int3{0, 0, 0});
+        const uint8_t* ids = layer.Ids.data();
+        const uint8_t* layerHides = layer.Palette.Hides.data();
+        for (int32_t a = 0; a < size[u]; ++a, ids += size[v])
+            for (int32_t b = 0; b < size[v]; ++b) to[a * stepA + b * stepB] = layerHides[ids[b]] != 0;
     }
     for (const int32_t dx : {-1, 1})
         for (const int32_t dz : {-1, 1}) {

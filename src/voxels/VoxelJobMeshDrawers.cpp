@@ -1,7 +1,5 @@
 #include "voxels/VoxelJobMeshDrawers.hpp"
 
-#include <bit>
-
 #include "voxels/AmbientOcclusion.hpp"
 #include "voxels/VoxelErrors.hpp"
 
@@ -16,7 +14,9 @@ bool Occupied(const Voxel& voxel) { return voxel.Id != 0; }
 }  // namespace
 
 int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
-    return 4 * std::popcount(static_cast<unsigned>(voxel.Visibility & JobFaceBits));
+    // Three bits, counted without a library call on processors that lack a population count.
+    const unsigned v = voxel.Visibility;
+    return 4 * static_cast<int32_t>((v >> 2 & 1) + (v >> 3 & 1) + (v >> 4 & 1));
 }
 
 namespace {
