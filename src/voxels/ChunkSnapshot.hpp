@@ -76,12 +76,6 @@ public:
     int32_t ShadingCell(int3 c) const {
         return ((c.x + 1) * (_index.Size.y + 2) + (c.y + 1)) * (_index.Size.z + 2) + c.z + 1;
     }
-    // Whether the cell shades (after BuildShading); anywhere beyond the pad counts as open.
-    bool Shades(int3 c) const {
-        for (int axis = 0; axis < 3; ++axis)
-            if (c[axis] < -1 || c[axis] > _index.Size[axis]) return false;
-        return _shading[static_cast<size_t>(ShadingCell(c))] != 0;
-    }
 
     // Copies the baked visibility bytes into live when it is the captured chunk, at the same position,
     // with the same palette entries and the same palette index in every cell; otherwise leaves it alone

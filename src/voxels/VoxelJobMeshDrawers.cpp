@@ -176,35 +176,6 @@ float SolidVoxelJobMeshDrawer::CornerLight(int32_t blocked) {
     return Light[blocked < 0 ? 0 : blocked > 3 ? 3 : blocked];
 }
 
-std::array<int32_t, 4> SolidVoxelJobMeshDrawer::CornerShading(const ChunkSnapshot& chunk, Direction direction,
-                                                              int4 index) {
-    // The table is in face order, not in the enumeration's.
-    const DirectionConst* found = &VoxelsConstants::DirectionConsts[0];
-    for (const DirectionConst& c : VoxelsConstants::DirectionConsts)
-        if (c.Id == direction) found = &c;
-    const DirectionConst& d = *found;
-    const int3 cell{index.x, index.y, index.z};
-    const int3 front{cell.x + d.Vector.x, cell.y + d.Vector.y, cell.z + d.Vector.z};
-    const int axis = d.Component, u = (axis + 1) % 3, v = (axis + 2) % 3;
-    const std::array<float3, 4> corners = FaceCorners(direction, index);
-    std::array<int32_t, 4> shading{};
-    for (size_t k = 0; k < 4; ++k) {
-        // The corner's side of the cell along the face's two in-plane axes.
-        const int su = corners[k][u] > static_cast<float>(cell[u]) ? 1 : -1;
-        const int sv = corners[k][v] > static_cast<float>(cell[v]) ? 1 : -1;
-        int3 a = front, b = front, across = front;
-        a[u] += su;
-        b[v] += sv;
-        across[u] += su;
-        across[v] += sv;
-        const bool sa = chunk.Shades(a), sb = chunk.Shades(b);
-        shading[k] =
-            sa && sb ? 3
-                     : static_cast<int32_t>(sa) + static_cast<int32_t>(sb) + static_cast<int32_t>(chunk.Shades(across));
-    }
-    return shading;
-}
-
 std::array<float3, 4> FaceCorners(Direction direction, int4 index) {
     const float x = static_cast<float>(index.x), y = static_cast<float>(index.y), z = static_cast<float>(index.z);
     const float l = x - 0.5f, r = x + 0.5f, d = y - 0.5f, u = y + 0.5f, b = z - 0.5f, f = z + 0.5f;

@@ -80,9 +80,6 @@ public:
     uint8_t GetRandom();
     // How much light a corner keeps with 0 to 3 shading blocks (both sides shading count as 3).
     static float CornerLight(int32_t blocked);
-    // The shading blocks (0 to 3) of each of the face's four corners, in FaceCorners order, once the
-    // snapshot's shading grid is built.
-    static std::array<int32_t, 4> CornerShading(const ChunkSnapshot& chunk, Direction direction, int4 index);
 
     // Corner shading and light colours; the game's meshes use none of them.
     void BakeAo(const ChunkSnapshot& chunk, const Voxel& voxel, int4 index, const BlockJobCache& block);
