@@ -2,8 +2,13 @@
 // and execution, as the world driver runs it) next to a plain table-driven face-culling mesher that
 // reads the live chunks directly and builds the same faces (checked before timing), and the job alone
 // on a chunk of mesh blocks. Counter "allocs" is the number of heap allocations per chunk once warm.
+// MeshingRatio times the job side by side with the plain mesher that does not shade (the same faces,
+// corners, normals and texture coordinates, one tint per face, no corner shading and no diagonal
+// choice) and prints project_us / plain_us as ratio: medians of interleaved rounds.
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -108,7 +113,9 @@ struct Scene {
 // reserved once. With no chunk below it closes the floor: one quad under a full bottom layer, else a
 // Down face under each bottom cell. Corners are shaded from a padded 18^3 grid of solid cells (the chunk,
 // one layer of each of the six neighbours and the diagonal neighbours' corner columns), darkened by the
-// cells beside them on the face's side, with the quad split along its lighter diagonal.
+// cells beside them on the face's side, with the quad split along its lighter diagonal. Unshaded, it
+// builds no grid and keeps every corner at the face's tint and every quad on its first diagonal.
+template <bool Shaded>
 class PlainMesher {
 public:
     struct Buffers {
@@ -149,7 +156,7 @@ public:
         if (back) Opaque(*back, backOpaque);
         if (left) Opaque(*left, leftOpaque);
         opaque = own;
-        Pad(chunk, own, neighbours);
+        if constexpr (Shaded) Pad(chunk, own, neighbours);
         // With no chunk below, the level's floor is closed: one quad under a bottom layer of full blocks of
         // one render type, else a Down face under each bottom cell.
         const bool openDown = neighbours.Chunks[static_cast<size_t>(Direction::Down)] == nullptr;
@@ -213,15 +220,16 @@ private:
         _solid.fill(false);
         for (int x = 0, w = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y)
-                for (int z = 0; z < 16; ++z, ++w) _solid[Padded(x, y, z)] = own[chunk.Blocks[static_cast<size_t>(w)].Id];
+                for (int z = 0; z < 16; ++z, ++w)
+                    _solid[Padded(x, y, z)] = own[chunk.Blocks[static_cast<size_t>(w)].Id];
         // Each neighbour's layer against this chunk: the direction, the axis and which end of it.
         struct Side {
             Direction Dir;
             int Axis, Inside, Outside;
         };
-        for (const Side side : {Side{Direction::Left, 0, 15, -1}, Side{Direction::Right, 0, 0, 16},
-                                Side{Direction::Down, 1, 15, -1}, Side{Direction::Up, 1, 0, 16},
-                                Side{Direction::Back, 2, 15, -1}, Side{Direction::Forward, 2, 0, 16}}) {
+        for (const Side side :
+             {Side{Direction::Left, 0, 15, -1}, Side{Direction::Right, 0, 0, 16}, Side{Direction::Down, 1, 15, -1},
+              Side{Direction::Up, 1, 0, 16}, Side{Direction::Back, 2, 15, -1}, Side{Direction::Forward, 2, 0, 16}}) {
             const Chunk* other = neighbours.Chunks[static_cast<size_t>(side.Dir)];
             if (!other) continue;
             std::array<bool, 256> solid{};
@@ -231,7 +239,8 @@ private:
                     std::array<int, 3> in{}, out{};
                     in[static_cast<size_t>(side.Axis)] = side.Inside;
                     out[static_cast<size_t>(side.Axis)] = side.Outside;
-                    const auto u = static_cast<size_t>((side.Axis + 1) % 3), v = static_cast<size_t>((side.Axis + 2) % 3);
+                    const auto u = static_cast<size_t>((side.Axis + 1) % 3),
+                               v = static_cast<size_t>((side.Axis + 2) % 3);
                     in[u] = out[u] = a;
                     in[v] = out[v] = b;
                     _solid[Padded(out[0], out[1], out[2])] =
@@ -284,6 +293,17 @@ private:
               std::array<int, 3> cell) {
         const auto n = static_cast<int32_t>(out.Vertices.size());
         const Color32 tint = Tint();
+        static constexpr int32_t Split[6] = {0, 1, 2, 0, 2, 3}, Flipped[6] = {1, 2, 3, 1, 3, 0};
+        if constexpr (!Shaded) {
+            for (size_t k = 0; k < 4; ++k) {
+                out.Vertices.push_back(corners[k]);
+                out.Normals.push_back(face.Normal);
+                out.Uv.push_back(uv[k]);
+                out.Colors.push_back(tint);
+            }
+            for (size_t i = 0; i < 6; ++i) out.Triangles.push_back((n + Split[i]) & 0xFFFF);
+            return;
+        }
         std::array<int, 3> front{cell[0] + face.Out[0], cell[1] + face.Out[1], cell[2] + face.Out[2]};
         std::array<int, 4> shade{};
         for (size_t k = 0; k < 4; ++k) {
@@ -304,7 +324,6 @@ private:
                                          static_cast<uint8_t>(tint.g * light + 0.5f),
                                          static_cast<uint8_t>(tint.b * light + 0.5f), tint.a});
         }
-        static constexpr int32_t Split[6] = {0, 1, 2, 0, 2, 3}, Flipped[6] = {1, 2, 3, 1, 3, 0};
         const int32_t* order = shade[0] + shade[2] > shade[1] + shade[3] ? Flipped : Split;
         for (size_t i = 0; i < 6; ++i) out.Triangles.push_back((n + order[i]) & 0xFFFF);
     }
@@ -322,13 +341,36 @@ private:
     int32_t _random = 0;
 };
 
+using ShadedMesher = PlainMesher<true>;
+using UnshadedMesher = PlainMesher<false>;
+
 // Whether the job's buffers hold exactly the faces the plain mesher built, in the same order.
-bool SameFaces(const MeshData& job, const PlainMesher::Buffers& plain) {
+bool SameFaces(const MeshData& job, const ShadedMesher::Buffers& plain) {
     return job.Vertices == plain.Vertices && job.Normals == plain.Normals && job.Uv == plain.Uv &&
            job.Colors == plain.Colors && job.Triangles == plain.Triangles;
 }
 
+// The same, but for the corner colours and each quad's diagonal: the job's six indices of a quad are
+// the unshaded ones on either diagonal.
+bool SameUnshadedFaces(const MeshData& job, const UnshadedMesher::Buffers& plain) {
+    if (job.Vertices != plain.Vertices || job.Normals != plain.Normals || job.Uv != plain.Uv ||
+        job.Colors.size() != plain.Colors.size() || job.Triangles.size() != plain.Triangles.size())
+        return false;
+    for (size_t q = 0; q + 6 <= job.Triangles.size(); q += 6) {
+        const int32_t n = plain.Triangles[q];
+        const std::array<int32_t, 6> flipped{(n + 1) & 0xFFFF, (n + 2) & 0xFFFF, (n + 3) & 0xFFFF,
+                                             (n + 1) & 0xFFFF, (n + 3) & 0xFFFF, n};
+        if (!std::equal(job.Triangles.begin() + static_cast<std::ptrdiff_t>(q),
+                        job.Triangles.begin() + static_cast<std::ptrdiff_t>(q + 6),
+                        plain.Triangles.begin() + static_cast<std::ptrdiff_t>(q)) &&
+            !std::equal(flipped.begin(), flipped.end(), job.Triangles.begin() + static_cast<std::ptrdiff_t>(q)))
+            return false;
+    }
+    return true;
+}
+
 // Meshes the centre chunk of a fresh scene both ways, from the same starting tint.
+template <bool Shaded>
 bool SameResult(Fill fill) {
     Scene scene(fill);
     DrawChunkJob job(scene.World->Index());
@@ -336,9 +378,12 @@ bool SameResult(Fill fill) {
     const ChunkNeighbours neighbours = scene.World->GetNeighbours({0, 0, 0});
     job.PlanDrawAndVisibility({0, 0, 0}, *scene.Center, DrawChunkJob::MakeBlocks(*scene.Center, storage), neighbours);
     job.Execute();
-    PlainMesher mesher;
+    PlainMesher<Shaded> mesher;
     mesher.Mesh(*scene.Center, neighbours);
-    return SameFaces(job.Mesh.Solid, mesher.Solid) && SameFaces(job.Mesh.Grasslike, mesher.Grass);
+    if constexpr (Shaded)
+        return SameFaces(job.Mesh.Solid, mesher.Solid) && SameFaces(job.Mesh.Grasslike, mesher.Grass);
+    else
+        return SameUnshadedFaces(job.Mesh.Solid, mesher.Solid) && SameUnshadedFaces(job.Mesh.Grasslike, mesher.Grass);
 }
 
 void BM_Job(benchmark::State& state, Fill fill) {
@@ -364,12 +409,12 @@ void BM_Job(benchmark::State& state, Fill fill) {
 }
 
 void BM_Reference(benchmark::State& state, Fill fill) {
-    if (!SameResult(fill)) {
+    if (!SameResult<true>(fill)) {
         state.SkipWithError("the job and the plain mesher built different faces");
         return;
     }
     Scene scene(fill);
-    PlainMesher mesher;
+    ShadedMesher mesher;
     const ChunkNeighbours neighbours = scene.World->GetNeighbours({0, 0, 0});
     mesher.Mesh(*scene.Center, neighbours);
     const int64_t before = allocations.load();
@@ -382,6 +427,59 @@ void BM_Reference(benchmark::State& state, Fill fill) {
     state.counters["vertices"] = static_cast<double>(mesher.Solid.Vertices.size() + mesher.Grass.Vertices.size());
 }
 
+// Rounds alternate the job and the unshaded plain mesher, Chunks meshings each; the medians of the
+// rounds' times per chunk give the ratio, so a change of load hits both sides alike.
+void MeshingRatio(benchmark::State& state, Fill fill) {
+    if (!SameResult<false>(fill)) {
+        state.SkipWithError("the job and the unshaded plain mesher built different faces");
+        return;
+    }
+    Scene scene(fill);
+    DrawChunkJob job(scene.World->Index());
+    std::vector<BlockJobCache> storage;
+    UnshadedMesher mesher;
+    const ChunkNeighbours neighbours = scene.World->GetNeighbours({0, 0, 0});
+    auto project = [&] {
+        job.PlanDrawAndVisibility({0, 0, 0}, *scene.Center, DrawChunkJob::MakeBlocks(*scene.Center, storage),
+                                  neighbours);
+        job.Execute();
+        benchmark::DoNotOptimize(job.Mesh.Solid.Vertices.data());
+        benchmark::ClobberMemory();
+    };
+    auto plain = [&] {
+        mesher.Mesh(*scene.Center, neighbours);
+        benchmark::DoNotOptimize(mesher.Solid.Vertices.data());
+        benchmark::ClobberMemory();
+    };
+    project();  // warm both
+    plain();
+    constexpr int Chunks = 8;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> projectUs, plainUs;
+    projectUs.reserve(static_cast<size_t>(state.max_iterations));
+    plainUs.reserve(static_cast<size_t>(state.max_iterations));
+    const int64_t before = allocations.load();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < Chunks; ++i) project();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < Chunks; ++i) plain();
+        const auto t2 = Clock::now();
+        projectUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / Chunks);
+        plainUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / Chunks);
+    }
+    const int64_t allocated = allocations.load() - before;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double p = median(projectUs), q = median(plainUs);
+    state.counters["project_us"] = p;
+    state.counters["plain_us"] = q;
+    state.counters["ratio"] = p / q;
+    state.counters["allocs"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK_CAPTURE(BM_Job, Terrain, Fill::Terrain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Reference, Terrain, Fill::Terrain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Job, Checkerboard, Fill::Checkerboard)->Unit(benchmark::kMicrosecond);
@@ -390,5 +488,7 @@ BENCHMARK_CAPTURE(BM_Job, Empty, Fill::Empty)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Reference, Empty, Fill::Empty)->Unit(benchmark::kMicrosecond);
 // Mesh blocks only: the plain mesher has no shapes, so this case has no reference.
 BENCHMARK_CAPTURE(BM_Job, Stairs, Fill::Stairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeshingRatio, Terrain, Fill::Terrain)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(MeshingRatio, Checkerboard, Fill::Checkerboard)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -59,7 +59,9 @@ void ChunkSnapshot::PaletteView::Resolve(const Chunk& chunk) {
 }
 
 ChunkSnapshot::ChunkSnapshot(const VoxelIndexCalculator& index)
-    : _index(index), _voxels(static_cast<size_t>(index.Volume)) {
+    : _index(index),
+      _voxels(static_cast<size_t>(index.Volume)),
+      _shading(static_cast<size_t>((index.Size.x + 2) * (index.Size.y + 2) * (index.Size.z + 2))) {
     for (size_t d = 0; d < 6; ++d) {
         const int32_t component = ComponentOf(static_cast<Direction>(d));
         _borders[d].Ids.resize(static_cast<size_t>(index.Volume / index.Size[component]));
@@ -151,10 +153,47 @@ void ChunkSnapshot::Capture(const Chunk& chunk, const ChunkNeighbours* neighbour
         }
 }
 
-bool ChunkSnapshot::DiagonalShades(int3 c) const {
-    if (c.y < 0 || c.y >= _index.Size.y) return false;
-    const BorderLayer& column = _diagonals[ChunkNeighbours::DiagonalIndex(c.x < 0 ? -1 : 1, c.z < 0 ? -1 : 1)];
-    return column.Present && column.Palette.Hides[column.Ids[static_cast<size_t>(c.y)]] != 0;
+void ChunkSnapshot::BuildShading() {
+    const int3 size = _index.Size;
+    std::fill(_shading.begin(), _shading.end(), uint8_t{0});
+    uint8_t* grid = _shading.data();
+    const uint8_t* hides = _palette.Hides.data();
+    const Voxel* cells = _voxels.data();
+    for (int32_t x = 0; x < size.x; ++x)
+        for (int32_t y = 0; y < size.y; ++y) {
+            uint8_t* row = grid + ShadingCell(int3{x, y, 0});
+            const Voxel* from = cells + x * _index.Step.x + y * _index.Step.y;
+            for (int32_t z = 0; z < size.z; ++z) row[z] = hides[from[z].Id] != 0;
+        }
+    for (size_t d = 0; d < 6; ++d) {
+        const BorderLayer& layer = _borders[d];
+        if (!layer.Present) continue;
+        const auto direction = static_cast<Direction>(d);
+        const int32_t component = ComponentOf(direction);
+        const int32_t outside = IsPlus(direction) ? size[component] : -1;
+        const int32_t u = component == 0 ? 1 : 0, v = component == 2 ? 1 : 2;
+        // The layer's cells in BorderCell order (by its two other axes, the lower one first) and where
+        // each lands in the grid.
+        int3 origin{0, 0, 0}, along{0, 0, 0}, across{0, 0, 0};
+        origin[component] = outside;
+        along[u] = 1;
+        across[v] = 1;
+        uint8_t* to = grid + ShadingCell(origin);
+        const int32_t stepA = ShadingCell(along) - ShadingCell(int3{0, 0, 0}),
+                      stepB = ShadingCell(across) - ShadingCell(int3{0, 0, 0});
+        const uint8_t* ids = layer.Ids.data();
+        const uint8_t* layerHides = layer.Palette.Hides.data();
+        for (int32_t a = 0; a < size[u]; ++a, ids += size[v])
+            for (int32_t b = 0; b < size[v]; ++b) to[a * stepA + b * stepB] = layerHides[ids[b]] != 0;
+    }
+    for (const int32_t dx : {-1, 1})
+        for (const int32_t dz : {-1, 1}) {
+            const BorderLayer& column = _diagonals[ChunkNeighbours::DiagonalIndex(dx, dz)];
+            if (!column.Present) continue;
+            const int32_t x = dx < 0 ? -1 : size.x, z = dz < 0 ? -1 : size.z;
+            for (int32_t y = 0; y < size.y; ++y)
+                grid[ShadingCell(int3{x, y, z})] = column.Palette.Hides[column.Ids[static_cast<size_t>(y)]] != 0;
+        }
 }
 
 uint8_t ChunkSnapshot::EdgeHiddenJobFaces(int4 c) const {

@@ -65,29 +65,16 @@ public:
     }
     uint8_t EdgeHiddenJobFaces(int4 c) const;
 
-    // Whether the cell holds a block that shades the corners of the faces beside it (one that hides a
-    // neighbour's face). The cell may lie one step outside the chunk along one axis, into a captured
-    // neighbour's layer, or along both x and z, into a diagonal neighbour's corner column; anywhere else
-    // outside counts as open.
-    bool Shades(int3 c) const {
-        int outside = -1, count = 0;
-        for (int axis = 0; axis < 3; ++axis)
-            if (c[axis] < 0 || c[axis] >= _index.Size[axis]) {
-                if (c[axis] < -1 || c[axis] > _index.Size[axis]) return false;
-                outside = axis;
-                ++count;
-            }
-        if (count == 0) return _palette.Hides[_voxels[static_cast<size_t>(_index.GetIndexFromPosition(c))].Id] != 0;
-        if (count == 2) return DiagonalShades(c);
-        if (count > 2) return false;
-        const Direction direction = outside == 0   ? (c.x < 0 ? Direction::Left : Direction::Right)
-                                    : outside == 1 ? (c.y < 0 ? Direction::Down : Direction::Up)
-                                                   : (c.z < 0 ? Direction::Back : Direction::Forward);
-        const BorderLayer& layer = _borders[static_cast<size_t>(direction)];
-        if (!layer.Present) return false;
-        int3 inner = c;
-        inner[outside] = c[outside] < 0 ? 0 : _index.Size[outside] - 1;
-        return layer.Palette.Hides[layer.Ids[static_cast<size_t>(BorderCell(direction, inner))]] != 0;
+    // Builds the grid of cells that shade the corners of the faces beside them (blocks that hide a
+    // neighbour's face): the chunk padded by one cell on every side, holding the touching layer of each
+    // captured neighbour and, along x and z together, the corner column of each diagonal neighbour; the
+    // pad's other edges and corners stay open. Worker thread, after Capture; allocates nothing.
+    void BuildShading();
+    // The grid as BuildShading left it, by ShadingCell; a cell one step outside the chunk along any axes
+    // lies inside it.
+    const uint8_t* ShadingGrid() const { return _shading.data(); }
+    int32_t ShadingCell(int3 c) const {
+        return ((c.x + 1) * (_index.Size.y + 2) + (c.y + 1)) * (_index.Size.z + 2) + c.z + 1;
     }
 
     // Copies the baked visibility bytes into live when it is the captured chunk, at the same position,
@@ -120,7 +107,6 @@ private:
                                    BorderCell(direction, int3{coordinate.x, coordinate.y, coordinate.z}))]
                              : 0;
     }
-    bool DiagonalShades(int3 c) const;
     uint8_t BorderHides(int4 coordinate, Direction direction) const {
         return BorderPalette(direction).Hides[BorderId(coordinate, direction)];
     }
@@ -137,6 +123,7 @@ private:
     std::array<BorderLayer, 6> _borders;  // by Direction value
     // The touching corner column (palette indices by y) of each diagonal neighbour, by DiagonalIndex.
     std::array<BorderLayer, 4> _diagonals;
+    std::vector<uint8_t> _shading;  // BuildShading's padded grid
 };
 
 }  // namespace Voxels

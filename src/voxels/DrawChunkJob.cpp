@@ -74,6 +74,7 @@ void DrawChunkJob::Execute() {
     }
     // Planning cleared the copied visibility bytes, so an empty chunk is already baked.
     if (_chunk.Occupied() == 0) return;
+    _chunk.BuildShading();
     // Baking a voxel reads only palette indices, never another voxel's visibility, so each voxel is
     // baked and drawn in one walk; the result equals CalculateVisibility followed by Draw.
     auto& voxels = _chunk.Voxels();
@@ -240,6 +241,8 @@ bool DrawChunkJob::DrawOuterFaces(int4 index, const BlockJobCache& block, uint8_
 }
 
 void DrawChunkJob::Draw() {
+    if (_chunk.Occupied() == 0) return;
+    _chunk.BuildShading();
     const auto& voxels = _chunk.Voxels();
     const int3 size = _index.Size;
     int32_t w = 0;

@@ -8,8 +8,10 @@
 // the live chunk through `ApplyVisibility` on the main thread. A job is used by one thread at a time; the hand-over between threads must order planning
 // before execution and execution before the result is read.
 //
-// Cost: planning copies the voxels (4 bytes each) and two border layers; executing walks the voxels
-// once and allocates nothing once the buffers have grown to the largest chunk seen.
+// Cost: planning copies the voxels (4 bytes each), the neighbours' touching layers and corner columns;
+// executing fills a padded grid of the cells that shade corners, so each face's shading is eight reads
+// and a table entry, then walks the voxels once. It allocates nothing once the buffers have grown to
+// the largest chunk seen.
 // Output is bounded: a buffer never holds more than MaxVerticesPerBuffer vertices and
 // MaxIndicesPerBuffer indices. A chunk that would need more is refused: the error is logged, both
 // buffers are left empty and `Refused` answers true until the next planning.

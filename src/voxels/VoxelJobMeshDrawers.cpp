@@ -1,7 +1,5 @@
 #include "voxels/VoxelJobMeshDrawers.hpp"
 
-#include <bit>
-
 #include "voxels/AmbientOcclusion.hpp"
 #include "voxels/VoxelErrors.hpp"
 
@@ -16,7 +14,9 @@ bool Occupied(const Voxel& voxel) { return voxel.Id != 0; }
 }  // namespace
 
 int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
-    return 4 * std::popcount(static_cast<unsigned>(voxel.Visibility & JobFaceBits));
+    // Three bits, counted without a library call on processors that lack a population count.
+    const unsigned v = voxel.Visibility;
+    return 4 * static_cast<int32_t>((v >> 2 & 1) + (v >> 3 & 1) + (v >> 4 & 1));
 }
 
 namespace {
@@ -76,6 +76,76 @@ void SolidVoxelJobMeshDrawer::DrawOuterFaces(MeshData& mesh, const ChunkSnapshot
     }
 }
 
+namespace {
+
+// The eight cells around a face's front cell in its plane, as bits of a ring mask: bit k the cell
+// across corner k, bit 4 + k the cell beside both corner k and corner k + 1 (corners go round the quad).
+// A corner shades by the cells beside it and the one across it; both beside count as three.
+struct CornerTable {
+    std::array<uint16_t, 256> Entries{};  // bits 2k..2k+1 corner k's shading, bit 8 the other diagonal
+    constexpr CornerTable() {
+        for (int mask = 0; mask < 256; ++mask) {
+            std::array<int, 4> shade{};
+            uint16_t entry = 0;
+            for (int k = 0; k < 4; ++k) {
+                const bool across = (mask >> k & 1) != 0, before = (mask >> (4 + (k + 3) % 4) & 1) != 0,
+                           after = (mask >> (4 + k) & 1) != 0;
+                shade[static_cast<size_t>(k)] =
+                    before && after ? 3 : static_cast<int>(before) + static_cast<int>(after) + static_cast<int>(across);
+                entry = static_cast<uint16_t>(entry | shade[static_cast<size_t>(k)] << (2 * k));
+            }
+            if (shade[0] + shade[2] > shade[1] + shade[3]) entry = static_cast<uint16_t>(entry | 0x100);
+            Entries[static_cast<size_t>(mask)] = entry;
+        }
+    }
+};
+constexpr CornerTable Corners;
+
+// Each tint darkened for 0 to 3 shading cells, rounded as the per-corner product always was.
+std::array<std::array<Color32, 4>, 11> MakeShadedTints() {
+    std::array<std::array<Color32, 4>, 11> out{};
+    for (size_t t = 0; t < out.size(); ++t)
+        for (size_t s = 0; s < 4; ++s) {
+            const Color32 c = SolidVoxelJobMeshDrawer::RandomColors[t];
+            const float light = SolidVoxelJobMeshDrawer::CornerLight(static_cast<int32_t>(s));
+            out[t][s] = Color32{static_cast<uint8_t>(c.r * light + 0.5f), static_cast<uint8_t>(c.g * light + 0.5f),
+                                static_cast<uint8_t>(c.b * light + 0.5f), c.a};
+        }
+    return out;
+}
+const std::array<std::array<Color32, 4>, 11> ShadedTints = MakeShadedTints();
+
+}  // namespace
+
+SolidVoxelJobMeshDrawer::SolidVoxelJobMeshDrawer(const VoxelIndexCalculator& calculator) : _calculator(calculator) {
+    const int3 size = calculator.Size;
+    const int3 step{(size.y + 2) * (size.z + 2), size.z + 2, 1};  // ChunkSnapshot::ShadingCell's strides
+    for (size_t p = 0; p < 6; ++p) {
+        const DirectionConst& d = VoxelsConstants::DirectionConsts[p];
+        const int axis = d.Component, u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const std::array<float3, 4> corners = FaceCorners(d.Id, int4{0, 0, 0, 0});
+        std::array<int3, 4> sides;  // each corner's side of the cell along u and v
+        for (size_t k = 0; k < 4; ++k) {
+            sides[k] = int3{0, 0, 0};
+            sides[k][u] = corners[k][u] > 0 ? 1 : -1;
+            sides[k][v] = corners[k][v] > 0 ? 1 : -1;
+        }
+        auto offset = [&](int3 c) { return c.x * step.x + c.y * step.y + c.z * step.z; };
+        RingOffsets& ring = _rings[p];
+        ring.Front = offset(d.Vector);
+        for (size_t k = 0; k < 4; ++k) {
+            const int3 next = sides[(k + 1) % 4];
+            int3 beside{0, 0, 0};
+            if (sides[k][u] == next[u])
+                beside[u] = sides[k][u];
+            else
+                beside[v] = sides[k][v];
+            ring.Cells[k] = offset(sides[k]);
+            ring.Cells[4 + k] = offset(beside);
+        }
+    }
+}
+
 void SolidVoxelJobMeshDrawer::DrawFace(MeshData& mesh, const ChunkSnapshot& chunk, int4 index,
                                        const BlockJobCache& blockData, int32_t side,
                                        const std::array<float3, 4>& corners, float3 normal) {
@@ -84,64 +154,26 @@ void SolidVoxelJobMeshDrawer::DrawFace(MeshData& mesh, const ChunkSnapshot& chun
     const float2* uv = blockData.Uv.data() + first;
     const int32_t n = mesh.VerticesCountCache;
     mesh.VerticesCountCache = n + 4;
-    const Color32 tint = RandomColors[static_cast<size_t>(((NextRandom() & 255) % 24 + 231) % 11)];
+    const std::array<Color32, 4>& tint = ShadedTints[static_cast<size_t>(((NextRandom() & 255) % 24 + 231) % 11)];
+    const RingOffsets& ring = _rings[static_cast<size_t>(side)];
+    const uint8_t* front = chunk.ShadingGrid() + chunk.ShadingCell(int3{index.x, index.y, index.z}) + ring.Front;
+    unsigned mask = 0;
+    for (size_t i = 0; i < 8; ++i) mask |= static_cast<unsigned>(front[ring.Cells[i]]) << i;
+    const uint16_t shading = Corners.Entries[mask];
     for (size_t k = 0; k < 4; ++k) {
         mesh.Vertices.push_back(corners[k]);
         mesh.Normals.push_back(normal);
         mesh.Uv.push_back(uv[k]);
-        mesh.Colors.push_back(tint);
-    }
-    for (const int32_t k : {0, 1, 2, 0, 2, 3}) mesh.Triangles.push_back(Wrap16(n + k));
-    const Direction direction = VoxelsConstants::DirectionConsts[static_cast<size_t>(side)].Id;
-    const std::array<int32_t, 4> shading = CornerShading(chunk, direction, index);
-    if ((shading[0] | shading[1] | shading[2] | shading[3]) == 0) return;
-    Color32* colors = mesh.Colors.data() + mesh.Colors.size() - 4;
-    for (size_t k = 0; k < 4; ++k) {
-        const float light = CornerLight(shading[k]);
-        colors[k] =
-            Color32{static_cast<uint8_t>(colors[k].r * light + 0.5f), static_cast<uint8_t>(colors[k].g * light + 0.5f),
-                    static_cast<uint8_t>(colors[k].b * light + 0.5f), colors[k].a};
+        mesh.Colors.push_back(tint[shading >> (2 * k) & 3]);
     }
     // Split along the other diagonal when this one's corners are the darker pair.
-    if (shading[0] + shading[2] > shading[1] + shading[3]) {
-        int32_t* t = mesh.Triangles.data() + mesh.Triangles.size() - 6;
-        const int32_t flipped[6] = {n + 1, n + 2, n + 3, n + 1, n + 3, n + 0};
-        for (size_t k = 0; k < 6; ++k) t[k] = Wrap16(flipped[k]);
-    }
+    static constexpr int32_t Split[2][6] = {{0, 1, 2, 0, 2, 3}, {1, 2, 3, 1, 3, 0}};
+    for (const int32_t k : Split[shading >> 8]) mesh.Triangles.push_back(Wrap16(n + k));
 }
 
 float SolidVoxelJobMeshDrawer::CornerLight(int32_t blocked) {
     static constexpr float Light[4] = {1.0f, 0.82f, 0.68f, 0.56f};
     return Light[blocked < 0 ? 0 : blocked > 3 ? 3 : blocked];
-}
-
-std::array<int32_t, 4> SolidVoxelJobMeshDrawer::CornerShading(const ChunkSnapshot& chunk, Direction direction,
-                                                              int4 index) {
-    // The table is in face order, not in the enumeration's.
-    const DirectionConst* found = &VoxelsConstants::DirectionConsts[0];
-    for (const DirectionConst& c : VoxelsConstants::DirectionConsts)
-        if (c.Id == direction) found = &c;
-    const DirectionConst& d = *found;
-    const int3 cell{index.x, index.y, index.z};
-    const int3 front{cell.x + d.Vector.x, cell.y + d.Vector.y, cell.z + d.Vector.z};
-    const int axis = d.Component, u = (axis + 1) % 3, v = (axis + 2) % 3;
-    const std::array<float3, 4> corners = FaceCorners(direction, index);
-    std::array<int32_t, 4> shading{};
-    for (size_t k = 0; k < 4; ++k) {
-        // The corner's side of the cell along the face's two in-plane axes.
-        const int su = corners[k][u] > static_cast<float>(cell[u]) ? 1 : -1;
-        const int sv = corners[k][v] > static_cast<float>(cell[v]) ? 1 : -1;
-        int3 a = front, b = front, across = front;
-        a[u] += su;
-        b[v] += sv;
-        across[u] += su;
-        across[v] += sv;
-        const bool sa = chunk.Shades(a), sb = chunk.Shades(b);
-        shading[k] =
-            sa && sb ? 3
-                     : static_cast<int32_t>(sa) + static_cast<int32_t>(sb) + static_cast<int32_t>(chunk.Shades(across));
-    }
-    return shading;
 }
 
 std::array<float3, 4> FaceCorners(Direction direction, int4 index) {

@@ -54,7 +54,7 @@ public:
     static constexpr std::array<int32_t, 4> FrontSideAoIndexesA{1, 2, 0, 3};
     static constexpr std::array<int32_t, 4> FrontSideAoIndexesB{2, 1, 3, 0};
 
-    explicit SolidVoxelJobMeshDrawer(const VoxelIndexCalculator& calculator) : _calculator(calculator) {}
+    explicit SolidVoxelJobMeshDrawer(const VoxelIndexCalculator& calculator);
 
     void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
               const BlockJobCache& blockData) override;
@@ -80,8 +80,6 @@ public:
     uint8_t GetRandom();
     // How much light a corner keeps with 0 to 3 shading blocks (both sides shading count as 3).
     static float CornerLight(int32_t blocked);
-    // The shading blocks (0 to 3) of each of the face's four corners, in FaceCorners order.
-    static std::array<int32_t, 4> CornerShading(const ChunkSnapshot& chunk, Direction direction, int4 index);
 
     // Corner shading and light colours; the game's meshes use none of them.
     void BakeAo(const ChunkSnapshot& chunk, const Voxel& voxel, int4 index, const BlockJobCache& block);
@@ -95,14 +93,22 @@ public:
     static Color32 Luminosity(int32_t level);
 
     // One tinted, corner-shaded quad of the block's texture side at the given corners, shaded as the
-    // face of the cell at index.
+    // face of the cell at index (from the snapshot's shading grid, which must be built).
     void DrawFace(MeshData& mesh, const ChunkSnapshot& chunk, int4 index, const BlockJobCache& blockData, int32_t side,
                   const std::array<float3, 4>& corners, float3 normal);
 
 private:
+    // Where a face's front cell and the eight cells around it lie in the shading grid: Front from the
+    // face's cell, Cells from the front cell, in the ring order of the corner table.
+    struct RingOffsets {
+        int32_t Front = 0;
+        std::array<int32_t, 8> Cells{};
+    };
+
     int32_t NextRandom();
 
     VoxelIndexCalculator _calculator;
+    std::array<RingOffsets, 6> _rings{};  // by table position
     std::array<float3, 4> _verticesFaceCache{};
     std::array<float3, 4> _verticesNormalCache{};
     std::array<int32_t, 6> _trianglesFaceCache{};
