@@ -247,6 +247,28 @@ TEST_P(Playthrough, TheQuestsLinesCountUpToTheirDemands) {
     }
 }
 
+// Where a script walks into a place it must not reach (the shaman's camp with the barricade closed),
+// the run cut at each of the listed frames (the ends of its pushes on the camp's closing walls and
+// water) finds the player outside the ground box (x, z) it names.
+TEST_P(Playthrough, ThePlayerStaysOutOfTheClosedOffGround) {
+    if (!expected.contains("outside")) GTEST_SKIP() << "no closed-off ground to keep out of";
+    const Json& outside = expected["outside"];
+    const double minX = outside["min"][0], minZ = outside["min"][1], maxX = outside["max"][0], maxZ = outside["max"][1];
+    for (const Json& at : outside["frames"]) {
+        const int frame = at.get<int>();
+        const std::string name = "outside-" + std::to_string(frame);
+        const fs::path dataDir = Start(name);
+        ASSERT_FALSE(dataDir.empty());
+        const VillageRun run = Play(dataDir, script, frame, name);
+        ASSERT_EQ(run.Code, 0) << run.Log;
+        fs::remove_all(dataDir);
+        const Json position = Json::parse(run.Report)["player"]["position"];
+        const double x = position[0], z = position[2];
+        EXPECT_FALSE(x > minX && x < maxX && z > minZ && z < maxZ)
+            << "the player stands at (" << x << ", " << z << ") at frame " << frame;
+    }
+}
+
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
     const VillageRun first = Whole("first");
     const VillageRun second = PlayWhole("second");
@@ -295,7 +317,7 @@ TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructu
         EXPECT_EQ(a[key], b[key]) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman", "barricade"));
 
 // The fixture's run: every script whole, each from where the one it continues ended, as the tests of
 // that script would play it.
@@ -305,7 +327,7 @@ TEST(PlaythroughEnds, DISABLED_PlayEveryScript) {
     fs::remove_all(kept);
     fs::create_directories(kept);
     TempFolder temp;
-    for (const char* name : {"tutorial", "elder", "shaman"}) {
+    for (const char* name : {"tutorial", "elder", "shaman", "barricade"}) {
         const Json expected = Expected(name);
         const fs::path dataDir = kept / name / "data";
         fs::create_directories(dataDir.parent_path());
