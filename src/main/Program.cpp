@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <thread>
@@ -15,7 +16,6 @@
 
 #include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
-#include "platform/di/Scope.hpp"
 #include "combat/CombatDatabaseReader.hpp"
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
@@ -32,6 +32,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/desktop/DesktopFrontEnd.hpp"
+#include "platform/desktop/DisplayWatch.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/files/FileIo.hpp"
@@ -431,6 +432,92 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     double initializedMs = 0;
     double total = 0;
     double worst = 0;
+    // The run's end: the quit's save, the report and the summary; `displayLost` when the window's display
+    // went away.
+    const auto finish = [&](bool displayLost) -> int {
+        // A world that could not start is never saved: the quit would write a village without its ground.
+        const std::string worldFailure = Voxels::VoxelWorldBehaviour::StartFailure();
+        if (!worldFailure.empty()) {
+            err << "village: the voxel world could not start: " << Platform::Printable(worldFailure) << "\n";
+            return 2;
+        }
+        // Running out of frames ends the game as quitting it does.
+        app.Quit();
+        if (p.Opts.Report) {
+            try {
+                WriteRunReport(*p.Opts.Report, BuildRunReport(app, app.Recorder(), frames));
+            } catch (const std::exception& e) {
+                throw std::runtime_error("report: " + std::string(e.what()));
+            }
+        }
+        if (front && p.Opts.Screenshot && !displayLost) {
+            std::string shotError;
+            if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
+        }
+        out << ProgressLine(app.Progress()) << "\n";
+        const std::string scene = app.CurrentScene();
+        const std::string reached =
+            initializedAt > 0
+                ? fmt::format("scene {} {} at frame {} ({:.1f} ms after start)", scene,
+                              app.GameScope() ? "initialized" : "loaded", initializedAt, initializedMs)
+                : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
+        const Application::Counts counts = app.Summary();
+        out << fmt::format(
+            "village: {} frames, {}, frame time avg {:.3f} ms, worst {:.3f} ms; {} physics steps, {} sounds raised, "
+            "music {}, {} notifications queued, {} handed to the system\n",
+            frames, reached, frames > 0 ? total / frames : 0.0, worst, counts.PhysicsSteps, counts.SoundsRaised,
+            counts.MusicPlaying ? "playing" : "silent", counts.NotificationsQueued, counts.NotificationsScheduled);
+        if (Platform::Di::Scope* game = app.GameScope(); game && !game->Disposed())
+            for (auto& line : Ecs::Game::FormatEntityCounts(
+                     Ecs::Game::CountEntitiesPerArchetype(game->Resolve<Ecs::Game::GameContext>()->World)))
+                out << "entities: " << line << "\n";
+        out << fmt::format("voxels: {} chunks alive, {} meshed\n", counts.VoxelChunksAlive, counts.VoxelChunksMeshed);
+        if (p.Opts.Profile) {
+            if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
+            // Costliest first, each with its share of the run's frame time (the steps of one frame can nest,
+            // so the shares need not add up to 100).
+            std::vector<Ecs::Game::FeatureTiming> byCost = app.Timings().Entries;
+            std::stable_sort(byCost.begin(), byCost.end(),
+                             [](const auto& a, const auto& b) { return a.Seconds > b.Seconds; });
+            for (const auto& t : byCost)
+                out << fmt::format(
+                    "profile: {} {:.3f} ms in all, {:.4f} ms per call over {} calls, {:.1f}% of the frame\n", t.Name,
+                    t.Seconds * 1000.0, t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls,
+                    total > 0 ? t.Seconds * 1000.0 * 100.0 / total : 0.0);
+            out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
+                               counts.VoxelMainThreadMs);
+        }
+        if (const std::string failure = app.SaveLoadFailure(); !failure.empty()) {
+            err << "village: " << failure << "\n";
+            return 2;
+        }
+        if (displayLost) {
+            err << "village: the display went away (the X server stopped or the window was closed from outside); the "
+                   "game ended as at a quit"
+                << (p.Opts.Report ? ", with its report" : "") << "\n";
+            return 1;
+        }
+        // Its own log line said why.
+        if (!app.StartFailure().empty()) return 1;
+        return 0;
+    };
+    // After the display went away nothing of the window, its context or the static state is torn down:
+    // the GL driver's rasterizer threads still work on buffers of the dead connection.
+    const auto endAfterDisplayLoss = [&] {
+        int code = 1;
+        try {
+            code = std::max(1, finish(true));
+        } catch (const std::exception& e) {
+            err << "village: error while running: " << Platform::Printable(e.what()) << "\n";
+        }
+        out.flush();
+        err.flush();
+        Platform::Desktop::LeaveAfterDisplayLoss(code);
+    };
+    // A display lost inside a driver call ends the run right there: the driver goes on with what the
+    // failed X call left undefined, so it must never be returned into.
+    std::optional<Platform::Desktop::DisplayLossEnding> lossEnding;
+    if (front) lossEnding.emplace(endAfterDisplayLoss);
     while (frames < frameLimit && !app.QuitRequested()) {
         if (windowed && frames > 0) {
             // Paced to the target frame rate; the frame time below is the work, not the wait.
@@ -457,71 +544,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }
     }
-    // A world that could not start is never saved: the quit would write a village without its ground.
-    const std::string worldFailure = Voxels::VoxelWorldBehaviour::StartFailure();
-    if (!worldFailure.empty()) {
-        err << "village: the voxel world could not start: " << Platform::Printable(worldFailure) << "\n";
-        return 2;
-    }
-    // Running out of frames ends the game as quitting it does.
-    app.Quit();
-    if (p.Opts.Report) {
-        try {
-            WriteRunReport(*p.Opts.Report, BuildRunReport(app, app.Recorder(), frames));
-        } catch (const std::exception& e) {
-            throw std::runtime_error("report: " + std::string(e.what()));
-        }
-    }
-    const bool displayLost = front && front->Window().Lost();
-    if (front && p.Opts.Screenshot && !displayLost) {
-        std::string shotError;
-        if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
-    }
-    out << ProgressLine(app.Progress()) << "\n";
-    const std::string scene = app.CurrentScene();
-    const std::string reached =
-        initializedAt > 0 ? fmt::format("scene {} {} at frame {} ({:.1f} ms after start)", scene,
-                                        app.GameScope() ? "initialized" : "loaded", initializedAt, initializedMs)
-                          : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
-    const Application::Counts counts = app.Summary();
-    out << fmt::format(
-        "village: {} frames, {}, frame time avg {:.3f} ms, worst {:.3f} ms; {} physics steps, {} sounds raised, "
-        "music {}, {} notifications queued, {} handed to the system\n",
-        frames, reached, frames > 0 ? total / frames : 0.0, worst, counts.PhysicsSteps, counts.SoundsRaised,
-        counts.MusicPlaying ? "playing" : "silent", counts.NotificationsQueued, counts.NotificationsScheduled);
-    if (Platform::Di::Scope* game = app.GameScope(); game && !game->Disposed())
-        for (auto& line : Ecs::Game::FormatEntityCounts(
-                 Ecs::Game::CountEntitiesPerArchetype(game->Resolve<Ecs::Game::GameContext>()->World)))
-            out << "entities: " << line << "\n";
-    out << fmt::format("voxels: {} chunks alive, {} meshed\n", counts.VoxelChunksAlive, counts.VoxelChunksMeshed);
-    if (p.Opts.Profile) {
-        if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
-        // Costliest first, each with its share of the run's frame time (the steps of one frame can nest,
-        // so the shares need not add up to 100).
-        std::vector<Ecs::Game::FeatureTiming> byCost = app.Timings().Entries;
-        std::stable_sort(byCost.begin(), byCost.end(),
-                         [](const auto& a, const auto& b) { return a.Seconds > b.Seconds; });
-        for (const auto& t : byCost)
-            out << fmt::format("profile: {} {:.3f} ms in all, {:.4f} ms per call over {} calls, {:.1f}% of the frame\n",
-                               t.Name, t.Seconds * 1000.0,
-                               t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls,
-                               total > 0 ? t.Seconds * 1000.0 * 100.0 / total : 0.0);
-        out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
-                           counts.VoxelMainThreadMs);
-    }
-    if (const std::string failure = app.SaveLoadFailure(); !failure.empty()) {
-        err << "village: " << failure << "\n";
-        return 2;
-    }
-    if (displayLost) {
-        err << "village: the display went away (the X server stopped or the window was closed from outside); the "
-               "game ended as at a quit"
-            << (p.Opts.Report ? ", with its report" : "") << "\n";
-        return 1;
-    }
-    // Its own log line said why.
-    if (!app.StartFailure().empty()) return 1;
-    return 0;
+    if (front && front->Window().Lost()) endAfterDisplayLoss();
+    return finish(false);
 }
 
 }  // namespace

@@ -156,9 +156,21 @@ TEST(GatheringRun, EveryDropOfAnOakReachesThePlayerStandingAtItFromEverySide) {
     }
 }
 
-// A felled oak of the forest leaves a stump where it stood, made from its own template and out of the
-// walkable area's way, until the spawner brings the oak back; then the stump goes.
-TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
+// A spent resource of a spawner (an oak of the forest felled, a rock of the quarry mined) leaves its
+// remains where it stood, made from their own template and out of the walkable area's way, until the
+// spawner brings the resource back; then the remains go.
+struct SpentResource {
+    const char* Name;
+    const char* Prefab;
+    const char* Remains;
+    EInstrumentType Instrument;
+    int CooldownSeconds;  // the spawner's
+};
+
+class SpentResourceRun : public ::testing::TestWithParam<SpentResource> {};
+
+TEST_P(SpentResourceRun, LeavesItsRemainsUntilItsSpawnerBringsItBack) {
+    const SpentResource& spent = GetParam();
     TempFolder dataDir;
     Application app(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir.Path, false);
     ASSERT_TRUE(StartedWithItsWalkableArea(app));
@@ -167,64 +179,69 @@ TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
     Ecs::World& game = scope.Resolve<GameContext>()->World;
     auto damage = scope.Resolve<IDamageFactory>();
     const Ecs::Entity player = GameExtensions::GetPlayer(game);
-    // The camera on the forest, so its spawner fills it.
+    // The camera on the spawner's ground, so it fills it.
     game.ForEach<Spawner, Position>(Ecs::QueryDescription(), [&](Ecs::Entity, Spawner& spawner, Position& at) {
         for (const SpawnRecord& record : spawner.Entries)
-            if (record.Prefab.Id == "Resource.Oak") GameExtensions::TeleportPlayer(game, player, at.Vector);
+            if (record.Prefab.Id == spent.Prefab) GameExtensions::TeleportPlayer(game, player, at.Vector);
     });
-    Ecs::Entity oak = Ecs::Entity::Null;
-    for (int i = 0; i < 600 && oak.IsNull(); ++i) {
+    Ecs::Entity resource = Ecs::Entity::Null;
+    for (int i = 0; i < 600 && resource.IsNull(); ++i) {
         app.RunFrame();
         game.ForEach<StaticResource, Prefab>(Ecs::QueryDescription(),
                                              [&](Ecs::Entity e, StaticResource&, Prefab& prefab) {
-                                                 if (oak.IsNull() && prefab.Id == "Resource.Oak" &&
+                                                 if (resource.IsNull() && prefab.Id == spent.Prefab &&
                                                      game.Has<Ecs::EntityReference>(e) && game.Has<BlockId>(e))
-                                                     oak = e;
+                                                     resource = e;
                                              });
     }
-    ASSERT_FALSE(oak.IsNull()) << "the forest spawner made an oak";
-    const Platform::Vector3 stood = game.Get<Position>(oak).Vector;
-    const SceneUid uid = game.Get<SceneUid>(oak);
-    const Ecs::Entity spawner = game.Get<Ecs::EntityReference>(oak).Entity;
-    const Ecs::EntityReference felled = game.Reference(oak);
-    // The camera looks at the oak, so its spawner can bring it back.
+    ASSERT_FALSE(resource.IsNull()) << "the spawner made a " << spent.Prefab;
+    const Platform::Vector3 stood = game.Get<Position>(resource).Vector;
+    const SceneUid uid = game.Get<SceneUid>(resource);
+    const Ecs::Entity spawner = game.Get<Ecs::EntityReference>(resource).Entity;
+    const Ecs::EntityReference spentResource = game.Reference(resource);
+    // The camera looks at the resource, so its spawner can bring it back.
     GameExtensions::TeleportPlayer(game, player, stood + Platform::Vector3{1.6f, 0.0f, 0.0f});
     for (int i = 0; i < 30; ++i) app.RunFrame();
 
     Ecs::QueryDescription remainsQuery;
     remainsQuery.WithAll<Remains, Prefab, Position>();
-    const auto stump = [&] {
+    const auto remains = [&] {
         Ecs::Entity found = Ecs::Entity::Null;
-        game.ForEach<Remains, Prefab>(remainsQuery, [&](Ecs::Entity e, Remains& remains, Prefab& prefab) {
-            if (remains.Uid == uid && !game.Has<Dead>(e)) {
-                EXPECT_EQ(prefab.Id, "Remains.Stump");
+        game.ForEach<Remains, Prefab>(remainsQuery, [&](Ecs::Entity e, Remains& of, Prefab& prefab) {
+            if (of.Uid == uid && !game.Has<Dead>(e)) {
+                EXPECT_EQ(prefab.Id, spent.Remains);
                 found = e;
             }
         });
         return found;
     };
-    EXPECT_TRUE(stump().IsNull()) << "a standing oak has no stump";
-    for (int strikes = 0; strikes < 60 && game.IsAlive(felled) && !game.Has<Dead>(oak); ++strikes) {
-        damage->Deal(player, oak, EInstrumentType::Axe);
+    EXPECT_TRUE(remains().IsNull()) << "a standing resource leaves nothing";
+    for (int strikes = 0; strikes < 60 && game.IsAlive(spentResource) && !game.Has<Dead>(resource); ++strikes) {
+        damage->Deal(player, resource, spent.Instrument);
         app.RunFrame();
     }
-    ASSERT_TRUE(!game.IsAlive(felled) || game.Has<Dead>(oak)) << "the oak is felled";
-    for (int i = 0; i < 600 && game.IsAlive(felled); ++i) app.RunFrame();
-    ASSERT_FALSE(game.IsAlive(felled)) << "the felled oak's object goes";
+    ASSERT_TRUE(!game.IsAlive(spentResource) || game.Has<Dead>(resource)) << "the resource is spent";
+    for (int i = 0; i < 600 && game.IsAlive(spentResource); ++i) app.RunFrame();
+    ASSERT_FALSE(game.IsAlive(spentResource)) << "the spent resource's object goes";
 
     for (int i = 0; i < 30; ++i) app.RunFrame();
-    const Ecs::Entity left = stump();
-    ASSERT_FALSE(left.IsNull()) << "the felled oak leaves a stump";
+    const Ecs::Entity left = remains();
+    ASSERT_FALSE(left.IsNull()) << "the spent resource leaves " << spent.Remains;
     const Ecs::EntityReference leftReference = game.Reference(left);
-    EXPECT_LT(Platform::Vector3::Distance(game.Get<Position>(left).Vector, stood), 0.01f) << "where the oak stood";
+    EXPECT_LT(Platform::Vector3::Distance(game.Get<Position>(left).Vector, stood), 0.01f) << "where it stood";
     AArchBehaviour* behaviour = nullptr;
-    ASSERT_TRUE(GameResources::TryGetArchBehaviour(game, left, behaviour) && behaviour) << "the stump is drawn";
+    ASSERT_TRUE(GameResources::TryGetArchBehaviour(game, left, behaviour) && behaviour) << "the remains are drawn";
     EXPECT_TRUE(behaviour->GetGameObject().IsActiveInHierarchy());
     EXPECT_FALSE(game.Has<StaticResource>(left)) << "nothing to strike";
 
-    // The oak's cooldown runs out with the camera on its spawner: the oak is back and the stump gone.
+    // The cooldown runs out with the camera on the spawner: the resource is back and its remains gone.
     bool back = false;
-    for (int i = 0; i < 60 * 75 && !back; ++i) {
+    int waited = 0;
+    for (; waited < 60 * (spent.CooldownSeconds + 15) && !back; ++waited) {
+        if (remains().IsNull()) {
+            ADD_FAILURE() << "the remains went before the respawn, " << waited << " frames after";
+            break;
+        }
         app.RunFrame();
         game.ForEach<StaticResource, SceneUid>(Ecs::QueryDescription(),
                                                [&](Ecs::Entity e, StaticResource&, SceneUid& at) {
@@ -232,11 +249,19 @@ TEST(GatheringRun, AFelledOakLeavesAStumpUntilItsSpawnerBringsItBack) {
                                                        back = true;
                                                });
     }
-    ASSERT_TRUE(back) << "the oak respawns";
+    ASSERT_TRUE(back) << spent.Prefab << " respawns";
+    EXPECT_GT(waited, 60 * (spent.CooldownSeconds - 5)) << "the spawner's cooldown ran before it came back";
     for (int i = 0; i < 5; ++i) app.RunFrame();
-    EXPECT_TRUE(stump().IsNull()) << "the stump goes when the oak is back";
+    EXPECT_TRUE(remains().IsNull()) << "the remains go when the resource is back";
     EXPECT_FALSE(game.IsAlive(leftReference)) << "its object was given back";
 }
+
+INSTANTIATE_TEST_SUITE_P(Gathering, SpentResourceRun,
+                         ::testing::Values(SpentResource{"AFelledOakLeavesAStump", "Resource.Oak", "Remains.Stump",
+                                                         EInstrumentType::Axe, 60},
+                                           SpentResource{"AMinedRockLeavesRubble", "Resource.Rock", "Remains.Rubble",
+                                                         EInstrumentType::Pickaxe, 90}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // A placed oak (one of the level's own, not a spawner's) felled before the game closes stays felled at
 // every later start: it is not there to be chopped again.

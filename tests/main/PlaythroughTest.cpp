@@ -98,10 +98,10 @@ protected:
         const fs::path report = temp.Path / (name + ".json");
         const fs::path log = temp.Path / (name + ".log");
         VillageRun result;
-        result.Code = RunVillage(
-            {"--headless", "--data-dir", dataDir.string(), "--seed", std::to_string(run["seed"].get<int>()), "--frames",
-             std::to_string(frames), "--input", input.string(), "--report", report.string()},
-            log);
+        result.Code =
+            RunVillage({"--headless", "--data-dir", dataDir.string(), "--seed", std::to_string(run["seed"].get<int>()),
+                        "--frames", std::to_string(frames), "--input", input.string(), "--report", report.string()},
+                       log);
         result.Report = ReadFile(report);
         result.Log = ReadFile(log);
         return result;
@@ -201,6 +201,74 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
         }
 }
 
+// The quests' lines as the HUD lists them, from the run cut at the frames the expected file names: an
+// elder's quest done and not yet claimed shows every line at its full count; a tutorial quest, whose
+// lines go the frame it is done, shows them the frame before, and is done the next. Wherever a run is
+// cut, a done quest's lines are all full.
+TEST_P(Playthrough, TheQuestsLinesCountUpToTheirDemands) {
+    const Json lines = expected.value("lines", Json::object());
+    if (lines.empty()) GTEST_SKIP() << "no quest lines to check";
+    std::map<int, Json> reports;
+    const auto at = [&](int frame) -> const Json& {
+        Json& report = reports[frame];
+        if (!report.is_null()) return report;
+        const std::string name = "lines-" + std::to_string(frame);
+        const fs::path dataDir = Start(name);
+        if (dataDir.empty()) return report = Json::object();
+        const VillageRun run = Play(dataDir, script, frame, name);
+        EXPECT_EQ(run.Code, 0) << run.Log;
+        fs::remove_all(dataDir);
+        report = run.Code == 0 ? Json::parse(run.Report) : Json::object();
+        for (const auto& [id, quest] : ById(report.value("quests", Json::array()))) {
+            if (quest["state"] != "Completed") continue;
+            for (const Json& line : quest["counters"]) {
+                EXPECT_TRUE(line["complete"].get<bool>()) << id << " line " << line["line"] << " at frame " << frame;
+                EXPECT_GE(line["value"].get<double>(), line["demand"].get<double>())
+                    << id << " line " << line["line"] << " at frame " << frame;
+            }
+        }
+        return report;
+    };
+    for (const auto& [id, want] : lines.items()) {
+        const int frame = want["frame"].get<int>();
+        const auto quests = ById(at(frame).value("quests", Json::array()));
+        ASSERT_TRUE(quests.contains(id)) << id << " at frame " << frame;
+        const Json& quest = quests.at(id);
+        EXPECT_EQ(quest["state"], want["state"]) << id << " at frame " << frame;
+        Json shown = Json::array();
+        for (const Json& line : quest["counters"])
+            shown.push_back(Json::array({line["value"], line["demand"], line["complete"]}));
+        EXPECT_EQ(shown, want["counters"]) << id << " at frame " << frame;
+        if (want["state"] == "InProgress") {
+            const auto next = ById(at(frame + 1).value("quests", Json::array()));
+            ASSERT_TRUE(next.contains(id));
+            EXPECT_NE(next.at(id)["state"], "InProgress") << id << " is not done at frame " << frame + 1;
+        }
+    }
+}
+
+// Where a script walks into a place it must not reach (the shaman's camp with the barricade closed),
+// the run cut at each of the listed frames (the ends of its pushes on the camp's closing walls and
+// water) finds the player outside the ground box (x, z) it names.
+TEST_P(Playthrough, ThePlayerStaysOutOfTheClosedOffGround) {
+    if (!expected.contains("outside")) GTEST_SKIP() << "no closed-off ground to keep out of";
+    const Json& outside = expected["outside"];
+    const double minX = outside["min"][0], minZ = outside["min"][1], maxX = outside["max"][0], maxZ = outside["max"][1];
+    for (const Json& at : outside["frames"]) {
+        const int frame = at.get<int>();
+        const std::string name = "outside-" + std::to_string(frame);
+        const fs::path dataDir = Start(name);
+        ASSERT_FALSE(dataDir.empty());
+        const VillageRun run = Play(dataDir, script, frame, name);
+        ASSERT_EQ(run.Code, 0) << run.Log;
+        fs::remove_all(dataDir);
+        const Json position = Json::parse(run.Report)["player"]["position"];
+        const double x = position[0], z = position[2];
+        EXPECT_FALSE(x > minX && x < maxX && z > minZ && z < maxZ)
+            << "the player stands at (" << x << ", " << z << ") at frame " << frame;
+    }
+}
+
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
     const VillageRun first = Whole("first");
     const VillageRun second = PlayWhole("second");
@@ -249,7 +317,7 @@ TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructu
         EXPECT_EQ(a[key], b[key]) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman"));
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman", "barricade"));
 
 // The fixture's run: every script whole, each from where the one it continues ended, as the tests of
 // that script would play it.
@@ -259,7 +327,7 @@ TEST(PlaythroughEnds, DISABLED_PlayEveryScript) {
     fs::remove_all(kept);
     fs::create_directories(kept);
     TempFolder temp;
-    for (const char* name : {"tutorial", "elder", "shaman"}) {
+    for (const char* name : {"tutorial", "elder", "shaman", "barricade"}) {
         const Json expected = Expected(name);
         const fs::path dataDir = kept / name / "data";
         fs::create_directories(dataDir.parent_path());
@@ -268,12 +336,11 @@ TEST(PlaythroughEnds, DISABLED_PlayEveryScript) {
         const Json& run = expected["run"];
         const fs::path report = kept / name / "report.json";
         const fs::path log = temp.Path / (std::string(name) + ".log");
-        const int code = RunVillage({"--headless", "--data-dir", dataDir.string(), "--seed",
-                                     std::to_string(run["seed"].get<int>()), "--frames",
-                                     std::to_string(run["frames"].get<int>()), "--input",
-                                     (Playthroughs / (std::string(name) + ".input")).string(), "--report",
-                                     report.string()},
-                                    log);
+        const int code =
+            RunVillage({"--headless", "--data-dir", dataDir.string(), "--seed", std::to_string(run["seed"].get<int>()),
+                        "--frames", std::to_string(run["frames"].get<int>()), "--input",
+                        (Playthroughs / (std::string(name) + ".input")).string(), "--report", report.string()},
+                       log);
         ASSERT_EQ(code, 0) << name << ":\n" << ReadFile(log);
         WriteFile(kept / name / "ended", "");
     }

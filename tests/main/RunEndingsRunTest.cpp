@@ -91,11 +91,6 @@ struct DisplayEnding {
 class DisplayLoss : public ::testing::TestWithParam<DisplayEnding> {};
 
 TEST_P(DisplayLoss, EndsTheRunAsAQuitWithItsSaveAndReportAndANonZeroExit) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizer a software GL thread still faults after the display is gone; until that is
-    // mended the ending is checked in the plain build only.
-    GTEST_SKIP() << "a GL worker thread faults under the address sanitizer after the display goes";
-#endif
     const bool server = GetParam().KillTheServer;
     if (!fs::exists("/usr/bin/Xvfb") ||
         (!server && (!fs::exists("/usr/bin/xkill") || !fs::exists("/usr/bin/xwininfo"))))

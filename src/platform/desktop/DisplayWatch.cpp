@@ -1,7 +1,11 @@
 #include "platform/desktop/DisplayWatch.hpp"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.hpp"
 
@@ -15,21 +19,31 @@ namespace {
 
 std::atomic<bool> g_lost{false};
 ::Window g_window = 0;
+std::function<void()> g_end;
+bool g_ending = false;
 
-// Xlib calls this on the thread whose call found the connection broken; it must not call Xlib.
-int OnConnectionBroken(Display*) {
+void Lose() {
     g_lost.store(true);
+    if (!g_end || g_ending) return;
+    g_ending = true;
+    g_end();
+}
+
+// Xlib calls this from the call that found the connection broken (the main thread's); no Xlib here.
+int OnConnectionBroken(Display*) {
+    Lose();
     return 0;
 }
 
-// Returning (rather than exiting) leaves the connection marked dead: further calls on it do nothing.
-void KeepRunning(Display*, void*) { g_lost.store(true); }
+// Without an ending, returning (rather than exiting) leaves the connection marked dead: further calls
+// on it do nothing.
+void KeepRunning(Display*, void*) { Lose(); }
 
 int OnProtocolError(Display*, XErrorEvent* error) {
     // Requests on the window after another client destroyed it.
     if (g_window != 0 && error->resourceid == g_window &&
         (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        g_lost.store(true);
+        Lose();
         return 0;
     }
     // Any other error is logged once and survived: the game goes on drawing what it can.
@@ -65,6 +79,17 @@ void NoteSystemEvent(const SDL_Event& event) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type == DestroyNotify && g_window != 0 && x.xdestroywindow.window == g_window) g_lost.store(true);
+}
+
+DisplayLossEnding::DisplayLossEnding(std::function<void()> end) { g_end = std::move(end); }
+
+DisplayLossEnding::~DisplayLossEnding() { g_end = nullptr; }
+
+void LeaveAfterDisplayLoss(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace Platform::Desktop
