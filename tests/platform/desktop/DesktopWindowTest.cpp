@@ -393,3 +393,35 @@ TEST(RichLabelDrawing, AVertexColourModifierColoursTheImagesCorners) {
 
 }  // namespace
 }  // namespace Platform::Desktop
+
+namespace Platform::Desktop {
+namespace {
+
+TEST_F(DesktopWindowTest, GizmosAreDrawnOnceThroughTheirMatrix) {
+    // A line recorded at x = 0 under a matrix that moves it by 1 must land where a line recorded at
+    // x = 1 under no matrix does, not at x = 2.
+    auto redColumns = [&](const Matrix4x4& matrix, float x) {
+        Render::GizmoRecorder recorder;
+        Render::Gizmos::SetRecorder(&recorder);
+        Render::Gizmos::SetMatrix(matrix);
+        Render::Gizmos::SetColor(Color{1, 0, 0, 1});
+        Render::Gizmos::DrawLine({x, -1, 0}, {x, 1, 0});
+        Render::Gizmos::SetMatrix(Matrix4x4::Identity());
+        Render::Gizmos::SetRecorder(nullptr);
+        renderer->clearColor = Color{0, 0, 0, 1};
+        renderer->BeginFrame(*camera);
+        renderer->DrawGizmos(recorder.primitives);
+        renderer->EndFrame();
+        std::vector<int> columns;
+        for (int c = 0; c < 160; ++c)
+            if (Pixel(c, 60)[0] > 128) columns.push_back(c);
+        return columns;
+    };
+    const std::vector<int> placed = redColumns(Matrix4x4::Identity(), 1.0f);
+    ASSERT_FALSE(placed.empty()) << "the line is in view";
+    EXPECT_GT(placed.front(), 85) << "right of the middle";
+    EXPECT_EQ(redColumns(Matrix4x4::Translate({1, 0, 0}), 0.0f), placed);
+}
+
+}  // namespace
+}  // namespace Platform::Desktop
