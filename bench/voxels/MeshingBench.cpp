@@ -386,9 +386,10 @@ bool SameResult(Fill fill) {
         return SameUnshadedFaces(job.Mesh.Solid, mesher.Solid) && SameUnshadedFaces(job.Mesh.Grasslike, mesher.Grass);
 }
 
-void BM_Job(benchmark::State& state, Fill fill) {
+void BM_Job(benchmark::State& state, Fill fill, EMeshFaces faces = EMeshFaces::CameraFacing) {
     Scene scene(fill);
     DrawChunkJob job(scene.World->Index());
+    job.SetFaces(faces);
     std::vector<BlockJobCache> storage;
     const ChunkNeighbours neighbours = scene.World->GetNeighbours({0, 0, 0});
     auto once = [&] {
@@ -482,6 +483,8 @@ void MeshingRatio(benchmark::State& state, Fill fill) {
 
 BENCHMARK_CAPTURE(BM_Job, Terrain, Fill::Terrain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Reference, Terrain, Fill::Terrain)->Unit(benchmark::kMicrosecond);
+// What the developer scenes' free camera costs: every face meshed.
+BENCHMARK_CAPTURE(BM_Job, TerrainAllFaces, Fill::Terrain, EMeshFaces::All)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Job, Checkerboard, Fill::Checkerboard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Reference, Checkerboard, Fill::Checkerboard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Job, Empty, Fill::Empty)->Unit(benchmark::kMicrosecond);

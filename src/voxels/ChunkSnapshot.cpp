@@ -207,6 +207,21 @@ uint8_t ChunkSnapshot::EdgeHiddenJobFaces(int4 c) const {
     return static_cast<uint8_t>((back & BackBit) | (left & LeftBit) | (up & UpBit));
 }
 
+uint8_t ChunkSnapshot::HiddenFaces(int4 c) const {
+    const int32_t w = c.w;
+    const int3 size = _index.Size, step = _index.Step;
+    const auto& hides = _palette.Hides;
+    auto inside = [&](int32_t offset) { return hides[_voxels[static_cast<size_t>(w + offset)].Id]; };
+    const uint8_t back = c.z > 0 ? inside(-1) : BorderHides(c, Direction::Back);
+    const uint8_t forward = c.z + 1 < size.z ? inside(1) : BorderHides(c, Direction::Forward);
+    const uint8_t left = c.x > 0 ? inside(-step.x) : BorderHides(c, Direction::Left);
+    const uint8_t right = c.x + 1 < size.x ? inside(step.x) : BorderHides(c, Direction::Right);
+    const uint8_t down = c.y > 0 ? inside(-step.y) : BorderHides(c, Direction::Down);
+    const uint8_t up = c.y + 1 < size.y ? inside(step.y) : BorderHides(c, Direction::Up);
+    return static_cast<uint8_t>((back & BackBit) | (forward & ForwardBit) | (left & LeftBit) | (right & RightBit) |
+                                (down & DownBit) | (up & UpBit));
+}
+
 bool ChunkSnapshot::ApplyVisibility(Chunk& live) const {
     if (&live != _source || live.Position != _position || live.Blocks.size() != _voxels.size()) return false;
     if (live.PalleteLength < _sourcePalleteLength) return false;

@@ -64,6 +64,8 @@ public:
         return EdgeHiddenJobFaces(c);
     }
     uint8_t EdgeHiddenJobFaces(int4 c) const;
+    // The same rule for all six faces of the cell (each face's flag), for a mesh seen from every side.
+    uint8_t HiddenFaces(int4 c) const;
 
     // Builds the grid of cells that shade the corners of the faces beside them (blocks that hide a
     // neighbour's face): the chunk padded by one cell on every side, holding the touching layer of each
@@ -83,7 +85,7 @@ public:
     bool ApplyVisibility(Chunk& live) const;
 
 private:
-    static constexpr uint8_t BackBit = 4, LeftBit = 8, UpBit = 16;
+    static constexpr uint8_t ForwardBit = 1, RightBit = 2, BackBit = 4, LeftBit = 8, UpBit = 16, DownBit = 32;
 
     // What each palette index of one chunk looks like to a neighbouring face.
     struct PaletteView {

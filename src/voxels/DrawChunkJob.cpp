@@ -75,15 +75,26 @@ void DrawChunkJob::Execute() {
     // Planning cleared the copied visibility bytes, so an empty chunk is already baked.
     if (_chunk.Occupied() == 0) return;
     _chunk.BuildShading();
+    if (_faces == EMeshFaces::All)
+        BakeAndDraw<EMeshFaces::All>();
+    else
+        BakeAndDraw<EMeshFaces::CameraFacing>();
+}
+
+template <EMeshFaces Faces>
+void DrawChunkJob::BakeAndDraw() {
     // Baking a voxel reads only palette indices, never another voxel's visibility, so each voxel is
     // baked and drawn in one walk; the result equals CalculateVisibility followed by Draw.
+    constexpr bool all = Faces == EMeshFaces::All;
     auto& voxels = _chunk.Voxels();
     const int3 size = _index.Size;
-    // The sides of this chunk with no chunk beyond: there the cells' outer faces are the level's outside.
-    const uint8_t openRight = _chunk.HasNeighbour(Direction::Right) ? 0 : static_cast<uint8_t>(EDirectionFlags::Right);
+    // The sides of this chunk with no chunk beyond: there the cells' outer faces are the level's outside
+    // (all six faces already see open space there).
+    const uint8_t openRight =
+        all || _chunk.HasNeighbour(Direction::Right) ? 0 : static_cast<uint8_t>(EDirectionFlags::Right);
     const uint8_t openForward =
-        _chunk.HasNeighbour(Direction::Forward) ? 0 : static_cast<uint8_t>(EDirectionFlags::Forward);
-    uint8_t openDown = _chunk.HasNeighbour(Direction::Down) ? 0 : static_cast<uint8_t>(EDirectionFlags::Down);
+        all || _chunk.HasNeighbour(Direction::Forward) ? 0 : static_cast<uint8_t>(EDirectionFlags::Forward);
+    uint8_t openDown = all || _chunk.HasNeighbour(Direction::Down) ? 0 : static_cast<uint8_t>(EDirectionFlags::Down);
     // A bottom layer of full blocks is closed by one quad: the underside is seen only from below the
     // level, and a face per cell would double a flat chunk's vertices.
     if (openDown != 0 && DrawSolidFloor()) openDown = 0;
@@ -103,11 +114,13 @@ void DrawChunkJob::Execute() {
                 }
                 const BlockJobCache& block = _blocks[voxel.Id];
                 const int4 index{x, y, z, w};
-                if (block.MeshType == EBlockMesh::Block)
-                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
+                if (block.MeshType != EBlockMesh::Block)
+                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block, Faces);
+                else if constexpr (all)
+                    _solidDrawer.BakeAllVisibility(_chunk, voxel, index);
                 else
-                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block);
-                if (voxel.Visibility != 0 && !DrawVoxel(voxel, index, block)) return;
+                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
+                if (voxel.Visibility != 0 && !DrawVoxel<Faces>(voxel, index, block)) return;
                 if (outer != 0 && !DrawOuterFaces(index, block, outer)) return;
             }
         }
@@ -128,10 +141,12 @@ void DrawChunkJob::CalculateVisibility() {
                 }
                 const BlockJobCache& block = _blocks[voxel.Id];
                 const int4 index{x, y, z, w};
-                if (block.MeshType == EBlockMesh::Block)
-                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
+                if (block.MeshType != EBlockMesh::Block)
+                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block, _faces);
+                else if (_faces == EMeshFaces::All)
+                    _solidDrawer.BakeAllVisibility(_chunk, voxel, index);
                 else
-                    _genericDrawer.BakeVisibility(_chunk, voxel, index, block);
+                    _solidDrawer.BakeVisibility(_chunk, voxel, index, block);
             }
         }
     }
@@ -152,24 +167,29 @@ void DrawChunkJob::Refuse(const MeshData& mesh, int32_t vertices, int32_t indice
     _refused = true;
 }
 
+template <EMeshFaces Faces>
 bool DrawChunkJob::DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache& block) {
+    constexpr bool all = Faces == EMeshFaces::All;
     MeshData& target = block.RenderType == ERenderType::Solid ? Mesh.Solid : Mesh.Grasslike;
     const bool solid = block.MeshType == EBlockMesh::Block;
     int32_t vertices = 0, indices = 0;
     if (solid) {
-        vertices = SolidVoxelJobMeshDrawer::VertexCount(voxel);
+        vertices =
+            all ? SolidVoxelJobMeshDrawer::AllFacesVertexCount(voxel) : SolidVoxelJobMeshDrawer::VertexCount(voxel);
         indices = vertices / 4 * 6;
     } else {
-        GenericVoxelJobMeshDrawer::Count(voxel, block, vertices, indices);
+        GenericVoxelJobMeshDrawer::Count(voxel, block, vertices, indices, Faces);
     }
     if (!Fits(target, vertices, indices)) {
         Refuse(target, vertices, indices);
         return false;
     }
-    if (solid)
-        _solidDrawer.Draw(target, _chunk, voxel, index, block);
+    if (!solid)
+        _genericDrawer.DrawFaces(target, voxel, index, block, Faces);
+    else if constexpr (all)
+        _solidDrawer.DrawAllFaces(target, _chunk, voxel, index, block);
     else
-        _genericDrawer.Draw(target, _chunk, voxel, index, block);
+        _solidDrawer.Draw(target, _chunk, voxel, index, block);
     return true;
 }
 
@@ -251,7 +271,11 @@ void DrawChunkJob::Draw() {
             for (int32_t z = 0; z < size.z; ++z, ++w) {
                 const Voxel voxel = voxels[static_cast<size_t>(w)];
                 if (voxel.Id == 0 || voxel.Visibility == 0 || voxel.Id >= _blockCount) continue;
-                if (!DrawVoxel(voxel, int4{x, y, z, w}, _blocks[voxel.Id])) return;
+                const bool drawn =
+                    _faces == EMeshFaces::All
+                        ? DrawVoxel<EMeshFaces::All>(voxel, int4{x, y, z, w}, _blocks[voxel.Id])
+                        : DrawVoxel<EMeshFaces::CameraFacing>(voxel, int4{x, y, z, w}, _blocks[voxel.Id]);
+                if (!drawn) return;
             }
         }
     }

@@ -1,9 +1,9 @@
 // One reusable background meshing job: bakes which Back, Left and Up faces of each voxel can be seen
-// and meshes the chunk into a solid and a grass-like buffer.
+// (all six with EMeshFaces::All) and meshes the chunk into a solid and a grass-like buffer.
 //
 // Planning (main thread) copies everything the job reads: the chunk's voxels, its palette as seen by a
-// neighbouring face, the palette snapshot `blocks`, and the border cells of the Back and Left neighbour
-// chunks (the only ones the meshed faces look into). So `Execute` may run on any worker while the main
+// neighbouring face, the palette snapshot `blocks`, and the border cells of the six neighbour chunks
+// (the faces and the corner shading look into them). So `Execute` may run on any worker while the main
 // thread edits the world; it reads and writes only the job's own data, and the baked visibility reaches
 // the live chunk through `ApplyVisibility` on the main thread. A job is used by one thread at a time; the hand-over between threads must order planning
 // before execution and execution before the result is read.
@@ -43,6 +43,10 @@ public:
     int3 Position;
     ChunkMesh Mesh;
 
+    // Main thread, before planning. The game's CameraFacing unless set.
+    void SetFaces(EMeshFaces faces) { _faces = faces; }
+    EMeshFaces Faces() const { return _faces; }
+
     // Main thread. blocks[i] describes palette index i of the chunk (MakeBlocks builds it); a voxel whose
     // index lies past blocks is left unmeshed. Throws VoxelError when the chunk does not fit the world's
     // dimensions.
@@ -71,6 +75,10 @@ public:
 private:
     void Plan(int3 position, const Chunk& chunk, std::span<const BlockJobCache> blocks,
               const ChunkNeighbours* neighbours);
+    // Bakes and draws each voxel in one walk.
+    template <EMeshFaces Faces>
+    void BakeAndDraw();
+    template <EMeshFaces Faces>
     bool DrawVoxel(const Voxel& voxel, int4 index, const BlockJobCache& block);
     // The cell's Down, Forward and Right faces among faces (those on the level's outside); false when
     // the chunk is refused.
@@ -89,6 +97,7 @@ private:
     GenericVoxelJobMeshDrawer _genericDrawer;
     LightJob _light;
     bool _isCalculateVisibility = false;
+    EMeshFaces _faces = EMeshFaces::CameraFacing;
     bool _refused = false;
 };
 

@@ -19,10 +19,15 @@ int32_t SolidVoxelJobMeshDrawer::VertexCount(Voxel voxel) {
     return 4 * static_cast<int32_t>((v >> 2 & 1) + (v >> 3 & 1) + (v >> 4 & 1));
 }
 
+int32_t SolidVoxelJobMeshDrawer::AllFacesVertexCount(Voxel voxel) {
+    const unsigned v = voxel.Visibility;
+    return 4 * static_cast<int32_t>((v & 1) + (v >> 1 & 1) + (v >> 2 & 1) + (v >> 3 & 1) + (v >> 4 & 1) + (v >> 5 & 1));
+}
+
 namespace {
 
-// The faces the job draws, in drawing order, as offsets from the cell's centre: the corners
-// FaceCorners gives, the face's normal, its table position and its visibility bit.
+// The faces of a cell in drawing order, the job's three first, as offsets from the cell's centre: the
+// corners FaceCorners gives, the face's normal, its table position and its visibility bit.
 struct JobFace {
     std::array<float3, 4> Corners;
     float3 Normal;
@@ -30,7 +35,7 @@ struct JobFace {
     uint8_t Bit;
 };
 constexpr float H = 0.5f;
-constexpr std::array<JobFace, 3> JobFaces{{
+constexpr std::array<JobFace, 6> CellFaces{{
     {{float3{-H, -H, -H}, float3{-H, H, -H}, float3{H, H, -H}, float3{H, -H, -H}},
      float3{0, 0, -1},
      0,
@@ -43,7 +48,32 @@ constexpr std::array<JobFace, 3> JobFaces{{
      float3{0, 1, 0},
      5,
      static_cast<uint8_t>(EDirectionFlags::Up)},
+    {{float3{-H, -H, -H}, float3{H, -H, -H}, float3{H, -H, H}, float3{-H, -H, H}},
+     float3{0, -1, 0},
+     1,
+     static_cast<uint8_t>(EDirectionFlags::Down)},
+    {{float3{H, -H, H}, float3{H, H, H}, float3{-H, H, H}, float3{-H, -H, H}},
+     float3{0, 0, 1},
+     2,
+     static_cast<uint8_t>(EDirectionFlags::Forward)},
+    {{float3{H, -H, -H}, float3{H, H, -H}, float3{H, H, H}, float3{H, -H, H}},
+     float3{1, 0, 0},
+     4,
+     static_cast<uint8_t>(EDirectionFlags::Right)},
 }};
+
+template <size_t Count>
+void DrawCellFaces(SolidVoxelJobMeshDrawer& drawer, MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
+                   const BlockJobCache& blockData) {
+    const float3 cell{static_cast<float>(index.x), static_cast<float>(index.y), static_cast<float>(index.z)};
+    for (size_t i = 0; i < Count; ++i) {
+        const JobFace& face = CellFaces[i];
+        if ((voxel.Visibility & face.Bit) == 0) continue;
+        std::array<float3, 4> corners;
+        for (size_t k = 0; k < 4; ++k) corners[k] = cell + face.Corners[k];
+        drawer.DrawFace(mesh, chunk, index, blockData, face.Side, corners, face.Normal);
+    }
+}
 
 [[noreturn]] void ThrowNoUv(const BlockJobCache& block, int32_t side) {
     throw IndexOutOfRangeError("Block " + block.Id.ToString() + " has no texture coordinates for side " +
@@ -56,13 +86,12 @@ constexpr std::array<JobFace, 3> JobFaces{{
 // after another, written in one pass per face: this runs for every visible face of every chunk.
 void SolidVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
                                    const BlockJobCache& blockData) {
-    const float3 cell{static_cast<float>(index.x), static_cast<float>(index.y), static_cast<float>(index.z)};
-    for (const JobFace& face : JobFaces) {
-        if ((voxel.Visibility & face.Bit) == 0) continue;
-        std::array<float3, 4> corners;
-        for (size_t k = 0; k < 4; ++k) corners[k] = cell + face.Corners[k];
-        DrawFace(mesh, chunk, index, blockData, face.Side, corners, face.Normal);
-    }
+    DrawCellFaces<JobFacePositions.size()>(*this, mesh, chunk, voxel, index, blockData);
+}
+
+void SolidVoxelJobMeshDrawer::DrawAllFaces(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
+                                           const BlockJobCache& blockData) {
+    DrawCellFaces<CellFaces.size()>(*this, mesh, chunk, voxel, index, blockData);
 }
 
 void SolidVoxelJobMeshDrawer::DrawOuterFaces(MeshData& mesh, const ChunkSnapshot& chunk, int4 index,
@@ -283,9 +312,9 @@ void SolidVoxelJobMeshDrawer::AddFaceColors(MeshData& mesh, const Voxel&, const 
 }
 
 void GenericVoxelJobMeshDrawer::BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index,
-                                               const BlockJobCache& block) const {
+                                               const BlockJobCache& block, EMeshFaces faces) const {
     uint8_t visibility = 0;
-    for (const int32_t p : JobFacePositions) {
+    for (const int32_t p : FacePositions(faces)) {
         const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
         if (chunk.CalculateVisibility(index, d).IsVisibleForMesh(d, block.Id, block.Transparency))
             visibility |= static_cast<uint8_t>(d.Flag);
@@ -306,9 +335,14 @@ void GenericVoxelJobMeshDrawer::AppendFace(const FaceMesh& face, MeshData& mesh,
 
 void GenericVoxelJobMeshDrawer::Draw(MeshData& mesh, const ChunkSnapshot&, Voxel voxel, int4 index,
                                      const BlockJobCache& blockData) {
+    DrawFaces(mesh, voxel, index, blockData, EMeshFaces::CameraFacing);
+}
+
+void GenericVoxelJobMeshDrawer::DrawFaces(MeshData& mesh, Voxel voxel, int4 index, const BlockJobCache& blockData,
+                                          EMeshFaces faces) {
     if (!blockData.Mesh) return;
     bool drawn = false;
-    for (const int32_t p : JobFacePositions) {
+    for (const int32_t p : FacePositions(faces)) {
         const DirectionConst& d = VoxelsConstants::DirectionConsts[static_cast<size_t>(p)];
         if ((voxel.Visibility & static_cast<uint8_t>(d.Flag)) == 0) continue;
         AppendFace(blockData.Mesh->Sides[static_cast<size_t>(p)], mesh, index);
@@ -330,12 +364,12 @@ void GenericVoxelJobMeshDrawer::AddDetached(const MeshPrefab& geometry, MeshData
         if (!face.Vertices.empty()) AppendFace(face, mesh, index);
 }
 
-void GenericVoxelJobMeshDrawer::Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices,
-                                      int32_t& indices) {
+void GenericVoxelJobMeshDrawer::Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices, int32_t& indices,
+                                      EMeshFaces faces) {
     vertices = 0;
     indices = 0;
-    if (!blockData.Mesh || (voxel.Visibility & JobFaceBits) == 0) return;
-    for (const int32_t p : JobFacePositions) {
+    if (!blockData.Mesh || (voxel.Visibility & FaceBits(faces)) == 0) return;
+    for (const int32_t p : FacePositions(faces)) {
         if ((voxel.Visibility & static_cast<uint8_t>(VoxelsConstants::DirectionConsts[static_cast<size_t>(p)].Flag)) ==
             0)
             continue;

@@ -1,9 +1,10 @@
 // The worker-thread meshers of one chunk job: full blocks as unit quads with a per-face grey tint, and
 // mesh blocks from their prepared shape.
 //
-// Only the Back, Left and Up faces (table positions 0, 3 and 5) are baked and drawn: the game's camera
-// keeps one fixed orientation that never sees a Down, Forward or Right face. Those three are drawn
-// only on the level's outside, where no chunk lies beyond, so the level is closed from every side. A full block's face is
+// The game meshes only the Back, Left and Up faces (table positions 0, 3 and 5): its camera keeps one
+// fixed orientation that never sees a Down, Forward or Right face. Those three are drawn only on the
+// level's outside, where no chunk lies beyond, so the level is closed from every side. The developer
+// tools' free camera sees every side, so their worlds mesh all six faces (EMeshFaces). A full block's face is
 // shaded at each corner by the blocks around it on the face's side (ambient occlusion: the two beside
 // the corner and the one across it), multiplying its tint, and split along the diagonal whose corners
 // are alike. Each job owns one instance
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "voxels/BlockCache.hpp"
 #include "voxels/ChunkSnapshot.hpp"
@@ -41,6 +43,21 @@ inline constexpr uint8_t JobFaceBits =
 // The other three (Down, Forward, Right), drawn only where a chunk's face has no chunk beyond it: the
 // level's outer walls and floor, which a free camera (the tools' scene view) would otherwise see through.
 inline constexpr std::array<int32_t, 3> OuterFacePositions{1, 2, 4};
+// Every face, the job's three first.
+inline constexpr std::array<int32_t, 6> AllFacePositions{0, 3, 5, 1, 2, 4};
+
+// Which faces a chunk job bakes and draws.
+enum class EMeshFaces : uint8_t {
+    CameraFacing,  // Back, Left and Up, and the other three on the level's outside (the game)
+    All,           // all six wherever no neighbour hides them (the tools' free camera)
+};
+constexpr std::span<const int32_t> FacePositions(EMeshFaces faces) {
+    return faces == EMeshFaces::All ? std::span<const int32_t>(AllFacePositions)
+                                    : std::span<const int32_t>(JobFacePositions);
+}
+constexpr uint8_t FaceBits(EMeshFaces faces) {
+    return faces == EMeshFaces::All ? static_cast<uint8_t>(EDirectionFlags::All) : JobFaceBits;
+}
 
 class SolidVoxelJobMeshDrawer final : public IVoxelJobMeshDrawer {
 public:
@@ -66,8 +83,17 @@ public:
         // A face is visible unless the neighbour is a solid block whose face turned back towards it is solid.
         voxel.Visibility = static_cast<uint8_t>(JobFaceBits & ~chunk.HiddenJobFaces(index));
     }
-    // Vertices the voxel's visible faces add.
+    // The same for all six faces.
+    void BakeAllVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index) const {
+        voxel.Visibility = static_cast<uint8_t>(FaceBits(EMeshFaces::All) & ~chunk.HiddenFaces(index));
+    }
+    // Vertices the voxel's visible Back, Left and Up faces add.
     static int32_t VertexCount(Voxel voxel);
+    // Vertices its visible faces of all six add.
+    static int32_t AllFacesVertexCount(Voxel voxel);
+    // Draw for all six faces: the three Draw draws, then Down, Forward and Right.
+    void DrawAllFaces(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
+                      const BlockJobCache& blockData);
 
     // Throws ArgumentOutOfRangeError naming "direction" for a value outside 0..5.
     void AddFaceVertices(MeshData& mesh, Direction direction, int4 index);
@@ -133,12 +159,16 @@ public:
     // detached part once.
     void Draw(MeshData& mesh, const ChunkSnapshot& chunk, Voxel voxel, int4 index,
               const BlockJobCache& blockData) override;
+    // The same for the sides of faces.
+    void DrawFaces(MeshData& mesh, Voxel voxel, int4 index, const BlockJobCache& blockData, EMeshFaces faces);
     void AddDetached(const MeshPrefab& geometry, MeshData& mesh, int4 index);
     // Appends the shape's sides of OuterFacePositions whose flags are set in faces.
     static void DrawOuterFaces(MeshData& mesh, int4 index, const BlockJobCache& blockData, uint8_t faces);
-    void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache& block) const;
-    // Vertices and indices Draw would append for the voxel.
-    static void Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices, int32_t& indices);
+    void BakeVisibility(const ChunkSnapshot& chunk, Voxel& voxel, int4 index, const BlockJobCache& block,
+                        EMeshFaces faces = EMeshFaces::CameraFacing) const;
+    // Vertices and indices DrawFaces would append for the voxel.
+    static void Count(Voxel voxel, const BlockJobCache& blockData, int32_t& vertices, int32_t& indices,
+                      EMeshFaces faces = EMeshFaces::CameraFacing);
 
     // Appends one face of a shape at the cell: positions offset by the cell, the normals, Light colours,
     // the texture coordinates' x and y, and the indices offset by the buffer's vertex count.

@@ -130,7 +130,8 @@ void VoxelWorldBehaviour::StartWorld() {
     auto pallete = std::make_shared<const Pallete>(Database, Blocks);
     auto world = std::make_unique<VoxelWorld>(Database, int3{ChunkLength, ChunkHeight, ChunkWidth}, pallete, queue);
     auto renderer = std::make_unique<ChunksRenderer>(GetGameObject().GetManager(), world->Index());
-    auto mesher = std::make_unique<VoxelWorldRenderer>(*world, *renderer, *queue, MeshingWorkers);
+    auto mesher = std::make_unique<VoxelWorldRenderer>(*world, *renderer, *queue, MeshingWorkers,
+                                                       MeshAllFaces ? EMeshFaces::All : EMeshFaces::CameraFacing);
     _queue = std::move(queue);
     _pallete = std::move(pallete);
     _world = std::move(world);
@@ -229,6 +230,7 @@ void RegisterVoxelComponents(Platform::ComponentRegistry& registry) {
                                                w.ChunkHeight = GetInt(f, "chunkHeight", w.ChunkHeight, ctx);
                                                w.ChunkWidth = GetInt(f, "chunkWidth", w.ChunkWidth, ctx);
                                                w.MeshingWorkers = GetInt(f, "meshingWorkers", w.MeshingWorkers, ctx);
+                                               w.MeshAllFaces = GetBool(f, "meshAllFaces", w.MeshAllFaces, ctx);
                                                ReadBlockDatabase(f, ctx, *w.Database, w.Blocks);
                                            });
     registry.Register<LoadChunkGeneratorBehaviour>(

@@ -32,6 +32,8 @@ public:
     int32_t ChunkHeight = 16;
     int32_t ChunkWidth = 16;
     int32_t MeshingWorkers = VoxelWorldRenderer::DefaultWorkers;
+    // The tools' free camera sees every side of a cell; the game's camera only the Back, Left and Up.
+    bool MeshAllFaces = false;
     std::shared_ptr<BlocksDatabase> Database = std::make_shared<BlocksDatabase>();
     // The authored blocks; the block list file in the persistent data folder, when it holds at least one
     // block, replaces them at start.

@@ -25,11 +25,12 @@ Chunk* ChunkAt(VoxelWorld& world, int3 c) {
 }  // namespace
 
 VoxelWorldRenderer::VoxelWorldRenderer(VoxelWorld& world, ChunksRenderer& renderer, VoxelRenderingQueue& queue,
-                                       int32_t workers)
+                                       int32_t workers, EMeshFaces faces)
     : _world(world), _renderer(renderer), _queue(queue) {
     _freeJobs.reserve(JobCount);
     for (auto& slot : _slots) {
         slot = std::make_unique<Slot>(world.Index());
+        slot->Job.SetFaces(faces);
         _freeJobs.push_back(slot.get());
     }
     _planning.reserve(JobCount);

@@ -45,9 +45,10 @@ public:
         double Milliseconds = 0.0;
     };
 
-    // workers 0 runs no threads: jobs then execute only through RenderChunkJobNoThread.
+    // workers 0 runs no threads: jobs then execute only through RenderChunkJobNoThread. faces: what
+    // every job meshes.
     VoxelWorldRenderer(VoxelWorld& world, ChunksRenderer& renderer, VoxelRenderingQueue& queue,
-                       int32_t workers = DefaultWorkers);
+                       int32_t workers = DefaultWorkers, EMeshFaces faces = EMeshFaces::CameraFacing);
     ~VoxelWorldRenderer();
     VoxelWorldRenderer(const VoxelWorldRenderer&) = delete;
     VoxelWorldRenderer& operator=(const VoxelWorldRenderer&) = delete;

@@ -272,16 +272,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A window run of a developer scene at 1280 x 720; its last frame's pixels.
-Shot SceneRun(const std::string& scene, const std::string& script, int frames, const fs::path& application) {
+// A window run of a developer scene at 1280 x 720; its last frame's pixels. keepAs: the frame is also
+// kept under that name in the build folder, for a person to look at.
+Shot SceneRun(const std::string& scene, const std::string& script, int frames, const fs::path& application,
+              const std::string& keepAs = "") {
     TempFolder temp;
-    const fs::path shot = temp.Path / "shot.png";
+    const fs::path shot = keepAs.empty() ? temp.Path / "shot.png" : fs::path(VV_SCREENSHOT_DIR) / (keepAs + ".png");
+    if (!keepAs.empty()) fs::create_directories(shot.parent_path());
     std::ofstream(temp.Path / "in.txt") << script;
     Platform::Files::DataFolders::SetApplication(application);
     std::ostringstream out, err;
+    // Fixed steps, so a scripted flight ends where it ended before.
     const int code = Tolvar::Composition::RunProgram(
         {"--data-dir", (temp.Path / "data").string(), "--scene", scene, "--frames", std::to_string(frames), "--size",
-         "1280x720", "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
+         "1280x720", "--fixed-step", "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
         out, err);
     Platform::Files::DataFolders::Reset();
     EXPECT_EQ(code, 0) << err.str();
@@ -327,6 +331,29 @@ TEST(WindowedRunTest, TheConstructorShowsItsLabelsThePaletteStripWithAnIconAndTh
         << "the grass icon";
     // The aim at the view's centre: the placement box's white lines over the green ground.
     EXPECT_GT(Count(shot, 580, 280, 700, 420, White), 60);
+}
+
+TEST(WindowedRunTest, TheConstructorsFreeCameraSeesNoHoleFromThePlusXAndZSideOrFromBelow) {
+    UseAWindow();
+    TempFolder application;
+    // A click captures the pointer without acting; 1800 pixels right turn the camera half round, so it
+    // looks back over the level towards -x and -z, at the cells' Right and Forward faces.
+    const std::string turn = "35 down 0 100\n36 up 0 100\n40 move 0 100\n42 move 1800 100\n";
+    const auto sky = [](const stbi_uc* p) {
+        return std::abs(p[0] - 140) < 25 && std::abs(p[1] - 191) < 25 && std::abs(p[2] - 242) < 25;
+    };
+    const Shot back = SceneRun("Constructor", turn, 60, application.Path, "constructor-towards-minus-x-z");
+    ASSERT_EQ(back.Width, 1280);
+    // Below the horizon, above the palette strip: ground, walls and trees, no sky through a missing face.
+    EXPECT_EQ(Count(back, 0, 170, 1280, 570, sky), 0);
+
+    // Turned up from under the trees' crowns: the leaves show their undersides, the cells' Down faces,
+    // as whole blocks rather than the thin walls of their Back and Left faces alone.
+    const Shot below = SceneRun("Constructor", turn + "44 move 1800 1000\n50 key leftctrl down\n130 key leftctrl up\n",
+                                200, application.Path, "constructor-from-below");
+    ASSERT_EQ(below.Width, 1280);
+    const auto leaves = [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; };
+    EXPECT_GT(Count(below, 0, 250, 1280, 570, leaves), 40000) << "three faces alone cover about 19000";
 }
 
 TEST(WindowedRunTest, TheBlockEditorShowsItsListTheChosenBlocksPreviewAndTheAtlasPicker) {

@@ -41,7 +41,7 @@ std::map<std::string, int> FacesOfCell(const MeshData& mesh, int3 cell) {
     return FacesByNormal(own);
 }
 
-constexpr uint8_t Back = 4, Left = 8, Up = 16;
+constexpr uint8_t Forward = 1, Right = 2, Back = 4, Left = 8, Up = 16, Down = 32;
 
 }  // namespace
 
@@ -177,8 +177,11 @@ TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
     const MeshPrefab post = cube.CreateTriangles(std::vector<float2>(6, float2{1, 1}), 0.0f);
     const std::array<const char*, 4> names{"Stone.Block", "Glass.Block", "Leaves.Block", "Post.Block"};
     std::mt19937 random(7);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 24; ++round) {
+        // The odd rounds mesh every face, as the tools do.
+        const bool all = round % 2 == 1;
         MeshWorld t(post);
+        if (all) t.Job->SetFaces(EMeshFaces::All);
         const int3 c{round % 3 - 1, 0, round / 3 - 2};
         std::vector<int3> chunks{c};
         for (const int3 n : {int3{-1, 0, 0}, int3{1, 0, 0}, int3{0, 0, -1}, int3{0, 0, 1}})
@@ -220,7 +223,13 @@ TEST(DrawChunkJobTest, MatchesABruteForceCountOfExposedFaces) {
                     if (exposed(self, w + int3{0, 0, -1})) ++faces["Back"], bits |= Back;
                     if (exposed(self, w + int3{-1, 0, 0})) ++faces["Left"], bits |= Left;
                     if (exposed(self, w + int3{0, 1, 0})) ++faces["Up"], bits |= Up;
+                    if (all) {
+                        if (exposed(self, w + int3{0, 0, 1})) ++faces["Forward"], bits |= Forward;
+                        if (exposed(self, w + int3{1, 0, 0})) ++faces["Right"], bits |= Right;
+                        if (exposed(self, w + int3{0, -1, 0})) ++faces["Down"], bits |= Down;
+                    }
                     visibility[static_cast<size_t>(t.World->Index().GetIndexFromPosition(x, y, z))] = bits;
+                    if (all) continue;
                     // The level's outside (no chunk beyond) shows the other three faces; they are drawn
                     // without a visibility bit.
                     auto open = [&](int3 n) {
@@ -336,6 +345,78 @@ TEST(DrawChunkJobTest, LightnessStepsMatchTheFaceTint) {
         ASSERT_LE(l, 254);
         EXPECT_EQ(l, r % 24 + 231);
         EXPECT_EQ(mesh.Colors[0], SolidVoxelJobMeshDrawer::RandomColors[l % 11]) << face;
+    }
+}
+
+struct AllFacesCase {
+    const char* name;
+    std::vector<int3> cubes;  // world cells; chunk (1, 0, 0) is made when a cube lies in it
+    int all, cameraFacing;    // faces chunk (0, 0, 0) gets meshing all faces, and the game's three
+};
+
+class AllFacesTest : public ::testing::TestWithParam<AllFacesCase> {};
+
+TEST_P(AllFacesTest, EveryExposedFaceIsMeshedOnlyWhenAllFacesAreAsked) {
+    const AllFacesCase& c = GetParam();
+    for (const EMeshFaces faces : {EMeshFaces::All, EMeshFaces::CameraFacing}) {
+        MeshWorld t;
+        t.ChunkAt({0, 0, 0});
+        for (const int3 w : c.cubes) {
+            if (w.x >= 16) t.ChunkAt({1, 0, 0});
+            t.World->SetVoxel(w, "Stone.Block", 0);
+        }
+        t.Job->SetFaces(faces);
+        const MeshData& mesh = t.Mesh({0, 0, 0}).Mesh.Solid;
+        const int expected = faces == EMeshFaces::All ? c.all : c.cameraFacing;
+        EXPECT_EQ(static_cast<int>(mesh.Vertices.size()), 4 * expected) << (faces == EMeshFaces::All ? "all" : "three");
+        EXPECT_EQ(mesh.Triangles.size(), mesh.Vertices.size() / 4 * 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AllFacesTest,
+                         ::testing::Values(AllFacesCase{"OneCube", {{4, 5, 6}}, 6, 3},
+                                           AllFacesCase{"TwoCubesSideBySide", {{4, 5, 6}, {5, 5, 6}}, 10, 5},
+                                           AllFacesCase{"TwoCubesStacked", {{4, 5, 6}, {4, 6, 6}}, 10, 5},
+                                           AllFacesCase{"TwoCubesOneBehindTheOther", {{4, 5, 6}, {4, 5, 7}}, 10, 5},
+                                           // The neighbour chunk's cube hides the Right face across the border.
+                                           AllFacesCase{"CubeAgainstTheNextChunk", {{15, 5, 6}, {16, 5, 6}}, 5, 3},
+                                           // On the level's outside the game closes the three others too.
+                                           AllFacesCase{"CubeOnTheLevelsCorner", {{15, 0, 15}}, 6, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawChunkJobTest, TheExtraFacesAreShadedAsTheOthers) {
+    // A cube with one block above its Right face's front cell, and one below its Down face's front
+    // cell on the left: each darkens the two corners of its side of the face.
+    MeshWorld t;
+    t.ChunkAt({0, 0, 0});
+    t.World->SetVoxel(int3{4, 5, 6}, "Stone.Block", 0);
+    t.World->SetVoxel(int3{5, 6, 6}, "Stone.Block", 0);
+    t.World->SetVoxel(int3{3, 4, 6}, "Stone.Block", 0);
+    t.Job->SetFaces(EMeshFaces::All);
+    const MeshData& mesh = t.Mesh({0, 0, 0}).Mesh.Solid;
+    struct Face {
+        float3 normal;
+        int axis;    // the axis along which the shading block lies beside the face
+        float side;  // its side of that axis: the corners there are darker
+    };
+    for (const Face& f : {Face{{1, 0, 0}, 1, 5.5f}, Face{{0, -1, 0}, 0, 3.5f}}) {
+        bool seen = false;
+        for (size_t i = 0; i + 3 < mesh.Vertices.size(); i += 4) {
+            // The cube's own face: its centre half a cell from (4, 5, 6).
+            const float3 centre =
+                (mesh.Vertices[i] + mesh.Vertices[i + 1] + mesh.Vertices[i + 2] + mesh.Vertices[i + 3]) / 4.0f -
+                mesh.Normals[i] * 0.5f;
+            if (mesh.Normals[i] != f.normal || centre != float3{4, 5, 6}) continue;
+            seen = true;
+            float lit = 0;
+            for (size_t k = 0; k < 4; ++k)
+                if (mesh.Vertices[i + k][f.axis] != f.side) lit = mesh.Colors[i + k].r;
+            for (size_t k = 0; k < 4; ++k) {
+                const float expected = mesh.Vertices[i + k][f.axis] == f.side ? lit * 0.82f : lit;
+                EXPECT_NEAR(mesh.Colors[i + k].r, expected, 1.0f) << k;
+            }
+        }
+        EXPECT_TRUE(seen);
     }
 }
 

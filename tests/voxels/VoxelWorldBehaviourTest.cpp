@@ -132,29 +132,35 @@ TEST_F(WorldScene, LevelChunksAroundTheCameraAreFilledMeshedAndUploaded) {
         level.World.CreateChunkAt({x, 0, 0});
         level.World.SetVoxel(int3{x * 16 + 3, 2, 3}, "Stone.Block", 0);
     }
-    VoxelWorldBehaviour& world = AddWorld();
-    world.MeshingWorkers = 2;
-    auto& source = world.GetGameObject().AddComponent<LoadChunkGeneratorBehaviour>();
-    source.File = ModelOf(level.World);
-    Scenes.Update();
-    ASSERT_EQ(world.Generator(), &source);
-    for (int x = -1; x < 3; ++x) source.Generate(*world.World(), *world.Queue(), {x, 0, 0});
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto uploaded = [&] {
-        for (int x = 0; x < 3; ++x) {
-            const ChunkRenderer* renderer = world.Renderer()->RendererAt({x, 0, 0});
-            if (renderer == nullptr || renderer->Vertices != 12) return false;
-        }
-        return true;
-    };
-    while (!uploaded()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    // The game's three faces of each lone cube, or all six for the tools.
+    for (const bool all : {false, true}) {
+        const int32_t faces = all ? 6 : 3;
+        VoxelWorldBehaviour& world = AddWorld();
+        world.MeshingWorkers = 2;
+        world.MeshAllFaces = all;
+        auto& source = world.GetGameObject().AddComponent<LoadChunkGeneratorBehaviour>();
+        source.File = ModelOf(level.World);
         Scenes.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(world.Generator(), &source);
+        for (int x = -1; x < 3; ++x) source.Generate(*world.World(), *world.Queue(), {x, 0, 0});
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto uploaded = [&] {
+            for (int x = 0; x < 3; ++x) {
+                const ChunkRenderer* renderer = world.Renderer()->RendererAt({x, 0, 0});
+                if (renderer == nullptr || renderer->Vertices != 4 * faces) return false;
+            }
+            return true;
+        };
+        while (!uploaded()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            Scenes.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(world.Renderer()->HasRenderer({-1, 0, 0}));  // not in the level
+        Scenes.Destroy(world.GetGameObject());
+        Scenes.Update();
     }
-    EXPECT_FALSE(world.Renderer()->HasRenderer({-1, 0, 0}));  // not in the level
-    Scenes.Destroy(world.GetGameObject());
 }
 
 TEST_F(WorldScene, BoundsStampPutsAndRollsBackOnTheStartedWorld) {
@@ -267,14 +273,15 @@ TEST(VoxelComponentsTest, DocumentFieldsFillTheComponents) {
     Platform::SceneManager scenes;
     Platform::GameObject& object = scenes.CreateGameObject("Voxels");
     Platform::DocumentContext ctx("test");
-    auto& world = static_cast<VoxelWorldBehaviour&>(
-        registry.Create("VoxelWorldBehaviour", object,
-                        nlohmann::json::parse(
-                            R"({"chunkLength": 8, "chunkHeight": 32, "chunkWidth": 4, "meshingWorkers": 0,
+    auto& world = static_cast<VoxelWorldBehaviour&>(registry.Create(
+        "VoxelWorldBehaviour", object,
+        nlohmann::json::parse(
+            R"({"chunkLength": 8, "chunkHeight": 32, "chunkWidth": 4, "meshingWorkers": 0, "meshAllFaces": true,
                 "shapes": ["Cube.obj", "Stairs.obj"], "blocks": "Voxels/Blocks.json"})"),
-                        ctx));
+        ctx));
     EXPECT_EQ((int3{world.ChunkLength, world.ChunkHeight, world.ChunkWidth}), (int3{8, 32, 4}));
     EXPECT_EQ(world.MeshingWorkers, 0);
+    EXPECT_TRUE(world.MeshAllFaces);
     ASSERT_EQ(world.Database->Meshes.size(), 2u);
     EXPECT_EQ(world.Database->Meshes[1]->Name(), "Stairs") << "the name blocks give it, without the file's ending";
     ASSERT_FALSE(world.Blocks.empty());

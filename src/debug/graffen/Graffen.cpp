@@ -262,7 +262,7 @@ void SurfaceGraphLayer::Draw(const GraphContext& context) {
     for (int k = 0; k < data.Length(); ++k)
         for (const GraphValue& value : data.Column(k)) heights.push_back(value.GetHeight(context));
     _mesh = Generate(data.Points() - 1, data.Length() - 1, heights);
-    Gizmos::DrawMesh(_mesh->GetId(), {});
+    Gizmos::DrawMesh(_mesh, {});
 }
 
 std::vector<std::int32_t> GridTriangles(int xSize, int ySize) {

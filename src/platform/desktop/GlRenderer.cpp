@@ -454,9 +454,28 @@ void GlRenderer::Draw(const Render::DrawCall& call, const Render::Mesh& mesh) {
     item.instance[16] = std::clamp(call.flash, 0.0f, 1.0f);
 }
 
+namespace {
+
+// A mesh gizmo as the edges of its triangles, through the matrix it was recorded with.
+void AddGizmoMeshLines(const Render::GizmoPrimitive& p, std::vector<float>& lines) {
+    if (p.mesh == nullptr) return;
+    const std::vector<Vector3>& v = p.mesh->vertices;
+    const std::vector<std::int32_t>& t = p.mesh->triangles;
+    const Color& c = p.color;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        for (std::size_t e = 0; e < 3; ++e) {
+            const auto from = static_cast<std::size_t>(t[i + e]), to = static_cast<std::size_t>(t[i + (e + 1) % 3]);
+            if (from >= v.size() || to >= v.size()) continue;
+            const Vector3 a = p.matrix.MultiplyPoint3x4(v[from]), b = p.matrix.MultiplyPoint3x4(v[to]);
+            lines.insert(lines.end(), {a.x, a.y, a.z, c.r, c.g, c.b, c.a, b.x, b.y, b.z, c.r, c.g, c.b, c.a});
+        }
+}
+
+}  // namespace
+
 void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitives) {
     // Points were recorded in world space through their matrix already, as the headless backend keeps
-    // them; sizes and radii are as given.
+    // them; sizes and radii are as given. A mesh's vertices go through its recorded matrix here.
     auto line = [&](Vector3 a, Vector3 b, const Color& c) {
         _lines.insert(_lines.end(), {a.x, a.y, a.z, c.r, c.g, c.b, c.a, b.x, b.y, b.z, c.r, c.g, c.b, c.a});
     };
@@ -493,6 +512,9 @@ void GlRenderer::DrawGizmos(const std::vector<Render::GizmoPrimitive>& primitive
                         b[(ring + 2) % 3] = std::sin(t1) * p.radius;
                         line(p.a + a, p.a + b, p.color);
                     }
+                break;
+            case Render::GizmoShape::Mesh:
+                AddGizmoMeshLines(p, _lines);
                 break;
             default:
                 break;

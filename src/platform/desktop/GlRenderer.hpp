@@ -7,7 +7,7 @@
 // the material's texture, lit per vertex by the frame's sun, sky and ground (SetLighting), washed
 // towards white by the draw's flash. Particles of every system are camera-facing squares in their
 // system's colour, one call for all, shrinking and fading as they age. Gizmo lines, cubes and spheres
-// are drawn as lines. A warm frame allocates nothing. `DrawUi` draws each root canvas by sorting
+// are drawn as lines, mesh gizmos as their triangles' edges. A warm frame allocates nothing. `DrawUi` draws each root canvas by sorting
 // order, leaving out quads at alpha 0: images and raw images as quads in their colour (sprites from
 // the UI sprite sheet when one is set, sliced images in nine parts keeping their corners, vertex
 // colours from a modifier on the object), labels as their rich-text layout (glyphs through the atlas,

@@ -1,7 +1,9 @@
 #include "platform/render/Gizmos.hpp"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/render/Renderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -16,12 +18,13 @@ State& S() {
     static State state;
     return state;
 }
-void Record(GizmoShape shape, Vector3 a, Vector3 b, float radius, int meshId = 0) {
+void Record(GizmoShape shape, Vector3 a, Vector3 b, float radius, std::shared_ptr<const Mesh> mesh = nullptr) {
     State& s = S();
     if (s.recorder == nullptr) return;
+    const int meshId = mesh ? mesh->GetId() : 0;
     s.recorder->primitives.push_back({shape, s.color, s.matrix.MultiplyPoint3x4(a),
                                       shape == GizmoShape::Line ? s.matrix.MultiplyPoint3x4(b) : b, radius, meshId,
-                                      s.matrix});
+                                      s.matrix, std::move(mesh)});
 }
 }  // namespace
 
@@ -40,11 +43,12 @@ void DrawWireCube(Vector3 center, Vector3 size) { Record(GizmoShape::WireCube, c
 void DrawCube(Vector3 center, Vector3 size) { Record(GizmoShape::Cube, center, size, 0); }
 void DrawWireSphere(Vector3 center, float radius) { Record(GizmoShape::WireSphere, center, {}, radius); }
 void DrawSphere(Vector3 center, float radius) { Record(GizmoShape::Sphere, center, {}, radius); }
-void DrawMesh(int meshId, Vector3 position, Quaternion rotation, Vector3 scale) {
+void DrawMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation, Vector3 scale) {
     State& s = S();
+    if (mesh == nullptr) return;
     const Matrix4x4 saved = s.matrix;
     s.matrix = saved * Matrix4x4::TRS(position, rotation, scale);
-    Record(GizmoShape::Mesh, Vector3::Zero(), scale, 0, meshId);
+    Record(GizmoShape::Mesh, Vector3::Zero(), scale, 0, std::move(mesh));
     s.matrix = saved;
 }
 void SetRecorder(GizmoRecorder* recorder) { S().recorder = recorder; }

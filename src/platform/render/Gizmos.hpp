@@ -8,6 +8,7 @@
 // allocation in the recorder's vector).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class SceneManager;
 
 namespace Platform::Render {
 
+class Mesh;
+
 enum class GizmoShape { Line, WireCube, Cube, WireSphere, Sphere, Mesh };
 
 struct GizmoPrimitive {
@@ -30,6 +33,8 @@ struct GizmoPrimitive {
     float radius = 0;  // spheres
     int meshId = 0;    // meshes
     Matrix4x4 matrix = Matrix4x4::Identity();
+    // A mesh's triangles, drawn through matrix; kept alive with the record, which may outlast the frame.
+    std::shared_ptr<const Mesh> mesh;
 };
 
 class GizmoRecorder {
@@ -49,7 +54,9 @@ void DrawWireCube(Vector3 center, Vector3 size);
 void DrawCube(Vector3 center, Vector3 size);
 void DrawWireSphere(Vector3 center, float radius);
 void DrawSphere(Vector3 center, float radius);
-void DrawMesh(int meshId, Vector3 position, Quaternion rotation = Quaternion::Identity(),
+// The mesh's triangles placed by position, rotation and scale under the current matrix (a window draws
+// their edges). Null draws nothing.
+void DrawMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation = Quaternion::Identity(),
               Vector3 scale = Vector3::One());
 // nullptr drops calls. The recorder is not owned.
 void SetRecorder(GizmoRecorder* recorder);

@@ -277,8 +277,9 @@ void DatabaseEditorBehaviour::Start() {
     _pallete = std::make_shared<Pallete>(_database, p.List.Value());
     _renderingQueue = std::make_shared<VoxelRenderingQueue>();
     _world = std::make_unique<VoxelWorld>(_database, size, _pallete, _renderingQueue);
-    _voxelWorldRenderer =
-        std::make_unique<VoxelWorldRenderer>(*_world, *_chunksRenderer, *_renderingQueue, MeshingWorkers);
+    // The preview is looked at from every side.
+    _voxelWorldRenderer = std::make_unique<VoxelWorldRenderer>(*_world, *_chunksRenderer, *_renderingQueue,
+                                                               MeshingWorkers, EMeshFaces::All);
     _world->CreateChunkAt({0, 0, 0});
     _started = true;
 }

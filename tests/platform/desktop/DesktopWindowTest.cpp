@@ -393,3 +393,43 @@ TEST(RichLabelDrawing, AVertexColourModifierColoursTheImagesCorners) {
 
 }  // namespace
 }  // namespace Platform::Desktop
+
+namespace Platform::Desktop {
+namespace {
+
+TEST_F(DesktopWindowTest, GizmosAreDrawnOnceThroughTheirMatrix) {
+    // A line recorded at x = 0 under a matrix that moves it by 1, and a mesh whose edge lies at x = 0
+    // placed 1 to the right, must land where a line recorded at x = 1 under no matrix does, not at 2.
+    auto redColumns = [&](const std::function<void()>& record) {
+        Render::GizmoRecorder recorder;
+        Render::Gizmos::SetRecorder(&recorder);
+        Render::Gizmos::SetColor(Color{1, 0, 0, 1});
+        record();
+        Render::Gizmos::SetMatrix(Matrix4x4::Identity());
+        Render::Gizmos::SetRecorder(nullptr);
+        renderer->clearColor = Color{0, 0, 0, 1};
+        renderer->BeginFrame(*camera);
+        renderer->DrawGizmos(recorder.primitives);
+        renderer->EndFrame();
+        std::vector<int> columns;
+        for (int c = 0; c < 160; ++c)
+            if (Pixel(c, 60)[0] > 128) columns.push_back(c);
+        return columns;
+    };
+    const std::vector<int> placed = redColumns([] { Render::Gizmos::DrawLine({1, -1, 0}, {1, 1, 0}); });
+    ASSERT_FALSE(placed.empty()) << "the line is in view";
+    EXPECT_GT(placed.front(), 85) << "right of the middle";
+    EXPECT_EQ(redColumns([] {
+                  Render::Gizmos::SetMatrix(Matrix4x4::Translate({1, 0, 0}));
+                  Render::Gizmos::DrawLine({0, -1, 0}, {0, 1, 0});
+              }),
+              placed);
+    // A thin triangle: its long edge from (0, -1) to (0, 1), its tip above the row looked at.
+    auto sliver = std::make_shared<Render::Mesh>();
+    sliver->vertices = {{0, -1, 0}, {0, 1, 0}, {0, 1.5f, 0}};
+    sliver->SetTriangles({0, 1, 2});
+    EXPECT_EQ(redColumns([&] { Render::Gizmos::DrawMesh(sliver, {1, 0, 0}); }), placed);
+}
+
+}  // namespace
+}  // namespace Platform::Desktop

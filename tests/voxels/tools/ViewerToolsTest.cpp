@@ -114,10 +114,29 @@ TEST(MeshConverterTest, APositionSharedByFacesIsWeldedOnceWithItsNormalsSummed) 
     EXPECT_EQ(shared, 2u);
     EXPECT_EQ(MeshConverterBehaviour::GetUv({0.125f, 0.5f, 0, 0}), "12.50:50.00");
 
+    // Drawn where the object stands: each dot at its vertex moved by the object's position, once (the
+    // window draws the recorded points as they are).
+    const Vector3 at{12, 14, 10};
+    view.GetTransform().SetPosition(at);
     Platform::Render::GizmoRecorder recorder;
     Platform::Render::RunGizmoPass(scenes, recorder);
     EXPECT_EQ(recorder.Count(Platform::Render::GizmoShape::Sphere), 5) << "a dot per welded vertex";
     EXPECT_EQ(recorder.Count(Platform::Render::GizmoShape::Line), 5) << "and its summed normal";
+    size_t dot = 0, line = 0;
+    for (const auto& p : recorder.primitives) {
+        if (p.shape == Platform::Render::GizmoShape::Sphere) {
+            ASSERT_LT(dot, view._vertices.size());
+            EXPECT_TRUE((p.a - (at + view._vertices[dot])).Magnitude() < 1e-5f) << "dot " << dot;
+            ++dot;
+        } else if (p.shape == Platform::Render::GizmoShape::Line) {
+            ASSERT_LT(line, view._vertices.size());
+            const Vector3 from = at + view._vertices[line];
+            EXPECT_TRUE((p.a - from).Magnitude() < 1e-5f) << "line " << line;
+            EXPECT_TRUE((p.b - (from + view._normals[line].Normalized() * 0.2f)).Magnitude() < 1e-5f)
+                << "line " << line;
+            ++line;
+        }
+    }
 }
 
 namespace {
