@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -55,6 +56,8 @@ struct TileInput {
     int tx = 0;
     int tz = 0;
     std::uint64_t version = 0;
+    // ContentOf the cells and obstacles below.
+    std::uint64_t content = 0;
     int3 origin;  // first cell of the snapshot
     int3 size;    // cells in the snapshot
     std::vector<std::uint8_t> solid;
@@ -72,9 +75,56 @@ struct TileResult {
     int tx = 0;
     int tz = 0;
     std::uint64_t version = 0;
+    std::uint64_t content = 0;
     unsigned char* data = nullptr;  // dtAlloc'd; nullptr for a tile with no walkable surface
     int size = 0;
 };
+
+// Whether the tile's own columns hold no solid cell: then it has no surface, whatever its border holds
+// (a tile next to the streamed area, or whose chunk has gone).
+bool OwnColumnsEmpty(const TileInput& in, const NavSettings& s) {
+    const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
+    const int ownZ = s.worldMin.z + in.tz * s.tileSize - in.origin.z;
+    for (int y = 0; y < in.size.y; ++y)
+        for (int z = ownZ; z < ownZ + s.tileSize; ++z) {
+            const auto row =
+                in.solid.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * in.size.z + z) * in.size.x);
+            if (std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize)
+                return false;
+        }
+    return true;
+}
+
+// A 64-bit digest of everything a tile's build reads besides the settings: equal digests build equal
+// tiles, so a tile marked again whose cells and obstacles came back the same is not built again.
+std::uint64_t ContentOf(const TileInput& in) {
+    constexpr std::uint64_t Prime = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0x243F6A8885A308D3ull;
+    const auto mix = [&](std::uint64_t word) {
+        h ^= word;
+        h *= Prime;
+        h ^= h >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= in.solid.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in.solid.data() + i, 8);
+        mix(word);
+    }
+    for (; i < in.solid.size(); ++i) mix(in.solid[i] | 0x100u);
+    for (const NavObstacle& o : in.obstacles) {
+        const float values[6] = {o.center.x, o.center.y, o.center.z, o.size.x, o.size.y, o.size.z};
+        for (const float v : values) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            mix(bits | 0x1'0000'0000ull);
+        }
+    }
+    mix(in.obstacles.size());
+    h ^= h >> 32;
+    h *= Prime;
+    return h ^ (h >> 29);
+}
 
 // Recast's objects freed on every exit.
 template <class T, void (*Free)(T*)>
@@ -87,7 +137,7 @@ struct Owned {
 };
 
 TileResult BuildTile(const TileInput& in, const NavSettings& s) {
-    TileResult out{in.tx, in.tz, in.version, nullptr, 0};
+    TileResult out{in.tx, in.tz, in.version, in.content, nullptr, 0};
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -116,18 +166,9 @@ TileResult BuildTile(const TileInput& in, const NavSettings& s) {
     cfg.bmax[1] = static_cast<float>(s.worldMax.y) + s.agentHeight;
     cfg.bmax[2] = tileMinZ + s.tileSize + cfg.borderSize * cfg.cs;
 
-    // The polygons cover the tile's own columns only: with no solid cell there, the tile is empty
-    // whatever its border holds (a tile next to the streamed area, or whose chunk has gone).
-    const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
-    const int ownZ = s.worldMin.z + in.tz * s.tileSize - in.origin.z;
+    // The polygons cover the tile's own columns only.
+    if (OwnColumnsEmpty(in, s)) return out;
     const int layers = s.worldMax.y - s.worldMin.y;
-    bool any = false;
-    for (int y = 0; y < layers && !any; ++y)
-        for (int z = ownZ; z < ownZ + s.tileSize && !any; ++z) {
-            const auto row = in.solid.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * in.size.z + z) * in.size.x);
-            any = std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize;
-        }
-    if (!any) return out;
     Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
     if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         throw std::runtime_error("Navigation: out of memory for a tile's height field");
@@ -268,6 +309,10 @@ struct NavMesh::Impl {
     // on one counter, so a tile marked again after its entry went never matches an older result.
     std::unordered_map<std::int64_t, Tile> tiles;
     std::uint64_t versions = 0;
+    // What the tiles that stand in the mesh were built from (tiles with a solid cell in their own
+    // columns only, so the entries follow what is alive): a chunk's neighbours are marked with it,
+    // and most of them read the same cells as before.
+    std::unordered_map<std::int64_t, std::uint64_t> built;
     std::vector<std::int64_t> dirty;
     static std::int64_t Key(int tx, int tz) {
         return (static_cast<std::int64_t>(tz) << 32) | static_cast<std::uint32_t>(tx);
@@ -373,6 +418,7 @@ struct NavMesh::Impl {
                 continue;
             in.obstacles.push_back(*o);
         }
+        in.content = ContentOf(in);
         return in;
     }
 
@@ -388,8 +434,13 @@ struct NavMesh::Impl {
         found->second.building = false;
         Settle(key);
         if (const dtTileRef old = mesh->getTileRefAt(r.tx, r.tz, 0)) mesh->removeTile(old, nullptr, nullptr);
+        if (r.content == 0)
+            built.erase(key);
+        else
+            built[key] = r.content;
         if (r.data && dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(r.data);
+            built.erase(key);
             Log::Error("Navigation: a built tile could not be added");
         }
         r.data = nullptr;
@@ -445,17 +496,40 @@ struct NavMesh::Impl {
             static_cast<int>(dirty.size()) > settings.tilesPerUpdate)
             OrderByFocus();
         std::vector<std::int64_t> later;
-        int taken = 0;
+        int taken = 0, read = 0;
         for (const std::int64_t index : dirty) {
             Tile& t = tiles[index];
-            const bool spent = !inline_ && settings.tilesPerUpdate > 0 && taken >= settings.tilesPerUpdate;
+            // Tiles found unchanged cost their cells' reading only, so a few more of them are read.
+            const bool spent = !inline_ && settings.tilesPerUpdate > 0 &&
+                               (taken >= settings.tilesPerUpdate || read >= 4 * settings.tilesPerUpdate);
             if (t.building || spent) {  // one build per tile at a time; it stays dirty
                 later.push_back(index);
                 continue;
             }
-            ++taken;
+            ++read;
             t.dirty = false;
             TileInput in = Snapshot(index, t);
+            const bool empty = OwnColumnsEmpty(in, settings);
+            const auto before = built.find(index);
+            const bool stands = mesh->getTileAt(in.tx, in.tz, 0) != nullptr;
+            // Cells and obstacles as they were built: the tile stands as it is. An empty tile that
+            // stays empty needs nothing either.
+            if (empty ? !stands && before == built.end() : before != built.end() && before->second == in.content) {
+                Settle(index);
+                continue;
+            }
+            if (empty && !inline_ && workers != nullptr) {
+                // Nothing to build: its going is taken in with the workers' results, as if built.
+                t.building = true;
+                ++inFlight;
+                std::lock_guard lock(outbox->mutex);
+                outbox->done.push_back({in.tx, in.tz, in.version, 0, nullptr, 0});
+                continue;
+            }
+            if (empty)
+                in.content = 0;  // no entry: nothing to compare the next time
+            else
+                ++taken;
             if (inline_ || workers == nullptr) {
                 try {
                     TileResult r = BuildTile(in, settings);
