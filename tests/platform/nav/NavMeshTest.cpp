@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -309,8 +310,8 @@ TEST(NavMeshWorkers, InLockstepTheTilesOfOneUpdateAreInAtTheNext) {
 }
 
 // Marking is cheap to overdo (a chunk marks its neighbours' tiles too): a tile whose cells and obstacles
-// read as they were built stands as it is, one whose reading changed anywhere is built again, and the
-// walkable area is right either way.
+// read as they were built stands as it is, one that reads as a tile built a while ago comes back without
+// a build, one whose reading changed anywhere is built again, and the walkable area is right each time.
 TEST(NavMeshWorkers, OnlyTilesWhoseCellsOrObstaclesChangedAreBuiltAgain) {
     Village village;
     WorkerPool workers(2, "nav");
@@ -342,14 +343,21 @@ TEST(NavMeshWorkers, OnlyTilesWhoseCellsOrObstaclesChangedAreBuiltAgain) {
     settle();
     EXPECT_FALSE(gapOpen());
 
-    // Opened again: the cells are as first built, but the mesh holds the closed gap, so it is rebuilt.
+    // Opened again: the cells read as when first built, and those tiles were kept, so they come back
+    // at the next Update with both workers held up elsewhere.
+    std::atomic<bool> release = false;
+    for (int i = 0; i < 2; ++i)
+        workers.Submit([&](std::stop_token) {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
     for (int z = 20; z < 24; ++z)
         for (int y = 1; y <= 3; ++y) village.cells.erase({12, y, z});
     mesh.Rebuild({12, 1, 20}, {12, 3, 23});
     mesh.Update();
-    EXPECT_GT(mesh.PendingTiles(), 0);
-    settle();
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), 0);
     EXPECT_TRUE(gapOpen());
+    release = true;
 
     // An obstacle is part of what a tile reads: added, moved and removed, each time rebuilt.
     const auto id = mesh.AddObstacle({{12.5f, 1.5f, 21.5f}, {3.0f, 3.0f, 6.0f}, true});
