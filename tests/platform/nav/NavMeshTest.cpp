@@ -41,6 +41,14 @@ NavSettings SmallWorld() {
     return s;
 }
 
+// Updates until the workers have handed every tile in (or two seconds have gone).
+void Settle(NavMesh& mesh) {
+    for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mesh.Update();
+    }
+}
+
 float Length(const NavMeshPath& path) {
     float length = 0.0f;
     for (size_t i = 1; i < path.corners.size(); ++i) length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
@@ -266,10 +274,7 @@ TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     mesh.RebuildAll();
     mesh.Update();
     EXPECT_GT(mesh.PendingTiles(), 0);
-    for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        mesh.Update();
-    }
+    Settle(mesh);
     EXPECT_EQ(mesh.PendingTiles(), 0);
     EXPECT_GT(mesh.TileCount(), 0);
     NavMeshHit hit;
@@ -318,12 +323,6 @@ TEST(NavMeshWorkers, OnlyTilesWhoseCellsOrObstaclesChangedAreBuiltAgain) {
     NavMesh mesh(village, SmallWorld(), &workers);
     mesh.RebuildAll();
     mesh.BuildNow();
-    const auto settle = [&] {
-        for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            mesh.Update();
-        }
-    };
     const auto gapOpen = [&] {
         NavMeshPath path;
         mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
@@ -340,7 +339,7 @@ TEST(NavMeshWorkers, OnlyTilesWhoseCellsOrObstaclesChangedAreBuiltAgain) {
     mesh.RebuildAll();
     mesh.Update();
     EXPECT_GT(mesh.PendingTiles(), 0);
-    settle();
+    Settle(mesh);
     EXPECT_FALSE(gapOpen());
 
     // Opened again: the cells read as when first built, and those tiles were kept, so they come back
@@ -363,17 +362,17 @@ TEST(NavMeshWorkers, OnlyTilesWhoseCellsOrObstaclesChangedAreBuiltAgain) {
     const auto id = mesh.AddObstacle({{12.5f, 1.5f, 21.5f}, {3.0f, 3.0f, 6.0f}, true});
     mesh.Update();
     EXPECT_GT(mesh.PendingTiles(), 0);
-    settle();
+    Settle(mesh);
     EXPECT_FALSE(gapOpen());
     mesh.SetObstacle(id, {{12.5f, 1.5f, 10.5f}, {3.0f, 3.0f, 6.0f}, true});
     mesh.Update();
     EXPECT_GT(mesh.PendingTiles(), 0);
-    settle();
+    Settle(mesh);
     EXPECT_TRUE(gapOpen());
     mesh.RemoveObstacle(id);
     mesh.Update();
     EXPECT_GT(mesh.PendingTiles(), 0);
-    settle();
+    Settle(mesh);
     EXPECT_TRUE(gapOpen());
     workers.Stop();
 }
@@ -445,10 +444,7 @@ TEST(NavMeshStreaming, TheWalkableAreaFollowsAFloorAcrossWideBounds) {
         NavMesh mesh(floor, s, threaded ? &workers : nullptr);
         const auto settle = [&] {
             if (!threaded) return mesh.BuildNow();
-            for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
-                mesh.Update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            Settle(mesh);
         };
         for (floor.x0 = 0; floor.x0 <= 1024; floor.x0 += 16) {
             mesh.Rebuild({floor.x0 - 16, 0, 0}, {floor.x0 - 1, 0, 31});  // where the floor was
