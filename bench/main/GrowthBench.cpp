@@ -9,13 +9,16 @@
 // meshing and walkable-area workers when their results are taken in lockstep; CPU: the main thread);
 // every run walks the same number of frames at the same speed. Compare the two sizes within one run
 // (other work on the machine moves both); the allocator's figures also carry what earlier runs of
-// the process left, so the sizes compare best at the same lockstep setting.
+// the process left, so the sizes compare best at the same lockstep setting. BM_GrowthRatio plays the
+// two sizes in alternating rounds and prints the large level's frame over the small one's.
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -261,5 +264,79 @@ BENCHMARK(BM_GrowthFrame)
     ->Iterations(13000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The two levels side by side: each iteration is a round that plays the same stretch of walk on a new
+// game of each level (which goes first alternates), and the row gives the median round of each and
+// their ratio, large / small. The mean frame of a round carries the frames that take in a chunk row.
+// A round times the walk's second 20 s: in the first the walkable area meets the level's kinds of
+// tile for the first time (after that the large level's tiles are mostly ones it has built before).
+// range(0) 0: free-running play, the workers' results taken as they come; a window's frame leaves
+// them the rest of its 16 ms, here a short sleep after each frame stands for it (not timed).
+// 1: lockstep, as a headless replay, frames back to back with the waits for late workers. The row's
+// own time is a whole round's, the games' starts included; the counters are what it is for.
+void BM_GrowthRatio(benchmark::State& state) {
+    const bool lockstep = state.range(0) != 0;
+    constexpr int WarmUp = 1200;
+    constexpr int Frames = 1200;  // 20 s of play: five chunk rows taken in on the large level
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> small, large, smallCpu, largeCpu;
+    double smallWalk = 1e9, largeWalk = 1e9;
+    int round = 0;
+    try {
+        for (auto _ : state) {
+            for (const int side : {0, 1}) {
+                const int chunks = (side + round) % 2 == 0 ? 6 : 60;
+                Run run(chunks, chunks <= 6 ? 900 : 0);
+                Platform::SetWorkerLockstep(lockstep);
+                for (int f = 0; f < WarmUp; ++f) {
+                    run.Frame();
+                    if (!lockstep) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                float lastX = run.CameraX();
+                double walked = 0.0, real = 0.0;
+                const double cpu0 = ThreadSeconds();
+                for (int f = 0; f < Frames; ++f) {
+                    const auto t0 = Clock::now();
+                    run.Frame();
+                    real += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                    walked += std::fabs(run.CameraX() - lastX);
+                    lastX = run.CameraX();
+                    if (!lockstep) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                const double cpu = (ThreadSeconds() - cpu0) * 1000.0 / Frames;
+                (chunks == 6 ? small : large).push_back(real / Frames);
+                (chunks == 6 ? smallCpu : largeCpu).push_back(cpu);
+                double& walk = chunks == 6 ? smallWalk : largeWalk;
+                walk = std::min(walk, walked);
+            }
+            ++round;
+        }
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+    const double s = Median(small), l = Median(large);
+    state.counters["small_ms"] = s;
+    state.counters["large_ms"] = l;
+    state.counters["ratio"] = s > 0.0 ? l / s : 0.0;
+    // The same of the main thread's processor time, which other work on the machine moves less.
+    state.counters["cpu_ratio"] = Median(smallCpu) > 0.0 ? Median(largeCpu) / Median(smallCpu) : 0.0;
+    // The shortest walk of a round, in cells: a player held up by late tiles would make the large
+    // level's frame look cheap.
+    state.counters["walk_small"] = smallWalk;
+    state.counters["walk_large"] = largeWalk;
+}
+BENCHMARK(BM_GrowthRatio)->ArgName("lockstep")->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

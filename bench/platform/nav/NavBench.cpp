@@ -15,8 +15,11 @@ using namespace Platform;
 // A 48 x 48 floor with a comb of walls: paths must wind.
 struct Comb final : Physics::ITerrain {
     static constexpr int Size = 48;
+    // A post at (22, 1, 20) while set, so a tile marked again really changed.
+    bool post = false;
     bool IsSolid(int3 c) const override {
         if (c.x < 0 || c.z < 0 || c.x >= Size || c.z >= Size) return false;
+        if (post && c.x == 22 && c.y == 1 && c.z == 20) return true;
         if (c.y == 0) return true;
         return c.y > 0 && c.y <= 3 && c.x % 8 == 4 && (c.x % 16 == 4 ? c.z < Size - 4 : c.z >= 4);
     }
@@ -33,12 +36,27 @@ void BM_BuildOneTile(benchmark::State& state) {
     Comb comb;
     Nav::NavMesh mesh(comb, Settings());
     for (auto _ : state) {
+        comb.post = !comb.post;
         mesh.Rebuild({20, 0, 20}, {20, 0, 20});  // one cell well inside a tile: that tile only
         mesh.BuildNow();
     }
     state.SetLabel("one 16 x 16 tile");
 }
 BENCHMARK(BM_BuildOneTile)->Unit(benchmark::kMillisecond);
+
+// The same tile marked again with nothing changed: its cells are read and found as built.
+void BM_MarkUnchangedTile(benchmark::State& state) {
+    Comb comb;
+    Nav::NavMesh mesh(comb, Settings());
+    mesh.RebuildAll();
+    mesh.BuildNow();
+    for (auto _ : state) {
+        mesh.Rebuild({20, 0, 20}, {20, 0, 20});
+        mesh.BuildNow();
+    }
+    state.SetLabel("one 16 x 16 tile, unchanged");
+}
+BENCHMARK(BM_MarkUnchangedTile)->Unit(benchmark::kMicrosecond);
 
 void BM_PathQuery(benchmark::State& state) {
     Comb comb;

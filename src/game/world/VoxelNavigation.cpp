@@ -94,16 +94,18 @@ public:
     static constexpr int ChunkSize = Ecs::Game::VoxelFeature::CellSize;
     // Cells from the origin the walkable area reaches along x and z (a thousand chunks each way).
     static constexpr int WorldReach = 1024 * ChunkSize;
+    // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
+    static constexpr int TilesPerUpdate = 6;
 
     VoxelNavigation(std::shared_ptr<ITime> time, std::shared_ptr<Ecs::Game::VoxelFeature> chunks)
         : _time(std::move(time)), _chunks(std::move(chunks)) {}
     ~VoxelNavigation() override { Dispose(); }
 
     void Initialize() override {
-        // A chunk row streaming in makes about three tiles per chunk to build, 1-2 ms each: four
-        // builders have the row walkable within a few frames, and in lockstep leave the frame little
-        // of it to build itself.
-        _workers = std::make_unique<Platform::WorkerPool>(4, "Navigation");
+        // A chunk row streaming in makes a few dozen tiles to build, 1-2 ms each, taken a few at an
+        // Update. In lockstep the next frame waits for them, building one itself: one builder fewer
+        // than an Update takes has them all in within one build's time, where fewer would make it two.
+        _workers = std::make_unique<Platform::WorkerPool>(TilesPerUpdate - 1, "Navigation");
         // The level lies in one chunk's height from y = 0 up; the mesh leaves the agent's height of
         // room above its top cells.
         Platform::Nav::NavSettings settings;
@@ -115,8 +117,7 @@ public:
         settings.worldMin.x = settings.worldMin.z = -WorldReach;
         settings.worldMax.x = settings.worldMax.z = WorldReach;
         settings.maxTiles = 1024;
-        // A chunk row streaming in marks tens of tiles; their cells are read over a few frames.
-        settings.tilesPerUpdate = 6;
+        settings.tilesPerUpdate = TilesPerUpdate;
         _mesh = std::make_unique<Platform::Nav::NavMesh>(_terrain, settings, _workers.get());
     }
     void Tick() override {

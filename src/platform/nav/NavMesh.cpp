@@ -5,12 +5,15 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -55,6 +58,8 @@ struct TileInput {
     int tx = 0;
     int tz = 0;
     std::uint64_t version = 0;
+    // ContentOf the cells and obstacles below.
+    std::uint64_t content = 0;
     int3 origin;  // first cell of the snapshot
     int3 size;    // cells in the snapshot
     std::vector<std::uint8_t> solid;
@@ -72,9 +77,88 @@ struct TileResult {
     int tx = 0;
     int tz = 0;
     std::uint64_t version = 0;
+    std::uint64_t content = 0;
     unsigned char* data = nullptr;  // dtAlloc'd; nullptr for a tile with no walkable surface
     int size = 0;
+    bool open = false;  // built without obstacles
 };
+
+// Whether the tile's own columns hold no solid cell: then it has no surface, whatever its border holds
+// (a tile next to the streamed area, or whose chunk has gone).
+bool OwnColumnsEmpty(const TileInput& in, const NavSettings& s) {
+    const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
+    const int ownZ = s.worldMin.z + in.tz * s.tileSize - in.origin.z;
+    for (int y = 0; y < in.size.y; ++y)
+        for (int z = ownZ; z < ownZ + s.tileSize; ++z) {
+            const auto row =
+                in.solid.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * in.size.z + z) * in.size.x);
+            if (std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize)
+                return false;
+        }
+    return true;
+}
+
+// A 64-bit digest of everything a tile's build reads besides the settings: equal digests build equal
+// tiles, so a tile marked again whose cells and obstacles came back the same is not built again.
+std::uint64_t ContentOf(const TileInput& in) {
+    constexpr std::uint64_t Prime = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0x243F6A8885A308D3ull;
+    const auto mix = [&](std::uint64_t word) {
+        h ^= word;
+        h *= Prime;
+        h ^= h >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= in.solid.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in.solid.data() + i, 8);
+        mix(word);
+    }
+    for (; i < in.solid.size(); ++i) mix(in.solid[i] | 0x100u);
+    for (const NavObstacle& o : in.obstacles) {
+        const float values[6] = {o.center.x, o.center.y, o.center.z, o.size.x, o.size.y, o.size.z};
+        for (const float v : values) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            mix(bits | 0x1'0000'0000ull);
+        }
+    }
+    mix(in.obstacles.size());
+    h ^= h >> 32;
+    h *= Prime;
+    return h ^ (h >> 29);
+}
+
+// Moves a built tile's data to tile (tx, tz), `dx` and `dz` cells from where it was built: its header
+// and vertices move, the rest (polygons, links to come, the bounding tree quantized against the tile's
+// own corner) does not depend on where the tile stands. False for data it cannot move.
+bool MoveTileData(unsigned char* data, int size, int tx, int tz, float dx, float dz) {
+    if (size < static_cast<int>(sizeof(dtMeshHeader))) return false;
+    auto* header = reinterpret_cast<dtMeshHeader*>(data);
+    if (header->magic != DT_NAVMESH_MAGIC || header->version != DT_NAVMESH_VERSION || header->offMeshConCount != 0)
+        return false;
+    const int headerSize = dtAlign4(sizeof(dtMeshHeader));
+    const int vertsSize = dtAlign4(static_cast<int>(sizeof(float)) * 3 * header->vertCount);
+    const int polysSize = dtAlign4(static_cast<int>(sizeof(dtPoly)) * header->polyCount);
+    const int linksSize = dtAlign4(static_cast<int>(sizeof(dtLink)) * header->maxLinkCount);
+    const int detailMeshesSize = dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * header->detailMeshCount);
+    const int detailVertsSize = dtAlign4(static_cast<int>(sizeof(float)) * 3 * header->detailVertCount);
+    const int detailStart = headerSize + vertsSize + polysSize + linksSize + detailMeshesSize;
+    if (detailStart + detailVertsSize > size) return false;
+    const auto move = [&](float* v, int count) {
+        for (int i = 0; i < count; ++i) {
+            v[i * 3] += dx;
+            v[i * 3 + 2] += dz;
+        }
+    };
+    header->x = tx;
+    header->y = tz;
+    move(header->bmin, 1);
+    move(header->bmax, 1);
+    move(reinterpret_cast<float*>(data + headerSize), header->vertCount);
+    move(reinterpret_cast<float*>(data + detailStart), header->detailVertCount);
+    return true;
+}
 
 // Recast's objects freed on every exit.
 template <class T, void (*Free)(T*)>
@@ -87,7 +171,7 @@ struct Owned {
 };
 
 TileResult BuildTile(const TileInput& in, const NavSettings& s) {
-    TileResult out{in.tx, in.tz, in.version, nullptr, 0};
+    TileResult out{in.tx, in.tz, in.version, in.content, nullptr, 0, in.obstacles.empty()};
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -116,18 +200,9 @@ TileResult BuildTile(const TileInput& in, const NavSettings& s) {
     cfg.bmax[1] = static_cast<float>(s.worldMax.y) + s.agentHeight;
     cfg.bmax[2] = tileMinZ + s.tileSize + cfg.borderSize * cfg.cs;
 
-    // The polygons cover the tile's own columns only: with no solid cell there, the tile is empty
-    // whatever its border holds (a tile next to the streamed area, or whose chunk has gone).
-    const int ownX = s.worldMin.x + in.tx * s.tileSize - in.origin.x;
-    const int ownZ = s.worldMin.z + in.tz * s.tileSize - in.origin.z;
+    // The polygons cover the tile's own columns only.
+    if (OwnColumnsEmpty(in, s)) return out;
     const int layers = s.worldMax.y - s.worldMin.y;
-    bool any = false;
-    for (int y = 0; y < layers && !any; ++y)
-        for (int z = ownZ; z < ownZ + s.tileSize && !any; ++z) {
-            const auto row = in.solid.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * in.size.z + z) * in.size.x);
-            any = std::find(row + ownX, row + ownX + s.tileSize, std::uint8_t{1}) != row + ownX + s.tileSize;
-        }
-    if (!any) return out;
     Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
     if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         throw std::runtime_error("Navigation: out of memory for a tile's height field");
@@ -268,6 +343,55 @@ struct NavMesh::Impl {
     // on one counter, so a tile marked again after its entry went never matches an older result.
     std::unordered_map<std::int64_t, Tile> tiles;
     std::uint64_t versions = 0;
+    // What the tiles that stand in the mesh were built from (tiles with a solid cell in their own
+    // columns only, so the entries follow what is alive): a chunk's neighbours are marked with it,
+    // and most of them read the same cells as before.
+    std::unordered_map<std::int64_t, std::uint64_t> built;
+    // The last tiles built, by tile and digest: a player walking to and fro streams the same chunk
+    // rows in and out, and their tiles read as they did a while ago. Replaced oldest first.
+    struct Kept {
+        std::int64_t key = 0;
+        std::uint64_t content = 0;        // 0: a free slot
+        std::vector<unsigned char> data;  // empty for a tile that had no walkable surface
+    };
+    static constexpr size_t KeptTiles = 64;
+    std::vector<Kept> kept = std::vector<Kept>(KeptTiles);
+    size_t nextKept = 0;
+    // Before the mesh takes the data in (it writes its links into it).
+    void Keep(std::int64_t key, const TileResult& r) {
+        for (const Kept& k : kept)
+            if (k.content == r.content && (k.key == key || r.open)) return;
+        Kept& k = kept[nextKept];
+        nextKept = (nextKept + 1) % kept.size();
+        k.key = key;
+        k.content = r.content;
+        k.data.assign(r.data, r.data + (r.data ? r.size : 0));
+    }
+    // A copy of a kept tile's mesh as a finished result, or nothing when none is kept. Without
+    // obstacles the cells alone, read from the tile's own corner, make the mesh: a tile of another
+    // place that read the same (flat ground is much alike) serves, moved here.
+    std::optional<TileResult> FromKept(const TileInput& in, std::int64_t key) const {
+        const Kept* found = nullptr;
+        for (const Kept& k : kept)
+            if (k.content == in.content && (k.key == key || (found == nullptr && in.obstacles.empty()))) {
+                found = &k;
+                if (k.key == key) break;
+            }
+        if (found == nullptr) return std::nullopt;
+        TileResult r{in.tx, in.tz, in.version, in.content, nullptr, 0, in.obstacles.empty()};
+        if (found->data.empty()) return r;
+        r.data = static_cast<unsigned char*>(dtAlloc(found->data.size(), DT_ALLOC_PERM));
+        if (r.data == nullptr) return std::nullopt;
+        std::memcpy(r.data, found->data.data(), found->data.size());
+        r.size = static_cast<int>(found->data.size());
+        if (found->key != key && !MoveTileData(r.data, r.size, in.tx, in.tz,
+                                               static_cast<float>((in.tx - KeyX(found->key)) * settings.tileSize),
+                                               static_cast<float>((in.tz - KeyZ(found->key)) * settings.tileSize))) {
+            dtFree(r.data);
+            return std::nullopt;
+        }
+        return r;
+    }
     std::vector<std::int64_t> dirty;
     static std::int64_t Key(int tx, int tz) {
         return (static_cast<std::int64_t>(tz) << 32) | static_cast<std::uint32_t>(tx);
@@ -297,8 +421,8 @@ struct NavMesh::Impl {
         tilesX = (s.worldMax.x - s.worldMin.x + s.tileSize - 1) / s.tileSize;
         tilesZ = (s.worldMax.z - s.worldMin.z + s.tileSize - 1) / s.tileSize;
         const std::int64_t boundsTiles = static_cast<std::int64_t>(tilesX) * tilesZ;
-        const int maxTiles =
-            NextPowerOfTwo(s.maxTiles > 0 ? s.maxTiles : static_cast<int>(std::min<std::int64_t>(boundsTiles, 1 << 15)));
+        const int maxTiles = NextPowerOfTwo(
+            s.maxTiles > 0 ? s.maxTiles : static_cast<int>(std::min<std::int64_t>(boundsTiles, 1 << 15)));
         if (Log2(maxTiles) > 14) throw std::invalid_argument("Navigation: too many tiles for the world bounds");
         dtNavMeshParams params{};
         params.orig[0] = static_cast<float>(s.worldMin.x);
@@ -373,6 +497,7 @@ struct NavMesh::Impl {
                 continue;
             in.obstacles.push_back(*o);
         }
+        in.content = ContentOf(in);
         return in;
     }
 
@@ -388,8 +513,15 @@ struct NavMesh::Impl {
         found->second.building = false;
         Settle(key);
         if (const dtTileRef old = mesh->getTileRefAt(r.tx, r.tz, 0)) mesh->removeTile(old, nullptr, nullptr);
+        if (r.content == 0) {
+            built.erase(key);
+        } else {
+            built[key] = r.content;
+            Keep(key, r);
+        }
         if (r.data && dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(r.data);
+            built.erase(key);
             Log::Error("Navigation: a built tile could not be added");
         }
         r.data = nullptr;
@@ -401,8 +533,7 @@ struct NavMesh::Impl {
         const bool lockstep = WorkerLockstep();
         // Rather than wait idle for them, this thread builds the tiles no worker has started.
         if (lockstep && workers != nullptr && inFlight > 0)
-            while (workers->RunOne()) {
-            }
+            while (workers->RunOne()) {}
         {
             std::unique_lock lock(outbox->mutex);
             // In lockstep every tile scheduled at the last Update comes in now, whatever the workers'
@@ -416,8 +547,9 @@ struct NavMesh::Impl {
         }
         inFlight -= static_cast<int>(done.size() + failed.size());
         if (lockstep) {
-            std::sort(done.begin(), done.end(),
-                      [](const TileResult& a, const TileResult& b) { return std::tie(a.tz, a.tx) < std::tie(b.tz, b.tx); });
+            std::sort(done.begin(), done.end(), [](const TileResult& a, const TileResult& b) {
+                return std::tie(a.tz, a.tx) < std::tie(b.tz, b.tx);
+            });
             std::sort(failed.begin(), failed.end());
         }
         for (auto& r : done) Apply(r);
@@ -445,17 +577,47 @@ struct NavMesh::Impl {
             static_cast<int>(dirty.size()) > settings.tilesPerUpdate)
             OrderByFocus();
         std::vector<std::int64_t> later;
-        int taken = 0;
+        int taken = 0, read = 0;
         for (const std::int64_t index : dirty) {
             Tile& t = tiles[index];
-            const bool spent = !inline_ && settings.tilesPerUpdate > 0 && taken >= settings.tilesPerUpdate;
+            // Tiles found unchanged cost their cells' reading only, so a few more of them are read.
+            const bool spent = !inline_ && settings.tilesPerUpdate > 0 &&
+                               (taken >= settings.tilesPerUpdate || read >= 4 * settings.tilesPerUpdate);
             if (t.building || spent) {  // one build per tile at a time; it stays dirty
                 later.push_back(index);
                 continue;
             }
-            ++taken;
+            ++read;
             t.dirty = false;
             TileInput in = Snapshot(index, t);
+            const bool empty = OwnColumnsEmpty(in, settings);
+            const auto before = built.find(index);
+            const bool stands = mesh->getTileAt(in.tx, in.tz, 0) != nullptr;
+            // Cells and obstacles as they were built: the tile stands as it is. An empty tile that
+            // stays empty needs nothing either.
+            if (empty ? !stands && before == built.end() : before != built.end() && before->second == in.content) {
+                Settle(index);
+                continue;
+            }
+            // Nothing to build (an emptied tile, or one read as a kept tile was): taken in as if built.
+            std::optional<TileResult> ready;
+            if (empty)
+                ready = TileResult{in.tx, in.tz, in.version, 0, nullptr, 0};
+            else
+                ready = FromKept(in, index);
+            if (ready && (inline_ || workers == nullptr)) {
+                Apply(*ready);
+                Settle(index);
+                continue;
+            }
+            if (ready) {
+                t.building = true;
+                ++inFlight;
+                std::lock_guard lock(outbox->mutex);
+                outbox->done.push_back(*ready);
+                continue;
+            }
+            ++taken;
             if (inline_ || workers == nullptr) {
                 try {
                     TileResult r = BuildTile(in, settings);

@@ -10,7 +10,12 @@
 // in at the next, in tile order, waiting for the workers there (and building the tiles no worker has
 // started itself): the walkable area is then the same at every frame of a run whatever the machine's
 // load. Only tiles with work pending are kept track of, so wide bounds cost nothing until their tiles
-// are built, and a tile with no solid cell in its own columns is taken in empty without a build.
+// are built, and a tile with no solid cell in its own columns is taken in empty without a build. A tile
+// marked again whose cells and obstacles read as when its standing mesh was built (a digest of them is
+// kept per standing tile) is not built again: marking generously costs a read of the cells only. The
+// last tiles built are kept too: one that reads as a kept tile did (walking to and fro streams the same
+// rows in and out), or without obstacles as a kept tile of another place did (flat ground is much
+// alike), takes a copy of it, moved into place, at the next Update instead of a build.
 //
 // Queries and agents are main-thread only and read the tiles that are in: a tile still being built
 // answers with its previous mesh (or none). Costs (docs/engine.md): one 16 x 16 tile builds in about a

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -38,6 +39,14 @@ NavSettings SmallWorld() {
     s.worldMin = {-8, -2, -8};
     s.worldMax = {40, 8, 40};
     return s;
+}
+
+// Updates until the workers have handed every tile in (or two seconds have gone).
+void Settle(NavMesh& mesh) {
+    for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mesh.Update();
+    }
 }
 
 float Length(const NavMeshPath& path) {
@@ -265,15 +274,17 @@ TEST(NavMeshWorkers, TilesBuildOffTheMainThread) {
     mesh.RebuildAll();
     mesh.Update();
     EXPECT_GT(mesh.PendingTiles(), 0);
-    for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        mesh.Update();
-    }
+    Settle(mesh);
     EXPECT_EQ(mesh.PendingTiles(), 0);
     EXPECT_GT(mesh.TileCount(), 0);
     NavMeshHit hit;
     EXPECT_TRUE(mesh.SamplePosition({5.5f, 1.5f, 5.5f}, hit, 2.0f));
 }
+
+// Ground under every tile of SmallWorld's bounds, so every tile marked is built.
+struct Meadow final : Physics::ITerrain {
+    bool IsSolid(int3 c) const override { return c.y == 0 && c.x >= -8 && c.x < 40 && c.z >= -8 && c.z < 40; }
+};
 
 // In lockstep the tiles one Update hands to the workers are all in at the next, however slow they are.
 TEST(NavMeshWorkers, InLockstepTheTilesOfOneUpdateAreInAtTheNext) {
@@ -281,7 +292,7 @@ TEST(NavMeshWorkers, InLockstepTheTilesOfOneUpdateAreInAtTheNext) {
         Lockstep() { SetWorkerLockstep(true); }
         ~Lockstep() { SetWorkerLockstep(false); }
     } lockstep;
-    Village village;
+    Meadow village;
     WorkerPool workers(1, "nav");
     NavSettings settings = SmallWorld();
     settings.tilesPerUpdate = 3;
@@ -300,7 +311,70 @@ TEST(NavMeshWorkers, InLockstepTheTilesOfOneUpdateAreInAtTheNext) {
     mesh.Update();
     EXPECT_EQ(mesh.PendingTiles(), 0);
     NavMeshHit hit;
-    EXPECT_TRUE(mesh.SamplePosition({32.5f, 1.5f, 2.5f}, hit, 1.0f));
+    EXPECT_TRUE(mesh.SamplePosition({32.5f, 1.5f, 34.5f}, hit, 1.0f));
+}
+
+// Marking is cheap to overdo (a chunk marks its neighbours' tiles too): a tile whose cells and obstacles
+// read as they were built stands as it is, one that reads as a tile built a while ago comes back without
+// a build, one whose reading changed anywhere is built again, and the walkable area is right each time.
+TEST(NavMeshWorkers, OnlyTilesWhoseCellsOrObstaclesChangedAreBuiltAgain) {
+    Village village;
+    WorkerPool workers(2, "nav");
+    NavMesh mesh(village, SmallWorld(), &workers);
+    mesh.RebuildAll();
+    mesh.BuildNow();
+    const auto gapOpen = [&] {
+        NavMeshPath path;
+        mesh.CalculatePath({6.5f, 1, 4.5f}, {18.5f, 1, 4.5f}, path);
+        return path.status == NavMeshPathStatus::PathComplete;
+    };
+    // Nothing changed (the empty tiles of the bounds included): no build is handed out.
+    mesh.RebuildAll();
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), 0);
+
+    // The gap closed by cells: rebuilt, and the far side is cut off.
+    for (int z = 20; z < 24; ++z)
+        for (int y = 1; y <= 3; ++y) village.cells.insert({12, y, z});
+    mesh.RebuildAll();
+    mesh.Update();
+    EXPECT_GT(mesh.PendingTiles(), 0);
+    Settle(mesh);
+    EXPECT_FALSE(gapOpen());
+
+    // Opened again: the cells read as when first built, and those tiles were kept, so they come back
+    // at the next Update with both workers held up elsewhere.
+    std::atomic<bool> release = false;
+    for (int i = 0; i < 2; ++i)
+        workers.Submit([&](std::stop_token) {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    for (int z = 20; z < 24; ++z)
+        for (int y = 1; y <= 3; ++y) village.cells.erase({12, y, z});
+    mesh.Rebuild({12, 1, 20}, {12, 3, 23});
+    mesh.Update();
+    mesh.Update();
+    EXPECT_EQ(mesh.PendingTiles(), 0);
+    EXPECT_TRUE(gapOpen());
+    release = true;
+
+    // An obstacle is part of what a tile reads: added, moved and removed, each time rebuilt.
+    const auto id = mesh.AddObstacle({{12.5f, 1.5f, 21.5f}, {3.0f, 3.0f, 6.0f}, true});
+    mesh.Update();
+    EXPECT_GT(mesh.PendingTiles(), 0);
+    Settle(mesh);
+    EXPECT_FALSE(gapOpen());
+    mesh.SetObstacle(id, {{12.5f, 1.5f, 10.5f}, {3.0f, 3.0f, 6.0f}, true});
+    mesh.Update();
+    EXPECT_GT(mesh.PendingTiles(), 0);
+    Settle(mesh);
+    EXPECT_TRUE(gapOpen());
+    mesh.RemoveObstacle(id);
+    mesh.Update();
+    EXPECT_GT(mesh.PendingTiles(), 0);
+    Settle(mesh);
+    EXPECT_TRUE(gapOpen());
+    workers.Stop();
 }
 
 TEST(NavMeshBudget, AnUpdateTakesAtMostItsTilesAndBuildNowTakesAll) {
@@ -370,10 +444,7 @@ TEST(NavMeshStreaming, TheWalkableAreaFollowsAFloorAcrossWideBounds) {
         NavMesh mesh(floor, s, threaded ? &workers : nullptr);
         const auto settle = [&] {
             if (!threaded) return mesh.BuildNow();
-            for (int i = 0; i < 2000 && mesh.PendingTiles() > 0; ++i) {
-                mesh.Update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            Settle(mesh);
         };
         for (floor.x0 = 0; floor.x0 <= 1024; floor.x0 += 16) {
             mesh.Rebuild({floor.x0 - 16, 0, 0}, {floor.x0 - 1, 0, 31});  // where the floor was
