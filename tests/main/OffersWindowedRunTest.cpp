@@ -162,12 +162,12 @@ TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
 TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
     UseAWindow();
     TempFolder home;
-    // The column of HUD buttons down the right edge, from the settings button's column.
+    // The column of HUD buttons down the right edge, from the daily rewards' button's column.
     Box column;
     {
         Layout layout(home.Path / "probe");
-        const Box settings = layout.Widget("Hud.HudButtons", "Settings");
-        column = {settings.Left, Height * 0.3f, settings.Right, float(Height)};
+        const Box day = layout.Widget("Hud.HudButtons", "DailyReward");
+        column = {day.Left, Height * 0.3f, day.Right, float(Height)};
     }
     {
         // A first run shows the offer buttons (as the tutorial's end does) and the game saves them.
