@@ -145,13 +145,6 @@ const WindowCase Windows[] = {
     {"UpgradeStructure", "Manufacture.Forge", false},
 };
 
-// Faults the check still finds, by window and check, until their windows are mended. The offers and
-// the warning open here without an offer or a missing item, so their one drawer has no item to show.
-const std::set<std::pair<std::string, std::string>> StillOpen = {
-    {"AdvertiseOffer", "placeholder for an icon without a sprite"},
-    {"BundleOffer", "placeholder for an icon without a sprite"},
-    {"NotEnoughResources", "placeholder for an icon without a sprite"},
-};
 
 TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
     for (const WindowCase& c : Windows) {
@@ -201,10 +194,7 @@ TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
         for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
         RunTo(frames + 60);
         ASSERT_EQ(OpenWindows().front(), c.window);
-        for (const std::string& finding : Check()) {
-            const std::string check = finding.substr(0, finding.find(':'));
-            if (!StillOpen.count({c.window, check})) ADD_FAILURE() << finding;
-        }
+        for (const std::string& finding : Check()) ADD_FAILURE() << finding;
     }
 }
 
