@@ -125,6 +125,8 @@ const WindowCase Windows[] = {
     {"Hud", nullptr, true, true},
     {"QuestPrompt", "Npc.Elder", false},
     {"Cheats"},
+    {"Wait"},
+    {"SimulatedAdvertisement"},
     {"Inventory"},
     {"Characteristics"},
     {"Storage"},
