@@ -15,7 +15,6 @@
 
 #include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
-#include "platform/di/Scope.hpp"
 #include "combat/CombatDatabaseReader.hpp"
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"

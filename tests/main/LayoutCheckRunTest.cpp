@@ -20,9 +20,9 @@
 #include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "ui/hud/HudButtons.hpp"
 #include "support/LayoutCheck.hpp"
 #include "support/TempFolder.hpp"
+#include "ui/hud/HudButtons.hpp"
 
 namespace {
 
@@ -146,7 +146,6 @@ const WindowCase Windows[] = {
     {"Forge", "Manufacture.Forge"},
     {"UpgradeStructure", "Manufacture.Forge", false},
 };
-
 
 TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
     for (const WindowCase& c : Windows) {

@@ -95,7 +95,10 @@ TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
         {"placeholder for sprite", [](Json& l) { l[2]["sprite"] = "Icons/Upgrade.QuickHands"; }},
         {"placeholder for an icon without a sprite", [](Json& l) { l[2]["sprite"] = ""; }},
         // The crystal a blue cube on the shop's prices and a pink one in daily rewards.
-        {"item icon tinted away from its picture", [](Json& l) { l[2]["tint"] = {0.55, 0.75, 1.0}; }},
+        {"item icon tinted away from its picture",
+         [](Json& l) {
+             l[2]["tint"] = {0.55, 0.75, 1.0};
+         }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "HealthMaximum"; }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "Axe -> Tool.Axe.0"; }},
     };

@@ -102,7 +102,8 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
             out.push_back("text outside the safe area: " + Name(row) + " \"" + text + "\"");
         if (!row.at("missingGlyphs").empty())
             out.push_back("glyph missing from the font: " + Name(row) + " \"" + text + "\"");
-        if (LooksLikeIdentifier(text) && !options.developer.count(view)) out.push_back("identifier shown as text: " + Name(row) + " \"" + text + "\"");
+        if (LooksLikeIdentifier(text) && !options.developer.count(view))
+            out.push_back("identifier shown as text: " + Name(row) + " \"" + text + "\"");
     }
     // A button's one label is centred on it (a caption beside an icon is placed on purpose).
     for (const auto& [path, box] : buttons) {

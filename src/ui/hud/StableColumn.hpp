@@ -4,7 +4,6 @@
 // When the press ends the column's layout group closes up again.
 #pragma once
 
-
 #include <vector>
 
 #include "platform/scene/Component.hpp"

@@ -397,7 +397,8 @@ void DailyRewardPanel::OnUpdate() {
 void DailyRewardPanel::WriteTimer() {
     int length = 0;
     StringFast& text = StringFast::Shared().A(_timerText).Eol();
-    Tolvar::DateAndTime::TimeFormatExtensions::AsTimeFormat(_secondsLeft, Tolvar::DateAndTime::ETimeFormat::FullDigital);
+    Tolvar::DateAndTime::TimeFormatExtensions::AsTimeFormat(_secondsLeft,
+                                                            Tolvar::DateAndTime::ETimeFormat::FullDigital);
     int timeLength = 0;
     const std::span<char> time = Tolvar::DateAndTime::TimeFormatExtensions::Builder().ToCharArrayAndClear(timeLength);
     text.A(std::string_view(time.data(), static_cast<std::size_t>(timeLength)));

@@ -1,7 +1,6 @@
 // The HUD's button column under a finger: a button that leaves while a press on the column is held keeps
 // its place empty, so the button under the finger stays the one aimed at; the column closes up when the
 // press ends, and at once when the press is elsewhere.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "support/LaidOutTops.hpp"
 #include "ui/hud/StableColumn.hpp"
 
 namespace Ui::HudWindow {
@@ -47,20 +47,7 @@ protected:
         scenes.Update();
         scenes.LateUpdate();
     }
-    // Each shown button's distance from the column's top edge, in sibling order: "A@0".
-    std::vector<std::string> Tops() {
-        auto& rect = *column->GetComponent<RectTransform>();
-        std::vector<std::string> out;
-        const Transform& t = column->GetTransform();
-        for (int i = 0; i < t.GetChildCount(); ++i) {
-            GameObject& child = t.GetChild(i).GetGameObject();
-            if (!child.IsActiveSelf()) continue;
-            auto& r = *child.GetComponent<RectTransform>();
-            const float top = rect.GetRect().yMax() - (r.GetTransform().GetLocalPosition().y + r.GetRect().yMax());
-            out.push_back(child.GetName() + "@" + std::to_string(int(std::lround(top))));
-        }
-        return out;
-    }
+    std::vector<std::string> Tops() { return Testing::LaidOutTops(*column); }
 
     SceneManager scenes;
     Canvas* canvas = nullptr;
