@@ -127,6 +127,8 @@ const WindowCase Windows[] = {
     {"Cheats"},
     {"Wait"},
     {"SimulatedAdvertisement"},
+    // The cut-scene letterbox (the fade is left out: it closes itself once faded).
+    {"Camera"},
     {"Inventory"},
     {"Characteristics"},
     {"Storage"},
