@@ -19,6 +19,8 @@
 #include "combat/CombatDatabaseReader.hpp"
 #include "game/world/EntityCounts.hpp"
 #include "game/world/GameData.hpp"
+#include "game/world/GameEnums.hpp"
+#include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
 #include "main/DeveloperScenes.hpp"
 #include "main/GraphCheck.hpp"
@@ -72,8 +74,39 @@ constexpr const char* Usage =
     "  --scene NAME    start the scene NAME of data/scenes.json instead of the game: the developer\n"
     "                  scenes Constructor, BlockEditor, Generators\n"
     "  --open WINDOW   a developer's look at a window: open the window of that registered name (\"Storage\")\n"
-    "                  as soon as the game has started\n"
+    "                  as soon as the game has started; WINDOW@STRUCTURE opens it for that structure as its\n"
+    "                  button does (\"UpgradeStructure@Structure.House\")\n"
     "  --check-data    list every problem of the shipped data and exit (0 when there is none)\n";
+
+// `--open`: a window by name, or "WINDOW@STRUCTURE" for a structure's window as its button opens it (a
+// structure still to build opens its build pop-up).
+void OpenAtStart(Application& app, const std::string& what) {
+    Ecs::World& input = app.ProjectScope().Resolve<Ecs::Input::InputContext>()->World;
+    const std::size_t at = what.find('@');
+    if (at == std::string::npos) {
+        Ecs::Input::InputExtensions::OpenDefferedWindow(input, what);
+        return;
+    }
+    const std::string window = what.substr(0, at);
+    const auto id = Ecs::Game::StructureId::Parse(what.substr(at + 1));
+    Ecs::World& game = app.GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+    Ecs::Entity structure = Ecs::Entity::Null;
+    Ecs::QueryDescription query;
+    query.WithAll<Ecs::Game::StructurePoint>();
+    game.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
+        if (point.Id == id) structure = e;
+    });
+    if (structure == Ecs::Entity::Null) {
+        Platform::Log::Warning("--open: the village has no structure \"" + what.substr(at + 1) + "\"");
+        return;
+    }
+    const auto* state = game.TryGet<Ecs::Game::EStructureState>(structure);
+    const bool toBuild = state == nullptr || *state == Ecs::Game::EStructureState::NotBuilt;
+    const Ecs::Entity request = toBuild ? Ecs::Input::InputExtensions::OpenPopUpWindow(input, window)
+                                        : Ecs::Input::InputExtensions::OpenDefferedWindow(input, window);
+    input.Add(request, id);
+    input.Add(request, game.Reference(structure));
+}
 
 bool IsWholeNumber(const std::string& text) {
     return !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -537,9 +570,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
         if (!Voxels::VoxelWorldBehaviour::StartFailure().empty()) break;
         if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
             initializedAt = frames;
-            if (p.Opts.Open && app.GameInitialized())
-                Ecs::Input::InputExtensions::OpenDefferedWindow(
-                    app.ProjectScope().Resolve<Ecs::Input::InputContext>()->World, *p.Opts.Open);
+            if (p.Opts.Open && app.GameInitialized()) OpenAtStart(app, *p.Opts.Open);
             initializedMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }

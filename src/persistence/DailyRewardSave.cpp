@@ -144,6 +144,12 @@ DateTime DailyRewardSave::Now() {
     return clamped;
 }
 
+int DailyRewardSave::SecondsToNextDay() {
+    const DateTime now = Now();
+    const std::int64_t left = static_cast<std::int64_t>(now.Date().AddDays(1) - now) / DateTime::TicksPerSecond;
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 86399));
+}
+
 const Tolvar::Trade::DailyReward* DailyRewardSave::Calendar() const {
     for (const auto& set : _trade->DailyRewardSets())
         if (set->Id == Id) return set.get();

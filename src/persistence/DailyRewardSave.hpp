@@ -64,6 +64,9 @@ public:
     void SaveImplementation(IData& data);
     void LoadImplementation(IData& data);
 
+    // Whole seconds until the next local day opens (0 to 86399).
+    int SecondsToNextDay();
+
     // The days of the running calendar (its rewards are pairs: regular, patron), at most 32.
     int DayCount() const;
 

@@ -106,8 +106,8 @@ TEST_F(GameWindowsRun, TheHouseIsUpgradedAndAPlayerUpgradeBoughtInItsWindow) {
 
 TEST_F(GameWindowsRun, MusicSwitchedOffInTheSettingsStaysOffAfterARestart) {
     Prepare([](Application&, Ecs::World&) {});
-    const std::string script = Probe(
-        "", {{160, Widget("Hud.HudButtons.Settings")}, {60, Widget("Settings.Settings.ToggleMusic")}, {60, nullptr}});
+    const std::string script =
+        Probe("", {{160, Widget("Hud.Top.Settings")}, {60, Widget("Settings.Settings.ToggleMusic")}, {60, nullptr}});
     ASSERT_FALSE(script.empty());
     const Json first = PlayPrepared(script, AllFrames);
     EXPECT_EQ(first["settings"]["music"], false);

@@ -106,7 +106,7 @@ TEST_F(WindowShots, ThePlayerUpgrades) {
 
 TEST_F(WindowShots, TheSettings) {
     Prepare([](Application&, Ecs::World&) {});
-    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Settings")}});
+    const std::string script = Probe("", {{160, Widget("Hud.Top.Settings")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Settings"));
 }

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/UiButtons.hpp"
 #include "app/input/InputExtensions.hpp"
+#include "debug/cheats/CheatsPanel.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/IconsDatabase.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -20,6 +22,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "support/LayoutCheck.hpp"
 #include "support/TempFolder.hpp"
+#include "ui/hud/HudButtons.hpp"
 
 namespace {
 
@@ -56,6 +59,8 @@ protected:
     void Restart() {
         app.reset();
         frames = 0;
+        // A new game's buttons, whatever the case before showed.
+        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         dataDir.emplace();
         Platform::Ui::Screen::Set(GetParam().size, GetParam().safe);
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
@@ -68,6 +73,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
+        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         Platform::Ui::Screen::Reset();
     }
     void Frame() {
@@ -87,6 +93,7 @@ protected:
         options.safeArea = {s.x, s.y, s.width, s.height};
         options.sprites = SheetSprites();
         options.panelless = {"Hud"};
+        options.developer = {"Cheats"};
         // The pictures the running game's icons database gives the items (a grade's marks are dimmed
         // on purpose until the grade is reached).
         if (const auto& icons = Ecs::Game::GameDependencies::Icons)
@@ -108,10 +115,20 @@ struct WindowCase {
     const char* window;
     const char* structure = nullptr;
     bool built = true;
+    // The HUD with every button its column can show at once (the premium offer and the potion take
+    // turns), an offer running.
+    bool everyButton = false;
 };
 
 const WindowCase Windows[] = {
     {"Hud"},
+    {"Hud", nullptr, true, true},
+    {"QuestPrompt", "Npc.Elder", false},
+    {"Cheats"},
+    {"Wait"},
+    {"SimulatedAdvertisement"},
+    // The cut-scene letterbox (the fade is left out: it closes itself once faded).
+    {"Camera"},
     {"Inventory"},
     {"Characteristics"},
     {"Storage"},
@@ -130,14 +147,6 @@ const WindowCase Windows[] = {
     {"Manufacture", "Manufacture.Workshop"},
     {"Forge", "Manufacture.Forge"},
     {"UpgradeStructure", "Manufacture.Forge", false},
-};
-
-// Faults the check still finds, by window and check, until their windows are mended. The offers and
-// the warning open here without an offer or a missing item, so their one drawer has no item to show.
-const std::set<std::pair<std::string, std::string>> StillOpen = {
-    {"AdvertiseOffer", "placeholder for an icon without a sprite"},
-    {"BundleOffer", "placeholder for an icon without a sprite"},
-    {"NotEnoughResources", "placeholder for an icon without a sprite"},
 };
 
 TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
@@ -160,18 +169,35 @@ TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
                         : Ecs::Input::InputExtensions::OpenPopUpWindow(Input(), c.window);
             Input().Add(request, id);
             Input().Add(request, game.Reference(structure));
+        } else if (c.everyButton) {
+            Tolvar::UiButtons::Visible = Tolvar::EHudButtons::All;
+            app->GameScope()->Resolve<Ui::HudWindow::HudButtonsPresenter>()->SmallOffer.SetValue(
+                {true, 600.0f, 600.0f, {}, {Ecs::Game::ItemId::Create("Resource", "Wood", "Block"), 30.0}, {}});
+        } else if (std::string(c.window) == "Cheats") {
+            // The developer's window has no name a request could give.
+            app->GameScope()
+                ->Resolve<Ecs::Quendle::ArchWindowsController>()
+                ->Open(std::type_index(typeid(Ui::Cheats::CheatsWindow)))
+                .Forget();
+            auto model = app->GameScope()->Resolve<Ui::Cheats::CheatsPanelModel>();
+            for (int waited = 0; !model->IsBuilt() && waited < 3000; waited += 10) RunTo(frames + 10);
+            ASSERT_TRUE(model->IsBuilt());
+            // Its folders open, as the developer's key opens them.
+            if (!model->IsShown()) model->Toggle();
+            RunTo(frames + 60);
         } else if (std::string(c.window) != "Hud") {
             Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
+        }
+        if (std::string(c.window) == "Cheats") {
+            for (const std::string& finding : Check()) ADD_FAILURE() << finding;
+            continue;
         }
         // The window's view may still be loading on a busy machine: wait until it is on top, then
         // let its fade finish.
         for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
         RunTo(frames + 60);
         ASSERT_EQ(OpenWindows().front(), c.window);
-        for (const std::string& finding : Check()) {
-            const std::string check = finding.substr(0, finding.find(':'));
-            if (!StillOpen.count({c.window, check})) ADD_FAILURE() << finding;
-        }
+        for (const std::string& finding : Check()) ADD_FAILURE() << finding;
     }
 }
 

@@ -52,7 +52,7 @@ struct Fault {
 
 TEST(LayoutCheck, AWellLaidOutWindowHasNoFindings) {
     LayoutCheck::Options options{
-        {0, 0, 1280, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}};
+        {0, 0, 1280, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}, {}};
     EXPECT_TRUE(LayoutCheck::Findings(Good(), options).empty());
 }
 
@@ -85,17 +85,25 @@ TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
          [](Json& l) {
              l.push_back(Tappable("V/Panel/Row/Take", {450, 150, 120, 50}, Panel));
          }},
+        // The HUD column's ninth button past the bottom of a 1280x720 screen.
+        {"button outside the safe area",
+         [](Json& l) {
+             l.push_back(Tappable("V/Column/DailyReward", {1208, -40, 64, 64}, nullptr));
+         }},
         {"glyph missing from the font", [](Json& l) { l[3]["missingGlyphs"] = {0x21D2}; }},
         // "Quick hands" naming an icon the sheet lacks, and the death window's red squares.
         {"placeholder for sprite", [](Json& l) { l[2]["sprite"] = "Icons/Upgrade.QuickHands"; }},
         {"placeholder for an icon without a sprite", [](Json& l) { l[2]["sprite"] = ""; }},
         // The crystal a blue cube on the shop's prices and a pink one in daily rewards.
-        {"item icon tinted away from its picture", [](Json& l) { l[2]["tint"] = {0.55, 0.75, 1.0}; }},
+        {"item icon tinted away from its picture",
+         [](Json& l) {
+             l[2]["tint"] = {0.55, 0.75, 1.0};
+         }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "HealthMaximum"; }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "Axe -> Tool.Axe.0"; }},
     };
     LayoutCheck::Options options{
-        {50, 0, 1230, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}};
+        {50, 0, 1230, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}, {}};
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.finding);
         Json layout = Good();

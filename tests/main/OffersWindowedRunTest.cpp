@@ -162,12 +162,12 @@ TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
 TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
     UseAWindow();
     TempFolder home;
-    // The column of HUD buttons down the right edge, from the settings button's column.
+    // The column of HUD buttons down the right edge, from the daily rewards' button's column.
     Box column;
     {
         Layout layout(home.Path / "probe");
-        const Box settings = layout.Widget("Hud.HudButtons", "Settings");
-        column = {settings.Left, Height * 0.3f, settings.Right, float(Height)};
+        const Box day = layout.Widget("Hud.HudButtons", "DailyReward");
+        column = {day.Left, Height * 0.3f, day.Right, float(Height)};
     }
     {
         // A first run shows the offer buttons (as the tutorial's end does) and the game saves them.
@@ -210,8 +210,8 @@ TEST(OffersWindowedRun, AWatchedOfferShowsThatNoAdvertisementPlays) {
     // One second into the two seconds of the show.
     const Shot shot = WindowRun(home.Path / "data", TapAt(OfferShown, advertise) + TapAt(OfferShown + 60, watch),
                                 OfferShown + 120, "placeholder");
-    // The placeholder's frame, (0.16, 0.14, 0.22), over the middle, its shade darkening the village.
-    EXPECT_GT(shot.Near(Middle, 41, 36, 56, 8), MiddleArea / 3) << "the placeholder's frame";
+    // The placeholder's framed panel, dark inside, over the middle, its shade darkening the village.
+    EXPECT_GT(shot.Near(Middle, 24, 27, 34, 8), MiddleArea / 3) << "the placeholder's frame";
     EXPECT_GT(shot.Near({0, 0, Width * 0.15f, Height * 0.3f}, 0, 0, 0, 40), static_cast<long>(Width * Height) / 40)
         << "the shade";
     EXPECT_GT(shot.Near({Width * 0.4f, Height * 0.6f, Width * 0.6f, Height * 0.7f}, 255, 217, 102, 40), 100)

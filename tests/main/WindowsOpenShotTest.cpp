@@ -1,6 +1,8 @@
-// Each window opened on the shipped village at 1280 x 720 (`village --open NAME`), its frame kept in
+// Each window opened on the shipped village at 1280 x 720 (`village --open NAME`, or NAME@STRUCTURE for a
+// structure's window), its frame kept in
 // the build folder (screenshots/Open.<name>.png) to be looked at: the window is on top of the HUD and its
 // panel's light border frames the content.
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,8 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
     std::ifstream report(temp.Path / "report.json");
     const auto windows = nlohmann::json::parse(report).at("windows");
     ASSERT_FALSE(windows.empty());
-    EXPECT_EQ(windows.front(), GetParam());
+    const std::string name = GetParam();
+    EXPECT_EQ(windows.front(), name.substr(0, name.find('@')));
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(pixels, nullptr);
@@ -52,7 +55,14 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
 INSTANTIATE_TEST_SUITE_P(Windows, WindowOpened,
                          ::testing::Values("Inventory", "Characteristics", "Storage", "Settings", "Shop", "DailyReward",
                                            "Death", "Profile", "Upgrade", "Dialog", "AdvertiseOffer", "BundleOffer",
-                                           "NoAds", "PremiumOffer", "NotEnoughResources"),
-                         [](const auto& info) { return std::string(info.param); });
+                                           "NoAds", "PremiumOffer", "NotEnoughResources",
+                                           "UpgradeStructure@Manufacture.House", "QuestPrompt@Npc.Elder",
+                                           "Manufacture@Manufacture.Workshop", "Forge@Manufacture.Forge"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace

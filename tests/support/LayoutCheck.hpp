@@ -1,5 +1,5 @@
 // Finds in the run report's "layout" what a player would see as broken: text or a picture outside its panel, a
-// panel outside the safe area, a button's label off its centre, two tappable buttons over each other,
+// panel or a button outside the safe area, a button's label off its centre, two tappable buttons over each other,
 // a glyph the font lacks, an image that falls back to a plain square, and an identifier shown as text.
 // Each finding is one line naming the check and the widget's path.
 #pragma once
@@ -48,6 +48,8 @@ struct Options {
     std::set<std::string> panelless;
     // The icons database's pictures: an item looks the same wherever it is shown, so none is tinted.
     std::set<std::string> itemIcons;
+    // The developer's views, whose captions are the cheats' own names ("OpenAdsWindow").
+    std::set<std::string> developer;
 };
 
 inline std::string Name(const nlohmann::json& row) { return row.at("path").get<std::string>(); }
@@ -67,6 +69,7 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
                 out.push_back("panel outside the safe area: " + Name(row) + " " + key);
         }
         if (kind == "button") {
+            if (!rect.Inside(options.safeArea)) out.push_back("button outside the safe area: " + Name(row));
             if (row.value("tappable", false)) buttons.emplace_back(Name(row), rect);
             continue;
         }
@@ -99,7 +102,8 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
             out.push_back("text outside the safe area: " + Name(row) + " \"" + text + "\"");
         if (!row.at("missingGlyphs").empty())
             out.push_back("glyph missing from the font: " + Name(row) + " \"" + text + "\"");
-        if (LooksLikeIdentifier(text)) out.push_back("identifier shown as text: " + Name(row) + " \"" + text + "\"");
+        if (LooksLikeIdentifier(text) && !options.developer.count(view))
+            out.push_back("identifier shown as text: " + Name(row) + " \"" + text + "\"");
     }
     // A button's one label is centred on it (a caption beside an icon is placed on purpose).
     for (const auto& [path, box] : buttons) {

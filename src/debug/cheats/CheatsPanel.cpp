@@ -10,6 +10,7 @@
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "platform/ui/Layout.hpp"
 #include "ui/windows/WindowPanels.hpp"
 
@@ -83,7 +84,14 @@ Platform::Task<> CheatsPanelModel::Initialize(Ecs::Entity button) {
     rect.SetSizeDelta({0.0f, 0.0f});
     container.GetTransform().SetLocalPosition(Platform::Vector3::Zero());
     rect.SetAnchoredPosition({0.0f, 0.0f});
+    // The folders on a panel of their own, which lets taps through to the HUD around the buttons.
+    auto& panel = container.AddComponent<Platform::Ui::Image>();
+    panel.SetSprite("Panel");
+    panel.type = Platform::Ui::Image::Type::Sliced;
+    panel.color = {0.05f, 0.06f, 0.08f, 0.75f};
+    panel.raycastTarget = false;
     auto& layout = container.AddComponent<Platform::Ui::VerticalLayoutGroup>();
+    layout.padding = {6.0f, 6.0f, 6.0f, 6.0f};
     layout.childControlHeight = false;
     layout.childForceExpandHeight = false;
     Tolvar::Cheats::ALayoutBuilder& builder = _drawer->Layout();

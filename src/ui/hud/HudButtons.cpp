@@ -272,14 +272,17 @@ void HudButtonsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     _subscribed = true;
 }
 
+// The shipped column leaves settings to the top strip's button, so a button the view lacks is skipped.
 void HudButtonsPanel::Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
     for (const Button& button : Buttons())
-        QuendleResources::Subscribe(Child(button.Child),
-                                    [model = _model, click = button.Click] { ((*model).*click)(); });
+        if (Children && Children->count(button.Child))
+            QuendleResources::Subscribe(Child(button.Child),
+                                        [model = _model, click = button.Click] { ((*model).*click)(); });
 }
 
 void HudButtonsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
-    for (const Button& button : Buttons()) QuendleResources::Unsubscribe(Child(button.Child));
+    for (const Button& button : Buttons())
+        if (Children && Children->count(button.Child)) QuendleResources::Unsubscribe(Child(button.Child));
 }
 
 void HudButtonsPanel::OnSmallOffer(const HudOfferData& data) {

@@ -11,6 +11,7 @@
 #include "ui/hud/PriceDrawers.hpp"
 #include "ui/hud/QuestInfoPanel.hpp"
 #include "ui/hud/SmallWindows.hpp"
+#include "ui/hud/StableColumn.hpp"
 #include "ui/hud/TopPanel.hpp"
 #include "ui/hud/TutorialArrowOverlay.hpp"
 
@@ -205,6 +206,7 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
             });
         });
     RegisterHudOfferButtonComponents(registry);
+    registry.Register<StableColumnBehaviour>("StableColumnBehaviour");
     registry.Register<PremiumBuffButtonBehaviour>(
         "PremiumBuffButtonBehaviour", [](PremiumBuffButtonBehaviour& button, const Json& fields, DocumentContext& ctx) {
             ReadReference(fields, "icon", button._icon, ctx);

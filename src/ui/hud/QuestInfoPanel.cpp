@@ -198,6 +198,14 @@ void QuestInfoPanel::OnToggle(const bool& isEnabled) {
     auto* behaviour = QuendleResources::GetWidget(header).GetGameObject().GetComponent<QuestHeaderBehaviour>();
     if (behaviour == nullptr) throw std::logic_error("The widget 'Header' has no QuestHeaderBehaviour");
     behaviour->Toggle(isEnabled);
+    ShowTasks();
+}
+
+void QuestInfoPanel::ShowTasks() {
+    Platform::Transform& header = QuendleResources::GetWidget(Child("Header")).GetGameObject().GetTransform();
+    header.GetGameObject().SetActive(!_empty);
+    if (Platform::Transform* view = header.GetParent())
+        if (Platform::Transform* list = view->FindChild("List")) list->GetGameObject().SetActive(!_empty);
 }
 
 void QuestInfoPanel::OnQuestLabelChanged(const QuestLines& lines) {
@@ -216,6 +224,9 @@ void QuestInfoPanel::OnQuestLabelChanged(const QuestLines& lines) {
         label->Length = static_cast<int>(label->Chars.size());
         QuendleResources::Refresh(widget);
     }
+    if (_empty == lines->empty()) return;
+    _empty = lines->empty();
+    ShowTasks();
 }
 
 }  // namespace Ui::HudWindow

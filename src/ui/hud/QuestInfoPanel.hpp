@@ -117,6 +117,8 @@ public:
 
 private:
     Ecs::Entity Child(const std::string& name) const;
+    // With no task to list the header and the list are hidden, not left as an empty bar.
+    void ShowTasks();
 
     std::array<std::string, LineCount> _entries;
     std::shared_ptr<QuestInfoModel> _model;
@@ -124,6 +126,7 @@ private:
     std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     Ecs::World* _ui = nullptr;
     bool _subscribed = false;
+    bool _empty = false;
 };
 
 }  // namespace Ui::HudWindow

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input/InputExtensions.hpp"
+#include "foundation/dateandtime/TimeFormatExtensions.hpp"
 #include "foundation/text/StringFast.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
@@ -333,6 +334,7 @@ void DailyRewardPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
     bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&DailyRewardPanel::OnShow>(this));
     bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&DailyRewardPanel::OnHide>(this));
+    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate, Callback<void()>::Bind<&DailyRewardPanel::OnUpdate>(this));
 }
 
 DailyRewardPooledScrollRectBehaviour& DailyRewardPanel::List() const {
@@ -375,9 +377,32 @@ void DailyRewardPanel::OnClicked(const int& rewardIndex) { _model->OnRegularClic
 void DailyRewardPanel::OnVipClicked(const int& rewardIndex) { _model->OnVipClicked(rewardIndex); }
 
 void DailyRewardPanel::OnTimerChanged(const std::string& text) {
-    // The digits stand still: the calendar keeps no countdown.
+    _timerText = text;
+    _secondsLeft = _model->SecondsToNextDay();
+    WriteTimer();
+}
+
+void DailyRewardPanel::OnUpdate() {
+    const int left = _model->SecondsToNextDay();
+    if (left == _secondsLeft) return;
+    // The countdown went up: midnight passed, so the next day is open now.
+    const bool newDay = _secondsLeft >= 0 && left > _secondsLeft;
+    _secondsLeft = left;
+    if (newDay && _entity != Ecs::Entity::Null)
+        _model->Open(_entity);
+    else
+        WriteTimer();
+}
+
+void DailyRewardPanel::WriteTimer() {
     int length = 0;
-    const std::span<char> label = StringFast::Shared().A(text).Eol().A("00:00:00:00").ToCharArrayAndClear(length);
+    StringFast& text = StringFast::Shared().A(_timerText).Eol();
+    Tolvar::DateAndTime::TimeFormatExtensions::AsTimeFormat(_secondsLeft,
+                                                            Tolvar::DateAndTime::ETimeFormat::FullDigital);
+    int timeLength = 0;
+    const std::span<char> time = Tolvar::DateAndTime::TimeFormatExtensions::Builder().ToCharArrayAndClear(timeLength);
+    text.A(std::string_view(time.data(), static_cast<std::size_t>(timeLength)));
+    const std::span<char> label = text.ToCharArrayAndClear(length);
     OfferPanels::SetLabel(*this, "ExpiredTimer", std::span<const char>(label.data(), static_cast<std::size_t>(length)));
 }
 

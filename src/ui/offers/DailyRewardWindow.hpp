@@ -117,6 +117,8 @@ public:
     // The settings pop-up (where a patron status would be managed).
     void OnVipClicked(const int& rewardIndex);
     void OnClose();
+    // Whole seconds until the next day's reward opens.
+    int SecondsToNextDay() { return _save->SecondsToNextDay(); }
     std::unique_ptr<DailyRewardScrollRectMediator> GetMediator(DailyRewardDrawerBehaviourFactory factory);
 
     const DayStateLocalization& Texts() const { return _dayStateLocalization; }
@@ -261,6 +263,9 @@ private:
     void OnClicked(const int& rewardIndex);
     void OnVipClicked(const int& rewardIndex);
     void OnTimerChanged(const std::string& text);
+    // Every update while open: the countdown, written when its second changes; a new day reopens the rows.
+    void OnUpdate();
+    void WriteTimer();
     DailyRewardPooledScrollRectBehaviour& List() const;
 
     Ecs::Entity _entity = Ecs::Entity::Null;
@@ -269,6 +274,8 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<DailyRewardScrollRectMediator> _mediator;
     bool _built = false;
+    std::string _timerText;
+    int _secondsLeft = -1;
 };
 
 class DailyRewardWindow final : public Ecs::Quendle::ArchWindow {

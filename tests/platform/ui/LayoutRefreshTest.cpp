@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "support/LaidOutTops.hpp"
 
 namespace Platform::Ui {
 namespace {
@@ -40,20 +41,7 @@ public:
         scenes.Update();
         scenes.LateUpdate();
     }
-    // Each laid-out row's distance from the list's top edge, in sibling order: "A@0".
-    std::vector<std::string> Tops(GameObject& of) {
-        auto& rect = *of.GetComponent<RectTransform>();
-        std::vector<std::string> out;
-        const Transform& t = of.GetTransform();
-        for (int i = 0; i < t.GetChildCount(); ++i) {
-            GameObject& child = t.GetChild(i).GetGameObject();
-            if (!child.IsActiveSelf()) continue;
-            auto& r = *child.GetComponent<RectTransform>();
-            const float top = rect.GetRect().yMax() - (r.GetTransform().GetLocalPosition().y + r.GetRect().yMax());
-            out.push_back(child.GetName() + "@" + std::to_string(int(std::lround(top))));
-        }
-        return out;
-    }
+    std::vector<std::string> Tops(GameObject& of) { return Testing::LaidOutTops(of); }
 
     SceneManager scenes;
     Canvas* canvas = nullptr;

@@ -449,6 +449,21 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
     loop.RunFrames(1);
     EXPECT_EQ(line(2), "-");
 
+    // After the last task no empty "Tasks" bar stays; the next task brings it back.
+    Platform::GameObject& header =
+        Ecs::Quendle::QuendleResources::GetWidget(FindWidget("Hud.QuestInfo", "Header")).GetGameObject();
+    Platform::GameObject& list = header.GetTransform().GetParent()->FindChild("List")->GetGameObject();
+    entries.clear();
+    Ecs::Game::QuestInfoEntry::Changed = true;
+    loop.RunFrames(1);
+    EXPECT_FALSE(header.IsActiveSelf());
+    EXPECT_FALSE(list.IsActiveSelf());
+    entries.assign(1, Line("Wood", EQuestInfoEntryType::Header));
+    Ecs::Game::QuestInfoEntry::Changed = true;
+    loop.RunFrames(1);
+    EXPECT_TRUE(header.IsActiveSelf());
+    EXPECT_TRUE(list.IsActiveSelf());
+
     // A tap on the header folds the list, a second unfolds it.
     auto presenter = scope->Resolve<QuestInfoPresenter>();
     EXPECT_TRUE(presenter->Enabled.Value());
@@ -467,14 +482,14 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
 TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
     using Tolvar::EHudButtons;
     constants->HudButtonSettings = {{"Hud.HudButtons.Shop", EHudButtons::Shop, false},
-                                    {"Hud.HudButtons.Settings", EHudButtons::Settings, true},
+                                    {"Hud.Top.Settings", EHudButtons::Settings, true},
                                     {"Hud.QuestInfo", EHudButtons::Quests, false},
                                     {"Hud.HudButtons.Nowhere", EHudButtons::Inventory, false}};
     Compose();
     auto visibility = scope->Resolve<ButtonVisibilitySystem>();
     EXPECT_EQ(Tolvar::UiButtons::Visible, EHudButtons::Settings);  // the defaults
     Platform::GameObject& shop = ObjectOf("Hud.HudButtons.Shop");
-    Platform::GameObject& settings = ObjectOf("Hud.HudButtons.Settings");
+    Platform::GameObject& settings = ObjectOf("Hud.Top.Settings");
     Platform::GameObject& quests =
         Ecs::Quendle::QuendleResources::GetBehaviour<Platform::Component>(Find("Hud.QuestInfo"))->GetGameObject();
     visibility->Execute(game->World);

@@ -137,7 +137,8 @@ TEST_F(DailyReward, EachDayIsARowWithOneButtonPerRewardAndOnlyTheFirstDayOpen) {
     EXPECT_EQ(Row(2)._vip->Day().RewardIndex, 5);
     EXPECT_EQ(Row(0)._regular->_reward->_quantity->GetText(), "30") << "day 1 gives 30 logs";
     EXPECT_EQ(context->World().Get<Ecs::Quendle::LabelText>(OfferPanels::Child(*panel, "ExpiredTimer")).ToString(),
-              "text Daily.Reward.Reset\n00:00:00:00");
+              "text Daily.Reward.Reset\n12:00:00")
+        << "noon: twelve hours to the next day";
 }
 
 TEST_F(DailyReward, ClaimingGivesTheRewardOnceAsksForASaveAndShowsItTaken) {
@@ -169,6 +170,26 @@ TEST_F(DailyReward, TheNextDateOpensTheNextDayAtTheNextOpening) {
     EXPECT_EQ(Shown(Row(2)._regular.Require()), Names{"unavailable"});
     Press(Row(1)._regular->_availableButton);
     EXPECT_EQ(shop->Count(stone), 30);
+}
+
+TEST_F(DailyReward, TheRenewTimerCountsDownToLocalMidnightAndThenOpensTheNextDay) {
+    OpenWindow();
+    const auto timer = [&] {
+        return context->World().Get<Ecs::Quendle::LabelText>(OfferPanels::Child(*panel, "ExpiredTimer")).ToString();
+    };
+    time->SetLocal(2026, 5, 4, 23, 58);
+    time->Now += 0.5;
+    loop.RunFrames(2);
+    EXPECT_EQ(timer(), "text Daily.Reward.Reset\n00:01:59") << "whole seconds, rounded down";
+    time->Now += 119.0;
+    loop.RunFrames(2);
+    EXPECT_EQ(timer(), "text Daily.Reward.Reset\n00:00:00");
+    EXPECT_EQ(Shown(Row(1)._regular.Require()), Names{"unavailable"});
+    // Past midnight the open window shows the new day without being opened again.
+    time->Now += 1.0;
+    loop.RunFrames(2);
+    EXPECT_EQ(timer(), "text Daily.Reward.Reset\n23:59:59");
+    EXPECT_EQ(Shown(Row(1)._regular.Require()), Names{"available"});
 }
 
 TEST_F(DailyReward, PatronButtonsOpenTheSettingsAndCloseMarksTheRequestBack) {
