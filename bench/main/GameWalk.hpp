@@ -40,6 +40,19 @@ inline double ProcessMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Runs frames until the game has started and its walkable area is built, then until the loading screen
+// has faded out.
+inline void Settle(Application& app) {
+    for (int i = 0; i < 600 && !(app.GameInitialized() && Platform::Nav::NavMesh::Current() &&
+                                 Platform::Nav::NavMesh::Current()->PendingTiles() == 0);
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        app.RunFrame();
+    }
+    if (!app.GameInitialized()) throw std::runtime_error("the game scene never initialized");
+    for (int i = 0; i < 240; ++i) app.RunFrame();  // the loading screen fades out
+}
+
 class Run {
 public:
     // width 0: headless.
@@ -75,14 +88,7 @@ public:
             _hooks.push_back(_app->Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
             _hooks.push_back(_app->Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
         }
-        for (int i = 0; i < 600 && !(_app->GameInitialized() && Platform::Nav::NavMesh::Current() &&
-                                     Platform::Nav::NavMesh::Current()->PendingTiles() == 0);
-             ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            _app->RunFrame();
-        }
-        if (!_app->GameInitialized()) throw std::runtime_error("the game scene never initialized");
-        for (int i = 0; i < 240; ++i) _app->RunFrame();  // the loading screen fades out
+        Settle(*_app);
     }
     ~Run() {
         _hooks.clear();
