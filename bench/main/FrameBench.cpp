@@ -11,104 +11,16 @@
 // time).
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
-#include <thread>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "main/Application.hpp"
-#include "main/InputScript.hpp"
-#include "platform/core/PlayerLoop.hpp"
-#include "platform/desktop/DesktopFrontEnd.hpp"
-#include "platform/desktop/DesktopWindow.hpp"
-#include "platform/files/ResourceStore.hpp"
-#include "platform/nav/NavMesh.hpp"
-#include "platform/scene/SceneManager.hpp"
-#include "platform/text/Font.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "GameWalk.hpp"
 
 namespace {
 
-using namespace Tolvar::Composition;
-
-constexpr int LegFrames = 180;
-constexpr int WalkFrames = 4 * LegFrames;
-
-double ProcessMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-class Run {
-public:
-    // width 0: headless.
-    Run(int width, int height) : _dataDir(std::filesystem::temp_directory_path() / "vv-bench-frame") {
-        std::filesystem::remove_all(_dataDir);  // a save of an earlier run would start elsewhere
-        std::filesystem::create_directories(_dataDir);
-        const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
-        std::unique_ptr<Platform::Desktop::DesktopWindow> window;
-        if (width > 0) {
-            if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
-            Platform::Desktop::WindowSettings settings;
-            settings.width = width;
-            settings.height = height;
-            std::string why;
-            window = Platform::Desktop::DesktopWindow::Open(settings, why);
-            if (!window) throw std::runtime_error("no window: " + why);
-        }
-        _app = std::make_unique<Application>(data, _dataDir, false);
-        _app->Start({});
-        _app->Input()->SetLiveStick([this] { return _stick; });
-        if (window) {
-            _front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
-                std::move(window), Platform::SceneManager::Current(), _app->Loop(), _events);
-            Platform::Desktop::ArtImages art;
-            std::string why;
-            if (!Platform::Desktop::DesktopFrontEnd::ReadArt(Platform::Files::ResourceStore(data.Roots), art, why))
-                throw std::runtime_error(why);
-            _front->UseArt(art);
-            // As the program hooks it: the window's input, then the world and the interface drawn.
-            Platform::Desktop::DesktopFrontEnd* f = _front.get();
-            _hooks.push_back(_app->Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
-            _hooks.push_back(_app->Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
-        }
-        for (int i = 0; i < 600 && !(_app->GameInitialized() && Platform::Nav::NavMesh::Current() &&
-                                     Platform::Nav::NavMesh::Current()->PendingTiles() == 0);
-             ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            _app->RunFrame();
-        }
-        if (!_app->GameInitialized()) throw std::runtime_error("the game scene never initialized");
-        for (int i = 0; i < 240; ++i) _app->RunFrame();  // the loading screen fades out
-    }
-    ~Run() {
-        _hooks.clear();
-        _front.reset();
-        _app.reset();
-        std::filesystem::remove_all(_dataDir);
-    }
-    // Frame `index` of the walk.
-    void Frame(int index) {
-        static constexpr Platform::Vector2 legs[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-        _stick = legs[(index / LegFrames) % 4];
-        _app->RunFrame();
-    }
-
-private:
-    std::filesystem::path _dataDir;
-    std::unique_ptr<Application> _app;
-    Platform::Ui::EventSystem _events;
-    std::unique_ptr<Platform::Desktop::DesktopFrontEnd> _front;
-    std::vector<Platform::Subscription> _hooks;
-    Platform::Vector2 _stick;
-};
+using BenchWalk::ProcessMilliseconds;
+using BenchWalk::Run;
+using BenchWalk::WalkFrames;
 
 void Frames(benchmark::State& state, int width, int height) {
     try {

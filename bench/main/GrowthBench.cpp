@@ -11,8 +11,6 @@
 // (other work on the machine moves both); the allocator's figures also carry what earlier runs of
 // the process left, so the sizes compare best at the same lockstep setting. BM_GrowthRatio plays the
 // two sizes in alternating rounds and prints the large level's frame over the small one's.
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,7 +27,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include "GameWalk.hpp"
 #include "main/Application.hpp"
 #include "main/InputScript.hpp"
 #include "platform/core/PlayerLoop.hpp"
@@ -167,14 +167,7 @@ public:
         const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
         _app = std::make_unique<Application>(data, _root / "data", false);
         _app->Start(InputScript::Parse(WalkScript(legFrames), "walk"));
-        for (int i = 0; i < 600 && !(_app->GameInitialized() && Platform::Nav::NavMesh::Current() &&
-                                     Platform::Nav::NavMesh::Current()->PendingTiles() == 0);
-             ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            _app->RunFrame();
-        }
-        if (!_app->GameInitialized()) throw std::runtime_error("the game scene never initialized");
-        for (int i = 0; i < 240; ++i) _app->RunFrame();  // the loading screen fades out
+        BenchWalk::Settle(*_app);
     }
     ~Run() {
         _app.reset();
@@ -202,8 +195,7 @@ public:
         up(peaks.ChunkObjects, static_cast<double>(live) + static_cast<double>(voxels->World()->PoolSize()));
         up(peaks.Renderers, static_cast<double>(renderers.ActiveCount() + renderers.PoolSize()));
         up(peaks.Meshes, static_cast<double>(renderers.MeshedCount()));
-        if (const Platform::Nav::NavMesh* nav = Platform::Nav::NavMesh::Current())
-            up(peaks.NavTiles, nav->TileCount());
+        if (const Platform::Nav::NavMesh* nav = Platform::Nav::NavMesh::Current()) up(peaks.NavTiles, nav->TileCount());
         up(peaks.Heap, HeapInUse());
     }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Texture2D.hpp"
+#include "platform/core/Vector4.hpp"
 #include "platform/desktop/GlProgram.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -154,6 +155,13 @@ struct GlRenderer::GpuMesh {
     // coordinate along its axis that one of its faces lies at (least for +, greatest for -).
     std::array<GLsizei, FaceGroups + 1> first{};
     std::array<float, 6> plane{};
+    // A large mesh's groups are each cut into cells of its box across X and Z, so that the part of a
+    // chunk out of view is not handed over: `cellFirst[g * cells + c]` is where cell c of group g
+    // starts (the last entry the count), `cellBox[c]` the box (min x y z, max x y z) of the cell's
+    // triangles.
+    int cells = 1;
+    std::vector<GLsizei> cellFirst;
+    std::vector<std::array<float, 6>> cellBox;
     GLenum indexType = GL_UNSIGNED_INT;
     std::uint64_t version = 0;
     std::uint64_t lastFrame = 0;
@@ -385,42 +393,76 @@ GlRenderer::GpuMesh& GlRenderer::Uploaded(const Render::Mesh& mesh) {
 void GlRenderer::SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu) {
     const auto& v = mesh.vertices;
     const auto& t = mesh.triangles;
-    std::array<std::int64_t, FaceGroups> counts{};
-    std::vector<std::uint8_t>& groups = _groupScratch;
-    groups.assign(t.size() / 3, FaceGroups - 1);
+    gpu.cells = t.size() / 3 >= CellMinimumTriangles ? CellSide * CellSide : 1;
+    const int cells = gpu.cells;
+    std::vector<std::int64_t>& counts = _bucketScratch;
+    counts.assign(static_cast<std::size_t>(FaceGroups * cells), 0);
+    std::vector<std::uint16_t>& groups = _groupScratch;
+    groups.assign(t.size() / 3, static_cast<std::uint16_t>((FaceGroups - 1) * cells));
     gpu.plane = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
                  std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
                  std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    constexpr float Big = std::numeric_limits<float>::max();
+    gpu.cellBox.assign(static_cast<std::size_t>(cells), {Big, Big, Big, -Big, -Big, -Big});
+    Vector3 lo{Big, Big, Big}, hi{-Big, -Big, -Big};
+    for (const Vector3& p : v)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    auto cellOf = [&](const Vector3& centre) {
+        if (cells == 1) return 0;
+        auto along = [&](int k) {
+            const float span = hi[k] - lo[k];
+            const int c = span > 0.0f ? static_cast<int>((centre[k] - lo[k]) / span * CellSide) : 0;
+            return std::clamp(c, 0, CellSide - 1);
+        };
+        return along(0) * CellSide + along(2);
+    };
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const auto outside = [&](std::size_t k) { return t[k] < 0 || static_cast<std::size_t>(t[k]) >= v.size(); };
         if (outside(i) || outside(i + 1) || outside(i + 2)) {
-            ++counts[FaceGroups - 1];
+            // Drawn with the rest and never cut away: the box cannot hold it.
+            gpu.cellBox[0] = {-Big, -Big, -Big, Big, Big, Big};
+            groups[i / 3] = static_cast<std::uint16_t>((FaceGroups - 1) * cells);
+            ++counts[groups[i / 3]];
             continue;
         }
         const Vector3 a = v[static_cast<std::size_t>(t[i])], b = v[static_cast<std::size_t>(t[i + 1])],
                       c = v[static_cast<std::size_t>(t[i + 2])];
         // Front faces wind clockwise seen from outside, so this points out of the front.
         const Vector3 n = Vector3::Cross(b - a, c - a);
-        std::uint8_t g = FaceGroups - 1;
+        int g = FaceGroups - 1;
         for (int k = 0; k < 3; ++k)
             if (n[k] != 0.0f && n[(k + 1) % 3] == 0.0f && n[(k + 2) % 3] == 0.0f) {
-                g = static_cast<std::uint8_t>(2 * k + (n[k] > 0.0f ? 0 : 1));
-                const float lo = std::min({a[k], b[k], c[k]}), hi = std::max({a[k], b[k], c[k]});
-                gpu.plane[g] = g % 2 == 0 ? std::min(gpu.plane[g], lo) : std::max(gpu.plane[g], hi);
+                g = 2 * k + (n[k] > 0.0f ? 0 : 1);
+                const float low = std::min({a[k], b[k], c[k]}), high = std::max({a[k], b[k], c[k]});
+                const auto gi = static_cast<std::size_t>(g);
+                gpu.plane[gi] = g % 2 == 0 ? std::min(gpu.plane[gi], low) : std::max(gpu.plane[gi], high);
             }
-        groups[i / 3] = g;
-        ++counts[g];
+        const int cell = cellOf((a + b + c) * (1.0f / 3.0f));
+        auto& box = gpu.cellBox[static_cast<std::size_t>(cell)];
+        for (const Vector3& p : {a, b, c})
+            for (int k = 0; k < 3; ++k) {
+                box[static_cast<std::size_t>(k)] = std::min(box[static_cast<std::size_t>(k)], p[k]);
+                box[static_cast<std::size_t>(k + 3)] = std::max(box[static_cast<std::size_t>(k + 3)], p[k]);
+            }
+        groups[i / 3] = static_cast<std::uint16_t>(g * cells + cell);
+        ++counts[groups[i / 3]];
     }
+    gpu.cellFirst.assign(static_cast<std::size_t>(FaceGroups * cells + 1), 0);
     GLsizei at = 0;
-    for (int g = 0; g < FaceGroups; ++g) {
-        gpu.first[static_cast<std::size_t>(g)] = at;
-        at += static_cast<GLsizei>(counts[static_cast<std::size_t>(g)] * 3);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        gpu.cellFirst[k] = at;
+        at += static_cast<GLsizei>(counts[k] * 3);
     }
-    gpu.first[FaceGroups] = at;
+    gpu.cellFirst.back() = at;
+    for (int g = 0; g <= FaceGroups; ++g)
+        gpu.first[static_cast<std::size_t>(g)] = gpu.cellFirst[static_cast<std::size_t>(g * cells)];
     std::vector<std::int32_t>& sorted = _sortedScratch;
     sorted.resize(static_cast<std::size_t>(at));
-    std::array<GLsizei, FaceGroups> next{};
-    std::copy(gpu.first.begin(), gpu.first.end() - 1, next.begin());
+    std::vector<GLsizei>& next = _nextScratch;
+    next.assign(gpu.cellFirst.begin(), gpu.cellFirst.end() - 1);
     for (std::size_t tri = 0; tri < groups.size(); ++tri) {
         GLsizei& to = next[groups[tri]];
         std::copy(t.begin() + static_cast<std::ptrdiff_t>(tri * 3),
@@ -640,31 +682,59 @@ void GlRenderer::DrawFacing(const GpuMesh& mesh, const float* model) {
         return;
     }
     const Vector3 eye = m.Inverse().MultiplyPoint3x4(_cameraPosition);
+    // The cells of a cut mesh that lie wholly outside one side of the view are left out: every corner
+    // of the cell's box beyond the same clipping plane.
+    std::uint32_t visible = ~0u;
+    if (mesh.cells > 1) {
+        const Matrix4x4 mvp = _viewProjection * m;
+        for (int c = 0; c < mesh.cells; ++c) {
+            const auto& box = mesh.cellBox[static_cast<std::size_t>(c)];
+            if (box[0] > box[3]) continue;  // empty
+            int outside[6] = {};
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector4 p =
+                    mvp * Vector4{box[corner & 1 ? 3 : 0], box[corner & 2 ? 4 : 1], box[corner & 4 ? 5 : 2], 1.0f};
+                outside[0] += p.x < -p.w;
+                outside[1] += p.x > p.w;
+                outside[2] += p.y < -p.w;
+                outside[3] += p.y > p.w;
+                outside[4] += p.z < -p.w;
+                outside[5] += p.z > p.w;
+            }
+            for (const int o : outside)
+                if (o == 8) visible &= ~(1u << c);
+        }
+    }
     // A face exactly edge-on is not drawn either; the margin keeps rounding from dropping one that shows.
     constexpr float margin = 1e-3f;
-    std::array<GLsizei, FaceGroups> counts{};
-    std::array<const void*, FaceGroups> offsets{};
+    std::array<GLsizei, FaceGroups * CellSide * CellSide> counts{};
+    std::array<const void*, FaceGroups * CellSide * CellSide> offsets{};
     int runs = 0;
     GLsizei runEnd = 0;
     for (int g = 0; g < FaceGroups; ++g) {
         const auto gi = static_cast<std::size_t>(g);
-        const GLsizei begin = mesh.first[gi], end = mesh.first[gi + 1];
-        if (begin == end) continue;
+        if (mesh.first[gi] == mesh.first[gi + 1]) continue;
         if (g < 6) {
             const float e = eye[g / 2], p = mesh.plane[gi];
             if (g % 2 == 0 ? e <= p - margin : e >= p + margin) continue;
         }
-        // Neighbouring groups go as one range.
-        if (runs > 0 && runEnd == begin) {
-            counts[static_cast<std::size_t>(runs - 1)] += end - begin;
+        for (int c = 0; c < mesh.cells; ++c) {
+            if ((visible & (1u << c)) == 0) continue;
+            const auto k = static_cast<std::size_t>(g * mesh.cells + c);
+            const GLsizei begin = mesh.cellFirst[k], end = mesh.cellFirst[k + 1];
+            if (begin == end) continue;
+            // Neighbouring ranges go as one.
+            if (runs > 0 && runEnd == begin) {
+                counts[static_cast<std::size_t>(runs - 1)] += end - begin;
+                runEnd = end;
+                continue;
+            }
             runEnd = end;
-            continue;
+            counts[static_cast<std::size_t>(runs)] = end - begin;
+            offsets[static_cast<std::size_t>(runs)] =
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(begin) * indexSize);
+            ++runs;
         }
-        runEnd = end;
-        counts[static_cast<std::size_t>(runs)] = end - begin;
-        offsets[static_cast<std::size_t>(runs)] =
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(begin) * indexSize);
-        ++runs;
     }
     if (runs == 1)
         glDrawElementsInstanced(GL_TRIANGLES, counts[0], mesh.indexType, offsets[0], 1);

@@ -3,7 +3,8 @@
 // Meshes are uploaded once per version. Draws are kept until EndFrame, then drawn by kind (the atlas
 // opaque, vertex colours alone, the atlas cut out, blended), each kind nearest first (blended farthest
 // first), the draws of one mesh together in one instanced call (an object drawn once leaves out the
-// triangles that all face away from the camera, grouped by facing at upload); vertex colours times
+// triangles that all face away from the camera, grouped by facing at upload, and of a large mesh the
+// cells of its box across X and Z that lie out of view); vertex colours times
 // the material's texture, lit per vertex by the frame's sun, sky and ground (SetLighting), washed
 // towards white by the draw's flash. Particles of every system are camera-facing squares in their
 // system's colour, one call for all, shrinking and fading as they age. Gizmo lines, cubes and spheres
@@ -98,6 +99,9 @@ private:
     static constexpr int InstanceFloats = 17;  // the model matrix, then the flash
     enum Kind { KindTextured = 0, KindColored = 1, KindCutout = 2, KindBlended = 3 };
     static constexpr int FaceGroups = 7;
+    // Meshes of at least this many triangles are cut into CellSide x CellSide cells across X and Z.
+    static constexpr std::size_t CellMinimumTriangles = 256;
+    static constexpr int CellSide = 4;
     GpuMesh& Uploaded(const Render::Mesh& mesh);
     void SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu);
     void DrawFacing(const GpuMesh& mesh, const float* model);
@@ -131,7 +135,9 @@ private:
     std::vector<std::uint16_t> _narrowScratch;
     std::vector<std::uint32_t> _indexScratch;
     std::vector<std::int32_t> _sortedScratch;
-    std::vector<std::uint8_t> _groupScratch;
+    std::vector<std::uint16_t> _groupScratch;
+    std::vector<std::int64_t> _bucketScratch;
+    std::vector<int> _nextScratch;
     Vector3 _cameraPosition;
     bool _orthographic = false;
     // Kept between frames so that drawing the UI does not allocate once warm.

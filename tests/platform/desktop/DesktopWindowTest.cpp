@@ -140,37 +140,83 @@ Render::Mesh ColouredBlock() {
     return block;
 }
 
+// The frame of `mesh` placed by `placed` seen from `eye` towards `target`; `twice` adds a second copy far
+// behind the camera, so that both go in one instanced call that hands over every triangle.
+std::vector<std::uint8_t> FrameOf(DesktopWindow& window, GlRenderer& renderer, Render::Camera& camera,
+                                  const Render::Mesh& mesh, const Matrix4x4& placed, Vector3 eye, Vector3 target,
+                                  bool twice) {
+    camera.GetTransform().SetPosition(eye);
+    const Vector3 look = target - eye;
+    camera.GetTransform().SetRotation(
+        Quaternion::LookRotation(look, std::abs(look.y) > 0.9f * look.Magnitude() ? Vector3{0, 0, 1} : Vector3::Up()));
+    renderer.clearColor = Color{0, 0, 0, 1};
+    renderer.BeginFrame(camera);
+    renderer.Draw({mesh.GetId(), 0, placed}, mesh);
+    if (twice) renderer.Draw({mesh.GetId(), 0, Matrix4x4::Translate(eye + look.Normalized() * -500.0f)}, mesh);
+    renderer.EndFrame();
+    int w = 0, h = 0;
+    return window.ReadPixels(w, h);
+}
+
+long Coloured(const std::vector<std::uint8_t>& pixels) {
+    long coloured = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) coloured += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0;
+    return coloured;
+}
+
 TEST_F(DesktopWindowTest, AnObjectDrawnOnceLooksAsWhenEveryTriangleIsDrawn) {
     // Drawn once, the faces turned away from the camera are left out before the rasterizer sees them;
-    // drawn twice in one call (the second copy far behind the camera), every triangle goes. The
-    // frames must be the same from every side, from the corners, from inside, turned and scaled.
+    // drawn twice in one call, every triangle goes. The frames must be the same from every side, from
+    // the corners, from inside, turned and scaled.
     Render::Mesh block = ColouredBlock();
     const Matrix4x4 placed = Matrix4x4::TRS({0.3f, -0.2f, 0.1f}, Quaternion::Euler(20, 35, 10), {1.5f, 1, 2});
-    const Matrix4x4 behind = Matrix4x4::Translate({0, 0, -500});
-    auto frame = [&](Vector3 eye, bool twice) {
-        camera->GetTransform().SetPosition(eye);
-        camera->GetTransform().SetRotation(Quaternion::LookRotation(
-            Vector3{0, 0, 0} - eye, std::abs(eye.y) > 0.9f * eye.Magnitude() ? Vector3{0, 0, 1} : Vector3::Up()));
-        renderer->clearColor = Color{0, 0, 0, 1};
-        renderer->BeginFrame(*camera);
-        renderer->Draw({block.GetId(), 0, placed}, block);
-        if (twice) renderer->Draw({block.GetId(), 0, behind}, block);
-        renderer->EndFrame();
-        int w = 0, h = 0;
-        return window->ReadPixels(w, h);
-    };
     const std::vector<Vector3> eyes = {{6, 0, 0},  {-6, 0, 0}, {0, 6, 0},   {0, -6, 0},  {0, 0, 6},
                                        {0, 0, -6}, {4, 4, 4},  {-4, 3, -5}, {3, -4, -3}, {0.1f, 0.2f, 0.1f}};
     for (const Vector3& eye : eyes) {
-        const auto once = frame(eye, false);
-        const auto all = frame(eye, true);
-        long coloured = 0;
-        for (std::size_t i = 0; i + 3 < once.size(); i += 4) coloured += once[i] + once[i + 1] + once[i + 2] > 0;
+        const auto once = FrameOf(*window, *renderer, *camera, block, placed, eye, {0, 0, 0}, false);
+        const auto all = FrameOf(*window, *renderer, *camera, block, placed, eye, {0, 0, 0}, true);
         // From inside every face looks away: nothing is drawn either way.
         if (eye.Magnitude() > 1.0f) {
-            EXPECT_GT(coloured, 100) << "the block is not in view from " << eye.x << " " << eye.y << " " << eye.z;
+            EXPECT_GT(Coloured(once), 100) << "the block is not in view from " << eye.x << " " << eye.y << " " << eye.z;
         }
         EXPECT_TRUE(once == all) << "the frames differ seen from " << eye.x << " " << eye.y << " " << eye.z;
+    }
+}
+
+TEST_F(DesktopWindowTest, ALargeMeshPartlyInViewLooksAsWhenEveryTriangleIsDrawn) {
+    // A field of blocks large enough to be cut into cells: drawn once, the cells out of view are left
+    // out, and what shows must be what every triangle gives, with the field running out of the view on
+    // every side, behind the camera and under it.
+    Render::Mesh field;
+    const Render::Mesh block = ColouredBlock();
+    std::vector<std::int32_t> triangles;
+    for (int x = 0; x < 10; ++x)
+        for (int z = 0; z < 10; ++z) {
+            const Vector3 at{x * 2.0f - 9.0f, static_cast<float>((x + 2 * z) % 3) * 0.5f, z * 2.0f - 9.0f};
+            const auto base = static_cast<std::int32_t>(field.vertices.size());
+            for (std::size_t i = 0; i < block.vertices.size(); ++i) {
+                field.vertices.push_back(block.vertices[i] + at);
+                field.normals.push_back(block.normals[i]);
+                field.colors.push_back(block.colors[i]);
+            }
+            for (const std::int32_t t : block.triangles) triangles.push_back(base + t);
+        }
+    field.SetTriangles(triangles);
+    ASSERT_GE(triangles.size() / 3, 256u);
+    const Matrix4x4 placed = Matrix4x4::TRS({0.5f, -1, 0.25f}, Quaternion::Euler(0, 15, 0), {1, 1, 1});
+    struct View {
+        Vector3 eye, target;
+    };
+    const View views[] = {{{0, 4, -14}, {6, 0, 4}},  {{9, 3, 9}, {-8, 0, -2}}, {{0, 2, 0}, {5, 0, 5}},
+                          {{-3, 9, 1}, {-3, 0, 1}},  {{-12, 1, 0}, {0, 0, 0}}, {{2, 2.5f, -3}, {-9, -1, 9}},
+                          {{14, 6, -14}, {0, 0, 0}}, {{0, -4, 0}, {3, 0, -3}}};
+    for (const View& view : views) {
+        const auto once = FrameOf(*window, *renderer, *camera, field, placed, view.eye, view.target, false);
+        const auto all = FrameOf(*window, *renderer, *camera, field, placed, view.eye, view.target, true);
+        EXPECT_GT(Coloured(once), 100) << "the field is not in view from " << view.eye.x << " " << view.eye.y << " "
+                                       << view.eye.z;
+        EXPECT_TRUE(once == all) << "the frames differ seen from " << view.eye.x << " " << view.eye.y << " "
+                                 << view.eye.z;
     }
 }
 
