@@ -282,6 +282,8 @@ void DatabaseEditorBehaviour::Start() {
                                                                MeshingWorkers, EMeshFaces::All);
     _world->CreateChunkAt({0, 0, 0});
     _started = true;
+    // The first row shows as chosen from the start, so its fields and preview must show too.
+    if (p.GetSelected() != nullptr) p.Selected.Fire();
 }
 
 void DatabaseEditorBehaviour::Load() {

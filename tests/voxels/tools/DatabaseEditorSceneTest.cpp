@@ -48,6 +48,17 @@ struct EditorScene : ::testing::Test {
 
 }  // namespace
 
+TEST_F(EditorScene, TheFirstRowIsShownWithItsFieldsAndPreviewFromTheStart) {
+    ToolScene scene("BlockEditor");
+    scene.Frames(2);
+    auto& editor = Editor(scene);
+    ASSERT_EQ(editor.Presenter().Selected.Value(), 0);
+    const std::string first = editor.Presenter().List.Value().front().Id;
+    EXPECT_EQ(scene.Get<Platform::Ui::InputField>("Root/Canvas/Panel/Main/Id").GetText(), first);
+    uint8_t id = 0, variant = 0;
+    EXPECT_TRUE(editor.World()->TryGetVoxelBlock({0, 0, 0}, id, variant)) << "the preview shows the block";
+}
+
 TEST_F(EditorScene, PickingATileTexturesTheChosenSidesAndClosesThePicker) {
     ToolScene scene("BlockEditor");
     scene.Frames(2);
