@@ -1,6 +1,8 @@
 // Every window the game opens, laid out on the screens a player plays on, passes the layout check
 // (tests/support/LayoutCheck.hpp): the running game's report lists what each widget shows and where.
 #include <fstream>
+#include <ostream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,14 +52,23 @@ std::set<std::string> SheetSprites() {
     return names;
 }
 
-class LayoutRun : public ::testing::TestWithParam<ScreenShape> {
+// A window as the game opens it: by name, for a structure (built or not) when it belongs to one.
+struct WindowCase {
+    const char* window;
+    const char* structure = nullptr;
+    bool built = true;
+};
+
+void PrintTo(const ScreenShape& shape, std::ostream* os) { *os << shape.name; }
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.window; }
+
+// Each window on each screen is a case of its own, on a game of its own.
+class LayoutRun : public ::testing::TestWithParam<std::tuple<ScreenShape, WindowCase>> {
 protected:
-    void SetUp() override { Restart(); }
-    void Restart() {
-        app.reset();
-        frames = 0;
+    const ScreenShape& Shape() const { return std::get<0>(GetParam()); }
+    void SetUp() override {
         dataDir.emplace();
-        Platform::Ui::Screen::Set(GetParam().size, GetParam().safe);
+        Platform::Ui::Screen::Set(Shape().size, Shape().safe);
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
                                             false);
         app->Start(InputScript::Parse("", "script"));
@@ -83,7 +94,7 @@ protected:
     }
     std::vector<std::string> Check() const {
         LayoutCheck::Options options;
-        const Platform::Rect s = GetParam().safe;
+        const Platform::Rect s = Shape().safe;
         options.safeArea = {s.x, s.y, s.width, s.height};
         options.sprites = SheetSprites();
         options.panelless = {"Hud"};
@@ -101,13 +112,6 @@ protected:
     std::optional<TempFolder> dataDir;
     std::unique_ptr<Application> app;
     int frames = 0;
-};
-
-// A window as the game opens it: by name, for a structure (built or not) when it belongs to one.
-struct WindowCase {
-    const char* window;
-    const char* structure = nullptr;
-    bool built = true;
 };
 
 const WindowCase Windows[] = {
@@ -140,42 +144,44 @@ const std::set<std::pair<std::string, std::string>> StillOpen = {
     {"NotEnoughResources", "placeholder for an icon without a sprite"},
 };
 
-TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
-    for (const WindowCase& c : Windows) {
-        SCOPED_TRACE(c.window);
-        Restart();
-        if (c.structure) {
-            Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
-            const auto id = Ecs::Game::StructureId::Parse(c.structure);
-            Ecs::Entity structure = Ecs::Entity::Null;
-            Ecs::QueryDescription query;
-            query.WithAll<Ecs::Game::StructurePoint>();
-            game.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
-                if (point.Id == id) structure = e;
-            });
-            ASSERT_NE(structure, Ecs::Entity::Null);
-            if (c.built) game.Get<Ecs::Game::EStructureState>(structure) = Ecs::Game::EStructureState::Built;
-            const Ecs::Entity request =
-                c.built ? Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window))
-                        : Ecs::Input::InputExtensions::OpenPopUpWindow(Input(), c.window);
-            Input().Add(request, id);
-            Input().Add(request, game.Reference(structure));
-        } else if (std::string(c.window) != "Hud") {
-            Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
-        }
-        // The window's view may still be loading on a busy machine: wait until it is on top, then
-        // let its fade finish.
-        for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
-        RunTo(frames + 60);
-        ASSERT_EQ(OpenWindows().front(), c.window);
-        for (const std::string& finding : Check()) {
-            const std::string check = finding.substr(0, finding.find(':'));
-            if (!StillOpen.count({c.window, check})) ADD_FAILURE() << finding;
-        }
+TEST_P(LayoutRun, TheWindowPassesTheLayoutCheck) {
+    const WindowCase& c = std::get<1>(GetParam());
+    if (c.structure) {
+        Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+        const auto id = Ecs::Game::StructureId::Parse(c.structure);
+        Ecs::Entity structure = Ecs::Entity::Null;
+        Ecs::QueryDescription query;
+        query.WithAll<Ecs::Game::StructurePoint>();
+        game.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
+            if (point.Id == id) structure = e;
+        });
+        ASSERT_NE(structure, Ecs::Entity::Null);
+        if (c.built) game.Get<Ecs::Game::EStructureState>(structure) = Ecs::Game::EStructureState::Built;
+        const Ecs::Entity request =
+            c.built ? Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window))
+                    : Ecs::Input::InputExtensions::OpenPopUpWindow(Input(), c.window);
+        Input().Add(request, id);
+        Input().Add(request, game.Reference(structure));
+    } else if (std::string(c.window) != "Hud") {
+        Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
+    }
+    // The window's view may still be loading on a busy machine: wait until it is on top, then
+    // let its fade finish.
+    for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
+    RunTo(frames + 60);
+    ASSERT_EQ(OpenWindows().front(), c.window);
+    for (const std::string& finding : Check()) {
+        const std::string check = finding.substr(0, finding.find(':'));
+        if (!StillOpen.count({c.window, check})) ADD_FAILURE() << finding;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun, ::testing::ValuesIn(Shapes),
-                         [](const auto& info) { return std::string("Screen") + info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun,
+                         ::testing::Combine(::testing::ValuesIn(Shapes), ::testing::ValuesIn(Windows)),
+                         [](const auto& info) {
+                             const WindowCase& c = std::get<1>(info.param);
+                             return std::string("Screen") + std::get<0>(info.param).name + "_" + c.window +
+                                    (c.structure && !c.built ? "_NotBuilt" : "");
+                         });
 
 }  // namespace
