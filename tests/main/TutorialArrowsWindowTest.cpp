@@ -298,8 +298,9 @@ TEST_F(TutorialArrowsWindow, TheWorkshopsInterstitialIsCoveredByThePlaceholderWh
     EXPECT_EQ(during["windows"][0], "SimulatedAdvertisement") << during["windows"];
 }
 
-// The tutorial's end, saved: the elder carries its "!" in the next start too, drawn above its stall
-// when the player walks up to it (round the house's corner).
+// The tutorial's end, saved: the elder carries its "!" in the next start too, where the player walks up
+// to it (round the house's corner; headless, and saved where the walk ended), and the start after that,
+// in a window, draws it above its stall.
 TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallInTheNextStart) {
     const Json expected = Json::parse(ReadFile(Playthroughs / "tutorial.expected.json"));
     const int end = expected["run"]["frames"].get<int>();
@@ -307,13 +308,19 @@ TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallIn
     ASSERT_EQ(QuestState(ended, "Quest.Tutorial.Craft"), "Rewarded");
     const Vector3 start = ReportView::VectorOf(ended["player"]["position"]);
     ASSERT_LT(std::hypot(start.x - 29.3f, start.z - 49.5f), 1.0f) << "the walk below starts at the workshop";
-
-    const WindowRun run = Window(
+    const Json walked = Headless(
         "400-470 joystick 0.707 0.707\n471-640 joystick -0.2 0.98\n641-730 joystick 0.386 0.923\n"
         "731-830 joystick -0.707 0.707\n",
-        900, "tutorial-elder-marker");
+        900);
+    ASSERT_EQ(walked["bangs"], Json::array({"Structure.Elder.0"}));
+
+    const WindowRun run = Window("", 300, "tutorial-elder-marker");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["bangs"], Json::array({"Structure.Elder.0"}));
+    const Vector3 stood = ReportView::VectorOf(walked["player"]["position"]);
+    const Vector3 stands = ReportView::VectorOf(run.Report["player"]["position"]);
+    ASSERT_LT(std::hypot(stands.x - stood.x, stands.z - stood.z), 0.1f)
+        << "the window run starts where the walk ended";
     const ReportView::ReportCamera camera(run.Report["camera"]);
     const Vector2 mark = camera.Pixel(ElderPoint + Vector3{0.0f, MarkerMiddle, 0.0f});
     ASSERT_GT(mark.x, 40.0f);
