@@ -44,6 +44,11 @@ fs::path ScreenshotFolder() {
     return folder;
 }
 
+// The frame of a window run from a save by which the HUD and the walkable area are there: the button a
+// player stands by takes taps from about frame 120 on a machine under heavy load (the recorded
+// tutorial walks from frame 200 of a new game).
+constexpr int Ready = 250;
+
 // The elder's point in the shipped village, and the height of its "!" marker's middle above it.
 constexpr Vector3 ElderPoint{48.0f, 4.0f, 66.0f};
 constexpr float MarkerMiddle = 2.8f;
@@ -233,8 +238,9 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     ASSERT_TRUE(button) << standing["buttons"];
 
     // The saved game starts where the player stood; the tap waits for the walkable area and the HUD.
-    const std::string input = fmt::format("400 tap {} {}\n", static_cast<int>(button->x), static_cast<int>(button->y));
-    const WindowRun run = Window(input, 470, "tutorial-house-arrow");
+    const std::string input =
+        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(button->x), static_cast<int>(button->y));
+    const WindowRun run = Window(input, Ready + 70, "tutorial-house-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"UpgradeStructure", "Hud"}));
     const auto purchase = ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Safe/Panel/Purchase");
@@ -265,8 +271,8 @@ TEST_F(TutorialArrowsWindow, AtTheFirstUpgradeTheListsArrowStandsOnTheFirstUpgra
     ASSERT_TRUE(profile) << standing["buttons"];
 
     const std::string input =
-        fmt::format("400 tap {} {}\n", static_cast<int>(profile->x), static_cast<int>(profile->y));
-    const WindowRun run = Window(input, 470, "tutorial-upgrade-arrow");
+        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(profile->x), static_cast<int>(profile->y));
+    const WindowRun run = Window(input, Ready + 70, "tutorial-upgrade-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"Upgrade", "Hud"}));
     // The first row's buy button: the topmost button of the list.
