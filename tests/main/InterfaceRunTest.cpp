@@ -80,9 +80,10 @@ struct Screen {
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.Name; }
 
-// The frames the splash shows its bar at, and the one the HUD is judged at.
+// The frames the splash shows its bar at, and the one the HUD is judged at (its lines and bars are all
+// there by frame 90 under heavy load).
 constexpr int SplashFrames[] = {3, 8, 12, 16, 20, 24};
-constexpr int HudFrame = 240;
+constexpr int HudFrame = 160;
 
 class InterfaceAtSize : public ::testing::TestWithParam<Screen> {
 protected:
