@@ -325,8 +325,7 @@ TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallIn
     ASSERT_EQ(run.Report["bangs"], Json::array({"Structure.Elder.0"}));
     const Vector3 stood = ReportView::VectorOf(walked["player"]["position"]);
     const Vector3 stands = ReportView::VectorOf(run.Report["player"]["position"]);
-    ASSERT_LT(std::hypot(stands.x - stood.x, stands.z - stood.z), 0.1f)
-        << "the window run starts where the walk ended";
+    ASSERT_LT(std::hypot(stands.x - stood.x, stands.z - stood.z), 0.1f) << "the window run starts where the walk ended";
     const ReportView::ReportCamera camera(run.Report["camera"]);
     const Vector2 mark = camera.Pixel(ElderPoint + Vector3{0.0f, MarkerMiddle, 0.0f});
     ASSERT_GT(mark.x, 40.0f);
