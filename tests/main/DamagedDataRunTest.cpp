@@ -119,7 +119,6 @@ TEST_P(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamin
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, DamagedDataRun, ::testing::Range(0, Shares),
-                         [](const auto& info) { return "Share" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shares, DamagedDataRun, ::testing::Range(0, Shares));
 
 }  // namespace

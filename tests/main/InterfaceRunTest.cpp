@@ -208,12 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InterfaceAtSize,
                          ::testing::Values(Screen{"desktop-1280x720", 1280, 720, 0, 0, 0, 0},
                                            Screen{"desktop-1920x1080", 1920, 1080, 0, 0, 0, 0},
                                            Screen{"phone-2400x1080", 2400, 1080, 96, 0, 96, 0},
-                                           Screen{"phone-1080x2400", 1080, 2400, 0, 48, 0, 96}),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                                           Screen{"phone-1080x2400", 1080, 2400, 0, 48, 0, 96}));
 
 // ---------------------------------------------------------------- the joystick by mouse and by keys
 

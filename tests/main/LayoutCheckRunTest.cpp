@@ -2,7 +2,7 @@
 // (tests/support/LayoutCheck.hpp): the running game's report lists what each widget shows and where.
 #include <fstream>
 #include <ostream>
-#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -59,13 +59,19 @@ struct WindowCase {
     bool built = true;
 };
 
-void PrintTo(const ScreenShape& shape, std::ostream* os) { *os << shape.name; }
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.window; }
-
 // Each window on each screen is a case of its own, on a game of its own.
-class LayoutRun : public ::testing::TestWithParam<std::tuple<ScreenShape, WindowCase>> {
+struct LayoutCase {
+    ScreenShape shape;
+    WindowCase window;
+};
+// Its name without spaces, so that ctest keeps what the case cost for the next run's order.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.shape.name << "_" << c.window.window << (c.window.structure && !c.window.built ? "_NotBuilt" : "");
+}
+
+class LayoutRun : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    const ScreenShape& Shape() const { return std::get<0>(GetParam()); }
+    const ScreenShape& Shape() const { return GetParam().shape; }
     void SetUp() override {
         dataDir.emplace();
         Platform::Ui::Screen::Set(Shape().size, Shape().safe);
@@ -145,7 +151,7 @@ const std::set<std::pair<std::string, std::string>> StillOpen = {
 };
 
 TEST_P(LayoutRun, TheWindowPassesTheLayoutCheck) {
-    const WindowCase& c = std::get<1>(GetParam());
+    const WindowCase& c = GetParam().window;
     if (c.structure) {
         Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
         const auto id = Ecs::Game::StructureId::Parse(c.structure);
@@ -176,12 +182,13 @@ TEST_P(LayoutRun, TheWindowPassesTheLayoutCheck) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun,
-                         ::testing::Combine(::testing::ValuesIn(Shapes), ::testing::ValuesIn(Windows)),
-                         [](const auto& info) {
-                             const WindowCase& c = std::get<1>(info.param);
-                             return std::string("Screen") + std::get<0>(info.param).name + "_" + c.window +
-                                    (c.structure && !c.built ? "_NotBuilt" : "");
-                         });
+std::vector<LayoutCase> EveryWindowOnEveryScreen() {
+    std::vector<LayoutCase> cases;
+    for (const ScreenShape& shape : Shapes)
+        for (const WindowCase& window : Windows) cases.push_back({shape, window});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun, ::testing::ValuesIn(EveryWindowOnEveryScreen()));
 
 }  // namespace

@@ -53,7 +53,6 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
 INSTANTIATE_TEST_SUITE_P(Windows, WindowOpened,
                          ::testing::Values("Inventory", "Characteristics", "Storage", "Settings", "Shop", "DailyReward",
                                            "Death", "Profile", "Upgrade", "Dialog", "AdvertiseOffer", "BundleOffer",
-                                           "NoAds", "PremiumOffer", "NotEnoughResources"),
-                         [](const auto& info) { return std::string(info.param); });
+                                           "NoAds", "PremiumOffer", "NotEnoughResources"));
 
 }  // namespace
