@@ -1,6 +1,7 @@
 // Every shipped file the game reads, damaged in turn (cut in half, replaced by garbage) in a data folder
 // in front of the shipped ones: the start stops with exit code 2 and exactly one line naming that file,
-// and the player's save is left untouched. The runs are separate processes, several at a time.
+// and the player's save is left untouched. The runs are separate processes, several at a time; the
+// damages are dealt out to a few cases that ctest runs side by side.
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -39,7 +40,11 @@ struct Damage {
     std::string Kind;
 };
 
-TEST(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamingItAndKeepsTheSave) {
+// Case k of Shares plays the damages whose index leaves k over when divided by Shares.
+constexpr int Shares = 6;
+class DamagedDataRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamingItAndKeepsTheSave) {
     TempFolder temp;
     const std::vector<fs::path> roots = Platform::Files::ResourceStore::DefaultRoots();
     const fs::path save = temp.Path / "save.sqlite";
@@ -69,6 +74,8 @@ TEST(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamingI
             damages.push_back({relative, garbage, "garbage"});
         }
     ASSERT_GT(damages.size(), 100u);
+    std::vector<std::size_t> mine;
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < damages.size(); i += Shares) mine.push_back(i);
     // The shipped source folder, linked file by file, with the damaged one replaced.
     auto prepare = [&](std::size_t i) {
         const fs::path folder = temp.Path / std::to_string(i);
@@ -82,23 +89,24 @@ TEST(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamingI
         fs::copy_file(save, folder / "vv" / "save.sqlite");
         return folder;
     };
-    constexpr std::size_t Parallel = 8;
+    constexpr std::size_t Parallel = 4;
     std::vector<std::pair<pid_t, std::size_t>> running;
     std::vector<int> codes(damages.size(), -1);
-    for (std::size_t next = 0; next < damages.size() || !running.empty();) {
-        if (next < damages.size() && running.size() < Parallel) {
-            const fs::path folder = prepare(next);
+    for (std::size_t next = 0; next < mine.size() || !running.empty();) {
+        if (next < mine.size() && running.size() < Parallel) {
+            const std::size_t i = mine[next++];
+            const fs::path folder = prepare(i);
             const pid_t pid = StartProgram(
                 VV_VILLAGE_PROGRAM, {"--headless", "--frames", "5", "--data-dir", (folder / "vv").string()},
                 (folder / "run.log").string(), {"VV_DATA_DIR=" + (folder / "data").string()});
             ASSERT_GT(pid, 0);
-            running.emplace_back(pid, next++);
+            running.emplace_back(pid, i);
             continue;
         }
         codes[running.front().second] = WaitProgram(running.front().first);
         running.erase(running.begin());
     }
-    for (std::size_t i = 0; i < damages.size(); ++i) {
+    for (const std::size_t i : mine) {
         const fs::path folder = temp.Path / std::to_string(i);
         const std::string log = Read(folder / "run.log");
         const std::string what = damages[i].File + " " + damages[i].Kind;
@@ -110,5 +118,7 @@ TEST(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamingI
         fs::remove_all(folder);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, DamagedDataRun, ::testing::Range(0, Shares));
 
 }  // namespace

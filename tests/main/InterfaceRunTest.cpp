@@ -80,9 +80,10 @@ struct Screen {
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.Name; }
 
-// The frames the splash shows its bar at, and the one the HUD is judged at.
+// The frames the splash shows its bar at, and the one the HUD is judged at (its lines and bars are all
+// there by frame 90 under heavy load).
 constexpr int SplashFrames[] = {3, 8, 12, 16, 20, 24};
-constexpr int HudFrame = 240;
+constexpr int HudFrame = 160;
 
 class InterfaceAtSize : public ::testing::TestWithParam<Screen> {
 protected:
@@ -207,12 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InterfaceAtSize,
                          ::testing::Values(Screen{"desktop-1280x720", 1280, 720, 0, 0, 0, 0},
                                            Screen{"desktop-1920x1080", 1920, 1080, 0, 0, 0, 0},
                                            Screen{"phone-2400x1080", 2400, 1080, 96, 0, 96, 0},
-                                           Screen{"phone-1080x2400", 1080, 2400, 0, 48, 0, 96}),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                                           Screen{"phone-1080x2400", 1080, 2400, 0, 48, 0, 96}));
 
 // ---------------------------------------------------------------- the joystick by mouse and by keys
 

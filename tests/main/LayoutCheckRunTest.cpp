@@ -53,16 +53,35 @@ std::set<std::string> SheetSprites() {
     return names;
 }
 
-class LayoutRun : public ::testing::TestWithParam<ScreenShape> {
+// A window as the game opens it: by name, for a structure (built or not) when it belongs to one.
+struct WindowCase {
+    const char* window;
+    const char* structure = nullptr;
+    bool built = true;
+    // The HUD with every button its column can show at once (the premium offer and the potion take
+    // turns), an offer running.
+    bool everyButton = false;
+};
+
+// Each window on each screen is a case of its own, on a game of its own.
+struct LayoutCase {
+    ScreenShape shape;
+    WindowCase window;
+};
+// Its name without spaces, so that ctest keeps what the case cost for the next run's order.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.shape.name << "_" << c.window.window << (c.window.structure && !c.window.built ? "_NotBuilt" : "")
+        << (c.window.everyButton ? "_EveryButton" : "");
+}
+
+class LayoutRun : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    void SetUp() override { Restart(); }
-    void Restart() {
-        app.reset();
-        frames = 0;
+    const ScreenShape& Shape() const { return GetParam().shape; }
+    void SetUp() override {
         // A new game's buttons, whatever the case before showed.
         Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         dataDir.emplace();
-        Platform::Ui::Screen::Set(GetParam().size, GetParam().safe);
+        Platform::Ui::Screen::Set(Shape().size, Shape().safe);
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
                                             false);
         app->Start(InputScript::Parse("", "script"));
@@ -89,7 +108,7 @@ protected:
     }
     std::vector<std::string> Check() const {
         LayoutCheck::Options options;
-        const Platform::Rect s = GetParam().safe;
+        const Platform::Rect s = Shape().safe;
         options.safeArea = {s.x, s.y, s.width, s.height};
         options.sprites = SheetSprites();
         options.panelless = {"Hud"};
@@ -108,16 +127,6 @@ protected:
     std::optional<TempFolder> dataDir;
     std::unique_ptr<Application> app;
     int frames = 0;
-};
-
-// A window as the game opens it: by name, for a structure (built or not) when it belongs to one.
-struct WindowCase {
-    const char* window;
-    const char* structure = nullptr;
-    bool built = true;
-    // The HUD with every button its column can show at once (the premium offer and the potion take
-    // turns), an offer running.
-    bool everyButton = false;
 };
 
 const WindowCase Windows[] = {
@@ -149,59 +158,62 @@ const WindowCase Windows[] = {
     {"UpgradeStructure", "Manufacture.Forge", false},
 };
 
-TEST_P(LayoutRun, EveryWindowPassesTheLayoutCheck) {
-    for (const WindowCase& c : Windows) {
-        SCOPED_TRACE(c.window);
-        Restart();
-        if (c.structure) {
-            Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
-            const auto id = Ecs::Game::StructureId::Parse(c.structure);
-            Ecs::Entity structure = Ecs::Entity::Null;
-            Ecs::QueryDescription query;
-            query.WithAll<Ecs::Game::StructurePoint>();
-            game.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
-                if (point.Id == id) structure = e;
-            });
-            ASSERT_NE(structure, Ecs::Entity::Null);
-            if (c.built) game.Get<Ecs::Game::EStructureState>(structure) = Ecs::Game::EStructureState::Built;
-            const Ecs::Entity request =
-                c.built ? Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window))
-                        : Ecs::Input::InputExtensions::OpenPopUpWindow(Input(), c.window);
-            Input().Add(request, id);
-            Input().Add(request, game.Reference(structure));
-        } else if (c.everyButton) {
-            Tolvar::UiButtons::Visible = Tolvar::EHudButtons::All;
-            app->GameScope()->Resolve<Ui::HudWindow::HudButtonsPresenter>()->SmallOffer.SetValue(
-                {true, 600.0f, 600.0f, {}, {Ecs::Game::ItemId::Create("Resource", "Wood", "Block"), 30.0}, {}});
-        } else if (std::string(c.window) == "Cheats") {
-            // The developer's window has no name a request could give.
-            app->GameScope()
-                ->Resolve<Ecs::Quendle::ArchWindowsController>()
-                ->Open(std::type_index(typeid(Ui::Cheats::CheatsWindow)))
-                .Forget();
-            auto model = app->GameScope()->Resolve<Ui::Cheats::CheatsPanelModel>();
-            for (int waited = 0; !model->IsBuilt() && waited < 3000; waited += 10) RunTo(frames + 10);
-            ASSERT_TRUE(model->IsBuilt());
-            // Its folders open, as the developer's key opens them.
-            if (!model->IsShown()) model->Toggle();
-            RunTo(frames + 60);
-        } else if (std::string(c.window) != "Hud") {
-            Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
-        }
-        if (std::string(c.window) == "Cheats") {
-            for (const std::string& finding : Check()) ADD_FAILURE() << finding;
-            continue;
-        }
-        // The window's view may still be loading on a busy machine: wait until it is on top, then
-        // let its fade finish.
-        for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
+TEST_P(LayoutRun, TheWindowPassesTheLayoutCheck) {
+    const WindowCase& c = GetParam().window;
+    if (c.structure) {
+        Ecs::World& game = app->GameScope()->Resolve<Ecs::Game::GameContext>()->World;
+        const auto id = Ecs::Game::StructureId::Parse(c.structure);
+        Ecs::Entity structure = Ecs::Entity::Null;
+        Ecs::QueryDescription query;
+        query.WithAll<Ecs::Game::StructurePoint>();
+        game.ForEach<Ecs::Game::StructurePoint>(query, [&](Ecs::Entity e, Ecs::Game::StructurePoint& point) {
+            if (point.Id == id) structure = e;
+        });
+        ASSERT_NE(structure, Ecs::Entity::Null);
+        if (c.built) game.Get<Ecs::Game::EStructureState>(structure) = Ecs::Game::EStructureState::Built;
+        const Ecs::Entity request =
+            c.built ? Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window))
+                    : Ecs::Input::InputExtensions::OpenPopUpWindow(Input(), c.window);
+        Input().Add(request, id);
+        Input().Add(request, game.Reference(structure));
+    } else if (c.everyButton) {
+        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::All;
+        app->GameScope()->Resolve<Ui::HudWindow::HudButtonsPresenter>()->SmallOffer.SetValue(
+            {true, 600.0f, 600.0f, {}, {Ecs::Game::ItemId::Create("Resource", "Wood", "Block"), 30.0}, {}});
+    } else if (std::string(c.window) == "Cheats") {
+        // The developer's window has no name a request could give.
+        app->GameScope()
+            ->Resolve<Ecs::Quendle::ArchWindowsController>()
+            ->Open(std::type_index(typeid(Ui::Cheats::CheatsWindow)))
+            .Forget();
+        auto model = app->GameScope()->Resolve<Ui::Cheats::CheatsPanelModel>();
+        for (int waited = 0; !model->IsBuilt() && waited < 3000; waited += 10) RunTo(frames + 10);
+        ASSERT_TRUE(model->IsBuilt());
+        // Its folders open, as the developer's key opens them.
+        if (!model->IsShown()) model->Toggle();
         RunTo(frames + 60);
-        ASSERT_EQ(OpenWindows().front(), c.window);
-        for (const std::string& finding : Check()) ADD_FAILURE() << finding;
+    } else if (std::string(c.window) != "Hud") {
+        Ecs::Input::InputExtensions::OpenDefferedWindow(Input(), std::string(c.window));
     }
+    if (std::string(c.window) == "Cheats") {
+        for (const std::string& finding : Check()) ADD_FAILURE() << finding;
+        return;
+    }
+    // The window's view may still be loading on a busy machine: wait until it is on top, then
+    // let its fade finish.
+    for (int waited = 0; OpenWindows().front() != c.window && waited < 3000; waited += 10) RunTo(frames + 10);
+    RunTo(frames + 60);
+    ASSERT_EQ(OpenWindows().front(), c.window);
+    for (const std::string& finding : Check()) ADD_FAILURE() << finding;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun, ::testing::ValuesIn(Shapes),
-                         [](const auto& info) { return std::string("Screen") + info.param.name; });
+std::vector<LayoutCase> EveryWindowOnEveryScreen() {
+    std::vector<LayoutCase> cases;
+    for (const ScreenShape& shape : Shapes)
+        for (const WindowCase& window : Windows) cases.push_back({shape, window});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutRun, ::testing::ValuesIn(EveryWindowOnEveryScreen()));
 
 }  // namespace

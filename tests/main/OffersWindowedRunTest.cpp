@@ -5,6 +5,7 @@
 // window's size. Set VV_KEEP_SHOTS to a folder to keep the frames.
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -96,7 +97,23 @@ struct Shot {
     }
 };
 
-Shot WindowRun(const fs::path& dataDir, const std::string& script, int frames, const char* name) {
+Shot Load(const fs::path& png) {
+    Shot result;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &result.W, &result.H, &channels, 4);
+    if (pixels == nullptr) {
+        ADD_FAILURE() << "no screenshot " << png;
+        return result;
+    }
+    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.W) * result.H * 4);
+    stbi_image_free(pixels);
+    return result;
+}
+
+// The run's last frame, kept as `name`; each of `steps` is filled with the frame of the script's
+// screenshot step of its name.
+Shot WindowRun(const fs::path& dataDir, const std::string& script, int frames, const char* name,
+               std::map<std::string, Shot>* steps = nullptr) {
     TempFolder temp;
     const fs::path shot = temp.Path / (std::string(name) + ".png");
     std::ofstream(temp.Path / "in.txt") << script;
@@ -108,18 +125,16 @@ Shot WindowRun(const fs::path& dataDir, const std::string& script, int frames, c
                                 out, err);
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
+    std::vector<fs::path> pngs{shot};
+    if (steps)
+        for (auto& [step, frame] : *steps) pngs.push_back(temp.Path / (step + ".png"));
     if (const char* keep = std::getenv("VV_KEEP_SHOTS"))
-        fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
-    Shot result;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &result.W, &result.H, &channels, 4);
-    if (pixels == nullptr) {
-        ADD_FAILURE() << "no screenshot";
-        return result;
-    }
-    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.W) * result.H * 4);
-    stbi_image_free(pixels);
-    return result;
+        for (const fs::path& png : pngs)
+            if (fs::exists(png))
+                fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+    if (steps)
+        for (auto& [step, frame] : *steps) frame = Load(temp.Path / (step + ".png"));
+    return Load(shot);
 }
 
 std::string TapAt(int frame, const Box& box) {
@@ -159,15 +174,26 @@ TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
     EXPECT_GT(shot.Near({Width * 0.6f, Height * 0.1f, Width * 0.88f, Height * 0.75f}, 140, 89, 178, 20), 2000);
 }
 
-TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
+// One window run shows the HUD's small offer with its draining bar and then, the offer tapped and its
+// advertisement watched, the placeholder that says no advertisement plays: the offer takes 17 s of
+// play to come, so both are judged in the frames of one run.
+TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBarAndAWatchedOneShowsThatNoAdvertisementPlays) {
     UseAWindow();
     TempFolder home;
-    // The column of HUD buttons down the right edge, from the daily rewards' button's column.
-    Box column;
+    // The first small offer shows 15 s after the village is ready.
+    constexpr int OfferShown = 60 * 17;
+    // The column of HUD buttons down the right edge, from the daily rewards' button's column; the
+    // offer's button and the watch button as a player finds them once the first offer shows.
+    Box column, advertise, watch;
     {
         Layout layout(home.Path / "probe");
         const Box day = layout.Widget("Hud.HudButtons", "DailyReward");
         column = {day.Left, Height * 0.3f, day.Right, float(Height)};
+        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        layout.RunFor(OfferShown);
+        advertise = layout.Widget("Hud.HudButtons", "Advertise");
+        layout.Tap(advertise);
+        watch = layout.Widget("AdvertiseOffer.AdvertiseOffer", "Watch");
     }
     {
         // A first run shows the offer buttons (as the tutorial's end does) and the game saves them.
@@ -178,38 +204,19 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBar) {
         app.Quit();
     }
     Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
-    // The first small offer shows 15 s after the village is ready.
-    const Shot shot = WindowRun(home.Path / "data", "", 60 * 17, "offer");
+    // The village after 300 frames, before the first offer; after OfferShown frames, the offer on show
+    // (a screenshot step draws the game as the frames before it left it, before the tap listed after
+    // it); then one second into the two seconds of the show.
+    std::map<std::string, Shot> steps{{"before-offer", {}}, {"offer", {}}};
+    const Shot shot =
+        WindowRun(home.Path / "data",
+                  "301 screenshot before-offer\n" + std::to_string(OfferShown + 1) + " screenshot offer\n" +
+                      TapAt(OfferShown + 1, advertise) + TapAt(OfferShown + 61, watch),
+                  OfferShown + 121, "placeholder", &steps);
+    const Shot& before = steps["before-offer"];
+    const Shot& offer = steps["offer"];
     // Against the column before the first offer: the bar's yellow is new (the calendar's star is yellow too).
-    const Shot before = WindowRun(home.Path / "data", "", 300, "before-offer");
-    EXPECT_GT(shot.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + 40) << "the bar";
-}
-
-TEST(OffersWindowedRun, AWatchedOfferShowsThatNoAdvertisementPlays) {
-    UseAWindow();
-    TempFolder home;
-    // The offer's button and the watch button as a player finds them once the first offer shows.
-    constexpr int OfferShown = 60 * 17;
-    Box advertise, watch;
-    {
-        Layout layout(home.Path / "probe");
-        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
-        layout.RunFor(OfferShown);
-        advertise = layout.Widget("Hud.HudButtons", "Advertise");
-        layout.Tap(advertise);
-        watch = layout.Widget("AdvertiseOffer.AdvertiseOffer", "Watch");
-    }
-    {
-        Application app(StartData::Load(Platform::Files::ResourceStore::Default()), home.Path / "data", false);
-        app.Start({});
-        for (int i = 0; i < 200 && !app.GameInitialized(); ++i) app.RunFrame();
-        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
-        app.Quit();
-    }
-    Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
-    // One second into the two seconds of the show.
-    const Shot shot = WindowRun(home.Path / "data", TapAt(OfferShown, advertise) + TapAt(OfferShown + 60, watch),
-                                OfferShown + 120, "placeholder");
+    EXPECT_GT(offer.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + 40) << "the bar";
     // The placeholder's framed panel, dark inside, over the middle, its shade darkening the village.
     EXPECT_GT(shot.Near(Middle, 24, 27, 34, 8), MiddleArea / 3) << "the placeholder's frame";
     EXPECT_GT(shot.Near({0, 0, Width * 0.15f, Height * 0.3f}, 0, 0, 0, 40), static_cast<long>(Width * Height) / 40)

@@ -44,6 +44,11 @@ fs::path ScreenshotFolder() {
     return folder;
 }
 
+// The frame of a window run from a save by which the HUD and the walkable area are there: the button a
+// player stands by takes taps from about frame 120 on a machine under heavy load (the recorded
+// tutorial walks from frame 200 of a new game).
+constexpr int Ready = 250;
+
 // The elder's point in the shipped village, and the height of its "!" marker's middle above it.
 constexpr Vector3 ElderPoint{48.0f, 4.0f, 66.0f};
 constexpr float MarkerMiddle = 2.8f;
@@ -233,8 +238,9 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     ASSERT_TRUE(button) << standing["buttons"];
 
     // The saved game starts where the player stood; the tap waits for the walkable area and the HUD.
-    const std::string input = fmt::format("400 tap {} {}\n", static_cast<int>(button->x), static_cast<int>(button->y));
-    const WindowRun run = Window(input, 470, "tutorial-house-arrow");
+    const std::string input =
+        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(button->x), static_cast<int>(button->y));
+    const WindowRun run = Window(input, Ready + 70, "tutorial-house-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"UpgradeStructure", "Hud"}));
     const auto purchase = ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Safe/Panel/Purchase");
@@ -265,8 +271,8 @@ TEST_F(TutorialArrowsWindow, AtTheFirstUpgradeTheListsArrowStandsOnTheFirstUpgra
     ASSERT_TRUE(profile) << standing["buttons"];
 
     const std::string input =
-        fmt::format("400 tap {} {}\n", static_cast<int>(profile->x), static_cast<int>(profile->y));
-    const WindowRun run = Window(input, 470, "tutorial-upgrade-arrow");
+        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(profile->x), static_cast<int>(profile->y));
+    const WindowRun run = Window(input, Ready + 70, "tutorial-upgrade-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"Upgrade", "Hud"}));
     // The first row's buy button: the topmost button of the list.
@@ -298,8 +304,9 @@ TEST_F(TutorialArrowsWindow, TheWorkshopsInterstitialIsCoveredByThePlaceholderWh
     EXPECT_EQ(during["windows"][0], "SimulatedAdvertisement") << during["windows"];
 }
 
-// The tutorial's end, saved: the elder carries its "!" in the next start too, drawn above its stall
-// when the player walks up to it (round the house's corner).
+// The tutorial's end, saved: the elder carries its "!" in the next start too, where the player walks up
+// to it (round the house's corner; headless, and saved where the walk ended), and the start after that,
+// in a window, draws it above its stall.
 TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallInTheNextStart) {
     const Json expected = Json::parse(ReadFile(Playthroughs / "tutorial.expected.json"));
     const int end = expected["run"]["frames"].get<int>();
@@ -307,13 +314,18 @@ TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallIn
     ASSERT_EQ(QuestState(ended, "Quest.Tutorial.Craft"), "Rewarded");
     const Vector3 start = ReportView::VectorOf(ended["player"]["position"]);
     ASSERT_LT(std::hypot(start.x - 29.3f, start.z - 49.5f), 1.0f) << "the walk below starts at the workshop";
-
-    const WindowRun run = Window(
+    const Json walked = Headless(
         "400-470 joystick 0.707 0.707\n471-640 joystick -0.2 0.98\n641-730 joystick 0.386 0.923\n"
         "731-830 joystick -0.707 0.707\n",
-        900, "tutorial-elder-marker");
+        900);
+    ASSERT_EQ(walked["bangs"], Json::array({"Structure.Elder.0"}));
+
+    const WindowRun run = Window("", 300, "tutorial-elder-marker");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["bangs"], Json::array({"Structure.Elder.0"}));
+    const Vector3 stood = ReportView::VectorOf(walked["player"]["position"]);
+    const Vector3 stands = ReportView::VectorOf(run.Report["player"]["position"]);
+    ASSERT_LT(std::hypot(stands.x - stood.x, stands.z - stood.z), 0.1f) << "the window run starts where the walk ended";
     const ReportView::ReportCamera camera(run.Report["camera"]);
     const Vector2 mark = camera.Pixel(ElderPoint + Vector3{0.0f, MarkerMiddle, 0.0f});
     ASSERT_GT(mark.x, 40.0f);

@@ -28,8 +28,9 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
     fs::create_directories(folder);
     const fs::path shot = folder / (std::string("Open.") + GetParam() + ".png");
     std::ostringstream out, err;
+    // The game starts at frame 42 and the window is on top, faded in, by frame 90 under heavy load.
     const int code = Tolvar::Composition::RunProgram(
-        {"--data-dir", (temp.Path / "data").string(), "--frames", "200", "--size", "1280x720", "--fixed-step", "--seed",
+        {"--data-dir", (temp.Path / "data").string(), "--frames", "150", "--size", "1280x720", "--fixed-step", "--seed",
          "7", "--open", GetParam(), "--report", (temp.Path / "report.json").string(), "--screenshot", shot.string()},
         out, err);
     ASSERT_EQ(code, 0) << err.str();
