@@ -9,6 +9,7 @@
 
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "support/SideBySide.hpp"
 
 using namespace Platform;
 
@@ -113,6 +114,39 @@ void ReferenceRawHandles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Tasks);
 }
 BENCHMARK(ReferenceRawHandles)->Unit(benchmark::kMicrosecond);
+
+// The tasks' frame beside the bare handles' frame in one run: alternating rounds of one frame of
+// each, ratio = tasks / handles (the median rounds). Every frame of each must resume all 10,000.
+void TenThousandFrameLoopsRatio(benchmark::State& state) {
+    PlayerLoop loop;
+    long long taskCount = 0;
+    std::vector<Task<>> tasks;
+    tasks.reserve(Tasks);
+    for (int i = 0; i < Tasks; ++i) {
+        tasks.push_back(EveryFrame(taskCount));
+        tasks.back().Start();
+    }
+    std::vector<std::coroutine_handle<>> next, running;
+    next.reserve(Tasks);
+    running.reserve(Tasks);
+    long long rawCount = 0;
+    std::vector<RawLoop> loops;
+    loops.reserve(Tasks);
+    for (int i = 0; i < Tasks; ++i) {
+        loops.push_back(RawEveryFrame(next, rawCount));
+        loops.back().handle.resume();
+    }
+    loop.RunFrames(2);
+    ResumeRawFrame(next, running);
+    ResumeRawFrame(next, running);
+    if (taskCount != 2LL * Tasks || rawCount != 2LL * Tasks)
+        return state.SkipWithError("a task or a coroutine was not resumed once a frame");
+    Bench::SideBySide(
+        state, [&] { loop.RunFrame(); }, [&] { ResumeRawFrame(next, running); }, 1.0, "us");
+    if (taskCount != rawCount) state.SkipWithError("the tasks and the coroutines were resumed unequally often");
+    benchmark::DoNotOptimize(taskCount);
+}
+BENCHMARK(TenThousandFrameLoopsRatio)->Iterations(300);
 
 // 10,000 tasks still waiting: the cost of checking them every frame.
 void CheckTenThousandPendingTasks(benchmark::State& state) {
