@@ -1,6 +1,7 @@
 #include "fsm/FsmResources.hpp"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
@@ -149,8 +150,20 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
             objects.IsCompact = false;
             break;
         }
-        objects.Compact[i] = {&transition->Condition(), transition->Destination()};
+        IFsmTransitionCondition* condition = &transition->Condition();
+        // The factory's wrapper of a graph's list: its one condition is checked directly, and an
+        // empty list always holds.
+        if (typeid(*condition) == typeid(FsmBlueprintTransitionCondition)) {
+            const ConditionList& list = static_cast<FsmBlueprintTransitionCondition*>(condition)->Conditions();
+            if (list.empty())
+                condition = nullptr;
+            else if (list.size() == 1 && list.front())
+                condition = list.front().get();
+        }
+        objects.Compact[i] = {condition, transition->Destination()};
     }
+    if (const Handle<TriggerMap>* handle = world.TryGet<Handle<TriggerMap>>(state))
+        objects.TriggerTransitions = TransitionsWithTrigger().TryGet(*handle);
     objects.Kind = world.Get<FsmState>(state);
     if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
         if (StateBlueprint* node = StateBlueprints().TryGet(*handle); node && *node)

@@ -44,6 +44,7 @@ struct RunningBrain {
     std::uint64_t Generation = 0;
 };
 struct CompactTransition {
+    // Null: the transition has no condition and is always taken.
     IFsmTransitionCondition* Condition = nullptr;
     InstanceId Destination;
     Entity DestinationState = Entity::Null;  // null until the tick has looked it up
@@ -62,6 +63,8 @@ struct StateObjects {
     bool IsCompact = false;
     static constexpr std::uint32_t CompactCount = 2;
     CompactTransition Compact[CompactCount];
+    // The state's trigger transitions, read only for a brain sent a trigger.
+    TriggerMap* TriggerTransitions = nullptr;
 };
 struct BrainObjects {
     Blackboard* Board = nullptr;
