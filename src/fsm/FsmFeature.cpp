@@ -141,8 +141,7 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
         // brains, which moves the tables' objects: both lists are looked up again after any change.
         std::uint64_t seen = FsmResources::Generation();
         TriggerList* triggers = objects.Triggers;
-        const TriggerMap* map = FsmResources::ObjectsOfState(brain, current).TriggerTransitions;
-        if (!map) map = &FsmResources::GetTransitionsWithTrigger(current);
+        const TriggerMap* map = &FsmResources::TriggerTransitionsOf(current);
         bool fired = false;
         for (std::size_t i = 0; i < triggers->size(); ++i) {
             if (auto it = map->find((*triggers)[i]); it != map->end()) {
@@ -158,7 +157,7 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
             if (FsmResources::Generation() != seen) {
                 seen = FsmResources::Generation();
                 triggers = &FsmResources::GetTransitionTriggers(brain);
-                map = &FsmResources::GetTransitionsWithTrigger(current);
+                map = &FsmResources::TriggerTransitionsOf(current);
             }
         }
         // The list as last found, unless a switch or a condition changed the tables since.

@@ -162,8 +162,6 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
         }
         objects.Compact[i] = {condition, transition->Destination()};
     }
-    if (const Handle<TriggerMap>* handle = world.TryGet<Handle<TriggerMap>>(state))
-        objects.TriggerTransitions = TransitionsWithTrigger().TryGet(*handle);
     objects.Kind = world.Get<FsmState>(state);
     if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
         if (StateBlueprint* node = StateBlueprints().TryGet(*handle); node && *node)
@@ -171,6 +169,13 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
     Cached<StateObjects>& c = Place(_stateObjects, state);
     c = {_generation, state.WorldId, objects};
     return c.Objects;
+}
+
+const TriggerMap& FsmResources::FillTriggers(Entity state) {
+    TriggerMap& map = GetTransitionsWithTrigger(state);
+    Cached<TriggerMap*>& c = Place(_stateTriggers, state);
+    c = {_generation, state.WorldId, &map};
+    return map;
 }
 
 void FsmResources::Clear() {

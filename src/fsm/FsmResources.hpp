@@ -63,8 +63,6 @@ struct StateObjects {
     bool IsCompact = false;
     static constexpr std::uint32_t CompactCount = 2;
     CompactTransition Compact[CompactCount];
-    // The state's trigger transitions, read only for a brain sent a trigger.
-    TriggerMap* TriggerTransitions = nullptr;
 };
 struct BrainObjects {
     Blackboard* Board = nullptr;
@@ -173,6 +171,16 @@ struct FsmResources {
         }
         return FillState(state);
     }
+    // The state's trigger transitions (GetTransitionsWithTrigger), kept apart from its other
+    // objects: only brains sent a trigger read them.
+    static const TriggerMap& TriggerTransitionsOf(Entity state) {
+        const auto id = static_cast<std::size_t>(state.Id);
+        if (id < _stateTriggers.size()) {
+            const Cached<TriggerMap*>& c = _stateTriggers[id];
+            if (c.Generation == _generation && c.World == state.WorldId) return *c.Objects;
+        }
+        return FillTriggers(state);
+    }
     // The state's objects, from the brain's record when it holds that state as its current one.
     static const StateObjects& ObjectsOfState(Entity brain, Entity state) {
         if (const Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
@@ -191,8 +199,10 @@ private:
         return c.Generation == _generation && c.World == brain.WorldId ? &c : nullptr;
     }
     static const StateObjects& FillState(Entity state);
+    static const TriggerMap& FillTriggers(Entity state);
     static inline std::vector<Cached<BrainObjects>> _brainObjects;
     static inline std::vector<Cached<StateObjects>> _stateObjects;
+    static inline std::vector<Cached<TriggerMap*>> _stateTriggers;
 
     static Blackboard* LookUpBlackboard(Entity brain);
     static bool IsRunning(Entity brain) { return _running.Brain == brain && _running.Generation == _generation; }
