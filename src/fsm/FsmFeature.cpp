@@ -38,13 +38,23 @@ void Run(const ActionList& actions, Entity brain) {
 }
 }  // namespace
 
+void FsmStateStrategy::Enter(Entity brain, Entity state, const FsmResources::StateObjects& objects) {
+    IFsmState& implementation = _implementations->Get(objects.Kind);
+    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions)
+        return Run(node->OnEnter, brain);
+    implementation.Enter(brain, state);
+}
 void FsmStateStrategy::Update(Entity brain, Entity state, const FsmResources::StateObjects& objects) {
     IFsmState& implementation = _implementations->Get(objects.Kind);
-    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions) {
-        Run(node->OnUpdate, brain);
-        return;
-    }
+    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions)
+        return Run(node->OnUpdate, brain);
     implementation.Update(brain, state);
+}
+void FsmStateStrategy::Exit(Entity brain, Entity state, const FsmResources::StateObjects& objects) {
+    IFsmState& implementation = _implementations->Get(objects.Kind);
+    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions)
+        return Run(node->OnExit, brain);
+    implementation.Exit(brain, state);
 }
 
 void ActionsState::Enter(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnEnter, brain); }
@@ -56,8 +66,8 @@ void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get
 // ---------------------------------------------------------------- tick
 
 namespace {
-void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination,
-              InstanceId destinationId);
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, FsmStateStrategy* standard, Entity brain,
+              Entity currentState, Entity destination, InstanceId destinationId);
 }  // namespace
 
 FsmFeature::FsmFeature(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmStateStrategy> stateStrategy)
@@ -188,7 +198,7 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
                 // The condition may have made or ended brains: then the destination is looked up again.
                 if (generation != FsmResources::Generation())
                     destination = _fsm->GetStateWithId(transition.Destination);
-                SwitchTo(*_fsm, *_stateStrategy, brain, current, destination, transition.Destination);
+                SwitchTo(*_fsm, *_stateStrategy, _standard, brain, current, destination, transition.Destination);
                 return;
             }
         }
@@ -208,8 +218,8 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
 namespace {
 // The state switch once the destination is known: exit, timer, current state, enter. The
 // destination was found by its id, so the id is not read back from it.
-void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination,
-              InstanceId destinationId) {
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, FsmStateStrategy* standard, Entity brain,
+              Entity currentState, Entity destination, InstanceId destinationId) {
     World& brains = fsm.Brains();
     World& states = fsm.States();
     if (const CurrentState* current = brains.TryGet<CurrentState>(brain)) {
@@ -218,7 +228,10 @@ void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity
             brains.Set(brain, previous);
         else
             brains.Add(brain, previous);
-        strategy.Exit(brain, currentState);
+        if (standard)
+            standard->Exit(brain, currentState, FsmResources::ObjectsOfState(brain, currentState));
+        else
+            strategy.Exit(brain, currentState);
     }
     const TransitionChangedAt now{fsm.Time().RealtimeSinceStartup()};
     if (states.Has<TransitionChangedAt>(destination))
@@ -228,13 +241,17 @@ void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity
     brains.Get<CurrentState>(brain).Id = destinationId;
     // The brain's record follows the switch: this tick's update and the next tick's transitions then
     // find the new state without a lookup by id.
-    FsmResources::NoteCurrent(brain, destinationId, destination, FsmResources::ObjectsOfState(destination));
-    strategy.Enter(brain, destination);
+    const FsmResources::StateObjects& objects = FsmResources::ObjectsOfState(destination);
+    FsmResources::NoteCurrent(brain, destinationId, destination, objects);
+    if (standard)
+        standard->Enter(brain, destination, objects);
+    else
+        strategy.Enter(brain, destination);
 }
 }  // namespace
 
 void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
-    SwitchTo(*_fsm, *_stateStrategy, brain, currentState, _fsm->GetStateWithId(transition.Destination()),
+    SwitchTo(*_fsm, *_stateStrategy, _standard, brain, currentState, _fsm->GetStateWithId(transition.Destination()),
              transition.Destination());
 }
 

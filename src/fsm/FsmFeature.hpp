@@ -22,7 +22,9 @@ public:
     void Update(Entity brain, Entity state) override;
     void Exit(Entity brain, Entity state) override;
     // The same, with the state's objects the tick already holds.
+    void Enter(Entity brain, Entity state, const FsmResources::StateObjects& objects);
     void Update(Entity brain, Entity state, const FsmResources::StateObjects& objects);
+    void Exit(Entity brain, Entity state, const FsmResources::StateObjects& objects);
 
 private:
     IFsmState& Of(Entity brain, Entity state);
