@@ -66,6 +66,15 @@ void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get
 // ---------------------------------------------------------------- tick
 
 namespace {
+bool Holds(const Detail::CompactTransition& transition, Entity brain, Entity current, Entity destination) {
+    if (!transition.Condition) return true;
+    if (transition.Authored) {
+        // As AFsmTransitionCondition::Check, without the call through the interface.
+        auto& condition = static_cast<AFsmTransitionCondition&>(*transition.Condition);
+        return condition.CheckCondition(brain, current, destination) != condition.Inverted();
+    }
+    return transition.Condition->Check(brain, current, destination);
+}
 void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, FsmStateStrategy* standard, Entity brain,
               Entity currentState, Entity destination, InstanceId destinationId);
 }  // namespace
@@ -194,7 +203,7 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
                 FsmResources::NoteDestination(brain, current, static_cast<std::uint32_t>(i), destination);
             }
             const std::uint64_t generation = FsmResources::Generation();
-            if (!transition.Condition || transition.Condition->Check(brain, current, destination)) {
+            if (Holds(transition, brain, current, destination)) {
                 // The condition may have made or ended brains: then the destination is looked up again.
                 if (generation != FsmResources::Generation())
                     destination = _fsm->GetStateWithId(transition.Destination);

@@ -151,16 +151,19 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
             break;
         }
         IFsmTransitionCondition* condition = &transition->Condition();
+        bool authored = false;
         // The factory's wrapper of a graph's list: its one condition is checked directly, and an
         // empty list always holds.
         if (typeid(*condition) == typeid(FsmBlueprintTransitionCondition)) {
             const ConditionList& list = static_cast<FsmBlueprintTransitionCondition*>(condition)->Conditions();
-            if (list.empty())
+            if (list.empty()) {
                 condition = nullptr;
-            else if (list.size() == 1 && list.front())
+            } else if (list.size() == 1 && list.front()) {
                 condition = list.front().get();
+                authored = true;
+            }
         }
-        objects.Compact[i] = {condition, transition->Destination()};
+        objects.Compact[i] = {condition, transition->Destination(), authored};
     }
     objects.Kind = world.Get<FsmState>(state);
     if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))

@@ -47,6 +47,8 @@ struct CompactTransition {
     // Null: the transition has no condition and is always taken.
     IFsmTransitionCondition* Condition = nullptr;
     InstanceId Destination;
+    // The condition is a graph's own AFsmTransitionCondition: the tick calls its check directly.
+    bool Authored = false;
     Entity DestinationState = Entity::Null;  // null until the tick has looked it up
 };
 struct StateObjects {
