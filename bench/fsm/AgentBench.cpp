@@ -226,17 +226,7 @@ void AgentChaseRatio(benchmark::State& state) {
     ProjectAgents project;
     PlainAgents plain;
     if (std::string why; !SameOutcome(project, plain, why)) return state.SkipWithError(why.c_str());
-    constexpr int Frames = 20;
-    Bench::SideBySide(
-        state, [&] { for (int f = 0; f < Frames; ++f) project.Frame(); },
-        [&] {
-            for (int f = 0; f < Frames; ++f) {
-                plain.Frame();
-                benchmark::DoNotOptimize(plain.Data());
-                benchmark::ClobberMemory();
-            }
-        },
-        Frames);
+    Bench::SideBySideFrames(state, project, plain, 20);
 }
 BENCHMARK(AgentChaseRatio)->Unit(benchmark::kMillisecond)->Iterations(100);
 

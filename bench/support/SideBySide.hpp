@@ -43,4 +43,20 @@ void SideBySide(benchmark::State& state, Project&& project, Plain&& plain, doubl
     state.counters["ratio"] = plainMedian > 0.0 ? projectMedian / plainMedian : 0.0;
 }
 
+// For simulations stepped a frame at a time: `frames` frames of each per round, the counters per
+// frame. `plain.Data()` is kept from being optimised away.
+template <class Project, class Plain>
+void SideBySideFrames(benchmark::State& state, Project& project, Plain& plain, int frames) {
+    SideBySide(
+        state, [&] { for (int f = 0; f < frames; ++f) project.Frame(); },
+        [&] {
+            for (int f = 0; f < frames; ++f) {
+                plain.Frame();
+                benchmark::DoNotOptimize(plain.Data());
+                benchmark::ClobberMemory();
+            }
+        },
+        frames);
+}
+
 }  // namespace Bench

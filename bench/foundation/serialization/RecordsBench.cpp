@@ -76,23 +76,26 @@ void BM_Write1000RecordsSpanWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_Write1000RecordsSpanWriter);
 
+// Every record of the writer's bytes into `out`, each name a string of its own.
+void ReadRecords(NetDataReader& reader, const NetDataWriter& writer, std::vector<Record>& out) {
+    reader.SetSource(writer.Data(), 0, writer.Length());
+    for (Record& r : out) {
+        r.id = reader.GetInt();
+        r.value = reader.GetFloat();
+        r.level = reader.GetUShort();
+        r.flag = reader.GetBool();
+        r.name = reader.GetStringByte();
+    }
+    benchmark::DoNotOptimize(out.data());
+}
+
 void BM_Read1000Records(benchmark::State& state) {
     const auto records = MakeRecords();
     NetDataWriter writer;
     Write(writer, records);
     NetDataReader reader;
     std::vector<Record> out(records.size());
-    for (auto _ : state) {
-        reader.SetSource(writer.Data(), 0, writer.Length());
-        for (Record& r : out) {
-            r.id = reader.GetInt();
-            r.value = reader.GetFloat();
-            r.level = reader.GetUShort();
-            r.flag = reader.GetBool();
-            r.name = reader.GetStringByte();
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+    for (auto _ : state) ReadRecords(reader, writer, out);
     state.SetBytesProcessed(state.iterations() * writer.Length());
 }
 BENCHMARK(BM_Read1000Records);
@@ -285,17 +288,7 @@ void RecordReadsRatio(benchmark::State& state) {
     Write(writer, records);
     NetDataReader reader;
     std::vector<Record> out(records.size());
-    const auto read = [&] {
-        reader.SetSource(writer.Data(), 0, writer.Length());
-        for (Record& r : out) {
-            r.id = reader.GetInt();
-            r.value = reader.GetFloat();
-            r.level = reader.GetUShort();
-            r.flag = reader.GetBool();
-            r.name = reader.GetStringByte();
-        }
-        benchmark::DoNotOptimize(out.data());
-    };
+    const auto read = [&] { ReadRecords(reader, writer, out); };
     read();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Record &a = out[i], &b = records[i];
