@@ -76,7 +76,9 @@ void BM_Write1000RecordsSpanWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_Write1000RecordsSpanWriter);
 
-// Every record of the writer's bytes into `out`, each name a string of its own.
+// Every record of the writer's bytes into `out`, each name a string of its own or read into the
+// string already there.
+template <bool IntoTheirStrings = false>
 void ReadRecords(NetDataReader& reader, const NetDataWriter& writer, std::vector<Record>& out) {
     reader.SetSource(writer.Data(), 0, writer.Length());
     for (Record& r : out) {
@@ -84,19 +86,27 @@ void ReadRecords(NetDataReader& reader, const NetDataWriter& writer, std::vector
         r.value = reader.GetFloat();
         r.level = reader.GetUShort();
         r.flag = reader.GetBool();
-        r.name = reader.GetStringByte();
+        if constexpr (IntoTheirStrings)
+            reader.GetStringByte(r.name);
+        else
+            r.name = reader.GetStringByte();
     }
     benchmark::DoNotOptimize(out.data());
 }
 
-void BM_Read1000Records(benchmark::State& state) {
-    const auto records = MakeRecords();
+// The records written, and a reader with records to read them into.
+struct WrittenRecords {
+    std::vector<Record> records = MakeRecords();
     NetDataWriter writer;
-    Write(writer, records);
     NetDataReader reader;
-    std::vector<Record> out(records.size());
-    for (auto _ : state) ReadRecords(reader, writer, out);
-    state.SetBytesProcessed(state.iterations() * writer.Length());
+    std::vector<Record> out = std::vector<Record>(records.size());
+    WrittenRecords() { Write(writer, records); }
+};
+
+void BM_Read1000Records(benchmark::State& state) {
+    WrittenRecords w;
+    for (auto _ : state) ReadRecords(w.reader, w.writer, w.out);
+    state.SetBytesProcessed(state.iterations() * w.writer.Length());
 }
 BENCHMARK(BM_Read1000Records);
 
@@ -104,23 +114,9 @@ BENCHMARK(BM_Read1000Records);
 // file does: each name goes into the string already there, which holds as many characters, so no
 // string is built and nothing is allocated.
 void BM_Read1000RecordsIntoTheirStrings(benchmark::State& state) {
-    const auto records = MakeRecords();
-    NetDataWriter writer;
-    Write(writer, records);
-    NetDataReader reader;
-    std::vector<Record> out(records.size());
-    for (auto _ : state) {
-        reader.SetSource(writer.Data(), 0, writer.Length());
-        for (Record& r : out) {
-            r.id = reader.GetInt();
-            r.value = reader.GetFloat();
-            r.level = reader.GetUShort();
-            r.flag = reader.GetBool();
-            reader.GetStringByte(r.name);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * writer.Length());
+    WrittenRecords w;
+    for (auto _ : state) ReadRecords<true>(w.reader, w.writer, w.out);
+    state.SetBytesProcessed(state.iterations() * w.writer.Length());
 }
 BENCHMARK(BM_Read1000RecordsIntoTheirStrings);
 
@@ -283,19 +279,15 @@ void IntReadsRatio(benchmark::State& state) {
 BENCHMARK(IntReadsRatio)->Iterations(200);
 
 void RecordReadsRatio(benchmark::State& state) {
-    const auto records = MakeRecords();
-    NetDataWriter writer;
-    Write(writer, records);
-    NetDataReader reader;
-    std::vector<Record> out(records.size());
-    const auto read = [&] { ReadRecords(reader, writer, out); };
+    WrittenRecords w;
+    const auto read = [&] { ReadRecords(w.reader, w.writer, w.out); };
     read();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const Record &a = out[i], &b = records[i];
+    for (std::size_t i = 0; i < w.records.size(); ++i) {
+        const Record &a = w.out[i], &b = w.records[i];
         if (a.id != b.id || a.value != b.value || a.level != b.level || a.flag != b.flag || a.name != b.name)
             return state.SkipWithError("the reader gave back another record than was written");
     }
-    MemcpyCopy copy(writer.Data().first(static_cast<std::size_t>(writer.Length())));
+    MemcpyCopy copy(w.writer.Data().first(static_cast<std::size_t>(w.writer.Length())));
     Bench::SideBySide(
         state, [&] { for (int r = 0; r < ReadsPerRound; ++r) read(); },
         [&] { for (int r = 0; r < ReadsPerRound; ++r) copy(); }, ReadsPerRound, "ns");
