@@ -20,6 +20,7 @@
 #include "fsm/FsmFactory.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/GraphDocument.hpp"
+#include "support/SideBySide.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -219,32 +220,14 @@ void PlainReference(benchmark::State& state) {
 }
 BENCHMARK(PlainReference)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, in alternating rounds (the best round of each counts, as the machine is
-// shared): ratio = project / plain.
+// Both in one run, 20 frames of each in alternating rounds; the median rounds give
+// ratio = project / plain.
 void AgentChaseRatio(benchmark::State& state) {
     ProjectAgents project;
     PlainAgents plain;
     if (std::string why; !SameOutcome(project, plain, why)) return state.SkipWithError(why.c_str());
-    using Clock = std::chrono::steady_clock;
-    double bestProject = 1e30, bestPlain = 1e30;
-    for (auto _ : state) {
-        constexpr int Frames = 50;
-        const auto t0 = Clock::now();
-        for (int f = 0; f < Frames; ++f) project.Frame();
-        const auto t1 = Clock::now();
-        for (int f = 0; f < Frames; ++f) {
-            plain.Frame();
-            benchmark::DoNotOptimize(plain.Data());
-            benchmark::ClobberMemory();
-        }
-        const auto t2 = Clock::now();
-        bestProject = std::min(bestProject, std::chrono::duration<double, std::micro>(t1 - t0).count() / Frames);
-        bestPlain = std::min(bestPlain, std::chrono::duration<double, std::micro>(t2 - t1).count() / Frames);
-    }
-    state.counters["project_us"] = bestProject;
-    state.counters["plain_us"] = bestPlain;
-    state.counters["ratio"] = bestProject / bestPlain;
+    Bench::SideBySideFrames(state, project, plain, 20);
 }
-BENCHMARK(AgentChaseRatio)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(AgentChaseRatio)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

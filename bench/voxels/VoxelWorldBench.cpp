@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/files/FileIo.hpp"
+#include "support/SideBySide.hpp"
 #include "voxels/VoxelSaveController.hpp"
 #include "voxels/VoxelWorld.hpp"
 
@@ -262,6 +263,26 @@ void BM_WriteRandom_Reference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteRandom_Reference);
+
+// The world's writes at the random cells beside the reference's in one run: alternating rounds of
+// all 4,096 cells each, ratio = world / reference (the median rounds).
+void WriteRandomRatio(benchmark::State& state) {
+    if (!SameWrites(true)) return state.SkipWithError("the world and the reference hold different blocks");
+    BenchWorld fresh;
+    ReferenceWorld reference(*fresh.World);
+    VoxelWorld& world = *fresh.World;
+    const std::vector<int3>& cells = fresh.Cells;
+    Bench::SideBySide(
+        state, [&] { for (const int3 cell : cells) world.SetVoxel(cell, uint8_t{4}, uint8_t{0}); },
+        [&] {
+            for (const int3 cell : cells) {
+                reference.Set(cell, uint8_t{4});
+                benchmark::ClobberMemory();
+            }
+        },
+        static_cast<double>(cells.size()), "ns");
+}
+BENCHMARK(WriteRandomRatio)->Iterations(400);
 
 void BM_WriteSequential_World(benchmark::State& state) {
     auto& world = *Shared().World;

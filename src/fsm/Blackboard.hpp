@@ -238,8 +238,15 @@ public:
         return _valueType == &Detail::ValueTypeKey<T> ? static_cast<const ABlackboardVariableValue<T>*>(this) : nullptr;
     }
 
+    // Whether this is a SimpleBlackboardVariableValue, or a BlackboardConstant: the variable readers
+    // read those without a virtual call.
+    bool KeptInBoard() const { return _kind == Kind::KeptInBoard; }
+    bool IsConstant() const { return _kind == Kind::Constant; }
+
 protected:
+    enum class Kind : unsigned char { Other, KeptInBoard, Constant };
     explicit ABlackboardVariableValue(const char* valueType) : _valueType(valueType) {}
+    Kind _kind = Kind::Other;
 
 private:
     const char* _valueType;
@@ -303,8 +310,10 @@ Blackboard& BlackboardOf(Entity brain);
 template <class T>
 class SimpleBlackboardVariableValue : public ABlackboardVariableValue<T> {
 public:
-    SimpleBlackboardVariableValue() = default;
-    explicit SimpleBlackboardVariableValue(T startValue) : _startValue(std::move(startValue)) {}
+    SimpleBlackboardVariableValue() { this->_kind = ABlackboardVariableValue<>::Kind::KeptInBoard; }
+    explicit SimpleBlackboardVariableValue(T startValue) : _startValue(std::move(startValue)) {
+        this->_kind = ABlackboardVariableValue<>::Kind::KeptInBoard;
+    }
 
     T Get(Entity brain, const std::string& variableName) override {
         T stored{};
@@ -313,11 +322,12 @@ public:
     void Set(Entity brain, const std::string& variableName, const T& value) override {
         BlackboardOf(brain).Set(variableName, value);
     }
-    T GetAt(Entity, const std::string&, Blackboard& board, int slot) override {
+    // Final: the readers call these directly for a value kept in the board.
+    T GetAt(Entity, const std::string&, Blackboard& board, int slot) final {
         T stored{};
         return board.TryGetAt(slot, stored) ? stored : _startValue;
     }
-    void SetAt(Entity, const std::string&, Blackboard& board, int slot, const T& value) override {
+    void SetAt(Entity, const std::string&, Blackboard& board, int slot, const T& value) final {
         board.SetAt(slot, value);
     }
     const T& StartValue() const { return _startValue; }
@@ -363,8 +373,11 @@ public:
 template <class T>
 class BlackboardConstant : public ABlackboardVariableValue<T> {
 public:
-    explicit BlackboardConstant(T value) : _value(std::move(value)) {}
-    T Get(Entity, const std::string&) override { return _value; }
+    explicit BlackboardConstant(T value) : _value(std::move(value)) {
+        this->_kind = ABlackboardVariableValue<>::Kind::Constant;
+    }
+    // Final: the readers call it directly.
+    T Get(Entity, const std::string&) final { return _value; }
     void Set(Entity, const std::string&, const T&) override;
     std::string ToString(Entity, const std::string&) override;
 

@@ -39,12 +39,20 @@ struct FsmExtensions {
     static T GetVariable(Entity brain, const BlackboardReference& reference) {
         const ResolvedReference& resolved = reference.Resolved;
         if (reference.Type == EBlackboardReferenceType::Constant) {
-            if (ABlackboardVariableValue<T>* constant = resolved.Constant ? resolved.Constant->As<T>() : nullptr)
+            if (ABlackboardVariableValue<T>* constant = resolved.Constant ? resolved.Constant->As<T>() : nullptr) {
+                if (constant->IsConstant())
+                    return static_cast<BlackboardConstant<T>*>(constant)->Get(brain, reference.Variable);
                 return constant->Get(brain, reference.Variable);
+            }
         } else if (Blackboard* board = FsmResources::RunningBlackboard(brain);
                    board && resolved.Value && resolved.Layout == board->LayoutSerial()) {
-            if (ABlackboardVariableValue<T>* value = resolved.Value->As<T>())
+            if (ABlackboardVariableValue<T>* value = resolved.Value->As<T>()) {
+                if constexpr (KeptInBoards<T>)
+                    if (value->KeptInBoard())
+                        return static_cast<SimpleBlackboardVariableValue<T>*>(value)->GetAt(
+                            brain, reference.Variable, *board, resolved.Slot);
                 return value->GetAt(brain, reference.Variable, *board, resolved.Slot);
+            }
         }
         return LookUpVariable<T>(brain, reference);
     }
@@ -77,8 +85,13 @@ struct FsmExtensions {
         const ResolvedReference& resolved = reference.Resolved;
         if (Blackboard* board = FsmResources::RunningBlackboard(brain);
             board && resolved.Value && resolved.Layout == board->LayoutSerial()) {
-            if (ABlackboardVariableValue<T>* typed = resolved.Value->As<T>())
+            if (ABlackboardVariableValue<T>* typed = resolved.Value->As<T>()) {
+                if constexpr (KeptInBoards<T>)
+                    if (typed->KeptInBoard())
+                        return static_cast<SimpleBlackboardVariableValue<T>*>(typed)->SetAt(
+                            brain, reference.Variable, *board, resolved.Slot, value);
                 return typed->SetAt(brain, reference.Variable, *board, resolved.Slot, value);
+            }
         }
         StoreVariable<T>(brain, reference, value);
     }
@@ -108,6 +121,13 @@ struct FsmExtensions {
     static bool Test(ECondition type, double a, double b);
 
 private:
+    // The value types a blackboard keeps by place (the others have no SimpleBlackboardVariableValue).
+    template <class T>
+    static constexpr bool KeptInBoards = requires(Blackboard& board, int slot, T& value) {
+        board.TryGetAt(slot, value);
+        board.SetAt(slot, value);
+    };
+
     template <class T>
     [[gnu::noinline]] static T LookUpVariable(Entity brain, const BlackboardReference& reference) {
         ABlackboardVariableValue<>* value;

@@ -50,6 +50,9 @@ public:
     bool Wraps(const std::shared_ptr<const ConditionList>& conditions) const {
         return conditions ? conditions == _conditions : _conditions && _conditions->empty();
     }
+    // The list does not change once made: the tick may check its single entry, or nothing for an
+    // empty one, in place of this.
+    const ConditionList& Conditions() const { return *_conditions; }
 
 private:
     std::shared_ptr<const ConditionList> _conditions;

@@ -1,6 +1,7 @@
 #include "fsm/FsmFeature.hpp"
 
 #include <exception>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,14 @@
 #include "platform/core/Log.hpp"
 
 namespace Ecs::Fsm {
+
+FsmStateStrategy::FsmStateStrategy(std::shared_ptr<IFsmImplementations> implementations)
+    : _implementations(std::move(implementations)) {
+    try {
+        const IFsmState& actions = _implementations->Get(FsmState::Actions);
+        if (typeid(actions) == typeid(ActionsState)) _plainActions = &actions;
+    } catch (...) {}  // no actions states: every update goes through its implementation
+}
 
 IFsmState& FsmStateStrategy::Of(Entity brain, Entity state) {
     return _implementations->Get(FsmResources::ObjectsOfState(brain, state).Kind);
@@ -29,6 +38,25 @@ void Run(const ActionList& actions, Entity brain) {
 }
 }  // namespace
 
+void FsmStateStrategy::Enter(Entity brain, Entity state, const FsmResources::StateObjects& objects) {
+    IFsmState& implementation = _implementations->Get(objects.Kind);
+    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions)
+        return Run(node->OnEnter, brain);
+    implementation.Enter(brain, state);
+}
+void FsmStateStrategy::Update(Entity brain, Entity state, const FsmResources::StateObjects& objects) {
+    IFsmState& implementation = _implementations->Get(objects.Kind);
+    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions)
+        return Run(node->OnUpdate, brain);
+    implementation.Update(brain, state);
+}
+void FsmStateStrategy::Exit(Entity brain, Entity state, const FsmResources::StateObjects& objects) {
+    IFsmState& implementation = _implementations->Get(objects.Kind);
+    if (FsmActionsNode* node = objects.Actions; node && &implementation == _plainActions)
+        return Run(node->OnExit, brain);
+    implementation.Exit(brain, state);
+}
+
 void ActionsState::Enter(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnEnter, brain); }
 void ActionsState::Update(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnUpdate, brain); }
 void ActionsState::Exit(Entity brain, Entity state) { Run(ActionsOf(brain, state).OnExit, brain); }
@@ -38,12 +66,23 @@ void EndState::Enter(Entity brain, Entity) { ArchExtensions::GetWorld(brain).Get
 // ---------------------------------------------------------------- tick
 
 namespace {
-void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination,
-              InstanceId destinationId);
+bool Holds(const Detail::CompactTransition& transition, Entity brain, Entity current, Entity destination) {
+    if (!transition.Condition) return true;
+    if (transition.Authored) {
+        // As AFsmTransitionCondition::Check, without the call through the interface.
+        auto& condition = static_cast<AFsmTransitionCondition&>(*transition.Condition);
+        return condition.CheckCondition(brain, current, destination) != condition.Inverted();
+    }
+    return transition.Condition->Check(brain, current, destination);
+}
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, FsmStateStrategy* standard, Entity brain,
+              Entity currentState, Entity destination, InstanceId destinationId);
 }  // namespace
 
 FsmFeature::FsmFeature(std::shared_ptr<FsmContext> fsm, std::shared_ptr<IFsmStateStrategy> stateStrategy)
-    : _fsm(std::move(fsm)), _stateStrategy(std::move(stateStrategy)) {
+    : _fsm(std::move(fsm)),
+      _stateStrategy(std::move(stateStrategy)),
+      _standard(dynamic_cast<FsmStateStrategy*>(_stateStrategy.get())) {
     _updateTransitions.WithAll<Active, CurrentState>();
     _updateStates.WithAll<Active, CurrentState>();
     _updateStatesCooldown.WithAll<StateCooldown>();
@@ -71,10 +110,14 @@ void FsmFeature::Execute() {
         if (!active.IsTrue) return;
         try {
             const FsmResources::BrainObjects& objects = FsmResources::ObjectsOfBrain(brain);
-            Blackboard* const board = objects.Board;
-            const Entity state = objects.CurrentId == current.Id ? objects.Current : _fsm->GetStateWithId(current.Id);
-            FsmResources::SetRunning(brain, board);
-            _stateStrategy->Update(brain, state);
+            FsmResources::SetRunning(brain, objects.Board);
+            if (_standard && objects.CurrentId == current.Id) {
+                _standard->Update(brain, objects.Current, objects.CurrentObjects);
+            } else {
+                const Entity state =
+                    objects.CurrentId == current.Id ? objects.Current : _fsm->GetStateWithId(current.Id);
+                _stateStrategy->Update(brain, state);
+            }
         } catch (...) {
             Fail(brain, "update");
         }
@@ -112,30 +155,35 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
     const Entity current = known ? objects.Current : _fsm->GetStateWithId(currentId);
 
     // Trigger transitions: the first pending trigger with a passing entry wins; all are dropped after.
-    std::shared_ptr<IFsmTransition> fired;
     if (triggered) {
         // A condition may send this brain another trigger (the list grows under the loop) or make
         // brains, which moves the tables' objects: both lists are looked up again after any change.
         std::uint64_t seen = FsmResources::Generation();
-        const TriggerList* triggers = objects.Triggers;
-        const TriggerMap* map = &FsmResources::GetTransitionsWithTrigger(current);
+        TriggerList* triggers = objects.Triggers;
+        const TriggerMap* map = &FsmResources::TriggerTransitionsOf(current);
+        bool fired = false;
         for (std::size_t i = 0; i < triggers->size(); ++i) {
             if (auto it = map->find((*triggers)[i]); it != map->end()) {
+                // Held for the check and the switch: either may end the state that owns it.
                 const std::shared_ptr<IFsmTransition> candidate = it->second;
                 const Entity destination = _fsm->GetStateWithId(candidate->Destination());
                 if (candidate->Condition().Check(brain, current, destination)) {
-                    fired = candidate;
-                    SwitchState(brain, current, *fired);
+                    fired = true;
+                    SwitchState(brain, current, *candidate);
                     break;
                 }
             }
             if (FsmResources::Generation() != seen) {
                 seen = FsmResources::Generation();
                 triggers = &FsmResources::GetTransitionTriggers(brain);
-                map = &FsmResources::GetTransitionsWithTrigger(current);
+                map = &FsmResources::TriggerTransitionsOf(current);
             }
         }
-        FsmResources::GetTransitionTriggers(brain).clear();
+        // The list as last found, unless a switch or a condition changed the tables since.
+        if (FsmResources::Generation() == seen)
+            triggers->clear();
+        else
+            FsmResources::GetTransitionTriggers(brain).clear();
         FsmResources::NoteTriggersTaken(brain);
         if (fired) return;
     }
@@ -155,11 +203,11 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
                 FsmResources::NoteDestination(brain, current, static_cast<std::uint32_t>(i), destination);
             }
             const std::uint64_t generation = FsmResources::Generation();
-            if (transition.Condition->Check(brain, current, destination)) {
+            if (Holds(transition, brain, current, destination)) {
                 // The condition may have made or ended brains: then the destination is looked up again.
                 if (generation != FsmResources::Generation())
                     destination = _fsm->GetStateWithId(transition.Destination);
-                SwitchTo(*_fsm, *_stateStrategy, brain, current, destination, transition.Destination);
+                SwitchTo(*_fsm, *_stateStrategy, _standard, brain, current, destination, transition.Destination);
                 return;
             }
         }
@@ -179,8 +227,8 @@ void FsmFeature::UpdateTransitions(Entity brain, InstanceId currentId) {
 namespace {
 // The state switch once the destination is known: exit, timer, current state, enter. The
 // destination was found by its id, so the id is not read back from it.
-void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity currentState, Entity destination,
-              InstanceId destinationId) {
+void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, FsmStateStrategy* standard, Entity brain,
+              Entity currentState, Entity destination, InstanceId destinationId) {
     World& brains = fsm.Brains();
     World& states = fsm.States();
     if (const CurrentState* current = brains.TryGet<CurrentState>(brain)) {
@@ -189,7 +237,10 @@ void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity
             brains.Set(brain, previous);
         else
             brains.Add(brain, previous);
-        strategy.Exit(brain, currentState);
+        if (standard)
+            standard->Exit(brain, currentState, FsmResources::ObjectsOfState(brain, currentState));
+        else
+            strategy.Exit(brain, currentState);
     }
     const TransitionChangedAt now{fsm.Time().RealtimeSinceStartup()};
     if (states.Has<TransitionChangedAt>(destination))
@@ -199,13 +250,17 @@ void SwitchTo(FsmContext& fsm, IFsmStateStrategy& strategy, Entity brain, Entity
     brains.Get<CurrentState>(brain).Id = destinationId;
     // The brain's record follows the switch: this tick's update and the next tick's transitions then
     // find the new state without a lookup by id.
-    FsmResources::NoteCurrent(brain, destinationId, destination, FsmResources::ObjectsOfState(destination));
-    strategy.Enter(brain, destination);
+    const FsmResources::StateObjects& objects = FsmResources::ObjectsOfState(destination);
+    FsmResources::NoteCurrent(brain, destinationId, destination, objects);
+    if (standard)
+        standard->Enter(brain, destination, objects);
+    else
+        strategy.Enter(brain, destination);
 }
 }  // namespace
 
 void FsmFeature::SwitchState(Entity brain, Entity currentState, const IFsmTransition& transition) {
-    SwitchTo(*_fsm, *_stateStrategy, brain, currentState, _fsm->GetStateWithId(transition.Destination()),
+    SwitchTo(*_fsm, *_stateStrategy, _standard, brain, currentState, _fsm->GetStateWithId(transition.Destination()),
              transition.Destination());
 }
 

@@ -11,20 +11,27 @@
 #include "app/game/GameSceneLifecycle.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmFactory.hpp"
+#include "fsm/FsmResources.hpp"
 
 namespace Ecs::Fsm {
 
 class FsmStateStrategy final : public IFsmStateStrategy {
 public:
-    explicit FsmStateStrategy(std::shared_ptr<IFsmImplementations> implementations)
-        : _implementations(std::move(implementations)) {}
+    explicit FsmStateStrategy(std::shared_ptr<IFsmImplementations> implementations);
     void Enter(Entity brain, Entity state) override;
     void Update(Entity brain, Entity state) override;
     void Exit(Entity brain, Entity state) override;
+    // The same, with the state's objects the tick already holds.
+    void Enter(Entity brain, Entity state, const FsmResources::StateObjects& objects);
+    void Update(Entity brain, Entity state, const FsmResources::StateObjects& objects);
+    void Exit(Entity brain, Entity state, const FsmResources::StateObjects& objects);
 
 private:
     IFsmState& Of(Entity brain, Entity state);
     std::shared_ptr<IFsmImplementations> _implementations;
+    // The implementation of actions states when it is the plain ActionsState: the update then runs
+    // the node's actions itself, without the second lookup of the state's objects.
+    const IFsmState* _plainActions = nullptr;
 };
 
 class ActionsState final : public IFsmState {
@@ -66,6 +73,8 @@ private:
 
     std::shared_ptr<FsmContext> _fsm;
     std::shared_ptr<IFsmStateStrategy> _stateStrategy;
+    // The strategy when it is the standard one (found once): the update pass hands it the objects.
+    FsmStateStrategy* _standard = nullptr;
     QueryDescription _updateTransitions, _updateStates, _updateStatesCooldown, _removeDestroyedFsm;
     std::vector<Entity> _scratch;
 };

@@ -1,6 +1,7 @@
 #include "fsm/FsmResources.hpp"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
@@ -149,7 +150,20 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
             objects.IsCompact = false;
             break;
         }
-        objects.Compact[i] = {&transition->Condition(), transition->Destination()};
+        IFsmTransitionCondition* condition = &transition->Condition();
+        bool authored = false;
+        // The factory's wrapper of a graph's list: its one condition is checked directly, and an
+        // empty list always holds.
+        if (typeid(*condition) == typeid(FsmBlueprintTransitionCondition)) {
+            const ConditionList& list = static_cast<FsmBlueprintTransitionCondition*>(condition)->Conditions();
+            if (list.empty()) {
+                condition = nullptr;
+            } else if (list.size() == 1 && list.front()) {
+                condition = list.front().get();
+                authored = true;
+            }
+        }
+        objects.Compact[i] = {condition, transition->Destination(), authored};
     }
     objects.Kind = world.Get<FsmState>(state);
     if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
@@ -158,6 +172,13 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
     Cached<StateObjects>& c = Place(_stateObjects, state);
     c = {_generation, state.WorldId, objects};
     return c.Objects;
+}
+
+const TriggerMap& FsmResources::FillTriggers(Entity state) {
+    TriggerMap& map = GetTransitionsWithTrigger(state);
+    Cached<TriggerMap*>& c = Place(_stateTriggers, state);
+    c = {_generation, state.WorldId, &map};
+    return map;
 }
 
 void FsmResources::Clear() {

@@ -44,8 +44,11 @@ struct RunningBrain {
     std::uint64_t Generation = 0;
 };
 struct CompactTransition {
+    // Null: the transition has no condition and is always taken.
     IFsmTransitionCondition* Condition = nullptr;
     InstanceId Destination;
+    // The condition is a graph's own AFsmTransitionCondition: the tick calls its check directly.
+    bool Authored = false;
     Entity DestinationState = Entity::Null;  // null until the tick has looked it up
 };
 struct StateObjects {
@@ -170,6 +173,16 @@ struct FsmResources {
         }
         return FillState(state);
     }
+    // The state's trigger transitions (GetTransitionsWithTrigger), kept apart from its other
+    // objects: only brains sent a trigger read them.
+    static const TriggerMap& TriggerTransitionsOf(Entity state) {
+        const auto id = static_cast<std::size_t>(state.Id);
+        if (id < _stateTriggers.size()) {
+            const Cached<TriggerMap*>& c = _stateTriggers[id];
+            if (c.Generation == _generation && c.World == state.WorldId) return *c.Objects;
+        }
+        return FillTriggers(state);
+    }
     // The state's objects, from the brain's record when it holds that state as its current one.
     static const StateObjects& ObjectsOfState(Entity brain, Entity state) {
         if (const Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
@@ -188,8 +201,10 @@ private:
         return c.Generation == _generation && c.World == brain.WorldId ? &c : nullptr;
     }
     static const StateObjects& FillState(Entity state);
+    static const TriggerMap& FillTriggers(Entity state);
     static inline std::vector<Cached<BrainObjects>> _brainObjects;
     static inline std::vector<Cached<StateObjects>> _stateObjects;
+    static inline std::vector<Cached<TriggerMap*>> _stateTriggers;
 
     static Blackboard* LookUpBlackboard(Entity brain);
     static bool IsRunning(Entity brain) { return _running.Brain == brain && _running.Generation == _generation; }

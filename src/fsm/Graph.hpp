@@ -108,7 +108,8 @@ public:
 
 class AFsmTransitionCondition : public ICondition, public IFsmTransitionCondition {
 public:
-    bool Check(Entity brain, Entity currentState, Entity destinationState) override {
+    // Final: the tick calls CheckCondition itself for a graph's single condition.
+    bool Check(Entity brain, Entity currentState, Entity destinationState) final {
         return CheckCondition(brain, currentState, destinationState) != _invert;
     }
     virtual bool CheckCondition(Entity brain, Entity currentState, Entity destinationState) = 0;

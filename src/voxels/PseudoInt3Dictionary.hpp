@@ -167,7 +167,9 @@ private:
         const Column* column = FindColumn(coordinate.x, coordinate.z);
         if (column == nullptr) return -1;
         int32_t slot = column->Top;
-        if (_keys[static_cast<size_t>(slot)] != coordinate) {
+        // x and z match the column's: the top slot's height, kept in the column, settles it without
+        // reading the key array.
+        if (column->TopY != coordinate.y) {
             if (column->Count == 1) return -1;
             while (--slot >= 0 && _keys[static_cast<size_t>(slot)] != coordinate) {}
             if (slot < 0) return -1;
@@ -183,6 +185,7 @@ private:
         int32_t Z = 0;
         int32_t Top = -1;  // -1: an empty table entry
         int32_t Count = 0;
+        int32_t TopY = 0;  // the y of the key in slot Top
     };
 
     static size_t ColumnTableSize(size_t capacity) {
@@ -212,11 +215,14 @@ private:
         for (size_t i = Home(key.x, key.z);; i = (i + 1) & mask) {
             Column& column = _columns[i];
             if (column.Top < 0) {
-                column = Column{key.x, key.z, slot, 1};
+                column = Column{key.x, key.z, slot, 1, key.y};
                 return;
             }
             if (column.X == key.x && column.Z == key.z) {
-                if (slot > column.Top) column.Top = slot;
+                if (slot > column.Top) {
+                    column.Top = slot;
+                    column.TopY = key.y;
+                }
                 ++column.Count;
                 return;
             }
@@ -235,6 +241,7 @@ private:
                          _keys[static_cast<size_t>(top)] != FreeKey))
                     --top;
                 column.Top = top;
+                column.TopY = _keys[static_cast<size_t>(top)].y;
             }
             return;
         }

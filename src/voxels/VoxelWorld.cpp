@@ -99,43 +99,48 @@ bool VoxelWorld::TryGetVoxelBlock(int3 world, uint8_t& blockId, uint8_t& variant
     const uint64_t changed = _queue->Changed.Stamp();
     if (mark.Stamp == stamp && mark.ChangedStamp == changed && mark.Coordinate == coordinate) return;
     _queue->EnqueueRedraw(coordinate);
-    mark = QueuedMark{coordinate, stamp, changed};
-}
-
-void VoxelWorld::QueueNeighbour(int side, int3 coordinate) {
-    QueuedMark& mark = _neighbourMarks[static_cast<size_t>(side)];
-    const uint64_t stamp = _queue->RedrawQueue.Stamp();
-    const uint64_t changed = _queue->Changed.Stamp();
-    if (mark.Stamp == stamp && mark.ChangedStamp == changed && mark.Coordinate == coordinate) return;
-    const int32_t slot = _chunks.FindSlot(coordinate);
-    if (slot < 0) return;
-    QueueRedraw(slot, coordinate);
-    mark = QueuedMark{coordinate, _queue->RedrawQueue.Stamp(), _queue->Changed.Stamp()};
+    mark = QueuedMark{coordinate, 0, stamp, changed};
 }
 
 // A cell in a chunk's outer layer shows in the faces and corner shading of the chunk beside it too.
-[[gnu::always_inline]] inline void VoxelWorld::QueueNeighbours(int3 chunk, int3 cell) {
-    for (int axis = 0; axis < 3; ++axis) {
-        const int32_t at = cell[axis];
-        const bool low = at == 0, high = at == _index.Size[axis] - 1;
-        if (!low && !high) [[likely]]
-            continue;
+// The sides come without a branch per axis, and the slot's mark remembers which neighbours are already
+// queued: a write then takes one test that is almost always false, border cell or not.
+[[gnu::always_inline]] inline uint32_t VoxelWorld::NeighbourSides(int3 cell) const {
+    const int3 last = _index.Size - int3{1, 1, 1};
+    const uint32_t xLow = cell.x == 0, xHigh = cell.x == last.x, zLow = cell.z == 0, zHigh = cell.z == last.z;
+    // The corner column across: the low side wins on an axis one cell wide.
+    const uint32_t dxHigh = xHigh & ~xLow, dzHigh = zHigh & ~zLow;
+    const uint32_t corner = (xLow | xHigh) & (zLow | zHigh);
+    return xLow | xHigh << 1 | static_cast<uint32_t>(cell.y == 0) << 2 | static_cast<uint32_t>(cell.y == last.y) << 3 |
+           zLow << 4 | zHigh << 5 | corner << (6 + dxHigh + 2 * dzHigh);
+}
+
+[[gnu::always_inline]] inline void VoxelWorld::QueueNeighbours(int32_t slot, int3 chunk, int3 cell) {
+    const uint32_t missing = NeighbourSides(cell) & ~_marks[static_cast<size_t>(slot)].Queued.Sides;
+    if (missing != 0) [[unlikely]]
+        QueueBorderNeighbours(slot, chunk, missing);
+}
+
+void VoxelWorld::QueueBorderNeighbours(int32_t slot, int3 chunk, uint32_t sides) {
+    uint32_t queued = 0;
+    for (int side = 0; side < 10; ++side) {
+        if ((sides & (1u << side)) == 0) continue;
         int3 next = chunk;
-        if (low) {
-            next[axis] = chunk[axis] - 1;
-            QueueNeighbour(axis * 2, next);
+        if (side < 6) {
+            next[side / 2] += side % 2 == 0 ? -1 : 1;
+        } else {
+            next.x += (side - 6) % 2 == 0 ? -1 : 1;
+            next.z += (side - 6) / 2 == 0 ? -1 : 1;
         }
-        if (high) {
-            next[axis] = chunk[axis] + 1;
-            QueueNeighbour(axis * 2 + 1, next);
-        }
+        // A missing neighbour counts as done too: a chunk made later is queued as it comes.
+        if (const int32_t neighbour = _chunks.FindSlot(next); neighbour >= 0) QueueRedraw(neighbour, next);
+        queued |= 1u << side;
     }
-    // A cell of a vertical corner column shades the corners of the chunk across that corner too.
-    const int32_t dx = cell.x == 0 ? -1 : cell.x == _index.Size.x - 1 ? 1 : 0;
-    const int32_t dz = cell.z == 0 ? -1 : cell.z == _index.Size.z - 1 ? 1 : 0;
-    if (dx != 0 && dz != 0) [[unlikely]]
-        QueueNeighbour(6 + static_cast<int>(ChunkNeighbours::DiagonalIndex(dx, dz)),
-                       int3{chunk.x + dx, chunk.y, chunk.z + dz});
+    // Inserts never restamp the queue, so the slot's own mark still holds and now covers these too.
+    QueuedMark& mark = _marks[static_cast<size_t>(slot)].Queued;
+    if (mark.Coordinate == chunk && mark.Stamp == _queue->RedrawQueue.Stamp() &&
+        mark.ChangedStamp == _queue->Changed.Stamp())
+        mark.Sides |= queued;
 }
 
 void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t variant) {
@@ -149,7 +154,7 @@ void VoxelWorld::SetVoxel(int3 world, const std::string& blockName, uint8_t vari
     if (index == 0) index = chunk.AddBlockToPallete(block);
     chunk.Blocks[static_cast<size_t>(CellIndex(world))] = Voxel{index, 0, 0, 0};
     QueueRedraw(slot, c);
-    QueueNeighbours(c, _grid.CellOf(world));
+    QueueNeighbours(slot, c, _grid.CellOf(world));
 }
 
 // The chunk palette's index of the block, added when the chunk has none yet; remembered per slot.
@@ -184,7 +189,7 @@ void VoxelWorld::SetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
     if (slot < 0) return;
     WriteById(slot, CellIndex(world), blockId, variant);
     QueueRedraw(slot, c);
-    QueueNeighbours(c, _grid.CellOf(world));
+    QueueNeighbours(slot, c, _grid.CellOf(world));
 }
 
 void VoxelWorld::SetVoxel(int3 world, Voxel voxel) {
@@ -193,7 +198,7 @@ void VoxelWorld::SetVoxel(int3 world, Voxel voxel) {
     if (slot < 0) throw PseudoInt3Dictionary<Chunk*>::NotFound(c);
     _chunks.ValueAt(slot)->Blocks[static_cast<size_t>(CellIndex(world))] = Voxel{voxel.Id, 0, 0, 0};
     QueueRedraw(slot, c);
-    QueueNeighbours(c, _grid.CellOf(world));
+    QueueNeighbours(slot, c, _grid.CellOf(world));
 }
 
 void VoxelWorld::ForceSetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
@@ -203,7 +208,7 @@ void VoxelWorld::ForceSetVoxel(int3 world, uint8_t blockId, uint8_t variant) {
     if (slot < 0) slot = CreateChunkSlot(c);
     WriteById(slot, CellIndex(world), blockId, variant);
     QueueRedraw(slot, c);
-    QueueNeighbours(c, _grid.CellOf(world));
+    QueueNeighbours(slot, c, _grid.CellOf(world));
 }
 
 void VoxelWorld::SetVoxel(int3 chunkId, int3 chunkCoordinate, uint8_t blockId, uint8_t variant) {
@@ -211,7 +216,7 @@ void VoxelWorld::SetVoxel(int3 chunkId, int3 chunkCoordinate, uint8_t blockId, u
     if (slot < 0) slot = CreateChunkSlot(chunkId);
     WriteById(slot, _index.GetIndexFromPosition(chunkCoordinate), blockId, variant);
     QueueRedraw(slot, chunkId);
-    QueueNeighbours(chunkId, chunkCoordinate);
+    QueueNeighbours(slot, chunkId, chunkCoordinate);
 }
 
 Chunk* VoxelWorld::CreateChunkAt(int3 c) { return _chunks.ValueAt(CreateChunkSlot(c)); }

@@ -190,6 +190,8 @@ private:
     // What a coordinate in the redraw queue was when its write last queued it from this slot.
     struct QueuedMark {
         int3 Coordinate;
+        // The neighbours a border write from this slot has queued since (bits as in NeighbourSides).
+        uint32_t Sides = 0;
         uint64_t Stamp = 0;
         uint64_t ChangedStamp = 0;
     };
@@ -209,8 +211,13 @@ private:
     // Queues `coordinate` unless this slot's last write queued it and the queue removed nothing since.
     void QueueRedraw(int32_t slot, int3 coordinate);
     // Queues the chunks beside `chunk` whose faces or corner shading show `cell` (a cell of `chunk`).
-    void QueueNeighbours(int3 chunk, int3 cell);
-    void QueueNeighbour(int side, int3 coordinate);
+    // Queues the chunks beside `chunk` whose faces or corner shading show `cell` (a cell of `chunk`,
+    // in `slot`, whose own redraw is queued and marked).
+    void QueueNeighbours(int32_t slot, int3 chunk, int3 cell);
+    // Bit axis × 2 for a cell on the low side of that axis, axis × 2 + 1 for the high side, 6 +
+    // ChunkNeighbours::DiagonalIndex for a vertical corner column.
+    uint32_t NeighbourSides(int3 cell) const;
+    void QueueBorderNeighbours(int32_t slot, int3 chunk, uint32_t sides);
     int32_t CreateChunkSlot(int3 chunk);
 
     std::shared_ptr<const BlocksDatabase> _database;
@@ -226,9 +233,6 @@ private:
         PaletteMark Palette;
     };
     std::vector<SlotMarks> _marks;
-    // The neighbour last queued on each side (axis × 2 + plus, then the four diagonal columns at 6 +
-    // ChunkNeighbours::DiagonalIndex): a run of border writes looks it up once.
-    std::array<QueuedMark, 10> _neighbourMarks{};
     std::vector<std::unique_ptr<Chunk>> _ownedChunks;
     std::unique_ptr<LightProcessor> _light;
 };

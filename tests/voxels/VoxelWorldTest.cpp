@@ -221,6 +221,32 @@ TEST_F(VoxelWorldTest, NeighboursAndCellsAcrossChunkEdges) {
     EXPECT_EQ(missing.ChunkPosition, (int3{0, 0, 0}));
 }
 
+// Border writes remember which neighbours they queued: the memory must not outlive the queue's
+// letting a neighbour go, nor hide a neighbour chunk that came after the first write.
+TEST_F(VoxelWorldTest, BorderWritesQueueTheirNeighboursAgainAfterTheQueueOrTheMapChanged) {
+    world.CreateChunkAt(int3{0, 0, 0});
+    world.SetVoxel(int3{0, 2, 0}, "Stone.Block", 0);  // a corner column: left, back and across, all missing
+    const ChunkCoordinateSet alone{int3{0, 0, 0}};
+    EXPECT_EQ(queue.RedrawQueue, alone);
+
+    world.CreateChunkAt(int3{-1, 0, 0});
+    world.CreateChunkAt(int3{-1, 0, -1});
+    queue.RedrawQueue.clear();
+    world.SetVoxel(int3{0, 2, 0}, "Glass.Block", 0);
+    EXPECT_EQ(queue.RedrawQueue, (ChunkCoordinateSet{int3{0, 0, 0}, int3{-1, 0, 0}, int3{-1, 0, -1}}));
+
+    // Taken out one at a time, each neighbour comes back with the next write on that border.
+    for (const int3 neighbour : {int3{-1, 0, 0}, int3{-1, 0, -1}}) {
+        queue.RedrawQueue.erase(neighbour);
+        world.SetVoxel(int3{0, 3, 0}, uint8_t{1}, uint8_t{0});
+        EXPECT_TRUE(queue.RedrawQueue.contains(neighbour)) << neighbour.ToString();
+    }
+    // A write inside the chunk still queues only the chunk.
+    queue.RedrawQueue.clear();
+    world.SetVoxel(int3{5, 2, 5}, uint8_t{1}, uint8_t{0});
+    EXPECT_EQ(queue.RedrawQueue, alone);
+}
+
 TEST_F(VoxelWorldTest, CoordinatesAtTheIntLimitsReadNothingAndWriteNothing) {
     Chunk* chunk = world.CreateChunkAt(int3{0, 0, 0});
     const int3 far[] = {

@@ -9,6 +9,7 @@
 
 #include "foundation/serialization/NetDataReader.hpp"
 #include "foundation/serialization/NetDataWriter.hpp"
+#include "support/SideBySide.hpp"
 
 using Tolvar::Serialization::NetDataReader;
 using Tolvar::Serialization::NetDataSpanWriter;
@@ -75,24 +76,37 @@ void BM_Write1000RecordsSpanWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_Write1000RecordsSpanWriter);
 
-void BM_Read1000Records(benchmark::State& state) {
-    const auto records = MakeRecords();
-    NetDataWriter writer;
-    Write(writer, records);
-    NetDataReader reader;
-    std::vector<Record> out(records.size());
-    for (auto _ : state) {
-        reader.SetSource(writer.Data(), 0, writer.Length());
-        for (Record& r : out) {
-            r.id = reader.GetInt();
-            r.value = reader.GetFloat();
-            r.level = reader.GetUShort();
-            r.flag = reader.GetBool();
+// Every record of the writer's bytes into `out`, each name a string of its own or read into the
+// string already there.
+template <bool IntoTheirStrings = false>
+void ReadRecords(NetDataReader& reader, const NetDataWriter& writer, std::vector<Record>& out) {
+    reader.SetSource(writer.Data(), 0, writer.Length());
+    for (Record& r : out) {
+        r.id = reader.GetInt();
+        r.value = reader.GetFloat();
+        r.level = reader.GetUShort();
+        r.flag = reader.GetBool();
+        if constexpr (IntoTheirStrings)
+            reader.GetStringByte(r.name);
+        else
             r.name = reader.GetStringByte();
-        }
-        benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(state.iterations() * writer.Length());
+    benchmark::DoNotOptimize(out.data());
+}
+
+// The records written, and a reader with records to read them into.
+struct WrittenRecords {
+    std::vector<Record> records = MakeRecords();
+    NetDataWriter writer;
+    NetDataReader reader;
+    std::vector<Record> out = std::vector<Record>(records.size());
+    WrittenRecords() { Write(writer, records); }
+};
+
+void BM_Read1000Records(benchmark::State& state) {
+    WrittenRecords w;
+    for (auto _ : state) ReadRecords(w.reader, w.writer, w.out);
+    state.SetBytesProcessed(state.iterations() * w.writer.Length());
 }
 BENCHMARK(BM_Read1000Records);
 
@@ -100,23 +114,9 @@ BENCHMARK(BM_Read1000Records);
 // file does: each name goes into the string already there, which holds as many characters, so no
 // string is built and nothing is allocated.
 void BM_Read1000RecordsIntoTheirStrings(benchmark::State& state) {
-    const auto records = MakeRecords();
-    NetDataWriter writer;
-    Write(writer, records);
-    NetDataReader reader;
-    std::vector<Record> out(records.size());
-    for (auto _ : state) {
-        reader.SetSource(writer.Data(), 0, writer.Length());
-        for (Record& r : out) {
-            r.id = reader.GetInt();
-            r.value = reader.GetFloat();
-            r.level = reader.GetUShort();
-            r.flag = reader.GetBool();
-            reader.GetStringByte(r.name);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * writer.Length());
+    WrittenRecords w;
+    for (auto _ : state) ReadRecords<true>(w.reader, w.writer, w.out);
+    state.SetBytesProcessed(state.iterations() * w.writer.Length());
 }
 BENCHMARK(BM_Read1000RecordsIntoTheirStrings);
 
@@ -237,5 +237,61 @@ BENCHMARK(BM_ReadIntsArray);
 
 void BM_Ints_Memcpy(benchmark::State& state) { MemcpyBytes(state, IntCount * 4); }
 BENCHMARK(BM_Ints_Memcpy);
+
+// The reader's loops beside memcpy of the same bytes in one run, in alternating rounds of 20 reads
+// of the whole input; ratio = reader / memcpy (the median rounds). Each first checks that the
+// reader gives back what was written.
+class MemcpyCopy {
+public:
+    explicit MemcpyCopy(std::span<const std::uint8_t> source) : _source(source), _target(source.size() + 64) {}
+    void operator()() {
+        std::memcpy(_target.data() + 64, _source.data(), _source.size());
+        benchmark::DoNotOptimize(_target.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    std::span<const std::uint8_t> _source;
+    std::vector<std::uint8_t> _target;
+};
+
+constexpr int ReadsPerRound = 20;
+
+void IntReadsRatio(benchmark::State& state) {
+    NetDataWriter writer(true, IntCount * 4);
+    for (int i = 0; i < IntCount; ++i) writer.Put(static_cast<std::int32_t>(i));
+    NetDataReader reader;
+    Placed<std::int32_t> out(IntCount);
+    const auto read = [&] {
+        reader.SetSource(writer.Data(), 0, writer.Length());
+        for (std::int32_t& value : out) value = reader.GetInt();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    };
+    read();
+    for (int i = 0; i < IntCount; ++i)
+        if (out.data()[i] != i) return state.SkipWithError("the reader gave back another int than was written");
+    MemcpyCopy copy(writer.Data().first(static_cast<std::size_t>(writer.Length())));
+    Bench::SideBySide(
+        state, [&] { for (int r = 0; r < ReadsPerRound; ++r) read(); },
+        [&] { for (int r = 0; r < ReadsPerRound; ++r) copy(); }, ReadsPerRound, "ns");
+}
+BENCHMARK(IntReadsRatio)->Iterations(200);
+
+void RecordReadsRatio(benchmark::State& state) {
+    WrittenRecords w;
+    const auto read = [&] { ReadRecords(w.reader, w.writer, w.out); };
+    read();
+    for (std::size_t i = 0; i < w.records.size(); ++i) {
+        const Record &a = w.out[i], &b = w.records[i];
+        if (a.id != b.id || a.value != b.value || a.level != b.level || a.flag != b.flag || a.name != b.name)
+            return state.SkipWithError("the reader gave back another record than was written");
+    }
+    MemcpyCopy copy(w.writer.Data().first(static_cast<std::size_t>(w.writer.Length())));
+    Bench::SideBySide(
+        state, [&] { for (int r = 0; r < ReadsPerRound; ++r) read(); },
+        [&] { for (int r = 0; r < ReadsPerRound; ++r) copy(); }, ReadsPerRound, "ns");
+}
+BENCHMARK(RecordReadsRatio)->Iterations(100);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "support/SideBySide.hpp"
 
 using namespace Platform;
 
@@ -29,24 +30,30 @@ Task<> EveryFrame(long long& count) {
     }
 }
 
-// 10,000 tasks that each wait a frame in a loop, in their steady state: one frame resumes every one
-// of them once and each registers its next wait.
-void TenThousandFrameLoops(benchmark::State& state) {
+// 10,000 tasks that each wait a frame in a loop, started and past their first registrations.
+struct FrameTasks {
     PlayerLoop loop;
     long long count = 0;
     std::vector<Task<>> tasks;
-    tasks.reserve(Tasks);
-    for (int i = 0; i < Tasks; ++i) {
-        tasks.push_back(EveryFrame(count));
-        tasks.back().Start();
+    FrameTasks() {
+        tasks.reserve(Tasks);
+        for (int i = 0; i < Tasks; ++i) {
+            tasks.push_back(EveryFrame(count));
+            tasks.back().Start();
+        }
+        loop.RunFrames(2);
     }
-    loop.RunFrames(2);  // past the first registrations
-    if (count != 2LL * Tasks) state.SkipWithError("a task was not resumed once a frame");
-    for (auto _ : state) loop.RunFrame();
+};
+
+// In their steady state: one frame resumes every one of them once and each registers its next wait.
+void TenThousandFrameLoops(benchmark::State& state) {
+    FrameTasks run;
+    if (run.count != 2LL * Tasks) state.SkipWithError("a task was not resumed once a frame");
+    for (auto _ : state) run.loop.RunFrame();
     // Each timed frame resumed every task once, as each timed frame of the reference resumes every handle.
-    if (count != static_cast<long long>(2 + state.iterations()) * Tasks)
+    if (run.count != static_cast<long long>(2 + state.iterations()) * Tasks)
         state.SkipWithError("a task was not resumed once a timed frame");
-    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(run.count);
     state.SetItemsProcessed(state.iterations() * Tasks);
 }
 BENCHMARK(TenThousandFrameLoops)->Unit(benchmark::kMicrosecond);
@@ -92,27 +99,49 @@ RawLoop RawEveryFrame(std::vector<std::coroutine_handle<>>& next, long long& cou
     running.clear();
 }
 
-void ReferenceRawHandles(benchmark::State& state) {
+// 10,000 of them, started and resumed twice, as FrameTasks.
+struct RawHandles {
     std::vector<std::coroutine_handle<>> next, running;
-    next.reserve(Tasks);
-    running.reserve(Tasks);
     long long count = 0;
     std::vector<RawLoop> loops;
-    loops.reserve(Tasks);
-    for (int i = 0; i < Tasks; ++i) {
-        loops.push_back(RawEveryFrame(next, count));
-        loops.back().handle.resume();
+    RawHandles() {
+        next.reserve(Tasks);
+        running.reserve(Tasks);
+        loops.reserve(Tasks);
+        for (int i = 0; i < Tasks; ++i) {
+            loops.push_back(RawEveryFrame(next, count));
+            loops.back().handle.resume();
+        }
+        Frame();
+        Frame();
     }
-    ResumeRawFrame(next, running);
-    ResumeRawFrame(next, running);
-    if (count != 2LL * Tasks) state.SkipWithError("a coroutine was not resumed once a frame");
-    for (auto _ : state) ResumeRawFrame(next, running);
-    if (count != static_cast<long long>(2 + state.iterations()) * Tasks)
+    void Frame() { ResumeRawFrame(next, running); }
+};
+
+void ReferenceRawHandles(benchmark::State& state) {
+    RawHandles raw;
+    if (raw.count != 2LL * Tasks) state.SkipWithError("a coroutine was not resumed once a frame");
+    for (auto _ : state) raw.Frame();
+    if (raw.count != static_cast<long long>(2 + state.iterations()) * Tasks)
         state.SkipWithError("a coroutine was not resumed once a timed frame");
-    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(raw.count);
     state.SetItemsProcessed(state.iterations() * Tasks);
 }
 BENCHMARK(ReferenceRawHandles)->Unit(benchmark::kMicrosecond);
+
+// The tasks' frame beside the bare handles' frame in one run: alternating rounds of one frame of
+// each, ratio = tasks / handles (the median rounds). Every frame of each must resume all 10,000.
+void TenThousandFrameLoopsRatio(benchmark::State& state) {
+    FrameTasks run;
+    RawHandles raw;
+    if (run.count != 2LL * Tasks || raw.count != 2LL * Tasks)
+        return state.SkipWithError("a task or a coroutine was not resumed once a frame");
+    Bench::SideBySide(
+        state, [&] { run.loop.RunFrame(); }, [&] { raw.Frame(); }, 1.0, "us");
+    if (run.count != raw.count) state.SkipWithError("the tasks and the coroutines were resumed unequally often");
+    benchmark::DoNotOptimize(run.count);
+}
+BENCHMARK(TenThousandFrameLoopsRatio)->Iterations(300);
 
 // 10,000 tasks still waiting: the cost of checking them every frame.
 void CheckTenThousandPendingTasks(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include "platform/ecs/CommandBuffer.hpp"
 #include "platform/ecs/World.hpp"
+#include "support/SideBySide.hpp"
 
 using namespace Platform::Ecs;
 
@@ -142,6 +143,46 @@ void AddRemoveCarrying(benchmark::State& state) {
     World::Destroy(w);
 }
 BENCHMARK(AddRemoveCarrying)->Arg(1)->Arg(3);
+
+// The same add and remove on entities carrying three components and on entities carrying one, in
+// one run: alternating rounds of 1,024 pairs each, ratio = three / one (the median rounds). Both
+// worlds must end as they began, every value carried along intact.
+void AddRemoveCarryingRatio(benchmark::State& state) {
+    World& three = World::Create();
+    World& one = World::Create();
+    std::vector<Entity> threes, ones;
+    for (int i = 0; i < 1024; ++i) {
+        threes.push_back(three.Create(Position{static_cast<float>(i)}, Health{i}, Armor{i}));
+        ones.push_back(one.Create(Position{static_cast<float>(i)}));
+    }
+    const auto round = [](World& w, const std::vector<Entity>& es) {
+        for (const Entity e : es) {
+            w.Add<Speed>(e, Speed{2});
+            w.Remove<Speed>(e);
+        }
+    };
+    const auto intact = [&] {
+        for (int i = 0; i < 1024; ++i) {
+            const Entity a = threes[static_cast<std::size_t>(i)], b = ones[static_cast<std::size_t>(i)];
+            if (three.Has<Speed>(a) || one.Has<Speed>(b) || three.Get<Position>(a).X != static_cast<float>(i) ||
+                three.Get<Health>(a).Value != i || three.Get<Armor>(a).Value != i ||
+                one.Get<Position>(b).X != static_cast<float>(i))
+                return false;
+        }
+        return true;
+    };
+    round(three, threes);
+    round(one, ones);
+    if (!intact()) {
+        state.SkipWithError("an add and remove lost a carried component's value");
+    } else {
+        Bench::SideBySide(
+            state, [&] { round(three, threes); }, [&] { round(one, ones); }, 1024.0, "ns");
+    }
+    World::Destroy(one);
+    World::Destroy(three);
+}
+BENCHMARK(AddRemoveCarryingRatio)->Iterations(400);
 
 // Recording 256 adds and sets into a warm buffer, against a plain vector of tagged value records.
 void RecordCommands(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "fsm/nodes/WorldNodes.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/ecs/EntityPooledList.hpp"
@@ -15,15 +16,33 @@
 namespace Ecs::Fsm {
 
 Entity OwnerOf(Entity brain) {
-    // A brain's nodes ask for its owner several times a frame. The last answer stands until any
-    // brain's parent is set or a brain or state is made or ended (each raises the generation).
+    // A brain's nodes ask for its owner several times a frame, every frame. An answer stands until
+    // any brain's parent is set or a brain or state is made or ended (each raises the generation):
+    // the last one, then each brain's by its id.
+    struct Known {
+        std::uint64_t Generation = 0;
+        std::int16_t World = -1;
+        Entity Owner = Entity::Null;
+    };
     static Entity lastBrain = Entity::Null, lastOwner = Entity::Null;
     static std::uint64_t lastGeneration = 0;
-    if (brain == lastBrain && lastGeneration == FsmResources::Generation()) return lastOwner;
-    const Entity owner = ArchExtensions::GetWorld(brain).Get<Parent>(brain).Reference.Entity;
+    static std::vector<Known> known;
+    const std::uint64_t generation = FsmResources::Generation();
+    if (brain == lastBrain && lastGeneration == generation) return lastOwner;
+    const auto id = static_cast<std::size_t>(brain.Id);
+    Entity owner;
+    if (brain.Id >= 0 && id < known.size() && known[id].Generation == generation && known[id].World == brain.WorldId) {
+        owner = known[id].Owner;
+    } else {
+        owner = ArchExtensions::GetWorld(brain).Get<Parent>(brain).Reference.Entity;
+        if (brain.Id >= 0) {
+            if (id >= known.size()) known.resize(id + 1);
+            known[id] = {generation, brain.WorldId, owner};
+        }
+    }
     lastBrain = brain;
     lastOwner = owner;
-    lastGeneration = FsmResources::Generation();
+    lastGeneration = generation;
     return owner;
 }
 
