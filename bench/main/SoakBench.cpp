@@ -1,7 +1,9 @@
 // A long headless run of the shipped village on random input (joystick walks, taps, the back key),
 // the way a player leaves the game running: a frame must cost at the end what it cost at the start,
 // and the memory must not grow. The village first fills (spawners send out their children, pools and
-// caches reach their size: 12,000 frames, 3 1/3 minutes of play, on the same input); the frames after
+// caches reach their size: 60,000 frames, 17 minutes of play, on the same input; the caches that fill
+// on first use, the decoded sounds and the walkable tiles kept for reuse, took longer than the 12,000
+// frames this once waited, and their one-time steps looked like growth); the frames after
 // that are split into fifths, and the program fails (exit code 1) unless the heap in use and the
 // resident memory at the end are within 5% of what they were at the end of the first fifth.
 // The median frame of the last fifth against that of the first, in the main thread's processor time
@@ -35,7 +37,7 @@ namespace {
 using namespace Tolvar::Composition;
 
 bool failed = false;
-constexpr int WarmUpFrames = 12000;
+constexpr int WarmUpFrames = 60000;
 
 // The planted leak: an object with a behaviour that does a little work every frame.
 class PlantedGrowth : public Platform::Behaviour {
