@@ -101,6 +101,8 @@ TEST(LayoutCheck, EachFaultAPlayerSawIsFound) {
          }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "HealthMaximum"; }},
         {"identifier shown as text", [](Json& l) { l[3]["text"] = "Axe -> Tool.Axe.0"; }},
+        // The workshop's recipe rows between what they need and what they make.
+        {"an arrow typed as characters", [](Json& l) { l[3]["text"] = "4 => 2"; }},
     };
     LayoutCheck::Options options{
         {50, 0, 1230, 720}, {"PanelWindow", "Icons/Resource.Wood.Block"}, {}, {"Icons/Resource.Wood.Block"}, {}};

@@ -1,6 +1,7 @@
 // Finds in the run report's "layout" what a player would see as broken: text or a picture outside its panel, a
 // panel or a button outside the safe area, a button's label off its centre, two tappable buttons over each other,
-// a glyph the font lacks, an image that falls back to a plain square, and an identifier shown as text.
+// a glyph the font lacks, an image that falls back to a plain square, an identifier shown as text, and a
+// typewriter "=>" where the shipped texts use the arrow glyph.
 // Each finding is one line naming the check and the widget's path.
 #pragma once
 
@@ -104,6 +105,8 @@ inline std::vector<std::string> Findings(const nlohmann::json& layout, const Opt
             out.push_back("glyph missing from the font: " + Name(row) + " \"" + text + "\"");
         if (LooksLikeIdentifier(text) && !options.developer.count(view))
             out.push_back("identifier shown as text: " + Name(row) + " \"" + text + "\"");
+        if (text.find("=>") != std::string::npos)
+            out.push_back("an arrow typed as characters: " + Name(row) + " \"" + text + "\"");
     }
     // A button's one label is centred on it (a caption beside an icon is placed on purpose).
     for (const auto& [path, box] : buttons) {
