@@ -84,7 +84,7 @@ void TaskScheduler::MakeRoom() {
         std::size_t kept = 0;
         for (const Detail::PendingWait& wait : pending)
             if (wait.node) {
-                wait.node->_slot = static_cast<std::uint32_t>(kept);
+                wait.node->_slot = kept;
                 pending[kept++] = wait;
             }
         pending.Shrink(kept);
@@ -116,7 +116,7 @@ void TaskScheduler::CloseWalk(int walked, std::size_t kept, std::size_t from) no
     // Waits not reached (a resume threw) stay too, in order.
     for (; from < walking.Size(); ++from)
         if (const Detail::PendingWait wait = walking[from]; wait.node) {
-            wait.node->_slot = static_cast<std::uint32_t>(kept);
+            wait.node->_slot = kept;
             walking[kept++] = wait;
         }
     walking.Shrink(kept);
@@ -126,7 +126,7 @@ void TaskScheduler::CloseWalk(int walked, std::size_t kept, std::size_t from) no
             if (!wait.node) continue;
             if (walking.Full()) walking.Grow();
             wait.node->_list = &walking;
-            wait.node->_slot = static_cast<std::uint32_t>(walking.Size());
+            wait.node->_slot = walking.Size();
             walking.Push(wait);
         }
         added.Shrink(0);
@@ -153,8 +153,8 @@ void TaskScheduler::RunContinuations() {
             Detail::PendingWait& wait = waits[i];
             Node* node = wait.node;
             if (!node) continue;
+            const std::coroutine_handle<> handle = wait.handle;
             if (wait.plain ? frame >= wait.dueFrame : CheckDue(wait, frame)) {
-                const std::coroutine_handle<> handle = node->_handle;
                 // The slot is left as it is: the walk is past it, and its end drops it.
                 node->_list = nullptr;
                 // May destroy other waits: they take themselves out of their array where they stand.
@@ -163,7 +163,7 @@ void TaskScheduler::RunContinuations() {
                 // A wait that stays where it stands is left alone: checking waits that are not due reads
                 // only this array, never their frames.
                 if (kept != i) {
-                    node->_slot = static_cast<std::uint32_t>(kept);
+                    node->_slot = kept;
                     waits[kept] = wait;
                 }
                 ++kept;

@@ -64,10 +64,10 @@ namespace Detail {
 class WaitNode;
 
 // A pending wait as the scheduler's array holds it: all a phase needs to check a plain wait for frames
-// (no token) without reading the coroutine frame the wait lives in. Sixteen bytes: the task's handle
-// is in the node, read only when the wait is due and the frame is about to run anyway.
+// (no token) and resume its task, without reading the coroutine frame the wait lives in.
 struct PendingWait {
     WaitNode* node;  // null once destroyed
+    std::coroutine_handle<> handle;
     int dueFrame;
     bool plain;  // a wait for frames without a token; any other is checked through its node
 };
@@ -103,7 +103,7 @@ public:
     WaitNode& operator=(const WaitNode&) = delete;
 
 protected:
-    explicit WaitNode(bool custom) : _slot(0), _custom(custom ? 1u : 0u) {}
+    explicit WaitNode(bool custom) : _custom(custom) {}
     // Leaves the scheduler's array when the frame goes while the wait is pending.
     ~WaitNode() {
         if (_list) (*_list)[_slot].node = nullptr;
@@ -120,14 +120,11 @@ private:
     friend class Platform::TaskScheduler;
     // The scheduler's array that holds this wait at _slot, while it is pending (_slot is set then).
     WaitArray* _list = nullptr;
-    // The awaiting coroutine, while the wait is pending.
-    std::coroutine_handle<> _handle;
-    // Bit fields, so that a derived wait's first member fits the node's last word.
-    std::uint32_t _slot : 30;
-    std::uint32_t _custom : 1;
+    std::size_t _slot;
+    bool _custom;
 
 protected:
-    std::uint32_t _completed : 1 = 0;
+    bool _completed = false;
 };
 
 }  // namespace Detail
@@ -206,9 +203,8 @@ private:
         if (pending.Full()) [[unlikely]]
             MakeRoom();
         node._list = &pending;
-        node._handle = handle;
-        node._slot = static_cast<std::uint32_t>(pending.Size());
-        pending.Push({&node, dueFrame, plain});
+        node._slot = pending.Size();
+        pending.Push({&node, handle, dueFrame, plain});
     }
     void Registered(Waiter& waiter) { waiter.OnRegistered(_time); }
     // Whether a wait that is not plain is to resume now; records the outcome (or its check's failure).
