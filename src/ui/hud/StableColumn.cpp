@@ -11,6 +11,7 @@ namespace Ui::HudWindow {
 
 void StableColumnBehaviour::Awake() {
     _group = GetGameObject().GetComponent<Platform::Ui::HorizontalOrVerticalLayoutGroup>();
+    _rect = GetGameObject().GetComponent<Platform::Ui::RectTransform>();
     _placed.reserve(static_cast<std::size_t>(GetGameObject().GetTransform().GetChildCount()) + 4);
 }
 
@@ -20,9 +21,8 @@ void StableColumnBehaviour::OnDisable() {
 }
 
 bool StableColumnBehaviour::PointerOnColumn() const {
-    const auto* rect = GetGameObject().GetComponent<Platform::Ui::RectTransform>();
-    if (rect == nullptr) return false;
-    const auto corners = rect->GetWorldCorners();
+    if (_rect == nullptr) return false;
+    const auto corners = _rect->GetWorldCorners();
     const Platform::Vector2 p = Platform::InputState::Current().MousePosition();
     return p.x >= std::min(corners[0].x, corners[2].x) && p.x <= std::max(corners[0].x, corners[2].x) &&
            p.y >= std::min(corners[0].y, corners[2].y) && p.y <= std::max(corners[0].y, corners[2].y);
@@ -30,7 +30,6 @@ bool StableColumnBehaviour::PointerOnColumn() const {
 
 // Decided before the late updates, where the group would close up after a button left this frame.
 void StableColumnBehaviour::Update() {
-    if (_group == nullptr) _group = GetGameObject().GetComponent<Platform::Ui::HorizontalOrVerticalLayoutGroup>();
     const bool pressed = Platform::InputState::Current().GetMouseButton(Platform::MouseButton::Left);
     if (pressed && !_pressed) _pressBegunHere = PointerOnColumn();
     _pressed = pressed;

@@ -25,7 +25,9 @@ private:
     void Hold();
     void Release();
 
+    // Looked up once: the column's own components live as long as the column.
     Platform::Ui::HorizontalOrVerticalLayoutGroup* _group = nullptr;
+    const Platform::Ui::RectTransform* _rect = nullptr;
     bool _pressed = false;
     bool _pressBegunHere = false;
     bool _holding = false;
