@@ -2,31 +2,28 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <system_error>
-#include <thread>
 
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include "app/game/GameContext.hpp"
 #include "app/input/InputExtensions.hpp"
-#include "combat/CombatDatabaseReader.hpp"
-#include "game/world/EntityCounts.hpp"
-#include "game/world/GameData.hpp"
 #include "game/world/GameEnums.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "main/Application.hpp"
+#include "main/DataCheck.hpp"
+#include "main/DesktopSession.hpp"
 #include "main/DeveloperScenes.hpp"
-#include "main/GraphCheck.hpp"
+#include "main/FrameLoop.hpp"
 #include "main/RunReport.hpp"
+#include "main/RunSummary.hpp"
 #include "persistence/SaveHandler.hpp"
-#include "platform/audio/SdlAudioOutput.hpp"
 #include "platform/core/ApplicationEvents.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/DateTime.hpp"
@@ -45,8 +42,6 @@
 #include "platform/services/DeviceFacts.hpp"
 #include "platform/text/Font.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/EventSystem.hpp"
-#include "trade/TradeDatabaseReader.hpp"
 #include "voxels/VoxelWorldBehaviour.hpp"
 
 namespace Tolvar::Composition {
@@ -381,34 +376,17 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     return p;
 }
 
-std::string ProgressLine(const std::vector<float>& values) {
-    std::string line = "splash progress:";
-    for (float v : values) line += fmt::format(" {:.3f}", v);
-    return line;
+// The interface is laid out on the window, or on the headless screen, less the safe insets.
+void LayOutScreen(const Prepared& p) {
+    Platform::Ui::Screen::Reset();
+    const Platform::Vector2 screen = p.Window ? p.Window->Size() : Platform::Ui::Screen::GetSize();
+    const auto& in = p.Opts.SafeInsets;
+    Platform::Ui::Screen::Set(screen, Platform::Rect(static_cast<float>(in[0]), static_cast<float>(in[1]),
+                                                     std::max(1.0f, screen.x - static_cast<float>(in[0] + in[2])),
+                                                     std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
 }
 
-int Run(Prepared& p, std::ostream& out, std::ostream& err) {
-    if (p.Opts.Seed) Platform::Random::Shared().SetSeed(*p.Opts.Seed);
-    Platform::Files::EnsureDirectory(p.DataDir);
-    Platform::Files::DataFolders::SetPersistent(p.DataDir);
-    const auto started = std::chrono::steady_clock::now();
-    // Ctrl-C and SIGTERM end the run after the frame, with its summary.
-    Platform::QuitSignals signals;
-    Platform::SystemClock machine;
-    std::optional<Platform::ShiftedClock> shifted;
-    if (p.Opts.ClockStart) shifted.emplace(machine, *p.Opts.ClockStart);
-    Platform::IClock& clock = shifted ? static_cast<Platform::IClock&>(*shifted) : machine;
-    const bool windowed = p.Window != nullptr;
-    // The interface is laid out on the window, or on the headless screen, less the safe insets.
-    {
-        Platform::Ui::Screen::Reset();
-        const Platform::Vector2 screen = windowed ? p.Window->Size() : Platform::Ui::Screen::GetSize();
-        const auto& in = p.Opts.SafeInsets;
-        Platform::Ui::Screen::Set(screen, Platform::Rect(static_cast<float>(in[0]), static_cast<float>(in[1]),
-                                                         std::max(1.0f, screen.x - static_cast<float>(in[0] + in[2])),
-                                                         std::max(1.0f, screen.y - static_cast<float>(in[1] + in[3]))));
-    }
-    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
+void SetUpApplication(Application& app, const Prepared& p, bool windowed) {
     // A player's game in a window hands its reminders to the session at quit, so they come after it ends;
     // a run on a data directory of its own (tests, tools) leaves the player's session alone.
     if (windowed && !p.Opts.DataDir)
@@ -417,122 +395,101 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     // Fixed steps run on the loop's own clock, which starts wherever it is told.
     if (p.Opts.ClockStart)
         if (Platform::ManualClock* steps = app.Loop().ManualTime()) steps->SetUtcNowMilliseconds(*p.Opts.ClockStart);
+}
+
+// The script's screenshots go beside the run's own, else into the data directory.
+std::filesystem::path ScriptScreenshots(const Prepared& p) {
+    return p.Opts.Screenshot ? std::filesystem::absolute(*p.Opts.Screenshot).parent_path() : p.DataDir;
+}
+
+// The developer scenes draw their tools' gizmos (the aim, boxes, grids) over the world.
+struct DeveloperGizmos {
+    DeveloperGizmos(Application& app, bool scene, Platform::Desktop::DesktopFrontEnd* front) {
+        if (!scene) return;
+        Passes = std::make_unique<Platform::Render::DebugPasses>(app.Loop(), Platform::SceneManager::Current(),
+                                                                 &Recorder, nullptr);
+        if (front) front->SetGizmos(&Recorder);
+    }
+    Platform::Render::GizmoRecorder Recorder;
+    std::unique_ptr<Platform::Render::DebugPasses> Passes;
+};
+
+// The report and the last frame, once the game quit.
+void WriteEndFiles(Application& app, const Options& o, Platform::Desktop::DesktopFrontEnd* front, int frames,
+                   bool displayLost) {
+    if (o.Report) {
+        try {
+            WriteRunReport(*o.Report, BuildRunReport(app, app.Recorder(), frames));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("report: " + std::string(e.what()));
+        }
+    }
+    if (front && o.Screenshot && !displayLost) {
+        std::string shotError;
+        if (!front->Capture(*o.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
+    }
+}
+
+int EndCode(const Application& app, const Options& o, bool displayLost, std::ostream& err) {
+    if (const std::string failure = app.SaveLoadFailure(); !failure.empty()) {
+        err << "village: " << failure << "\n";
+        return 2;
+    }
+    if (displayLost) {
+        err << "village: the display went away (the X server stopped or the window was closed from outside); the "
+               "game ended as at a quit"
+            << (o.Report ? ", with its report" : "") << "\n";
+        return 1;
+    }
+    // Its own log line said why.
+    if (!app.StartFailure().empty()) return 1;
+    return 0;
+}
+
+// The run's end: the quit's save, the report and the summary; `displayLost` when the window's display
+// went away.
+int EndRun(Application& app, const Options& o, Platform::Desktop::DesktopFrontEnd* front, const FrameStats& stats,
+           bool displayLost, std::ostream& out, std::ostream& err) {
+    // A world that could not start is never saved: the quit would write a village without its ground.
+    const std::string worldFailure = Voxels::VoxelWorldBehaviour::StartFailure();
+    if (!worldFailure.empty()) {
+        err << "village: the voxel world could not start: " << Platform::Printable(worldFailure) << "\n";
+        return 2;
+    }
+    // Running out of frames ends the game as quitting it does.
+    app.Quit();
+    WriteEndFiles(app, o, front, stats.Frames, displayLost);
+    WriteRunSummary(out, app, stats, o.Profile);
+    return EndCode(app, o, displayLost, err);
+}
+
+int Run(Prepared& p, std::ostream& out, std::ostream& err) {
+    if (p.Opts.Seed) Platform::Random::Shared().SetSeed(*p.Opts.Seed);
+    Platform::Files::EnsureDirectory(p.DataDir);
+    Platform::Files::DataFolders::SetPersistent(p.DataDir);
+    const auto started = FrameLoop::Clock::now();
+    // Ctrl-C and SIGTERM end the run after the frame, with its summary.
+    Platform::QuitSignals signals;
+    Platform::SystemClock machine;
+    std::optional<Platform::ShiftedClock> shifted;
+    if (p.Opts.ClockStart) shifted.emplace(machine, *p.Opts.ClockStart);
+    Platform::IClock& clock = shifted ? static_cast<Platform::IClock&>(*shifted) : machine;
+    const bool windowed = p.Window != nullptr;
+    LayOutScreen(p);
+    Application app(p.Data, p.DataDir, p.Opts.Profile, windowed && !p.Opts.FixedStep ? &clock : nullptr, windowed);
+    SetUpApplication(app, p, windowed);
     Voxels::VoxelWorldBehaviour::ClearStartFailure();
     app.Start(std::move(p.Script));
-    Platform::Ui::EventSystem events;
-    std::unique_ptr<Platform::Desktop::DesktopFrontEnd> front;
-    Platform::Audio::SdlAudioOutput sound;
-    // The desktop's frame hooks, dropped before the front end and the sound output they call.
-    std::vector<Platform::Subscription> hooks;
-    if (windowed) {
-        std::string soundError;
-        if (sound.Open(soundError)) {
-            hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "AudioOutput",
-                                           [&sound, &app] { sound.Update(app.Audio()); }));
-        } else {
-            Platform::Log::Warning("Sound: " + soundError + "; the game runs silent");
-        }
-        front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
-            std::move(p.Window), Platform::SceneManager::Current(), app.Loop(), events);
-        front->UseArt(p.Art);
-        const auto& in = p.Opts.SafeInsets;
-        front->SetSafeInsets({static_cast<float>(in[0]), static_cast<float>(in[1]), static_cast<float>(in[2]),
-                              static_cast<float>(in[3])});
-        Platform::Desktop::DesktopFrontEnd* f = front.get();
-        hooks.push_back(app.Loop().Add(Platform::LoopPhase::Input, "DesktopInput", [f] { f->PollInput(); }));
-        hooks.push_back(app.Loop().Add(Platform::LoopPhase::Render, "DesktopRender", [f] { f->Render(); }));
-        app.Input()->SetLiveStick([f] { return f->Input().keyboardAxes; });
-        // The script's screenshots go beside the run's own, else into the data directory.
-        const std::filesystem::path shots =
-            p.Opts.Screenshot ? std::filesystem::absolute(*p.Opts.Screenshot).parent_path() : p.DataDir;
-        app.Input()->SetScreenshots([f, shots](const std::string& name) {
-            std::string error;
-            if (!f->Capture(shots / (name + ".png"), error)) Platform::Log::Warning("Screenshot: " + error);
-        });
-    }
-    // The developer scenes draw their tools' gizmos (the aim, boxes, grids) over the world.
-    Platform::Render::GizmoRecorder gizmos;
-    std::unique_ptr<Platform::Render::DebugPasses> debugPasses;
-    if (p.Opts.Scene) {
-        debugPasses = std::make_unique<Platform::Render::DebugPasses>(app.Loop(), Platform::SceneManager::Current(),
-                                                                      &gizmos, nullptr);
-        if (front) front->SetGizmos(&gizmos);
-    }
+    std::optional<DesktopSession> desktop;
+    if (windowed) desktop.emplace(app, std::move(p.Window), p.Art, p.Opts.SafeInsets, ScriptScreenshots(p));
+    Platform::Desktop::DesktopFrontEnd* front = desktop ? &desktop->Front() : nullptr;
+    const DeveloperGizmos gizmos(app, p.Opts.Scene.has_value(), front);
     const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
-    const double frameSeconds = 1.0 / 60.0;
-    int frames = 0;
-    int initializedAt = -1;
-    double initializedMs = 0;
-    double total = 0;
-    double worst = 0;
-    // The run's end: the quit's save, the report and the summary; `displayLost` when the window's display
-    // went away.
-    const auto finish = [&](bool displayLost) -> int {
-        // A world that could not start is never saved: the quit would write a village without its ground.
-        const std::string worldFailure = Voxels::VoxelWorldBehaviour::StartFailure();
-        if (!worldFailure.empty()) {
-            err << "village: the voxel world could not start: " << Platform::Printable(worldFailure) << "\n";
-            return 2;
-        }
-        // Running out of frames ends the game as quitting it does.
-        app.Quit();
-        if (p.Opts.Report) {
-            try {
-                WriteRunReport(*p.Opts.Report, BuildRunReport(app, app.Recorder(), frames));
-            } catch (const std::exception& e) {
-                throw std::runtime_error("report: " + std::string(e.what()));
-            }
-        }
-        if (front && p.Opts.Screenshot && !displayLost) {
-            std::string shotError;
-            if (!front->Capture(*p.Opts.Screenshot, shotError)) throw std::runtime_error("screenshot: " + shotError);
-        }
-        out << ProgressLine(app.Progress()) << "\n";
-        const std::string scene = app.CurrentScene();
-        const std::string reached =
-            initializedAt > 0
-                ? fmt::format("scene {} {} at frame {} ({:.1f} ms after start)", scene,
-                              app.GameScope() ? "initialized" : "loaded", initializedAt, initializedMs)
-                : (scene.empty() ? std::string("no scene loaded") : "scene " + scene + " not initialized");
-        const Application::Counts counts = app.Summary();
-        out << fmt::format(
-            "village: {} frames, {}, frame time avg {:.3f} ms, worst {:.3f} ms; {} physics steps, {} sounds raised, "
-            "music {}, {} notifications queued, {} handed to the system\n",
-            frames, reached, frames > 0 ? total / frames : 0.0, worst, counts.PhysicsSteps, counts.SoundsRaised,
-            counts.MusicPlaying ? "playing" : "silent", counts.NotificationsQueued, counts.NotificationsScheduled);
-        if (Platform::Di::Scope* game = app.GameScope(); game && !game->Disposed())
-            for (auto& line : Ecs::Game::FormatEntityCounts(
-                     Ecs::Game::CountEntitiesPerArchetype(game->Resolve<Ecs::Game::GameContext>()->World)))
-                out << "entities: " << line << "\n";
-        out << fmt::format("voxels: {} chunks alive, {} meshed\n", counts.VoxelChunksAlive, counts.VoxelChunksMeshed);
-        if (p.Opts.Profile) {
-            if (app.Timings().Entries.empty()) out << "profile: nothing registered to time\n";
-            // Costliest first, each with its share of the run's frame time (the steps of one frame can nest,
-            // so the shares need not add up to 100).
-            std::vector<Ecs::Game::FeatureTiming> byCost = app.Timings().Entries;
-            std::stable_sort(byCost.begin(), byCost.end(),
-                             [](const auto& a, const auto& b) { return a.Seconds > b.Seconds; });
-            for (const auto& t : byCost)
-                out << fmt::format(
-                    "profile: {} {:.3f} ms in all, {:.4f} ms per call over {} calls, {:.1f}% of the frame\n", t.Name,
-                    t.Seconds * 1000.0, t.Calls > 0 ? t.Seconds * 1000.0 / static_cast<double>(t.Calls) : 0.0, t.Calls,
-                    total > 0 ? t.Seconds * 1000.0 * 100.0 / total : 0.0);
-            out << fmt::format("profile: voxel world {:.4f} ms on the main thread in the last frame\n",
-                               counts.VoxelMainThreadMs);
-        }
-        if (const std::string failure = app.SaveLoadFailure(); !failure.empty()) {
-            err << "village: " << failure << "\n";
-            return 2;
-        }
-        if (displayLost) {
-            err << "village: the display went away (the X server stopped or the window was closed from outside); the "
-                   "game ended as at a quit"
-                << (p.Opts.Report ? ", with its report" : "") << "\n";
-            return 1;
-        }
-        // Its own log line said why.
-        if (!app.StartFailure().empty()) return 1;
-        return 0;
+    FrameLoop loop(app, frameLimit, windowed, started, [&] {
+        if (p.Opts.Open && app.GameInitialized()) OpenAtStart(app, *p.Opts.Open);
+    });
+    const auto finish = [&](bool displayLost) {
+        return EndRun(app, p.Opts, front, loop.Stats(), displayLost, out, err);
     };
     // After the display went away nothing of the window, its context or the static state is torn down:
     // the GL driver's rasterizer threads still work on buffers of the dead connection.
@@ -551,30 +508,7 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     // failed X call left undefined, so it must never be returned into.
     std::optional<Platform::Desktop::DisplayLossEnding> lossEnding;
     if (front) lossEnding.emplace(endAfterDisplayLoss);
-    while (frames < frameLimit && !app.QuitRequested()) {
-        if (windowed && frames > 0) {
-            // Paced to the target frame rate; the frame time below is the work, not the wait.
-            const double next = frames * frameSeconds;
-            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        app.RunFrame();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
-        total += ms;
-        worst = std::max(worst, ms);
-        // A start that stopped (a save that cannot be loaded, or anything else) never goes on: the run
-        // ends rather than wait on the splash.
-        if (!app.SaveLoadFailure().empty() || !app.StartFailure().empty()) break;
-        if (!Voxels::VoxelWorldBehaviour::StartFailure().empty()) break;
-        if (initializedAt < 0 && (app.GameInitialized() || app.DeveloperSceneLoaded())) {
-            initializedAt = frames;
-            if (p.Opts.Open && app.GameInitialized()) OpenAtStart(app, *p.Opts.Open);
-            initializedMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        }
-    }
+    loop.Run();
     if (front && front->Window().Lost()) endAfterDisplayLoss();
     return finish(false);
 }
@@ -593,45 +527,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             out << "village " << Platform::Services::Device::Current().ApplicationVersion << "\n";
             return 0;
         }
-        if (options.CheckData) {
-            std::vector<std::string> problems = Ecs::Game::CheckShippedData();
-            for (std::string& problem : Tolvar::Trade::CheckShippedTradeData()) problems.push_back(std::move(problem));
-            for (std::string& problem : Ecs::Combat::CheckShippedCombatData()) problems.push_back(std::move(problem));
-            // The assets are read against the data above: only once it is sound.
-            if (problems.empty()) {
-                try {
-                    // The views' labels measure their text with it: a missing font is not theirs.
-                    Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
-                    StartData::Load(Platform::Files::ResourceStore::Default(), &problems);
-                } catch (const Platform::Text::FontError& e) {
-                    problems.push_back(std::string("font: ") + e.what());
-                } catch (const std::exception& e) {
-                    problems.push_back(e.what());
-                }
-            }
-            // The block list the game's world would start with from the data directory, when there is one.
-            if (problems.empty()) {
-                std::filesystem::path dataDir;
-                try {
-                    dataDir = ResolveDataDir(options);
-                } catch (const StartError&) {}
-                if (!dataDir.empty())
-                    if (std::string blocks =
-                            Voxels::CheckBlockListFile(dataDir, Platform::Files::ResourceStore::Default());
-                        !blocks.empty())
-                        problems.push_back(std::move(blocks));
-            }
-            // The graphs' names are checked once every graph reads.
-            if (problems.empty())
-                for (std::string& problem : CheckShippedGraphs()) problems.push_back(std::move(problem));
-            for (const std::string& problem : problems) out << Platform::Printable(problem) << "\n";
-            if (problems.empty()) {
-                out << "village: the shipped data is sound\n";
-                return 0;
-            }
-            err << "village: " << problems.size() << " problem(s) in the shipped data\n";
-            return 2;
-        }
+        if (options.CheckData) return CheckData(options, out, err);
         prepared = Prepare(options, err);
     } catch (const std::exception& e) {
         err << "village: " << Platform::Printable(e.what()) << "\n";

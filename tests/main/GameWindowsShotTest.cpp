@@ -2,28 +2,26 @@
 // (a walk to the building and a tap on its button, or a tap on the HUD), and the run's last frame shows
 // the window's dark panel with its title written on it. The frames are kept in the build folder
 // (screenshots/Window.<name>.png) to be looked at.
-#include <stb/stb_image.h>
-
 #include "GameWindowsPlay.hpp"
+#include "support/WindowRuns.hpp"
 
 namespace {
 
 using namespace GameWindowsPlay;
+using WindowRuns::Screenshot;
 
 class WindowShots : public GameWindowsRun {
 protected:
     WindowShots() {
         screen = {1280, 720};
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowRuns::UseAWindow();
     }
     // The script played in a window on a copy of the save; the last frame's pixels, kept as `name`.
-    std::vector<stbi_uc> Shoot(const std::string& script, const std::string& name) {
+    Screenshot Shoot(const std::string& script, const std::string& name) {
         fs::copy(prepared.Path, played.Path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const fs::path input = work.Path / "input.txt";
         std::ofstream(input) << script;
-        const fs::path folder = fs::path(VV_SCREENSHOT_DIR);
-        fs::create_directories(folder);
-        const fs::path shot = folder / (name + ".png");
+        const fs::path shot = WindowRuns::ScreenshotFolder() / (name + ".png");
         std::ostringstream out, err;
         const int code =
             // In fixed steps the script's walk goes as far as the probe's did, however busy the machine.
@@ -31,20 +29,15 @@ protected:
                         "--data-dir", played.Path.string(), "--input", input.string(), "--screenshot", shot.string()},
                        out, err);
         EXPECT_EQ(code, 0) << err.str();
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-        EXPECT_NE(pixels, nullptr);
-        EXPECT_EQ(w, 1280);
-        EXPECT_EQ(h, 720);
-        std::vector<stbi_uc> copy;
-        if (pixels) copy.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(pixels);
-        return copy;
+        Screenshot frame = WindowRuns::LoadScreenshot(shot);
+        EXPECT_EQ(frame.Width, 1280);
+        EXPECT_EQ(frame.Height, 720);
+        return frame;
     }
     // Dark pixels in the middle third (the panel covers the village) and light ones in the title band.
-    static void ExpectTheWindow(const std::vector<stbi_uc>& pixels) {
-        ASSERT_EQ(pixels.size(), 1280u * 720u * 4u);
-        auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * 1280 + x) * 4]; };
+    static void ExpectTheWindow(const Screenshot& shot) {
+        ASSERT_EQ(shot.Pixels.size(), 1280u * 720u * 4u);
+        auto at = [&](int x, int y) { return shot.At(x, y); };
         long dark = 0, middle = 0;
         for (int y = 240; y < 480; ++y)
             for (int x = 430; x < 850; ++x, ++middle) dark += at(x, y)[0] < 90 && at(x, y)[1] < 90 && at(x, y)[2] < 90;

@@ -10,54 +10,19 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include "main/Program.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WindowRuns.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void UseAWindow() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
-
-fs::path ScreenshotFolder() {
-    const fs::path folder = VV_SCREENSHOT_DIR;
-    fs::create_directories(folder);
-    return folder;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Shot {
-    int Width = 0, Height = 0;
-    std::vector<stbi_uc> Pixels;
-    bool Load(const fs::path& png) {
-        int channels = 0;
-        stbi_uc* data = stbi_load(png.c_str(), &Width, &Height, &channels, 4);
-        if (data == nullptr) return false;
-        Pixels.assign(data, data + static_cast<std::size_t>(Width) * Height * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    // y from the top, as in the PNG.
-    Rgb At(int x, int y) const {
-        const stbi_uc* p = &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels in [x0, x1) x [y0, y1) (clipped to the picture) that `test` accepts.
-    template <class Test>
-    long Count(int x0, int y0, int x1, int y1, Test&& test) const {
-        long n = 0;
-        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x) n += test(At(x, y));
-        return n;
-    }
-};
+using WindowRuns::Rgb;
+using WindowRuns::ScreenshotFolder;
+using WindowRuns::UseAWindow;
+using Shot = WindowRuns::Screenshot;
 
 bool Near(Rgb c, Rgb target, int tolerance) {
     return std::abs(c.r - target.r) <= tolerance && std::abs(c.g - target.g) <= tolerance &&
@@ -128,7 +93,7 @@ TEST_P(InterfaceAtSize, TheSplashBarTheQuestLinesAndTheHealthBarsSitWhereTheView
             auto isBar = [&](Rgb c) { return Near(c, track, 6) || Near(c, fill, 12); };
             if (shot.Count(0, y, shot.Width, y + 1, isBar) < 400 * k) continue;
             for (int x = 0; x < shot.Width; ++x) {
-                const Rgb c = shot.At(x, y);
+                const Rgb c = shot.Colour(x, y);
                 if (isBar(c)) left = std::min(left, x), right = std::max(right, x);
                 if (Near(c, fill, 12)) fillLeft = std::min(fillLeft, x), fillRight = std::max(fillRight, x);
             }
@@ -180,7 +145,7 @@ TEST_P(InterfaceAtSize, TheSplashBarTheQuestLinesAndTheHealthBarsSitWhereTheView
     const int cx = hud.Width / 2, cy = hud.Height / 2;
     for (int y = cy - hud.Height / 4; y < cy; ++y)
         for (int x = cx - static_cast<int>(150 * k); x < cx + static_cast<int>(150 * k); ++x)
-            if (Near(hud.At(x, y), green, 30))
+            if (Near(hud.Colour(x, y), green, 30))
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     ASSERT_GE(x1, 0) << "no health bar over the player";
     EXPECT_NEAR(x1 - x0 + 1, 216 * k, 3 + 2 * k) << "the player's bar is as wide as its fill";

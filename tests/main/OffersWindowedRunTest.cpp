@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include "app/game/UiButtons.hpp"
 #include "game/world/GameResources.hpp"
@@ -22,6 +21,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WindowRuns.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/framework/widgets/QuendleWorld.hpp"
 
@@ -32,9 +32,7 @@ using namespace Tolvar::Composition;
 
 constexpr int Width = 1280, Height = 720;
 
-void UseAWindow() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
+using WindowRuns::UseAWindow;
 
 struct Box {
     float Left = 0, Bottom = 0, Right = 0, Top = 0;
@@ -81,34 +79,18 @@ private:
     std::unique_ptr<Application> _app;
 };
 
-struct Shot {
-    int W = 0, H = 0;
-    std::vector<stbi_uc> Pixels;
+struct Shot : WindowRuns::Screenshot {
     // Pixels within `tolerance` of the colour in a box given in screen pixels (origin lower-left).
     long Near(const Box& box, int r, int g, int b, int tolerance = 14) const {
-        long n = 0;
-        for (int y = std::max(0, int(box.Bottom)); y < std::min(H, int(box.Top)); ++y)
-            for (int x = std::max(0, int(box.Left)); x < std::min(W, int(box.Right)); ++x) {
-                const stbi_uc* p = &Pixels[(static_cast<std::size_t>(H - 1 - y) * W + x) * 4];
-                n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-                     std::abs(p[2] - b) <= tolerance;
-            }
-        return n;
+        return Count(int(box.Left), Height - int(box.Top), int(box.Right), Height - int(box.Bottom),
+                     [&](const stbi_uc* p) {
+                         return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                                std::abs(p[2] - b) <= tolerance;
+                     });
     }
 };
 
-Shot Load(const fs::path& png) {
-    Shot result;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &result.W, &result.H, &channels, 4);
-    if (pixels == nullptr) {
-        ADD_FAILURE() << "no screenshot " << png;
-        return result;
-    }
-    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.W) * result.H * 4);
-    stbi_image_free(pixels);
-    return result;
-}
+Shot Load(const fs::path& png) { return {WindowRuns::LoadScreenshot(png)}; }
 
 // The run's last frame, kept as `name`; each of `steps` is filled with the frame of the script's
 // screenshot step of its name.

@@ -16,11 +16,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include "support/ReportCamera.hpp"
 #include "support/TempFolder.hpp"
 #include "support/VillageProcess.hpp"
+#include "support/WindowRuns.hpp"
 
 namespace {
 
@@ -38,11 +38,7 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path ScreenshotFolder() {
-    const fs::path folder = VV_SCREENSHOT_DIR;
-    fs::create_directories(folder);
-    return folder;
-}
+using WindowRuns::ScreenshotFolder;
 
 // The frame of a window run from a save by which the HUD and the walkable area are there: the button a
 // player stands by takes taps from about frame 120 on a machine under heavy load (the recorded
@@ -66,24 +62,14 @@ struct YellowRegion {
     float Top = 1e9f, Bottom = -1e9f, Left = 1e9f, Right = -1e9f;
 };
 
-struct Shot {
-    int Width = 0, Height = 0;
-    std::vector<stbi_uc> Pixels;
-    bool Load(const fs::path& png) {
-        int channels = 0;
-        stbi_uc* data = stbi_load(png.c_str(), &Width, &Height, &channels, 4);
-        if (data == nullptr) return false;
-        Pixels.assign(data, data + static_cast<std::size_t>(Width) * Height * 4);
-        stbi_image_free(data);
-        return true;
-    }
+struct Shot : WindowRuns::Screenshot {
     YellowRegion Yellow(int x0, int y0, int x1, int y1) const { return Region(x0, y0, x1, y1, ArrowYellow); }
     YellowRegion Region(int x0, int y0, int x1, int y1, bool (*test)(const stbi_uc*)) const {
         YellowRegion region;
         double sx = 0, sy = 0;
         for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(Width, x1); ++x) {
-                if (!test(&Pixels[(static_cast<std::size_t>(y) * Width + x) * 4])) continue;
+                if (!test(At(x, y))) continue;
                 ++region.Count;
                 sx += x, sy += y;
                 region.Top = std::min(region.Top, static_cast<float>(y));
@@ -107,7 +93,7 @@ struct WindowRun {
 class TutorialArrowsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowRuns::UseAWindow();
         const Json expected = Json::parse(ReadFile(Playthroughs / "tutorial.expected.json"));
         seed = std::to_string(expected["run"]["seed"].get<int>());
         script = ReadFile(Playthroughs / "tutorial.input");
@@ -149,11 +135,11 @@ protected:
     Json Headless(const std::string& input, int frames) {
         const fs::path file = temp.Path / "headless.input", report = temp.Path / "headless.json";
         std::ofstream(file) << input;
-        const int code = RunProgram(VV_VILLAGE_BINARY,
-                                    {"--headless", "--data-dir", (temp.Path / "data").string(), "--seed", seed,
-                                     "--frames", std::to_string(frames), "--input", file.string(), "--report",
-                                     report.string()},
-                                    (temp.Path / "headless.log").string());
+        const int code =
+            RunProgram(VV_VILLAGE_BINARY,
+                       {"--headless", "--data-dir", (temp.Path / "data").string(), "--seed", seed, "--frames",
+                        std::to_string(frames), "--input", file.string(), "--report", report.string()},
+                       (temp.Path / "headless.log").string());
         EXPECT_EQ(code, 0) << ReadFile(temp.Path / "headless.log");
         return Json::parse(ReadFile(report));
     }
@@ -216,8 +202,8 @@ TEST_F(TutorialArrowsWindow, DuringTheWalkTheCompassArrowLiesOnTheForestsSideOfT
     // Its direction from the player is the trigger's on screen, within 25 degrees.
     const Vector2 seen{yellow.Centroid.x - at.x, yellow.Centroid.y - at.y};
     const Vector2 wanted{forest.x - at.x, forest.y - at.y};
-    const float cosine = (seen.x * wanted.x + seen.y * wanted.y) /
-                         (std::hypot(seen.x, seen.y) * std::hypot(wanted.x, wanted.y));
+    const float cosine =
+        (seen.x * wanted.x + seen.y * wanted.y) / (std::hypot(seen.x, seen.y) * std::hypot(wanted.x, wanted.y));
     EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180.0f))
         << "arrow at (" << yellow.Centroid.x << ", " << yellow.Centroid.y << "), player at (" << at.x << ", " << at.y
         << "), forest towards (" << forest.x << ", " << forest.y << ")";
@@ -243,7 +229,8 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     const WindowRun run = Window(input, Ready + 70, "tutorial-house-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"UpgradeStructure", "Hud"}));
-    const auto purchase = ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Safe/Panel/Purchase");
+    const auto purchase =
+        ButtonCentre(run.Report, "Interface/UpgradeStructure/UpgradeStructureView/Safe/Panel/Purchase");
     ASSERT_TRUE(purchase) << run.Report["buttons"];
     const float px = purchase->x, py = static_cast<float>(run.Frame.Height) - purchase->y;  // from the top
 

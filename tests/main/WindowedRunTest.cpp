@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include "main/Program.hpp"
 #include "platform/files/DataFolders.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WindowRuns.hpp"
 #include "voxels/BlockListFile.hpp"
 #include "voxels/tools/ToolSceneSupport.hpp"
 
@@ -25,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Without a display server the window opens off screen.
-void UseAWindow() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
+using WindowRuns::UseAWindow;
 
 // Sets an environment variable for the life of the object.
 class EnvOverride {
@@ -76,48 +73,31 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
                                                      out, err);
     ASSERT_EQ(code, 0) << err.str();
     EXPECT_NE(out.str().find("village: 120 frames"), std::string::npos) << out.str();
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr) << "not a PNG";
+    WindowRuns::Screenshot frame;
+    ASSERT_TRUE(frame.Load(shot)) << "not a PNG";
+    const int w = frame.Width, h = frame.Height;
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 360);
     // The follow camera looks down on the village's grass, which fills most of the view (pixel counts,
     // not exact pixels); an empty frame would show only the sky's clear colour.
-    long grass = 0;
-    for (long i = 0; i < static_cast<long>(w) * h; ++i) {
-        const stbi_uc r = pixels[i * 4], g = pixels[i * 4 + 1], b = pixels[i * 4 + 2];
-        grass += g > r + 20 && g > b + 20;
-    }
+    const long grass = frame.Count(0, 0, w, h, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; });
     // The HUD's top strip runs along the top edge, dark, with the currencies' counts in white left of
     // their icons at the right end (the top-right 200 x 16 pixels: the HUD is laid out for 1280 x 720
     // and drawn at half its size here; the PNG's first row is the top).
-    long strip = 0, text = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = w - 200; x < w; ++x) {
-            const stbi_uc* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
-            strip += p[0] < 60 && p[1] < 60 && p[2] < 60;
-            text += p[0] > 170 && p[1] > 170 && p[2] > 170;
-        }
-    stbi_image_free(pixels);
+    const long strip =
+        frame.Count(w - 200, 0, w, 16, [](const stbi_uc* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; });
+    const long text =
+        frame.Count(w - 200, 0, w, 16, [](const stbi_uc* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; });
     EXPECT_GT(grass, static_cast<long>(w) * h / 2);
     EXPECT_GT(strip, 200L * 16 / 2) << "the HUD's top strip";
     EXPECT_GT(text, 12) << "the currency labels' text";
 }
 
 // A window run of `frames` frames at 320 x 200 with `script` as its input; its last frame's pixels.
-struct Shot {
-    int Width = 0, Height = 0;
-    std::vector<stbi_uc> Pixels;
-    const stbi_uc* At(int x, int y) const { return &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4]; }
+struct Shot : WindowRuns::Screenshot {
     // Grass pixels in rows [top, bottom).
     long Grass(int top, int bottom) const {
-        long n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < Width; ++x) {
-                const stbi_uc *p = At(x, y), r = p[0], g = p[1], b = p[2];
-                n += g > r + 20 && g > b + 20;
-            }
-        return n;
+        return Count(0, top, Width, bottom, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; });
     }
 };
 
@@ -132,16 +112,7 @@ Shot WindowRun(const std::string& script, int frames) {
         out, err);
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
-    Shot result;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &result.Width, &result.Height, &channels, 4);
-    if (pixels == nullptr) {
-        ADD_FAILURE() << "no screenshot";
-        return result;
-    }
-    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.Width) * result.Height * 4);
-    stbi_image_free(pixels);
-    return result;
+    return {WindowRuns::LoadScreenshot(shot)};
 }
 
 TEST(WindowedRunTest, AScriptedStickPushMovesThePlayersViewBetweenTwoRuns) {
@@ -184,16 +155,13 @@ TEST(WindowedRunTest, F1OpensTheCheatsOverTheGameAndTheirTogglesAnswerTheMouse) 
     std::ifstream in(report);
     const nlohmann::json ended = nlohmann::json::parse(in);
     EXPECT_EQ(ended["windows"], (nlohmann::json{"Ui::Cheats::CheatsWindow", "Hud"})) << "the cheats window on top";
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr) << "not a PNG";
-    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    WindowRuns::Screenshot frame;
+    ASSERT_TRUE(frame.Load(shot)) << "not a PNG";
     // The toggle switched on shows the on colour (yellow); "Fragile" beside it keeps the off grey.
-    const stbi_uc* on = at(1130, 64);
-    const stbi_uc* off = at(880, 64);
+    const stbi_uc* on = frame.At(1130, 64);
+    const stbi_uc* off = frame.At(880, 64);
     const bool yellow = on[0] > 200 && on[1] > 180 && on[2] < 60;
     const bool grey = std::abs(off[0] - 128) < 12 && std::abs(off[1] - 128) < 12 && std::abs(off[2] - 128) < 12;
-    stbi_image_free(pixels);
     EXPECT_TRUE(yellow) << "the immortality toggle is not on";
     EXPECT_TRUE(grey) << "the cheats are not drawn";
 }
@@ -290,25 +258,7 @@ Shot SceneRun(const std::string& scene, const std::string& script, int frames, c
     Platform::Files::DataFolders::Reset();
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
-    Shot result;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &result.Width, &result.Height, &channels, 4);
-    if (pixels == nullptr) {
-        ADD_FAILURE() << "no screenshot";
-        return result;
-    }
-    result.Pixels.assign(pixels, pixels + static_cast<std::size_t>(result.Width) * result.Height * 4);
-    stbi_image_free(pixels);
-    return result;
-}
-
-// Pixels in the rectangle (rows from the top) that `match` accepts.
-template <class F>
-long Count(const Shot& shot, int left, int top, int right, int bottom, F match) {
-    long n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) n += match(shot.At(x, y));
-    return n;
+    return {WindowRuns::LoadScreenshot(shot)};
 }
 
 bool White(const stbi_uc* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
@@ -322,15 +272,14 @@ TEST(WindowedRunTest, TheConstructorShowsItsLabelsThePaletteStripWithAnIconAndTh
     const Shot shot = SceneRun("Constructor", "", 90, application.Path);
     ASSERT_EQ(shot.Width, 1280);
     // The four labels in the top-left corner, white.
-    EXPECT_GT(Count(shot, 0, 0, 300, 170, White), 400);
+    EXPECT_GT(shot.Count(0, 0, 300, 170, White), 400);
     // The strip along the bottom: the current slot's frame in amber, the others dark, the first slot's
     // icon of the grass block green.
-    EXPECT_GT(Count(shot, 0, 560, 1280, 720, Amber), 3000) << "the current slot's frame";
-    EXPECT_GT(Count(shot, 40, 580, 180, 700, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }),
-              500)
+    EXPECT_GT(shot.Count(0, 560, 1280, 720, Amber), 3000) << "the current slot's frame";
+    EXPECT_GT(shot.Count(40, 580, 180, 700, [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }), 500)
         << "the grass icon";
     // The aim at the view's centre: the placement box's white lines over the green ground.
-    EXPECT_GT(Count(shot, 580, 280, 700, 420, White), 60);
+    EXPECT_GT(shot.Count(580, 280, 700, 420, White), 60);
 }
 
 TEST(WindowedRunTest, TheConstructorsFreeCameraSeesNoHoleFromThePlusXAndZSideOrFromBelow) {
@@ -345,7 +294,7 @@ TEST(WindowedRunTest, TheConstructorsFreeCameraSeesNoHoleFromThePlusXAndZSideOrF
     const Shot back = SceneRun("Constructor", turn, 60, application.Path, "constructor-towards-minus-x-z");
     ASSERT_EQ(back.Width, 1280);
     // Below the horizon, above the palette strip: ground, walls and trees, no sky through a missing face.
-    EXPECT_EQ(Count(back, 0, 170, 1280, 570, sky), 0);
+    EXPECT_EQ(back.Count(0, 170, 1280, 570, sky), 0);
 
     // Turned up from under the trees' crowns: the leaves show their undersides, the cells' Down faces,
     // as whole blocks rather than the thin walls of their Back and Left faces alone.
@@ -353,7 +302,7 @@ TEST(WindowedRunTest, TheConstructorsFreeCameraSeesNoHoleFromThePlusXAndZSideOrF
                                 200, application.Path, "constructor-from-below");
     ASSERT_EQ(below.Width, 1280);
     const auto leaves = [](const stbi_uc* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; };
-    EXPECT_GT(Count(below, 0, 250, 1280, 570, leaves), 40000) << "three faces alone cover about 19000";
+    EXPECT_GT(below.Count(0, 250, 1280, 570, leaves), 40000) << "three faces alone cover about 19000";
 }
 
 TEST(WindowedRunTest, TheBlockEditorShowsItsListTheChosenBlocksPreviewAndTheAtlasPicker) {
@@ -382,14 +331,14 @@ TEST(WindowedRunTest, TheBlockEditorShowsItsListTheChosenBlocksPreviewAndTheAtla
     const Shot shot = SceneRun("BlockEditor", script, 110, application.Path);
     ASSERT_EQ(shot.Width, 1280);
     // The chosen row highlighted in the list on the dark panel.
-    EXPECT_GT(Count(shot, 0, 90, 280, 600, Amber), 2000);
+    EXPECT_GT(shot.Count(0, 90, 280, 600, Amber), 2000);
     // The planks arrangement right of the panel: wood-brown pixels.
-    EXPECT_GT(Count(shot, 640, 100, 1280, 650,
-                    [](const stbi_uc* p) { return p[0] > 90 && p[0] > p[1] + 15 && p[1] > p[2] + 15; }),
+    EXPECT_GT(shot.Count(640, 100, 1280, 650,
+                         [](const stbi_uc* p) { return p[0] > 90 && p[0] > p[1] + 15 && p[1] > p[2] + 15; }),
               5000);
     // The atlas picker open under the side buttons: the atlas's painted tiles on its bottom row.
-    EXPECT_GT(Count(shot, 310, 690, 510, 720,
-                    [](const stbi_uc* p) { return std::abs(p[0] - p[1]) > 30 || std::abs(p[1] - p[2]) > 30; }),
+    EXPECT_GT(shot.Count(310, 690, 510, 720,
+                         [](const stbi_uc* p) { return std::abs(p[0] - p[1]) > 30 || std::abs(p[1] - p[2]) > 30; }),
               300);
     EXPECT_FALSE(fs::exists(Voxels::BlockListFile::PathIn(application.Path)))
         << "the tools write only into the data directory, and an unedited list not at all";

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include "main/Program.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WindowRuns.hpp"
 
 namespace {
 
@@ -22,11 +22,9 @@ namespace fs = std::filesystem;
 class WindowOpened : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowRuns::UseAWindow();
     TempFolder temp;
-    const fs::path folder = fs::path(VV_SCREENSHOT_DIR);
-    fs::create_directories(folder);
-    const fs::path shot = folder / (std::string("Open.") + GetParam() + ".png");
+    const fs::path shot = WindowRuns::ScreenshotFolder() / (std::string("Open.") + GetParam() + ".png");
     std::ostringstream out, err;
     // The game starts at frame 42 and the window is on top, faded in, by frame 90 under heavy load.
     const int code = Tolvar::Composition::RunProgram(
@@ -39,17 +37,15 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
     ASSERT_FALSE(windows.empty());
     const std::string name = GetParam();
     EXPECT_EQ(windows.front(), name.substr(0, name.find('@')));
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
+    WindowRuns::Screenshot frame;
+    ASSERT_TRUE(frame.Load(shot));
     // Somewhere across the middle row a light border pixel next to the panel's dark inside.
     int edges = 0;
-    for (int x = 0; x + 3 < w; ++x) {
-        const stbi_uc* p = &pixels[(static_cast<std::size_t>(h / 2) * w + x) * 4];
+    for (int x = 0; x + 3 < frame.Width; ++x) {
+        const stbi_uc* p = frame.At(x, frame.Height / 2);
         const stbi_uc* q = p + 3 * 4;
         if (p[0] > 150 && p[1] > 150 && p[2] > 150 && q[0] < 80 && q[1] < 80 && q[2] < 90) ++edges;
     }
-    stbi_image_free(pixels);
     EXPECT_GT(edges, 0) << "no light panel border on the middle row";
 }
 

@@ -4,35 +4,22 @@
 // run's report (its camera and positions). The frames stay in the build folder (VV_SCREENSHOT_DIR) for
 // a person to look at.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
-#include "app/game/GameContext.hpp"
 #include "combat/DamageContracts.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/Bag.hpp"
 #include "game/world/GameComponents.hpp"
-#include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/ResourceParticles.hpp"
-#include "game/world/WorldComponents.hpp"
-#include "main/Application.hpp"
-#include "main/RunReport.hpp"
-#include "platform/desktop/DesktopFrontEnd.hpp"
-#include "platform/desktop/DesktopWindow.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/files/ResourceStore.hpp"
-#include "platform/nav/NavMesh.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/EngineComponents.hpp"
 #include "platform/render/Renderer.hpp"
@@ -40,121 +27,25 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
-#include "platform/text/Font.hpp"
-#include "platform/ui/EventSystem.hpp"
 #include "support/ReportCamera.hpp"
-#include "support/TempFolder.hpp"
+#include "support/WindowedGame.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace Tolvar::Composition;
 using Json = nlohmann::json;
 
-fs::path ScreenshotFolder() {
-    const fs::path folder = VV_SCREENSHOT_DIR;
-    fs::create_directories(folder);
-    return folder;
+using WindowRuns::Rgb;
+using WindowRuns::WindowedGame;
+using Shot = WindowRuns::Screenshot;
+
+// The player strikes the target (itself too) with a sword of this power.
+void StrikeWithSword(WindowedGame& game, Ecs::Entity target, double power) {
+    Ecs::Game::Damage damage;
+    damage.Power = power;
+    damage.Type = Ecs::Game::EInstrumentType::Sword;
+    game.App().GameScope()->Resolve<Ecs::Game::IDamageFactory>()->Deal(game.Player(), target, damage, 1.0f);
 }
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Shot {
-    int Width = 0, Height = 0;
-    std::vector<stbi_uc> Pixels;
-    bool Load(const fs::path& png) {
-        int channels = 0;
-        stbi_uc* data = stbi_load(png.c_str(), &Width, &Height, &channels, 4);
-        if (data == nullptr) return false;
-        Pixels.assign(data, data + static_cast<std::size_t>(Width) * Height * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    Rgb At(int x, int y) const {
-        const stbi_uc* p = &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels of [x0, x1) x [y0, y1) (y from the top, clipped to the picture) that `test` accepts.
-    long Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
-        long n = 0;
-        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x) n += test(At(x, y));
-        return n;
-    }
-};
-
-// The shipped game in a window, its scene ready and the walkable area built.
-class WindowedGame {
-public:
-    WindowedGame() {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Platform::Text::Font::Load(Platform::Text::Font::DefaultPath());
-        Platform::Desktop::WindowSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        std::string why;
-        auto window = Platform::Desktop::DesktopWindow::Open(settings, why);
-        if (!window) throw std::runtime_error("no window: " + why);
-        const StartData data = StartData::Load(Platform::Files::ResourceStore::Default());
-        _app = std::make_unique<Application>(data, _dataDir.Path, false);
-        _app->Start({});
-        _front = std::make_unique<Platform::Desktop::DesktopFrontEnd>(
-            std::move(window), Platform::SceneManager::Current(), _app->Loop(), _events);
-        Platform::Desktop::ArtImages art;
-        if (!Platform::Desktop::DesktopFrontEnd::ReadArt(Platform::Files::ResourceStore(data.Roots), art, why))
-            throw std::runtime_error(why);
-        _front->UseArt(art);
-        for (int i = 0; i < 600 && !(_app->GameInitialized() && Platform::Nav::NavMesh::Current() &&
-                                     Platform::Nav::NavMesh::Current()->PendingTiles() == 0);
-             ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the walkable area builds meanwhile
-            Frame();
-        }
-        if (!_app->GameInitialized()) throw std::runtime_error("the game scene never initialized");
-    }
-    Application& App() { return *_app; }
-    Ecs::World& Game() { return _app->GameScope()->Resolve<Ecs::Game::GameContext>()->World; }
-    Ecs::Entity Player() { return Ecs::Game::GameExtensions::GetPlayer(Game()); }
-    // The player strikes the target (itself too) with a sword of this power.
-    void StrikeWithSword(Ecs::Entity target, double power) {
-        Ecs::Game::Damage damage;
-        damage.Power = power;
-        damage.Type = Ecs::Game::EInstrumentType::Sword;
-        App().GameScope()->Resolve<Ecs::Game::IDamageFactory>()->Deal(Player(), target, damage, 1.0f);
-    }
-    void Frame() {
-        _app->RunFrame();
-        ++_frames;
-    }
-    // Warped there once the walkable area takes it.
-    bool Teleport(Platform::Vector3 to) {
-        for (int i = 0; i < 300; ++i) {
-            if (Platform::Vector3::Distance(Game().Get<Ecs::Game::Position>(Player()).Vector, to) < 1.0f) return true;
-            Ecs::Game::GameExtensions::TeleportPlayer(Game(), Player(), to);
-            Frame();
-        }
-        return false;
-    }
-    // The frame drawn now, kept as NAME.png, and the report of the run at this frame.
-    Shot Capture(const std::string& name, Json& report) {
-        const fs::path png = ScreenshotFolder() / (name + ".png");
-        std::string why;
-        EXPECT_TRUE(_front->Capture(png, why)) << why;
-        report = Json::parse(BuildRunReport(*_app, _app->Recorder(), _frames));
-        Shot shot;
-        EXPECT_TRUE(shot.Load(png));
-        return shot;
-    }
-
-private:
-    TempFolder _dataDir;
-    std::unique_ptr<Application> _app;
-    Platform::Ui::EventSystem _events;
-    std::unique_ptr<Platform::Desktop::DesktopFrontEnd> _front;
-    int _frames = 0;
-};
 
 using ReportView::ReportCamera;
 using ReportView::VectorOf;
@@ -163,7 +54,7 @@ using ReportView::VectorOf;
 bool Tunic(Rgb c) { return c.b > c.r + 60 && c.b > c.g + 25 && c.b > 90; }
 
 TEST(WorldDrawnRun, ThePlayersFigureStandsAtTheScreensCentreInItsOwnColours) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     Json report;
     const Shot shot = game.Capture("world-player", report);
@@ -187,7 +78,7 @@ TEST(WorldDrawnRun, ThePlayersFigureStandsAtTheScreensCentreInItsOwnColours) {
 bool BoarBrown(Rgb c) { return c.r > c.g + 12 && c.g > c.b + 8 && c.r - c.b > 45 && c.r > 50 && c.r < 200; }
 
 TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     // At the meadow's edge (its centre is (48, 14)): the boars wander into view and come to the player.
     ASSERT_TRUE(game.Teleport({48.0f, 4.0f, 22.0f}));
     Json report;
@@ -232,7 +123,7 @@ TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
     const Platform::Render::Animator& animator = *slot->Value.Get();
     bool flinched = false;
     for (int i = 0; i < 30 && !flinched && world.Get<Ecs::Game::Alive>(boar).IsYes; ++i) {
-        game.StrikeWithSword(boar, 1.0);
+        StrikeWithSword(game, boar, 1.0);
         for (int k = 0; k < 4 && !flinched; ++k) {
             game.Frame();
             flinched = animator.GetCurrentStateName() == "Hit";
@@ -246,7 +137,7 @@ TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
 bool Leaf(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 40 && c.g > 120; }
 
 TEST(WorldDrawnRun, AHitOnTheOaksCrownThrowsLeavesInTheOaksRegion) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     // West of the village's first oak (34, 70).
     ASSERT_TRUE(game.Teleport({31.5f, 4.0f, 70.0f}));
     for (int i = 0; i < 30; ++i) game.Frame();
@@ -283,14 +174,14 @@ TEST(WorldDrawnRun, AHitOnTheOaksCrownThrowsLeavesInTheOaksRegion) {
     for (int py = y - 90; py < y + 90; ++py)
         for (int px = x - 90; px < x + 90; ++px) {
             if (px < 0 || py < 0 || px >= hit.Width || py >= hit.Height) continue;
-            const Rgb a = calm.At(px, py), b = hit.At(px, py);
+            const Rgb a = calm.Colour(px, py), b = hit.Colour(px, py);
             changed += Leaf(b) && std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
         }
     EXPECT_GT(changed, 20) << "leaves at (" << x << ", " << y << ")";
 }
 
 TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     Ecs::World& world = game.Game();
     const Platform::Vector3 start = world.Get<Ecs::Game::Position>(game.Player()).Vector;
@@ -334,7 +225,7 @@ TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
             for (int py = y - 8; py < y + 8; ++py)
                 for (int qx = x - 8; qx < x + 8; ++qx) {
                     if (qx < 0 || py < 0 || qx >= shot.Width || py >= shot.Height) continue;
-                    const Rgb a = calm.At(qx, py), b = shot.At(qx, py);
+                    const Rgb a = calm.Colour(qx, py), b = shot.Colour(qx, py);
                     changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
                 }
             seen += changed > 12;
@@ -348,7 +239,7 @@ TEST(WorldDrawnRun, ASpentRocksDropsAreSeenFlyingToThePlayer) {
 // Every model the figure file authors, drawn in a lineup that faces the camera between it and the player:
 // each one shows in its cell. The frame is there to look at each model's look.
 TEST(WorldDrawnRun, EveryAuthoredModelIsDrawnInALineupBeforeTheCamera) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     const auto figures = Platform::Files::ResourceStore::Default().Load("Voxels/Figures.json");
     ASSERT_TRUE(figures);
@@ -396,7 +287,7 @@ TEST(WorldDrawnRun, EveryAuthoredModelIsDrawnInALineupBeforeTheCamera) {
         for (int py = y - 18; py < y + 18; ++py)
             for (int px = x - 18; px < x + 18; ++px) {
                 if (px < 0 || py < 0 || px >= shot.Width || py >= shot.Height) continue;
-                const Rgb a = calm.At(px, py), b = shot.At(px, py);
+                const Rgb a = calm.Colour(px, py), b = shot.Colour(px, py);
                 changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
             }
         EXPECT_GT(changed, 30) << names[i] << " at (" << x << ", " << y << ")";
@@ -410,7 +301,7 @@ bool NearWhite(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
 // A hit on the player flashes its figure white in the frames right after it, and a moment later the
 // figure is in its own colours again.
 TEST(WorldDrawnRun, AHitPlayersFigureFlashesWhiteAndFadesBack) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     Json report;
     const Shot calm = game.Capture("world-player-flash-before", report);
@@ -421,7 +312,7 @@ TEST(WorldDrawnRun, AHitPlayersFigureFlashesWhiteAndFadesBack) {
     // From the head down: the white number of the health bar above it is no flash.
     const auto white = [&](const Shot& shot) { return shot.Count(x - 40, y - 45, x + 40, y + 50, NearWhite); };
     EXPECT_LT(white(calm), 20) << "at (" << x << ", " << y << ")";
-    game.StrikeWithSword(game.Player(), 1.0);
+    StrikeWithSword(game, game.Player(), 1.0);
     game.Frame();
     const Shot hit = game.Capture("world-player-flash", report);
     EXPECT_GT(white(hit), 300) << "at (" << x << ", " << y << ")";
@@ -435,7 +326,7 @@ TEST(WorldDrawnRun, AHitPlayersFigureFlashesWhiteAndFadesBack) {
 // The player knocked out lies down in its faint clip: the rig turned onto its back, the figure kept
 // (agents sink away in their death clip; the player only faints).
 TEST(WorldDrawnRun, AFaintedPlayerLiesOnTheGround) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     Ecs::World& world = game.Game();
     const Ecs::Game::AnimatorSlot* slot =
@@ -444,7 +335,7 @@ TEST(WorldDrawnRun, AFaintedPlayerLiesOnTheGround) {
     const Platform::Render::Animator& animator = *slot->Value.Get();
     Platform::Transform* rig = animator.GetTransform().Find("Model/Rig");
     ASSERT_NE(rig, nullptr);
-    game.StrikeWithSword(game.Player(), 100000.0);
+    StrikeWithSword(game, game.Player(), 100000.0);
     for (int i = 0; i < 180 && animator.GetCurrentStateName() != "Faint"; ++i) game.Frame();
     ASSERT_EQ(animator.GetCurrentStateName(), "Faint");
     for (int i = 0; i < 90; ++i) game.Frame();  // the clip plays out
@@ -463,7 +354,7 @@ TEST(WorldDrawnRun, AFaintedPlayerLiesOnTheGround) {
 bool Gold(Rgb c) { return c.r > 180 && c.g > 130 && c.b < 120 && c.r > c.b + 90; }
 
 TEST(WorldDrawnRun, TheLevelUpEffectShinesAroundThePlayer) {
-    WindowedGame game;
+    WindowedGame game(1280, 720);
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     Json report;
     const Shot calm = game.Capture("world-levelup-before", report);
