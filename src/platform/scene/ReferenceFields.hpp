@@ -38,6 +38,7 @@ GameObject& ReferencedObject(const DocumentContext& ctx, const std::string& fiel
 // The first T on the object an id of field `field` names.
 template <class T>
 T& ReferencedComponent(const DocumentContext& ctx, const std::string& field, const std::string& id) {
+    static_assert(std::is_base_of_v<Component, T>, "an object is read with ReadObject");
     T* component = ReferencedObject(ctx, field, id).template GetComponent<T>();
     if (component == nullptr) FailNoComponent(ctx, field, id);
     return *component;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/DocumentReader.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "ui/framework/widgets/WidgetComponents.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
 #include "ui/hud/HudButtons.hpp"
@@ -23,46 +24,10 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-// An optional reference to the object with the field's id.
-void ReadObject(const Json& fields, const char* name, Platform::Weak<Platform::GameObject>& target,
-                DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx] { target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
-}
-
-// An optional reference to a component T on the object with the field's id.
-template <class T>
-void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
-
-// A list of object ids whose objects carry T.
-template <class T>
-void ReadReferences(const Json& fields, const char* name, std::vector<Platform::Weak<T>>& target,
-                    DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return;
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list");
-    std::vector<std::string> ids;
-    for (const Json& id : *it) {
-        if (!id.is_string()) ctx.Fail(std::string("an entry of '") + name + "' is not an object id");
-        ids.push_back(id.get<std::string>());
-    }
-    ctx.Defer([&target, ids = std::move(ids), &ctx, field = std::string(name)] {
-        for (const std::string& id : ids) {
-            T* component = ctx.RequireById(id).template GetComponent<T>();
-            if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-            target.push_back(Platform::Weak<T>::From(component));
-        }
-    });
-}
+using Fields::ReadObject;
+using Fields::ReadReference;
+using Fields::ReadReferences;
+using Fields::ReadTransform;
 
 template <class T>
 void ReadPriceDrawer(T& drawer, const Json& fields, DocumentContext& ctx) {
@@ -181,29 +146,13 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
         });
     registry.Register<QuestHeaderBehaviour>(
         "QuestHeaderBehaviour", [](QuestHeaderBehaviour& header, const Json& fields, DocumentContext& ctx) {
-            const std::string arrow = Fields::GetString(fields, "arrow", "", ctx);
-            if (!arrow.empty())
-                ctx.Defer([&header, arrow, &ctx] {
-                    header._arrow = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(arrow).GetTransform());
-                });
+            ReadTransform(fields, "arrow", header._arrow, ctx);
             ReadObject(fields, "group", header._group, ctx);
             header._open.End = Fields::GetVector3(fields, "openRotation", header._open.End, ctx);
             header._closed.Start = header._open.End;
             header._open.Duration = header._closed.Duration = Fields::GetFloat(fields, "duration", 0.25f, ctx);
             header._openCanvas.Duration = header._closedCanvas.Duration = header._open.Duration;
-            auto it = fields.find("transforms");
-            if (it == fields.end()) return;
-            if (!it->is_array()) ctx.Fail("field 'transforms' is not a list");
-            std::vector<std::string> ids;
-            for (const Json& id : *it) {
-                if (!id.is_string()) ctx.Fail("an entry of 'transforms' is not an object id");
-                ids.push_back(id.get<std::string>());
-            }
-            ctx.Defer([&header, ids, &ctx] {
-                for (const std::string& id : ids)
-                    header._transforms.push_back(
-                        Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
-            });
+            ReadReferences(fields, "transforms", header._transforms, ctx);
         });
     RegisterHudOfferButtonComponents(registry);
     registry.Register<StableColumnBehaviour>("StableColumnBehaviour");

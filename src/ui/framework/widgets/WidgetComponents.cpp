@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "ui/framework/widgets/TouchJoystick.hpp"
@@ -140,19 +141,10 @@ void RegisterWidgetComponents(Platform::ComponentRegistry& registry) {
             for (const Json& entry : parts) widget.AddPart(ReadPart(entry, ctx));
         });
     });
-    registry.Register<ArchPanelView>(
-        "ArchPanelView", [](ArchPanelView& view, const Json& fields, DocumentContext& ctx) {
-            const Json widgets = List(fields, "widgets", ctx);
-            for (const Json& id : widgets)
-                if (!id.is_string()) ctx.Fail("an entry of 'widgets' is not an object id");
-            ctx.Defer([&view, widgets, &ctx] {
-                for (const Json& id : widgets) {
-                    auto* widget = ctx.RequireById(id.get<std::string>()).GetComponent<ArchWidget>();
-                    if (widget == nullptr) ctx.Fail("widget '" + id.get<std::string>() + "' has no ArchWidget");
-                    view.Widgets.push_back(Platform::Weak<ArchWidget>::From(widget));
-                }
-            });
-        });
+    registry.Register<ArchPanelView>("ArchPanelView",
+                                     [](ArchPanelView& view, const Json& fields, DocumentContext& ctx) {
+                                         Fields::ReadReferences(fields, "widgets", view.Widgets, ctx);
+                                     });
     registry.Register<TouchAnchoredJoystickBehaviour>(
         "TouchAnchoredJoystickBehaviour",
         [](TouchAnchoredJoystickBehaviour& j, const Json& fields, DocumentContext& ctx) {
