@@ -66,14 +66,10 @@ Platform::Tweening::Ease ReadEase(const Json& fields, const DocumentContext& ctx
 
 // The message part: {"part": "Message", "text": label id, "canvas": canvas-group id, "fade": {...}}.
 std::unique_ptr<Ecs::Quendle::ArchWidgetPart> ReadMessagePart(const Json& entry, const DocumentContext& ctx) {
-    auto component = [&](const char* field) -> Platform::GameObject& {
-        const std::string id = Fields::GetString(entry, field, "", ctx);
-        if (id.empty()) ctx.Fail(std::string("the message part needs '") + field + "'");
-        return ctx.RequireById(id);
-    };
-    auto* label = component("text").GetComponent<Platform::Ui::Label>();
-    auto* group = component("canvas").GetComponent<Platform::Ui::CanvasGroup>();
-    if (label == nullptr || group == nullptr) ctx.Fail("the message part needs a label and a canvas group");
+    auto* label = &Fields::ReferencedComponent<Platform::Ui::Label>(
+        ctx, "text", Fields::ReferenceId(entry, "text", Fields::Need::Required, ctx));
+    auto* group = &Fields::ReferencedComponent<Platform::Ui::CanvasGroup>(
+        ctx, "canvas", Fields::ReferenceId(entry, "canvas", Fields::Need::Required, ctx));
     AlphaTweenSettings settings;
     if (auto fade = entry.find("fade"); fade != entry.end()) {
         if (!fade->is_object()) ctx.Fail("field 'fade' is not an object");
@@ -100,15 +96,15 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CurrencyDrawerBehaviour>(
         "CurrencyDrawerBehaviour", [](CurrencyDrawerBehaviour& drawer, const Json& fields, DocumentContext& ctx) {
             drawer._iconsAddress = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
-            const std::string prefab = Fields::GetString(fields, "prefab", "", ctx);
-            const std::string container = Fields::GetString(fields, "container", "", ctx);
-            const std::string nullParent = Fields::GetString(fields, "nullParent", "", ctx);
-            if (prefab.empty() || container.empty()) ctx.Fail("a currency drawer needs 'prefab' and 'container'");
+            const std::string prefab = Fields::ReferenceId(fields, "prefab", Fields::Need::Required, ctx);
+            const std::string container = Fields::ReferenceId(fields, "container", Fields::Need::Required, ctx);
+            const std::string nullParent = Fields::ReferenceId(fields, "nullParent", Fields::Need::Optional, ctx);
             ctx.Defer([&drawer, prefab, container, nullParent, &ctx] {
+                Platform::GameObject& containerObject = Fields::ReferencedObject(ctx, "container", container);
                 Platform::GameObject& nullObject =
-                    nullParent.empty() ? ctx.RequireById(container) : ctx.RequireById(nullParent);
-                drawer._poolParts.emplace(&ctx.RequireById(prefab), &ctx.RequireById(container).GetTransform(),
-                                          &nullObject.GetTransform());
+                    nullParent.empty() ? containerObject : Fields::ReferencedObject(ctx, "nullParent", nullParent);
+                drawer._poolParts.emplace(&Fields::ReferencedObject(ctx, "prefab", prefab),
+                                          &containerObject.GetTransform(), &nullObject.GetTransform());
             });
         });
     registry.Register<ListElementBehaviour>("ListElementBehaviour",

@@ -27,21 +27,18 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-// The object a reference field names, or nullptr when the field is absent or empty.
+// The object a reference field names, or nullptr when the field is absent or empty (parts are read
+// once the tree exists, so these resolve at once).
 Platform::GameObject* Object(const Json& fields, const char* name, const DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    return id.empty() ? nullptr : &ctx.RequireById(id);
+    const std::string id = Fields::ReferenceId(fields, name, Fields::Need::Optional, ctx);
+    return id.empty() ? nullptr : &Fields::ReferencedObject(ctx, name, id);
 }
 
 // The component T on the object a reference field names; nullptr when the field is absent.
 template <class T>
 T* Require(const Json& fields, const char* name, const DocumentContext& ctx) {
-    Platform::GameObject* object = Object(fields, name, ctx);
-    if (object == nullptr) return nullptr;
-    T* component = object->GetComponent<T>();
-    if (component == nullptr)
-        ctx.Fail(std::string("field '") + name + "': object '" + object->GetName() + "' has no matching component");
-    return component;
+    const std::string id = Fields::ReferenceId(fields, name, Fields::Need::Optional, ctx);
+    return id.empty() ? nullptr : &Fields::ReferencedComponent<T>(ctx, name, id);
 }
 
 Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, const DocumentContext& ctx) {
