@@ -151,14 +151,9 @@ void RegisterWidgetComponents(Platform::ComponentRegistry& registry) {
             j.ReleaseCurve = ReadCurve(fields, "releaseCurve", ctx);
             j.Fixed = Fields::GetBool(fields, "fixed", false, ctx);
             j.AlphaOnRelease = Fields::GetFloat(fields, "alphaOnRelease", 0.5f, ctx);
-            ctx.Defer([&j, fields, &ctx] {
-                j.TouchObject = Platform::Weak<Platform::Ui::CanvasGroup>::From(
-                    Require<Platform::Ui::CanvasGroup>(fields, "touchObject", ctx));
-                j.TouchTransform = Platform::Weak<Platform::Ui::RectTransform>::From(
-                    Require<Platform::Ui::RectTransform>(fields, "touchTransform", ctx));
-                Platform::GameObject* stick = Object(fields, "stick", ctx);
-                j.StickTransform = Platform::Weak<Platform::Transform>::From(stick ? &stick->GetTransform() : nullptr);
-            });
+            Fields::ReadReference(fields, "touchObject", j.TouchObject, ctx);
+            Fields::ReadReference(fields, "touchTransform", j.TouchTransform, ctx);
+            Fields::ReadTransform(fields, "stick", j.StickTransform, ctx);
         });
 }
 
