@@ -12,6 +12,7 @@
 #include "platform/render/EngineComponents.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/scene/Transform.hpp"
 
 namespace Ecs::Combat {
@@ -343,21 +344,10 @@ void RegisterCombatComponents(Platform::ComponentRegistry& registry) {
                                                  b._size = F::GetVector3(f, "size", b._size, c);
                                                  b._offset = F::GetVector3(f, "offset", b._offset, c);
                                              });
-    registry.Register<PincushionBehaviour>(
-        "PincushionBehaviour", [](PincushionBehaviour& p, const Json& f, DocumentContext& c) {
-            if (!f.contains("colliders")) return;
-            const Json& list = f.at("colliders");
-            if (!list.is_array()) c.Fail("field 'colliders' must be a list of object ids");
-            p.Colliders.resize(list.size());
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (!list[i].is_string()) c.Fail("field 'colliders' must be a list of object ids");
-                c.Defer([&p, &c, i, id = list[i].get<std::string>()] {
-                    auto* box = c.RequireById(id).GetComponent<BboxColliderBehaviour>();
-                    if (!box) c.Fail("the collider '" + id + "' carries no BboxColliderBehaviour");
-                    p.Colliders[i] = Platform::Weak<BboxColliderBehaviour>::From(box);
-                });
-            }
-        });
+    registry.Register<PincushionBehaviour>("PincushionBehaviour",
+                                           [](PincushionBehaviour& p, const Json& f, DocumentContext& c) {
+                                               F::ReadReferences(f, "colliders", p.Colliders, c);
+                                           });
 }
 
 }  // namespace Ecs::Combat

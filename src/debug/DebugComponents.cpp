@@ -7,6 +7,7 @@
 #include "debug/graffen/GraffenBehaviours.hpp"
 #include "debug/hud/TestFovBehaviour.hpp"
 #include "debug/zelbo/ZelboBehaviour.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 
 namespace Tolvar::Cheats {
 
@@ -15,41 +16,19 @@ using Platform::Json;
 namespace F = Platform::Fields;
 
 namespace {
-// A field naming another object of the document by "id"; its component T once the tree exists.
-template <class T>
-void Reference(const Json& f, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = F::GetString(f, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
-
-template <class T>
-void References(const Json& f, const char* name, std::vector<Platform::Weak<T>>& targets, DocumentContext& ctx) {
-    auto it = f.find(name);
-    if (it == f.end()) return;
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' must be a list of object ids");
-    targets.resize(it->size());
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_string()) ctx.Fail(std::string("field '") + name + "' must be a list of object ids");
-        Json holder{{"id", (*it)[i]}};
-        Reference(holder, "id", targets[i], ctx);
-    }
-}
+using F::ReadReference;
+using F::ReadReferences;
 }  // namespace
 
 void RegisterDebugComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CheatButtonBehaviour>("CheatButtonBehaviour",
                                             [](CheatButtonBehaviour& b, const Json& f, DocumentContext& ctx) {
-                                                Reference(f, "label", b._label, ctx);
-                                                Reference(f, "counterLabel", b._counterLabel, ctx);
-                                                Reference(f, "icon", b._icon, ctx);
-                                                Reference(f, "background", b._background, ctx);
-                                                References(f, "outline", b._outline, ctx);
-                                                Reference(f, "button", b.Button, ctx);
+                                                ReadReference(f, "label", b._label, ctx);
+                                                ReadReference(f, "counterLabel", b._counterLabel, ctx);
+                                                ReadReference(f, "icon", b._icon, ctx);
+                                                ReadReference(f, "background", b._background, ctx);
+                                                ReadReferences(f, "outline", b._outline, ctx);
+                                                ReadReference(f, "button", b.Button, ctx);
                                             });
     registry.Register<CheatsPanelBehaviour>(
         "CheatsPanelBehaviour", [](CheatsPanelBehaviour& p, const Json& f, DocumentContext& ctx) {
@@ -60,22 +39,22 @@ void RegisterDebugComponents(Platform::ComponentRegistry& registry) {
                     p._icons.push_back({F::GetString(icon, "name", "", ctx), F::GetString(icon, "sprite", "", ctx)});
                 }
             }
-            Reference(f, "prefab", p._prefab, ctx);
-            Reference(f, "openButton", p._openButton, ctx);
+            ReadReference(f, "prefab", p._prefab, ctx);
+            ReadReference(f, "openButton", p._openButton, ctx);
         });
     registry.Register<MonoGizmo>("MonoGizmo");
     registry.Register<Ui::HudWindow::TestFovBehaviour>(
         "TestFovBehaviour", [](Ui::HudWindow::TestFovBehaviour& b, const Json& f, DocumentContext& ctx) {
-            Reference(f, "fovLabel", b._fovLabel, ctx);
-            Reference(f, "fovSlider", b._fovSlider, ctx);
-            Reference(f, "distanceLabel", b._distanceLabel, ctx);
-            Reference(f, "distanceSlider", b._distanceSlider, ctx);
-            Reference(f, "angleLabel", b._angleLabel, ctx);
-            Reference(f, "angleSlider", b._angleSlider, ctx);
-            Reference(f, "angleYLabel", b._angleYLabel, ctx);
-            Reference(f, "angleYSlider", b._angleYSlider, ctx);
-            Reference(f, "heightLabel", b._heightLabel, ctx);
-            Reference(f, "heightSlider", b._heightSlider, ctx);
+            ReadReference(f, "fovLabel", b._fovLabel, ctx);
+            ReadReference(f, "fovSlider", b._fovSlider, ctx);
+            ReadReference(f, "distanceLabel", b._distanceLabel, ctx);
+            ReadReference(f, "distanceSlider", b._distanceSlider, ctx);
+            ReadReference(f, "angleLabel", b._angleLabel, ctx);
+            ReadReference(f, "angleSlider", b._angleSlider, ctx);
+            ReadReference(f, "angleYLabel", b._angleYLabel, ctx);
+            ReadReference(f, "angleYSlider", b._angleYSlider, ctx);
+            ReadReference(f, "heightLabel", b._heightLabel, ctx);
+            ReadReference(f, "heightSlider", b._heightSlider, ctx);
         });
     Zelbo::ZelboBehaviour::Register(registry);
     Extensions::Graffen::RegisterGraffenComponents(registry);

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/ReferenceFields.hpp"
+
 namespace Tolvar::Cheats::Zelbo {
 
 using Platform::DocumentContext;
@@ -36,17 +38,6 @@ void ZelboBehaviour::OnDestroy() {
 }
 
 namespace {
-
-template <class T>
-void DeferComponent(const Json& fields, const char* name, DocumentContext& ctx, Platform::Weak<T>& out) {
-    const std::string id = F::GetString(fields, name, "", ctx);
-    if (id.empty()) ctx.Fail(std::string("field '") + name + "' must name an object id");
-    ctx.Defer([&ctx, &out, id, field = std::string(name)] {
-        T* found = ctx.RequireById(id).template GetComponent<T>();
-        if (found == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no such component");
-        out = Platform::Weak<T>::From(found);
-    });
-}
 
 Platform::Tweening::Gradient ReadGradient(const Json& fields, DocumentContext& ctx) {
     std::vector<Platform::Tweening::GradientColorKey> keys;
@@ -108,12 +99,8 @@ void ZelboBehaviour::Register(Platform::ComponentRegistry& registry) {
         auto it = f.find("drawer");
         const Json& d = it != f.end() ? *it : empty;
         if (!d.is_object()) ctx.Fail("field 'drawer' must be an object");
-        DeferComponent(d, "document", ctx, drawer->_uiDocument);
-        const std::string prefab = F::GetString(d, "entryPrefab", "", ctx);
-        if (!prefab.empty())
-            ctx.Defer([&ctx, drawer = drawer.get(), prefab] {
-                drawer->_entryPrefab = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(prefab));
-            });
+        F::ReadReference(d, "document", drawer->_uiDocument, ctx, F::Need::Required);
+        F::ReadObject(d, "entryPrefab", drawer->_entryPrefab, ctx);
         drawer->_goodFps = F::GetFloat(d, "goodFps", 0, ctx);
         drawer->_cautionFps = F::GetFloat(d, "cautionFps", 0, ctx);
         drawer->_goodColor = F::GetColor(d, "goodColor", Platform::Color::White(), ctx);

@@ -21,6 +21,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "trade/CurrencyBalanceAnalytics.hpp"
 
 namespace Ecs::Game {
@@ -32,24 +33,6 @@ using Platform::Json;
 using Platform::Di::Keeping;
 using Platform::Di::Resolver;
 namespace F = Platform::Fields;
-
-// The object with document id `id`, once the tree exists.
-void DeferTransform(const std::string& id, DocumentContext& ctx, Platform::Weak<Platform::Transform>& out) {
-    ctx.Defer(
-        [&ctx, &out, id] { out = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()); });
-}
-
-// The first T on the object with document id `fields[name]`, once the tree exists.
-template <class T>
-void DeferComponent(const Json& fields, const char* name, DocumentContext& ctx, Platform::Weak<T>& out) {
-    if (!fields.contains(name)) return;
-    const std::string id = F::GetString(fields, name, "", ctx);
-    ctx.Defer([&ctx, &out, id, name] {
-        T* found = ctx.RequireById(id).GetComponent<T>();
-        if (found == nullptr) ctx.Fail(std::string("field '") + name + "': object '" + id + "' has no such component");
-        out = Platform::Weak<T>::From(found);
-    });
-}
 
 }  // namespace
 
@@ -153,11 +136,10 @@ void RegisterGatheringComponents(Platform::ComponentRegistry& registry) {
         "CompassArrowBehaviour", [](CompassArrowBehaviour& b, const Json& f, DocumentContext& ctx) {
             b._offset = F::GetFloat(f, "offset", b._offset, ctx);
             b._minimumDistance = F::GetFloat(f, "minimumDistance", b._minimumDistance, ctx);
-            DeferComponent(f, "arrow", ctx, b._arrow);
-            DeferComponent(f, "icon", ctx, b._icon);
-            DeferComponent(f, "text", ctx, b._text);
-            if (f.contains("arrowTransform"))
-                DeferTransform(F::GetString(f, "arrowTransform", "", ctx), ctx, b._arrowTransform);
+            F::ReadReference(f, "arrow", b._arrow, ctx);
+            F::ReadReference(f, "icon", b._icon, ctx);
+            F::ReadReference(f, "text", b._text, ctx);
+            F::ReadTransform(f, "arrowTransform", b._arrowTransform, ctx);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/scene/Transform.hpp"
 
 namespace Ecs::Game {
@@ -34,14 +35,7 @@ void RegisterPlayerWeaponsComponent(Platform::ComponentRegistry& registry) {
     registry.Register<PlayerWeaponsBehaviour>(
         "PlayerWeaponsBehaviour", [](PlayerWeaponsBehaviour& b, const Platform::Json& f, Platform::DocumentContext& c) {
             static constexpr const char* names[] = {"axe", "pickaxe", "shovel", "sword", "bow"};
-            for (std::size_t i = 0; i < 5; ++i) {
-                const char* name = names[i];
-                if (!f.contains(name)) continue;
-                if (!f.at(name).is_string()) c.Fail(std::string("field '") + name + "' must name an object id");
-                c.Defer([&b, &c, i, id = f.at(name).get<std::string>()] {
-                    b.Objects[i + 1] = Platform::Weak<Platform::GameObject>::From(&c.RequireById(id));
-                });
-            }
+            for (std::size_t i = 0; i < 5; ++i) Platform::Fields::ReadObject(f, names[i], b.Objects[i + 1], c);
         });
 }
 

@@ -9,6 +9,7 @@
 #include "game/player/ResourceStages.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/scene/Transform.hpp"
 
 namespace Ecs::Game {
@@ -42,19 +43,6 @@ VectorTweenSettings ReadVectorTween(const Json& f, DocumentContext& ctx) {
     return settings;
 }
 
-void ReadTargets(const Json& f, DocumentContext& ctx, TargetList& targets) {
-    if (!f.contains("targets")) return;
-    const Json& ids = f.at("targets");
-    if (!ids.is_array()) ctx.Fail("field 'targets' must be a list of object ids");
-    targets.resize(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (!ids[i].is_string()) ctx.Fail("field 'targets' must be a list of object ids");
-        ctx.Defer([&ctx, &target = targets[i], id = ids[i].get<std::string>()] {
-            target = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform());
-        });
-    }
-}
-
 std::shared_ptr<AStageBlockAnimation> ReadBlockAnimation(const Json& f, DocumentContext& ctx) {
     if (!f.is_object()) ctx.Fail("a block animation is an object");
     const std::string type = F::GetString(f, "type", "", ctx);
@@ -75,7 +63,7 @@ std::shared_ptr<AStageBlockAnimation> ReadBlockAnimation(const Json& f, Document
         ctx.Fail("unknown block animation type '" + type + "'");
     }
     animation->_particle = ReadParticle(f, ctx);
-    ReadTargets(f, ctx, animation->_target);
+    F::ReadReferences(f, "targets", animation->_target, ctx);
     return animation;
 }
 

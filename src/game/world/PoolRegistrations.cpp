@@ -18,6 +18,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 
 namespace Ecs::Game {
 
@@ -144,24 +145,6 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace F = Platform::Fields;
 
-// The first T on the object with document id `fields[name]`, once the tree exists.
-template <class T>
-void Reference(const Json& fields, const char* name, DocumentContext& ctx, Platform::Weak<T>& out) {
-    if (!fields.contains(name)) return;
-    if (!fields.at(name).is_string()) ctx.Fail(std::string("field '") + name + "' must name an object id");
-    const std::string id = fields.at(name).get<std::string>();
-    ctx.Defer([&ctx, &out, id, name] {
-        Platform::GameObject& object = ctx.RequireById(id);
-        T* found = nullptr;
-        if constexpr (std::is_same_v<T, Platform::Transform>)
-            found = &object.GetTransform();
-        else
-            found = object.GetComponent<T>();
-        if (found == nullptr) ctx.Fail(std::string("field '") + name + "': object '" + id + "' has no such component");
-        out = Platform::Weak<T>::From(found);
-    });
-}
-
 // [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
 Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, DocumentContext& ctx) {
     Platform::Tweening::AnimationCurve curve = Platform::Tweening::AnimationCurve::Linear(0, 0, 1, 1);
@@ -198,15 +181,15 @@ void ReadCircle(T& c, const Json& f, DocumentContext& ctx) {
 
 void RegisterWorldEffectComponents(Platform::ComponentRegistry& registry) {
     registry.Register<ParticlesContext>("ParticlesContext", [](ParticlesContext& p, const Json& f, DocumentContext& c) {
-        Reference(f, "leafs", c, p._leafs);
-        Reference(f, "woodChips", c, p._woodChips);
-        Reference(f, "sword", c, p._sword);
-        Reference(f, "stone", c, p._stone);
-        Reference(f, "dust", c, p._dust);
-        Reference(f, "grass", c, p._grass);
-        Reference(f, "fire", c, p._fire);
-        Reference(f, "flare", c, p._flare);
-        Reference(f, "arrowHit", c, p._arrowHit);
+        F::ReadReference(f, "leafs", p._leafs, c);
+        F::ReadReference(f, "woodChips", p._woodChips, c);
+        F::ReadReference(f, "sword", p._sword, c);
+        F::ReadReference(f, "stone", p._stone, c);
+        F::ReadReference(f, "dust", p._dust, c);
+        F::ReadReference(f, "grass", p._grass, c);
+        F::ReadReference(f, "fire", p._fire, c);
+        F::ReadReference(f, "flare", p._flare, c);
+        F::ReadReference(f, "arrowHit", p._arrowHit, c);
     });
     registry.Register<CircleGeneratorBehaviour>(
         "CircleGeneratorBehaviour",
@@ -222,7 +205,7 @@ void RegisterWorldEffectComponents(Platform::ComponentRegistry& registry) {
         b._duration = F::GetFloat(f, "duration", b._duration, c);
         b._angle = F::GetVector3(f, "angle", b._angle, c);
         b._curve = ReadCurve(f, "curve", c);
-        Reference(f, "target", c, b._target);
+        F::ReadReference(f, "target", b._target, c);
     });
     registry.Register<StayUprightBehaviour>("StayUprightBehaviour",
                                             [](StayUprightBehaviour&, const Json&, DocumentContext&) {});
@@ -250,7 +233,7 @@ void RegisterWorldEffectComponents(Platform::ComponentRegistry& registry) {
     registry.Register<Misc::SetShadowResolution>("SetShadowResolution",
                                                  [](Misc::SetShadowResolution& b, const Json& f, DocumentContext& c) {
                                                      b._resolution = F::GetInt(f, "resolution", b._resolution, c);
-                                                     Reference(f, "light", c, b._light);
+                                                     F::ReadReference(f, "light", b._light, c);
                                                  });
     registry.Register<Misc::NonUniformScaleAnimationBehaviour>(
         "NonUniformScaleAnimationBehaviour",
@@ -265,7 +248,7 @@ void RegisterWorldEffectComponents(Platform::ComponentRegistry& registry) {
         "PlayerWalkBehaviour", [](Misc::PlayerWalkBehaviour& b, const Json& f, DocumentContext& c) {
             b._maximumSpeed = F::GetFloat(f, "maximumSpeed", b._maximumSpeed, c);
             if (b._maximumSpeed <= 0.0f) c.Fail("field 'maximumSpeed' must be above 0");
-            Reference(f, "animator", c, b._animator);
+            F::ReadReference(f, "animator", b._animator, c);
         });
 }
 

@@ -19,6 +19,7 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "voxels/VoxelBuilding.hpp"
 
 namespace Ecs::Game {
@@ -29,27 +30,18 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace F = Platform::Fields;
 
-// The component of type name `type` on the object with document id `id` (deferred until the tree exists).
-template <class T>
-void DeferReference(const Json& fields, const char* name, DocumentContext& ctx, Platform::Weak<T>& out,
-                    const char* typeName = nullptr) {
-    if (!fields.contains(name)) return;
-    const Json& value = fields.at(name);
-    if (!value.is_string()) ctx.Fail(std::string("field '") + name + "' must name an object id");
-    const std::string id = value.get<std::string>();
-    const std::string wanted = typeName ? typeName : "";
-    ctx.Defer([&ctx, &out, id, wanted, name] {
-        Platform::GameObject& object = ctx.RequireById(id);
-        T* found = nullptr;
-        for (const auto& component : object.GetComponentList()) {
-            auto* t = dynamic_cast<T*>(component.get());
-            if (t && (wanted.empty() || component->TypeName() == wanted)) {
-                found = t;
-                break;
+// The component with the type name "component" (the first one when absent) on the object "object".
+void ReadNamedComponent(const Json& fields, DocumentContext& ctx, Platform::Weak<Platform::Component>& out) {
+    const std::string type = F::GetString(fields, "component", "", ctx);
+    const std::string id = F::ReferenceId(fields, "object", F::Need::Optional, ctx);
+    if (id.empty()) return;
+    ctx.Defer([&ctx, &out, id, type] {
+        for (const auto& component : F::ReferencedObject(ctx, "object", id).GetComponentList())
+            if (type.empty() || component->TypeName() == type) {
+                out = Platform::Weak<Platform::Component>::From(component.get());
+                return;
             }
-        }
-        if (!found) ctx.Fail(std::string("field '") + name + "': object '" + id + "' has no such component");
-        out = Platform::Weak<T>::From(found);
+        F::FailNoComponent(ctx, "object", id);
     });
 }
 
@@ -147,15 +139,15 @@ const std::map<std::string, SubReader>& SubReaders() {
                                 }),
         Sub<CreateStaticResourceSub>(
             "CreateStaticResourceSub",
-            [](auto& s, const Json& f, auto& c) { DeferReference(f, "animation", c, s._animation); }),
+            [](auto& s, const Json& f, auto& c) { F::ReadReference(f, "animation", s._animation, c); }),
         Sub<CreateSpawnerSub>("CreateSpawnerSub",
                               [](auto& s, const Json& f, auto& c) { s._spawner = ReadId<SpawnerId>(f, "spawner", c); }),
         Sub<DamageableSub>("DamageableSub", [](auto&, const Json&, auto&) {}),
         Sub<AnimationEventsReceiverSub>(
             "AnimationEventsReceiverSub",
-            [](auto& s, const Json& f, auto& c) { DeferReference(f, "behaviour", c, s._behavior); }),
+            [](auto& s, const Json& f, auto& c) { F::ReadReference(f, "behaviour", s._behavior, c); }),
         Sub<WaypointSub>("WaypointSub",
-                         [](auto& s, const Json& f, auto& c) { DeferReference(f, "waypoint", c, s._waypoint); }),
+                         [](auto& s, const Json& f, auto& c) { F::ReadReference(f, "waypoint", s._waypoint, c); }),
         Sub<PositionSub>("PositionSub",
                          [](auto& s, const Json& f, auto& c) {
                              static const std::map<std::string, EPosition> kinds = {{"Start", EPosition::Start},
@@ -190,59 +182,30 @@ const std::map<std::string, SubReader>& SubReaders() {
         Sub<TransformSub>("TransformSub", [](auto& s, const Json& f,
                                              auto& c) { s._addPosition = F::GetBool(f, "addPosition", false, c); }),
         Sub<BehaviourSub>("BehaviourSub",
-                          [](auto& s, const Json& f, auto& c) {
-                              const std::string type = F::GetString(f, "component", "", c);
-                              DeferReference(f, "object", c, s._behaviour, type.empty() ? nullptr : type.c_str());
-                          }),
+                          [](auto& s, const Json& f, auto& c) { ReadNamedComponent(f, c, s._behaviour); }),
         Sub<VoxBuildingSub>("VoxBuildingSub",
-                            [](auto& s, const Json& f, auto& c) { DeferReference(f, "building", c, s._building); }),
+                            [](auto& s, const Json& f, auto& c) { F::ReadReference(f, "building", s._building, c); }),
         Sub<AddNavMeshObstacleResourceSub>(
             "AddNavMeshObstacleResourceSub",
-            [](auto& s, const Json& f, auto& c) { DeferReference(f, "obstacle", c, s._entry); }),
+            [](auto& s, const Json& f, auto& c) { F::ReadReference(f, "obstacle", s._entry, c); }),
         Sub<LocalizationSub>("LocalizationSub",
                              [](auto& s, const Json& f, auto& c) {
-                                 DeferReference(f, "label", c, s._label);
+                                 F::ReadReference(f, "label", s._label, c);
                                  s._localization = ReadId<LocalizationId>(f, "text", c);
                              }),
         Sub<TriggerSub>("TriggerSub",
                         [](auto& s, const Json& f, auto& c) {
-                            DeferReference(f, "collider", c, s._collider);
+                            F::ReadReference(f, "collider", s._collider, c);
                             s._id = F::GetString(f, "id", "", c);
                         }),
         Sub<SignalObjectSub>("SignalObjectSub",
                              [](auto& s, const Json& f, auto& c) {
                                  s._default.BoolValue = F::GetBool(f, "bool", false, c);
                                  s._default.FloatValue = F::GetFloat(f, "float", 0, c);
-                                 DeferReference(f, "behaviour", c, s._behaviour);
+                                 F::ReadReference(f, "behaviour", s._behaviour, c);
                              }),
     };
     return readers;
-}
-
-std::vector<std::string> ReadIds(const Json& fields, const char* name, DocumentContext& ctx) {
-    std::vector<std::string> ids;
-    if (!fields.contains(name)) return ids;
-    const Json& list = fields.at(name);
-    if (!list.is_array()) ctx.Fail(std::string("field '") + name + "' must be a list of object ids");
-    for (const Json& id : list) {
-        if (!id.is_string()) ctx.Fail(std::string("field '") + name + "' must be a list of object ids");
-        ids.push_back(id.get<std::string>());
-    }
-    return ids;
-}
-
-// Resolves each id to the object's first T, in list order.
-template <class T, class U = T>
-void DeferList(const Json& fields, const char* name, DocumentContext& ctx, std::vector<Platform::Weak<U>>& out) {
-    const auto ids = ReadIds(fields, name, ctx);
-    ctx.Defer([&ctx, &out, ids, name] {
-        out.clear();
-        for (const std::string& id : ids) {
-            T* found = ctx.RequireById(id).GetComponent<T>();
-            if (!found) ctx.Fail(std::string("field '") + name + "': object '" + id + "' has no such component");
-            out.push_back(Platform::Weak<U>::From(found));
-        }
-    });
 }
 
 }  // namespace
@@ -266,33 +229,31 @@ void RegisterSceneObjectComponents(Platform::ComponentRegistry& registry) {
         }
     });
     registry.Register<RootBehaviour>("RootBehaviour", [](RootBehaviour& r, const Json& f, DocumentContext& ctx) {
-        DeferList<ArchBehaviour, AArchBehaviour>(f, "behaviours", ctx, r._behaviours);
+        F::ReadReferences<ArchBehaviour>(f, "behaviours", r._behaviours, ctx);
     });
     registry.Register<ArraySignalObjectBehaviour>(
         "ArraySignalObjectBehaviour", [](ArraySignalObjectBehaviour& b, const Json& f, DocumentContext& ctx) {
-            DeferList<SignalObjectBehaviour>(f, "targets", ctx, b._target);
+            F::ReadReferences(f, "targets", b._target, ctx);
         });
     registry.Register<SetActiveSignalObjectBehaviour>(
         "SetActiveSignalObjectBehaviour", [](SetActiveSignalObjectBehaviour& b, const Json& f, DocumentContext& ctx) {
             b._invert = F::GetBool(f, "invert", false, ctx);
-            const std::string id = F::GetString(f, "target", "", ctx);
-            if (id.empty()) ctx.Fail("field 'target' must name an object id");
-            ctx.Defer([&ctx, &b, id] { b._target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
+            F::ReadObject(f, "target", b._target, ctx, F::Need::Required);
         });
     registry.Register<LeverSignalObjectBehaviour>(
         "LeverSignalObjectBehaviour", [](LeverSignalObjectBehaviour& b, const Json& f, DocumentContext& ctx) {
-            DeferReference(f, "transform", ctx, b._transform);
+            F::ReadReference(f, "transform", b._transform, ctx);
             b._on = ReadTween(f, "on", ctx);
             b._off = ReadTween(f, "off", ctx);
         });
     registry.Register<HideBarricadeSignalObjectBehaviour>(
         "HideBarricadeSignalObjectBehaviour",
         [](HideBarricadeSignalObjectBehaviour& b, const Json& f, DocumentContext& ctx) {
-            DeferList<Platform::Transform>(f, "pieces", ctx, b._transform);
+            F::ReadReferences(f, "pieces", b._transform, ctx);
             b._delay = F::GetVector2(f, "delay", {}, ctx);
             b._off = ReadTween(f, "off", ctx);
             b._emisionDelay = F::GetFloat(f, "emissionDelay", 0, ctx);
-            DeferReference(f, "system", ctx, b._system);
+            F::ReadReference(f, "system", b._system, ctx);
         });
     RegisterStageComponents(registry);
 }

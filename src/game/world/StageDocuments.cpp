@@ -10,6 +10,7 @@
 #include "game/world/GameIds.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 
 namespace Ecs::Game {
 
@@ -18,12 +19,6 @@ namespace {
 using Platform::DocumentContext;
 using Platform::Json;
 namespace F = Platform::Fields;
-
-// The object with document id `id`, once the tree exists.
-void DeferTransform(const std::string& id, DocumentContext& ctx, Platform::Weak<Platform::Transform>& out) {
-    ctx.Defer(
-        [&ctx, &out, id] { out = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()); });
-}
 
 Vector3TweenSettings ReadTurn(const Json& fields, const char* name, DocumentContext& ctx) {
     Vector3TweenSettings settings;
@@ -114,14 +109,7 @@ void ReadBlockAnimations(BlockAnimationBehaviour& b, const Json& f, DocumentCont
             const Json& frame = frames[k];
             if (!frame.is_object() || !frame.contains("animation")) ctx.Fail("a frame needs an 'animation'");
             stage._frames[k].Animation = ReadKeyFrame(frame.at("animation"), ctx);
-            if (!frame.contains("targets")) continue;
-            const Json& targets = frame.at("targets");
-            if (!targets.is_array()) ctx.Fail("field 'targets' must be a list of object ids");
-            stage._frames[k].Targets.resize(targets.size());
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                if (!targets[t].is_string()) ctx.Fail("field 'targets' must be a list of object ids");
-                DeferTransform(targets[t].get<std::string>(), ctx, stage._frames[k].Targets[t]);
-            }
+            F::ReadReferences(frame, "targets", stage._frames[k].Targets, ctx);
         }
     }
 }
@@ -131,8 +119,8 @@ void ReadBlockAnimations(BlockAnimationBehaviour& b, const Json& f, DocumentCont
 void RegisterStageComponents(Platform::ComponentRegistry& registry) {
     registry.Register<BlockAnimationBehaviour>("BlockAnimationBehaviour", ReadBlockAnimations);
     registry.Register<ChestBehaviour>("ChestBehaviour", [](ChestBehaviour& c, const Json& f, DocumentContext& ctx) {
-        if (f.contains("lid")) DeferTransform(F::GetString(f, "lid", "", ctx), ctx, c._lid);
-        if (f.contains("root")) DeferTransform(F::GetString(f, "root", "", ctx), ctx, c._root);
+        F::ReadTransform(f, "lid", c._lid, ctx);
+        F::ReadTransform(f, "root", c._root, ctx);
         c._open = ReadTurn(f, "open", ctx);
         c._closed = ReadTurn(f, "closed", ctx);
     });

@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/render/VoxelModels.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -203,12 +204,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         v.trackedObjectOffset = GetVector3(f, "trackedObjectOffset", v.trackedObjectOffset, ctx);
         v.followOffset = GetVector3(f, "followOffset", v.followOffset, ctx);
         v.followEnabled = GetBool(f, "followEnabled", true, ctx);
-        for (const char* field : {"follow", "lookAt"}) {
-            const std::string id = GetString(f, field, "", ctx);
-            if (id.empty()) continue;
-            Weak<Transform>& target = std::string(field) == "follow" ? v.follow : v.lookAt;
-            ctx.Defer([&target, id, &ctx] { target = Weak<Transform>::From(&ctx.RequireById(id).GetTransform()); });
-        }
+        Fields::ReadTransform(f, "follow", v.follow, ctx);
+        Fields::ReadTransform(f, "lookAt", v.lookAt, ctx);
     });
     registry.Register<CameraRig>("CameraRig");
     registry.Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const Json& f, DocumentContext& ctx) {

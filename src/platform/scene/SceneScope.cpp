@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/PlayerLoop.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/scene/Scene.hpp"
 
 namespace Platform {
@@ -26,14 +27,12 @@ SceneScope* SceneScope::FindIn(const Scene& scene) {
 }
 
 void SceneScope::ReadFields(SceneScope& scope, const Json& fields, DocumentContext& ctx) {
-    auto parent = fields.find("parent");
-    if (parent == fields.end()) return;
-    if (!parent->is_string()) ctx.Fail("field 'parent' of '" + scope.GetName() + "' is not an object id");
-    ctx.Defer([&scope, id = parent->get<std::string>(), &ctx] {
-        auto* other = ctx.RequireById(id).GetComponent<SceneScope>();
-        if (other == nullptr) ctx.Fail("the 'parent' of '" + scope.GetName() + "' carries no scope");
-        if (other == &scope) ctx.Fail("the scope '" + scope.GetName() + "' names itself as its parent");
-        scope.SetParent(other);
+    std::string id = Fields::ReferenceId(fields, "parent", Fields::Need::Optional, ctx);
+    if (id.empty()) return;
+    ctx.Defer([&scope, id = std::move(id), &ctx] {
+        SceneScope& other = Fields::ReferencedComponent<SceneScope>(ctx, "parent", id);
+        if (&other == &scope) ctx.Fail("the scope '" + scope.GetName() + "' names itself as its parent");
+        scope.SetParent(&other);
     });
 }
 

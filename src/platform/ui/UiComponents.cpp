@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphics.hpp"
@@ -20,6 +21,7 @@ using Fields::GetFloat;
 using Fields::GetInt;
 using Fields::GetString;
 using Fields::GetVector2;
+using Fields::ReadReference;
 
 void ReadRect(RectTransform& r, const Json& f, DocumentContext& ctx) {
     r.SetAnchorMin(GetVector2(f, "anchorMin", r.GetAnchorMin(), ctx));
@@ -79,18 +81,6 @@ void ReadAlignment(Label& label, const std::string& text, DocumentContext& ctx) 
                 return;
             }
     ctx.Fail("field 'alignment' has the unknown value '" + text + "'");
-}
-
-// A reference field naming another object's "id"; resolved once the tree is built.
-template <class T>
-void ReadReference(const Json& f, const char* name, Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = GetString(f, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, name = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + name + "': object '" + id + "' has no matching component");
-        target = Weak<T>::From(component);
-    });
 }
 
 }  // namespace

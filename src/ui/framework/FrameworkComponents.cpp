@@ -1,5 +1,6 @@
 #include "ui/framework/FrameworkComponents.hpp"
 
+#include "platform/scene/ReferenceFields.hpp"
 #include "ui/framework/SafeAreaBehaviour.hpp"
 #include "ui/framework/widgets/QuendleInstaller.hpp"
 #include "ui/framework/widgets/ViewBehaviours.hpp"
@@ -17,18 +18,8 @@ SafeAreaBehaviour::EAnchor ReadAnchor(const Platform::Json& fields, const char* 
     if (text == "Maximum") return SafeAreaBehaviour::EAnchor::Maximum;
     ctx.Fail(std::string("field '") + name + "' is not one of None, Both, Minimum, Maximum");
 }
-// An optional reference to a component of type T on the object with the field's id.
-template <class T>
-void ReadReference(const Platform::Json& fields, const char* name, Platform::Weak<T>& target,
-                   Platform::DocumentContext& ctx) {
-    const std::string id = Platform::Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
+
+using Platform::Fields::ReadReference;
 }  // namespace
 
 void RegisterFrameworkComponents(Platform::ComponentRegistry& registry) {
@@ -37,13 +28,7 @@ void RegisterFrameworkComponents(Platform::ComponentRegistry& registry) {
             b._partial = Platform::Fields::GetBool(fields, "partial", false, ctx);
             b._horizontal = ReadAnchor(fields, "horizontal", ctx);
             b._verical = ReadAnchor(fields, "vertical", ctx);
-            const std::string target = Platform::Fields::GetString(fields, "safeAreaRect", "", ctx);
-            if (target.empty()) return;
-            ctx.Defer([&b, &ctx, target] {
-                auto* rect = ctx.RequireById(target).GetComponent<Platform::Ui::RectTransform>();
-                if (rect == nullptr) ctx.Fail("safeAreaRect '" + target + "' has no RectTransform");
-                b._safeAreaRect = Platform::Weak<Platform::Ui::RectTransform>::From(rect);
-            });
+            ReadReference(fields, "safeAreaRect", b._safeAreaRect, ctx);
         });
     using namespace Ecs::Quendle;
     registry.Register<CanvasProviderBehaviour>(

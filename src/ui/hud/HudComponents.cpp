@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/DocumentReader.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "ui/framework/widgets/WidgetComponents.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
 #include "ui/hud/HudButtons.hpp"
@@ -23,46 +24,10 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-// An optional reference to the object with the field's id.
-void ReadObject(const Json& fields, const char* name, Platform::Weak<Platform::GameObject>& target,
-                DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx] { target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
-}
-
-// An optional reference to a component T on the object with the field's id.
-template <class T>
-void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
-
-// A list of object ids whose objects carry T.
-template <class T>
-void ReadReferences(const Json& fields, const char* name, std::vector<Platform::Weak<T>>& target,
-                    DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return;
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list");
-    std::vector<std::string> ids;
-    for (const Json& id : *it) {
-        if (!id.is_string()) ctx.Fail(std::string("an entry of '") + name + "' is not an object id");
-        ids.push_back(id.get<std::string>());
-    }
-    ctx.Defer([&target, ids = std::move(ids), &ctx, field = std::string(name)] {
-        for (const std::string& id : ids) {
-            T* component = ctx.RequireById(id).template GetComponent<T>();
-            if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-            target.push_back(Platform::Weak<T>::From(component));
-        }
-    });
-}
+using Fields::ReadObject;
+using Fields::ReadReference;
+using Fields::ReadReferences;
+using Fields::ReadTransform;
 
 template <class T>
 void ReadPriceDrawer(T& drawer, const Json& fields, DocumentContext& ctx) {
@@ -101,14 +66,10 @@ Platform::Tweening::Ease ReadEase(const Json& fields, const DocumentContext& ctx
 
 // The message part: {"part": "Message", "text": label id, "canvas": canvas-group id, "fade": {...}}.
 std::unique_ptr<Ecs::Quendle::ArchWidgetPart> ReadMessagePart(const Json& entry, const DocumentContext& ctx) {
-    auto component = [&](const char* field) -> Platform::GameObject& {
-        const std::string id = Fields::GetString(entry, field, "", ctx);
-        if (id.empty()) ctx.Fail(std::string("the message part needs '") + field + "'");
-        return ctx.RequireById(id);
-    };
-    auto* label = component("text").GetComponent<Platform::Ui::Label>();
-    auto* group = component("canvas").GetComponent<Platform::Ui::CanvasGroup>();
-    if (label == nullptr || group == nullptr) ctx.Fail("the message part needs a label and a canvas group");
+    auto* label = &Fields::ReferencedComponent<Platform::Ui::Label>(
+        ctx, "text", Fields::ReferenceId(entry, "text", Fields::Need::Required, ctx));
+    auto* group = &Fields::ReferencedComponent<Platform::Ui::CanvasGroup>(
+        ctx, "canvas", Fields::ReferenceId(entry, "canvas", Fields::Need::Required, ctx));
     AlphaTweenSettings settings;
     if (auto fade = entry.find("fade"); fade != entry.end()) {
         if (!fade->is_object()) ctx.Fail("field 'fade' is not an object");
@@ -135,15 +96,15 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CurrencyDrawerBehaviour>(
         "CurrencyDrawerBehaviour", [](CurrencyDrawerBehaviour& drawer, const Json& fields, DocumentContext& ctx) {
             drawer._iconsAddress = Fields::GetString(fields, "icons", "IconsDatabase", ctx);
-            const std::string prefab = Fields::GetString(fields, "prefab", "", ctx);
-            const std::string container = Fields::GetString(fields, "container", "", ctx);
-            const std::string nullParent = Fields::GetString(fields, "nullParent", "", ctx);
-            if (prefab.empty() || container.empty()) ctx.Fail("a currency drawer needs 'prefab' and 'container'");
+            const std::string prefab = Fields::ReferenceId(fields, "prefab", Fields::Need::Required, ctx);
+            const std::string container = Fields::ReferenceId(fields, "container", Fields::Need::Required, ctx);
+            const std::string nullParent = Fields::ReferenceId(fields, "nullParent", Fields::Need::Optional, ctx);
             ctx.Defer([&drawer, prefab, container, nullParent, &ctx] {
+                Platform::GameObject& containerObject = Fields::ReferencedObject(ctx, "container", container);
                 Platform::GameObject& nullObject =
-                    nullParent.empty() ? ctx.RequireById(container) : ctx.RequireById(nullParent);
-                drawer._poolParts.emplace(&ctx.RequireById(prefab), &ctx.RequireById(container).GetTransform(),
-                                          &nullObject.GetTransform());
+                    nullParent.empty() ? containerObject : Fields::ReferencedObject(ctx, "nullParent", nullParent);
+                drawer._poolParts.emplace(&Fields::ReferencedObject(ctx, "prefab", prefab),
+                                          &containerObject.GetTransform(), &nullObject.GetTransform());
             });
         });
     registry.Register<ListElementBehaviour>("ListElementBehaviour",
@@ -181,29 +142,13 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
         });
     registry.Register<QuestHeaderBehaviour>(
         "QuestHeaderBehaviour", [](QuestHeaderBehaviour& header, const Json& fields, DocumentContext& ctx) {
-            const std::string arrow = Fields::GetString(fields, "arrow", "", ctx);
-            if (!arrow.empty())
-                ctx.Defer([&header, arrow, &ctx] {
-                    header._arrow = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(arrow).GetTransform());
-                });
+            ReadTransform(fields, "arrow", header._arrow, ctx);
             ReadObject(fields, "group", header._group, ctx);
             header._open.End = Fields::GetVector3(fields, "openRotation", header._open.End, ctx);
             header._closed.Start = header._open.End;
             header._open.Duration = header._closed.Duration = Fields::GetFloat(fields, "duration", 0.25f, ctx);
             header._openCanvas.Duration = header._closedCanvas.Duration = header._open.Duration;
-            auto it = fields.find("transforms");
-            if (it == fields.end()) return;
-            if (!it->is_array()) ctx.Fail("field 'transforms' is not a list");
-            std::vector<std::string> ids;
-            for (const Json& id : *it) {
-                if (!id.is_string()) ctx.Fail("an entry of 'transforms' is not an object id");
-                ids.push_back(id.get<std::string>());
-            }
-            ctx.Defer([&header, ids, &ctx] {
-                for (const std::string& id : ids)
-                    header._transforms.push_back(
-                        Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform()));
-            });
+            ReadReferences(fields, "transforms", header._transforms, ctx);
         });
     RegisterHudOfferButtonComponents(registry);
     registry.Register<StableColumnBehaviour>("StableColumnBehaviour");

@@ -11,6 +11,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/DocumentReader.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 
 namespace Ui::HudWindow {
 
@@ -173,17 +174,7 @@ void BundleOfferBehaviour::RemapClonedReferences(const CloneMap& map) {
 }
 
 namespace {
-template <class T>
-void ReadReference(const Platform::Json& fields, const char* name, Platform::Weak<T>& target,
-                   Platform::DocumentContext& ctx) {
-    const std::string id = Platform::Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
+using Platform::Fields::ReadReference;
 }  // namespace
 
 void RegisterHudOfferButtonComponents(Platform::ComponentRegistry& registry) {

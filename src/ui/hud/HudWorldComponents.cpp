@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/DocumentReader.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "ui/hud/DamageNumbers.hpp"
 #include "ui/hud/HealthBars.hpp"
 #include "ui/hud/LootLabels.hpp"
@@ -18,32 +19,9 @@ namespace Fields = Platform::Fields;
 using Platform::Tweening::AnimationCurve;
 using Platform::Tweening::Gradient;
 
-template <class T>
-void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        T* component = ctx.RequireById(id).template GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
-
-void ReadObject(const Json& fields, const char* name, Platform::Weak<Platform::GameObject>& target,
-                DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx] { target = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(id)); });
-}
-
-void ReadTransform(const Json& fields, const char* name, Platform::Weak<Platform::Transform>& target,
-                   DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx] {
-        target = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform());
-    });
-}
+using Fields::ReadObject;
+using Fields::ReadReference;
+using Fields::ReadTransform;
 
 // [[time, value], ...] with straight segments between the keys; absent: the fallback.
 AnimationCurve ReadCurve(const Json& fields, const char* name, AnimationCurve fallback, const DocumentContext& ctx) {

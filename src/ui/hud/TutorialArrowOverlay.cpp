@@ -11,6 +11,7 @@
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/DocumentReader.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/ui/ScrollRect.hpp"
 
 namespace Ui::TutorialArrow {
@@ -466,21 +467,7 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-template <class T>
-void ReadReference(const Json& fields, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        Platform::GameObject& object = ctx.RequireById(id);
-        if constexpr (std::is_same_v<T, Platform::Transform>) {
-            target = Platform::Weak<T>::From(&object.GetTransform());
-        } else {
-            T* component = object.template GetComponent<T>();
-            if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-            target = Platform::Weak<T>::From(component);
-        }
-    });
-}
+using Fields::ReadReference;
 
 // [[time, value], ...] with straight segments between the keys.
 Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, float constant,

@@ -451,16 +451,9 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
+using Platform::Fields::Need;
 using Ui::ViewFields::ReadReference;
-
-void ReadTransform(const Json& fields, const char* name, Platform::Weak<Platform::Transform>& target,
-                   DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) ctx.Fail(std::string("field '") + name + "' is needed");
-    ctx.Defer([&target, id, &ctx] {
-        target = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform());
-    });
-}
+using Ui::ViewFields::ReadTransform;
 }  // namespace
 
 void RegisterDailyRewardComponents(Platform::ComponentRegistry& registry) {
@@ -490,8 +483,8 @@ void RegisterDailyRewardComponents(Platform::ComponentRegistry& registry) {
             ReadReference(fields, "scrollRect", list._scrollRect, ctx);
             list._elementSize = Fields::GetFloat(fields, "elementSize", 0.0f, ctx);
             ReadReference(fields, "prefab", list.Prefab, ctx);
-            ReadTransform(fields, "container", list.Container, ctx);
-            ReadTransform(fields, "nullContainer", list.NullContainer, ctx);
+            ReadTransform(fields, "container", list.Container, ctx, Need::Required);
+            ReadTransform(fields, "nullContainer", list.NullContainer, ctx, Need::Required);
         });
 }
 

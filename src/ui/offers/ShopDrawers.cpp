@@ -359,37 +359,11 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
+using Platform::Fields::Need;
 using Ui::ViewFields::ReadObject;
 using Ui::ViewFields::ReadReference;
-
-void ReadTransform(const Json& fields, const char* name, Platform::Weak<Platform::Transform>& target,
-                   DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    if (id.empty()) ctx.Fail(std::string("field '") + name + "' is needed");
-    ctx.Defer([&target, id, &ctx] {
-        target = Platform::Weak<Platform::Transform>::From(&ctx.RequireById(id).GetTransform());
-    });
-}
-
-template <class T>
-void ReadReferences(const Json& fields, const char* name, std::vector<Platform::Weak<T>>& target,
-                    DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return;
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list");
-    std::vector<std::string> ids;
-    for (const Json& id : *it) {
-        if (!id.is_string()) ctx.Fail(std::string("an entry of '") + name + "' is not an object id");
-        ids.push_back(id.get<std::string>());
-    }
-    ctx.Defer([&target, ids = std::move(ids), &ctx, field = std::string(name)] {
-        for (const std::string& id : ids) {
-            T* component = ctx.RequireById(id).template GetComponent<T>();
-            if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-            target.push_back(Platform::Weak<T>::From(component));
-        }
-    });
-}
+using Ui::ViewFields::ReadReferences;
+using Ui::ViewFields::ReadTransform;
 }  // namespace
 
 void RegisterShopDrawerComponents(Platform::ComponentRegistry& registry) {
@@ -443,8 +417,9 @@ void RegisterShopDrawerComponents(Platform::ComponentRegistry& registry) {
                                                    ReadReference(f, "bundlePrefab", d.BundlePrefab, ctx);
                                                    ReadReference(f, "premiumPrefab", d.PremiumPrefab, ctx);
                                                    ReadReference(f, "row", d.Row, ctx);
-                                                   ReadTransform(f, "container", d.Container, ctx);
-                                                   ReadTransform(f, "nullContainer", d.NullContainer, ctx);
+                                                   ReadTransform(f, "container", d.Container, ctx, Need::Required);
+                                                   ReadTransform(f, "nullContainer", d.NullContainer, ctx,
+                                                                 Need::Required);
                                                });
 }
 

@@ -10,6 +10,7 @@
 #include "game/world/GameExtensions.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/scene/Clone.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/windows/WindowPanels.hpp"
 
@@ -311,28 +312,14 @@ void RegisterComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CharacteristicsLineDrawerBehaviour>(
         "CharacteristicsLineDrawerBehaviour",
         [](CharacteristicsLineDrawerBehaviour& b, const Platform::Json& fields, Platform::DocumentContext& ctx) {
-            const std::string label = Fields::GetString(fields, "label", "", ctx);
-            const std::string value = Fields::GetString(fields, "value", "", ctx);
-            ctx.Defer([&b, &ctx, label, value] {
-                if (!label.empty())
-                    b._label = Platform::Weak<Platform::Ui::Label>::From(
-                        ctx.RequireById(label).GetComponent<Platform::Ui::Label>());
-                if (!value.empty())
-                    b._value = Platform::Weak<Platform::Ui::Label>::From(
-                        ctx.RequireById(value).GetComponent<Platform::Ui::Label>());
-            });
+            Fields::ReadReference(fields, "label", b._label, ctx);
+            Fields::ReadReference(fields, "value", b._value, ctx);
         });
     registry.Register<CharacteristicsDrawerBehaviour>(
         "CharacteristicsDrawerBehaviour",
         [](CharacteristicsDrawerBehaviour& b, const Platform::Json& fields, Platform::DocumentContext& ctx) {
-            const std::string prefab = Fields::GetString(fields, "prefab", "", ctx);
-            const std::string container = Fields::GetString(fields, "container", "", ctx);
-            ctx.Defer([&b, &ctx, prefab, container] {
-                if (!prefab.empty()) b._prefab = Platform::Weak<Platform::GameObject>::From(&ctx.RequireById(prefab));
-                if (!container.empty())
-                    b._container =
-                        Platform::Weak<Platform::Transform>::From(&ctx.RequireById(container).GetTransform());
-            });
+            Fields::ReadObject(fields, "prefab", b._prefab, ctx);
+            Fields::ReadTransform(fields, "container", b._container, ctx);
         });
 }
 

@@ -14,6 +14,7 @@
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/scene/Clone.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/windows/WindowPanels.hpp"
 
@@ -479,21 +480,7 @@ void RegisterComponents(Platform::ComponentRegistry& registry) {
     registry.Register<DrawIconsBehaviour>(
         "DrawIconsBehaviour",
         [](DrawIconsBehaviour& row, const Platform::Json& fields, Platform::DocumentContext& ctx) {
-            std::vector<std::string> ids;
-            if (auto it = fields.find("icons"); it != fields.end()) {
-                if (!it->is_array()) ctx.Fail("field 'icons' is not a list of ids");
-                for (const auto& id : *it) {
-                    if (!id.is_string()) ctx.Fail("an entry of 'icons' is not an object id");
-                    ids.push_back(id.get<std::string>());
-                }
-            }
-            ctx.Defer([&row, &ctx, ids] {
-                for (const std::string& id : ids) {
-                    auto* image = ctx.RequireById(id).GetComponent<Platform::Ui::Image>();
-                    if (image == nullptr) ctx.Fail("icon '" + id + "' has no Image");
-                    row._icons.push_back(Platform::Weak<Platform::Ui::Image>::From(image));
-                }
-            });
+            Platform::Fields::ReadReferences(fields, "icons", row._icons, ctx);
         });
 }
 

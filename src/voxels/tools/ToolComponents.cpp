@@ -6,6 +6,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -30,40 +31,6 @@ namespace {
 using Platform::DocumentContext;
 using Platform::Json;
 using namespace Platform::Fields;
-
-// A field naming another object's "id": the component T on it, resolved once the tree is built.
-template <class T>
-void Reference(const Json& f, const char* name, Platform::Weak<T>& target, DocumentContext& ctx) {
-    const std::string id = GetString(f, name, "", ctx);
-    if (id.empty()) return;
-    ctx.Defer([&target, id, &ctx, field = std::string(name)] {
-        Platform::GameObject& object = ctx.RequireById(id);
-        T* component = nullptr;
-        if constexpr (std::is_same_v<T, Platform::GameObject>)
-            component = &object;
-        else
-            component = object.GetComponent<T>();
-        if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-        target = Platform::Weak<T>::From(component);
-    });
-}
-
-template <class T>
-void References(const Json& f, const char* name, std::vector<Platform::Weak<T>>& targets, DocumentContext& ctx) {
-    const auto it = f.find(name);
-    if (it == f.end()) return;
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list of ids");
-    targets.assign(it->size(), {});
-    for (size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_string()) ctx.Fail(std::string("field '") + name + "' is not a list of ids");
-        const std::string id = (*it)[i].get<std::string>();
-        ctx.Defer([&targets, i, id, &ctx, field = std::string(name)] {
-            T* component = ctx.RequireById(id).template GetComponent<T>();
-            if (component == nullptr) ctx.Fail("field '" + field + "': object '" + id + "' has no matching component");
-            targets[i] = Platform::Weak<T>::From(component);
-        });
-    }
-}
 
 std::vector<int32_t> Ints(const Json& f, const char* name, DocumentContext& ctx) {
     std::vector<int32_t> values;
@@ -153,15 +120,15 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
         });
     registry.Register<VoxelConstructorBehaviour>(
         "VoxelConstructorBehaviour", [](VoxelConstructorBehaviour& c, const Json& f, DocumentContext& ctx) {
-            Reference(f, "worldBehaviour", c._worldBehaviour, ctx);
-            Reference(f, "pallete", c._pallete, ctx);
-            Reference(f, "camera", c._camera, ctx);
-            Reference(f, "cameraControl", c._cameraControl, ctx);
-            Reference(f, "undoRedoState", c._undoRedoState, ctx);
-            Reference(f, "currentInstrumentState", c._currentInstrumentState, ctx);
-            Reference(f, "positionLabel", c._positionLabel, ctx);
-            Reference(f, "speedLabel", c._speedLabel, ctx);
-            Reference(f, "levelFile", c._levelFile, ctx);
+            ReadReference(f, "worldBehaviour", c._worldBehaviour, ctx);
+            ReadReference(f, "pallete", c._pallete, ctx);
+            ReadReference(f, "camera", c._camera, ctx);
+            ReadReference(f, "cameraControl", c._cameraControl, ctx);
+            ReadReference(f, "undoRedoState", c._undoRedoState, ctx);
+            ReadReference(f, "currentInstrumentState", c._currentInstrumentState, ctx);
+            ReadReference(f, "positionLabel", c._positionLabel, ctx);
+            ReadReference(f, "speedLabel", c._speedLabel, ctx);
+            ReadReference(f, "levelFile", c._levelFile, ctx);
         });
     registry.Register<VoxelLevelFileBehaviour>(
         "VoxelLevelFileBehaviour", [](VoxelLevelFileBehaviour& l, const Json& f, DocumentContext& ctx) {
@@ -172,22 +139,22 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
         });
     registry.Register<BlockDrawerBehaviour>(
         "BlockDrawerBehaviour", [](BlockDrawerBehaviour& d, const Json& f, DocumentContext& ctx) {
-            Reference(f, "label", d._id, ctx);
+            ReadReference(f, "label", d._id, ctx);
             d._size = GetFloat(f, "size", d._size, ctx);
             d._selectedColor = GetColor(f, "selectedColor", d._selectedColor, ctx);
             d._deselectedColor = GetColor(f, "deselectedColor", d._deselectedColor, ctx);
-            Reference(f, "icon", d._icon, ctx);
-            Reference(f, "frame", d._frame, ctx);
+            ReadReference(f, "icon", d._icon, ctx);
+            ReadReference(f, "frame", d._frame, ctx);
         });
     registry.Register<BlockPalleteBehaviour>("BlockPalleteBehaviour",
                                              [](BlockPalleteBehaviour& p, const Json& f, DocumentContext& ctx) {
-                                                 References(f, "slots", p._pallete, ctx);
-                                                 Reference(f, "render", p._render, ctx);
+                                                 ReadReferences(f, "slots", p._pallete, ctx);
+                                                 ReadReference(f, "render", p._render, ctx);
                                              });
     registry.Register<CreateTextureFromCameraBehaviour>(
         "CreateTextureFromCameraBehaviour",
         [](CreateTextureFromCameraBehaviour& c, const Json& f, DocumentContext& ctx) {
-            Reference(f, "camera", c._camera, ctx);
+            ReadReference(f, "camera", c._camera, ctx);
             c._index = GetInt(f, "index", c._index, ctx);
             c._filename = GetString(f, "filename", c._filename, ctx);
         });
@@ -200,9 +167,9 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
     // The block database editor and its controls.
     registry.Register<Editor::DatabaseEditorBehaviour>(
         "DatabaseEditorBehaviour", [](Editor::DatabaseEditorBehaviour& e, const Json& f, DocumentContext& ctx) {
-            Reference(f, "canvas", e._canvasTransform, ctx);
-            Reference(f, "listItemPrefab", e._listItemPrefab, ctx);
-            Reference(f, "meshListItemPrefab", e._meshListItemPrefab, ctx);
+            ReadReference(f, "canvas", e._canvasTransform, ctx);
+            ReadReference(f, "listItemPrefab", e._listItemPrefab, ctx);
+            ReadReference(f, "meshListItemPrefab", e._meshListItemPrefab, ctx);
             if (const auto scene = f.find("scene"); scene != f.end()) {
                 if (!scene->is_array()) ctx.Fail("field 'scene' is not a list of [x, y, z]");
                 for (const Json& p : *scene) {
@@ -216,9 +183,9 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
     registry.Register<Editor::ListElementBehaviour>(
         "DatabaseEditor.ListElementBehaviour",
         [](Editor::ListElementBehaviour& r, const Json& f, DocumentContext& ctx) {
-            Reference(f, "button", r._button, ctx);
-            Reference(f, "label", r._label, ctx);
-            Reference(f, "background", r._background, ctx);
+            ReadReference(f, "button", r._button, ctx);
+            ReadReference(f, "label", r._label, ctx);
+            ReadReference(f, "background", r._background, ctx);
             const Platform::Color normal = GetColor(f, "normalColor", {0.2f, 0.2f, 0.2f, 1.0f}, ctx);
             const Platform::Color selected = GetColor(f, "selectedColor", {0.9f, 0.6f, 0.2f, 1.0f}, ctx);
             r._color = Platform::Tweening::Gradient({{normal, 0.0f}, {selected, 1.0f}},
@@ -230,34 +197,34 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
             g._unselected = GetColor(f, "unselected", g._unselected, ctx);
             g._selected = GetColor(f, "selected", g._selected, ctx);
             g._values = Ints(f, "values", ctx);
-            References(f, "buttons", g._buttons, ctx);
+            ReadReferences(f, "buttons", g._buttons, ctx);
             g._toggle = GetBool(f, "toggle", g._toggle, ctx);
         });
     registry.Register<Editor::IntInputBehaviour>("DatabaseEditor.IntInputBehaviour",
                                                  [](Editor::IntInputBehaviour& i, const Json& f, DocumentContext& ctx) {
                                                      i._minimum = GetInt(f, "minimum", i._minimum, ctx);
                                                      i._maxiumum = GetInt(f, "maximum", i._maxiumum, ctx);
-                                                     Reference(f, "minus", i._minus, ctx);
-                                                     Reference(f, "plus", i._plus, ctx);
-                                                     Reference(f, "input", i._input, ctx);
+                                                     ReadReference(f, "minus", i._minus, ctx);
+                                                     ReadReference(f, "plus", i._plus, ctx);
+                                                     ReadReference(f, "input", i._input, ctx);
                                                  });
     registry.Register<Editor::TexturePickerBehaviour>(
         "DatabaseEditor.TexturePickerBehaviour",
         [](Editor::TexturePickerBehaviour& t, const Json& f, DocumentContext& ctx) {
-            Reference(f, "target", t._target, ctx);
-            Reference(f, "button", t._button, ctx);
+            ReadReference(f, "target", t._target, ctx);
+            ReadReference(f, "button", t._button, ctx);
             t._multiplier = GetFloat(f, "multiplier", t._multiplier, ctx);
         });
     registry.Register<Editor::CameraTouchControlBehaviour>(
         "DatabaseEditor.CameraTouchControlBehaviour",
         [](Editor::CameraTouchControlBehaviour& t, const Json& f, DocumentContext& ctx) {
-            Reference(f, "touchTransform", t._touchTransform, ctx);
+            ReadReference(f, "touchTransform", t._touchTransform, ctx);
         });
     registry.Register<Editor::CameraControlBehaviour>(
         "DatabaseEditor.CameraControlBehaviour",
         [](Editor::CameraControlBehaviour& c, const Json& f, DocumentContext& ctx) {
-            Reference(f, "touch", c._touch, ctx);
-            Reference(f, "camera", c._camera, ctx);
+            ReadReference(f, "touch", c._touch, ctx);
+            ReadReference(f, "camera", c._camera, ctx);
             c._multiplier = GetFloat(f, "multiplier", c._multiplier, ctx);
             c._deccelerate = GetFloat(f, "deccelerate", c._deccelerate, ctx);
             c._verticalSensitivity = GetFloat(f, "verticalSensitivity", c._verticalSensitivity, ctx);
@@ -276,8 +243,8 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
                 ctx.Fail("fields 'width' and 'height' must be 0 to 1024");
             g._blockId = Byte(f, "blockId", g._blockId, ctx);
             g.Type = NoiseTypeOf(f, ctx);
-            Reference(f, "prefab", g._prefab, ctx);
-            Reference(f, "previewParent", g._previewParent, ctx);
+            ReadObject(f, "prefab", g._prefab, ctx);
+            ReadReference(f, "previewParent", g._previewParent, ctx);
             g._frequency = GetFloat(f, "frequency", g._frequency, ctx);
             g._gridColor = GetColor(f, "gridColor", g._gridColor, ctx);
             g._gridOffset = GetVector3(f, "gridOffset", g._gridOffset, ctx);
@@ -325,7 +292,7 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
                                                g._textureSize = GetInt(f, "textureSize", g._textureSize, ctx);
                                                if (g._textureSize < 1 || g._textureSize > 1024)
                                                    ctx.Fail("field 'textureSize' must be 1 to 1024");
-                                               Reference(f, "prefab", g._prefab, ctx);
+                                               ReadObject(f, "prefab", g._prefab, ctx);
                                            });
     registry.Register<MeshConverterBehaviour>("MeshConverterBehaviour", [](MeshConverterBehaviour& m, const Json& f,
                                                                            DocumentContext& ctx) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/ReferenceFields.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "ui/framework/widgets/TouchJoystick.hpp"
@@ -26,21 +27,18 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
-// The object a reference field names, or nullptr when the field is absent or empty.
+// The object a reference field names, or nullptr when the field is absent or empty (parts are read
+// once the tree exists, so these resolve at once).
 Platform::GameObject* Object(const Json& fields, const char* name, const DocumentContext& ctx) {
-    const std::string id = Fields::GetString(fields, name, "", ctx);
-    return id.empty() ? nullptr : &ctx.RequireById(id);
+    const std::string id = Fields::ReferenceId(fields, name, Fields::Need::Optional, ctx);
+    return id.empty() ? nullptr : &Fields::ReferencedObject(ctx, name, id);
 }
 
 // The component T on the object a reference field names; nullptr when the field is absent.
 template <class T>
 T* Require(const Json& fields, const char* name, const DocumentContext& ctx) {
-    Platform::GameObject* object = Object(fields, name, ctx);
-    if (object == nullptr) return nullptr;
-    T* component = object->GetComponent<T>();
-    if (component == nullptr)
-        ctx.Fail(std::string("field '") + name + "': object '" + object->GetName() + "' has no matching component");
-    return component;
+    const std::string id = Fields::ReferenceId(fields, name, Fields::Need::Optional, ctx);
+    return id.empty() ? nullptr : &Fields::ReferencedComponent<T>(ctx, name, id);
 }
 
 Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, const DocumentContext& ctx) {
@@ -140,19 +138,10 @@ void RegisterWidgetComponents(Platform::ComponentRegistry& registry) {
             for (const Json& entry : parts) widget.AddPart(ReadPart(entry, ctx));
         });
     });
-    registry.Register<ArchPanelView>(
-        "ArchPanelView", [](ArchPanelView& view, const Json& fields, DocumentContext& ctx) {
-            const Json widgets = List(fields, "widgets", ctx);
-            for (const Json& id : widgets)
-                if (!id.is_string()) ctx.Fail("an entry of 'widgets' is not an object id");
-            ctx.Defer([&view, widgets, &ctx] {
-                for (const Json& id : widgets) {
-                    auto* widget = ctx.RequireById(id.get<std::string>()).GetComponent<ArchWidget>();
-                    if (widget == nullptr) ctx.Fail("widget '" + id.get<std::string>() + "' has no ArchWidget");
-                    view.Widgets.push_back(Platform::Weak<ArchWidget>::From(widget));
-                }
-            });
-        });
+    registry.Register<ArchPanelView>("ArchPanelView",
+                                     [](ArchPanelView& view, const Json& fields, DocumentContext& ctx) {
+                                         Fields::ReadReferences(fields, "widgets", view.Widgets, ctx);
+                                     });
     registry.Register<TouchAnchoredJoystickBehaviour>(
         "TouchAnchoredJoystickBehaviour",
         [](TouchAnchoredJoystickBehaviour& j, const Json& fields, DocumentContext& ctx) {
@@ -162,14 +151,9 @@ void RegisterWidgetComponents(Platform::ComponentRegistry& registry) {
             j.ReleaseCurve = ReadCurve(fields, "releaseCurve", ctx);
             j.Fixed = Fields::GetBool(fields, "fixed", false, ctx);
             j.AlphaOnRelease = Fields::GetFloat(fields, "alphaOnRelease", 0.5f, ctx);
-            ctx.Defer([&j, fields, &ctx] {
-                j.TouchObject = Platform::Weak<Platform::Ui::CanvasGroup>::From(
-                    Require<Platform::Ui::CanvasGroup>(fields, "touchObject", ctx));
-                j.TouchTransform = Platform::Weak<Platform::Ui::RectTransform>::From(
-                    Require<Platform::Ui::RectTransform>(fields, "touchTransform", ctx));
-                Platform::GameObject* stick = Object(fields, "stick", ctx);
-                j.StickTransform = Platform::Weak<Platform::Transform>::From(stick ? &stick->GetTransform() : nullptr);
-            });
+            Fields::ReadReference(fields, "touchObject", j.TouchObject, ctx);
+            Fields::ReadReference(fields, "touchTransform", j.TouchTransform, ctx);
+            Fields::ReadTransform(fields, "stick", j.StickTransform, ctx);
         });
 }
 
