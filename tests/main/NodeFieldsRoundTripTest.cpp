@@ -147,6 +147,10 @@ TEST(NodeFields, EveryRegisteredTypeReadsBackEveryFieldItWrites) {
     Words words;
     Tolvar::Identifier::ItemIdFactory items{words};
     Tolvar::Identifier::LocalizationIdFactory localization;
+    // The text words are the process's own: left as they were found.
+    struct ClearWords {
+        ~ClearWords() { Tolvar::Localization::LocalizationIds::ClearList(); }
+    } clearWords;
     const std::string item = Tolvar::Identifier::ItemId::Create("Wood").ToString();
     const std::string label = Tolvar::Identifier::LocalizationId::Create("Quests", "Button").ToString();
 
