@@ -57,14 +57,9 @@ void CreateProjectile::Execute(Entity brain) {
     CreateCombatRequest(Require(CombatContext::Static, "combat"), game, owner, ProjectileId(id), target);
 }
 
-void CreateProjectile::Read(Fsm::FieldReader& fields) {
-    _target = fields.Reference<EntityReference>("target");
-    _projectileId = fields.Reference<std::string>("projectileId");
-}
-
-void CreateProjectile::Write(Fsm::FieldWriter& fields) const {
-    fields.Reference("target", _target);
-    fields.Reference("projectileId", _projectileId);
+void CreateProjectile::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
+    fields.Reference<std::string>("projectileId", _projectileId);
 }
 
 int SetWeaponInHand::GetItemIndex(Entity, int itemIndex) const {
@@ -83,14 +78,9 @@ void SetWeaponInHand::Execute(Entity brain) {
     weapons->Set(_type, GetItemIndex(owner, _itemIndex));
 }
 
-void SetWeaponInHand::Read(Fsm::FieldReader& fields) {
-    _type = static_cast<Game::EInstrumentType>(fields.Choice("type", InstrumentNames, 0));
-    _itemIndex = fields.Int("itemIndex", 1);
-}
-
-void SetWeaponInHand::Write(Fsm::FieldWriter& fields) const {
-    fields.Choice("type", InstrumentNames, static_cast<int>(_type));
-    fields.Int("itemIndex", _itemIndex);
+void SetWeaponInHand::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Choice("type", InstrumentNames, _type);
+    fields.Int("itemIndex", _itemIndex, 1);
 }
 
 void RegisterCombatNodes(Fsm::NodeTypeRegistry& registry) {

@@ -27,8 +27,7 @@ public:
 class CreateProjectile final : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference _target;
     Fsm::BlackboardReference _projectileId;
@@ -37,8 +36,7 @@ public:
 class SetWeaponInHand final : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
     // A negative index stands for the grade of the player's current tool of the instrument.
     int GetItemIndex(Entity agent, int itemIndex) const;
 

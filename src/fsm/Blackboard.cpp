@@ -143,51 +143,17 @@ bool VariableLayout::Describes(const std::vector<BlackboardVariable>& variables)
 // ---------------------------------------------------------------- value classes
 
 namespace {
-template <class T>
-T ReadStart(FieldReader& fields);
-template <>
-float ReadStart<float>(FieldReader& f) {
-    return f.Float("startValue");
-}
-template <>
-int ReadStart<int>(FieldReader& f) {
-    return f.Int("startValue");
-}
-template <>
-double ReadStart<double>(FieldReader& f) {
-    return f.Number("startValue");
-}
-template <>
-bool ReadStart<bool>(FieldReader& f) {
-    return f.Bool("startValue");
-}
-template <>
-Platform::Vector3 ReadStart<Platform::Vector3>(FieldReader& f) {
-    return f.Vector3("startValue");
-}
-template <>
-std::string ReadStart<std::string>(FieldReader& f) {
-    return f.Text("startValue");
-}
+void VisitStart(FieldVisitor& f, float& v) { f.Float("startValue", v); }
+void VisitStart(FieldVisitor& f, int& v) { f.Int("startValue", v); }
+void VisitStart(FieldVisitor& f, double& v) { f.Number("startValue", v); }
+void VisitStart(FieldVisitor& f, bool& v) { f.Bool("startValue", v); }
+void VisitStart(FieldVisitor& f, Platform::Vector3& v) { f.Vector3("startValue", v); }
+void VisitStart(FieldVisitor& f, std::string& v) { f.Text("startValue", v); }
 }  // namespace
 
 template <class T>
-void SimpleBlackboardVariableValue<T>::Read(FieldReader& fields) {
-    _startValue = ReadStart<T>(fields);
-}
-
-namespace {
-void WriteStart(FieldWriter& f, float v) { f.Float("startValue", v); }
-void WriteStart(FieldWriter& f, int v) { f.Int("startValue", v); }
-void WriteStart(FieldWriter& f, double v) { f.Number("startValue", v); }
-void WriteStart(FieldWriter& f, bool v) { f.Bool("startValue", v); }
-void WriteStart(FieldWriter& f, const Platform::Vector3& v) { f.Vector3("startValue", v); }
-void WriteStart(FieldWriter& f, const std::string& v) { f.Text("startValue", v); }
-}  // namespace
-
-template <class T>
-void SimpleBlackboardVariableValue<T>::Write(FieldWriter& fields) const {
-    WriteStart(fields, _startValue);
+void SimpleBlackboardVariableValue<T>::VisitFields(FieldVisitor& fields) {
+    VisitStart(fields, _startValue);
 }
 
 template class SimpleBlackboardVariableValue<float>;

@@ -331,8 +331,7 @@ public:
         board.SetAt(slot, value);
     }
     const T& StartValue() const { return _startValue; }
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 protected:
     T _startValue{};

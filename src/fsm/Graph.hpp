@@ -21,16 +21,14 @@ struct DataAsset;
 
 namespace Ecs::Fsm {
 
-class FieldReader;
-class FieldWriter;
+class FieldVisitor;
 
-// Everything a graph document creates by type name reads its own authored fields, and writes back
-// the same fields under the same names.
+// Everything a graph document creates by type name names its authored fields once, each with its
+// key; reading and writing a document both go through that one list.
 class IAuthored {
 public:
     virtual ~IAuthored() = default;
-    virtual void Read(FieldReader&) {}
-    virtual void Write(FieldWriter&) const {}
+    virtual void VisitFields(FieldVisitor&) {}
 };
 
 struct FsmState {
@@ -186,8 +184,7 @@ public:
 class FsmActionsNode : public INode {
 public:
     FsmState StateId() const override { return FsmState::Actions; }
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
     ActionList OnEnter, OnUpdate, OnExit;
 };
 

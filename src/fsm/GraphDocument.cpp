@@ -49,6 +49,12 @@ const std::string* NodeTypeRegistry::NameOf(const IAuthored& object) const {
     return &name->second;
 }
 
+std::vector<std::string> NodeTypeRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : _types) names.push_back(name);
+    return names;
+}
+
 namespace {
 void RegisterBuiltIns(NodeTypeRegistry& r) {
     r.Register<StartNode>("StartNode");
@@ -184,6 +190,126 @@ NodeTypeRegistry& NodeTypeRegistry::Global() {
 
 // ---------------------------------------------------------------- reading
 
+class GraphReadState;
+
+// Typed access to one object's "fields", failing with GraphDocumentException naming the graph,
+// the node and the field. Absent optional fields give the fallback.
+class FieldReader {
+public:
+    FieldReader(GraphReadState& state, const void* fields) : _state(&state), _fields(fields) {}
+
+    bool Bool(const char* name, bool fallback = false);
+    double Number(const char* name, double fallback = 0.0);
+    float Float(const char* name, float fallback = 0.0f);
+    int Int(const char* name, int fallback = 0);
+    std::string Text(const char* name, const std::string& fallback = {});
+    Platform::Vector3 Vector3(const char* name, Platform::Vector3 fallback = {});
+    // One of the names (a text in the document), given as its index in the list.
+    int Choice(const char* name, std::initializer_list<const char*> names, int fallback = 0);
+
+    // A reference whose variable (or constant) must hold a T when the graph declares it (no test: any).
+    BlackboardReference Reference(const char* name, ReferenceType type = {});
+    std::vector<BlackboardReference> References(const char* name, ReferenceType type);
+    ConditionList Conditions(const char* name);
+    ActionList Actions(const char* name);
+
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    const void* Field(const char* name) const;
+
+    GraphReadState* _state;
+    const void* _fields;  // the JSON object, or null when the object has no fields
+};
+
+class GraphWriteState;
+
+// Writes one object's "fields" under the names they are read by. An empty reference is left out, as
+// reading an absent field gives one.
+class FieldWriter {
+public:
+    FieldWriter(GraphWriteState& state, void* fields) : _state(&state), _fields(fields) {}
+
+    void Bool(const char* name, bool value);
+    void Number(const char* name, double value);
+    void Float(const char* name, float value);
+    void Int(const char* name, int value);
+    void Text(const char* name, const std::string& value);
+    void Vector3(const char* name, Platform::Vector3 value);
+    // An index outside the names fails with GraphDocumentException.
+    void Choice(const char* name, std::initializer_list<const char*> names, int index);
+    void Reference(const char* name, const BlackboardReference& reference);
+    void References(const char* name, const std::vector<BlackboardReference>& references);
+    void Conditions(const char* name, const ConditionList& conditions);
+    void Actions(const char* name, const ActionList& actions);
+
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    GraphWriteState* _state;
+    void* _fields;  // the JSON object being filled
+};
+
+namespace {
+// Fills every field from the document, or with its fallback where the document has none.
+class ReadingVisitor final : public FieldVisitor {
+public:
+    explicit ReadingVisitor(FieldReader& reader) : _reader(reader) {}
+    bool Reading() const override { return true; }
+    [[noreturn]] void Fail(const std::string& what) const override { _reader.Fail(what); }
+
+protected:
+    void OnBool(const char* n, bool& v, bool f) override { v = _reader.Bool(n, f); }
+    void OnNumber(const char* n, double& v, double f) override { v = _reader.Number(n, f); }
+    void OnFloat(const char* n, float& v, float f) override { v = _reader.Float(n, f); }
+    void OnInt(const char* n, int& v, int f) override { v = _reader.Int(n, f); }
+    void OnText(const char* n, std::string& v, const std::string& f) override { v = _reader.Text(n, f); }
+    void OnVector3(const char* n, Platform::Vector3& v, Platform::Vector3 f) override { v = _reader.Vector3(n, f); }
+    void OnChoice(const char* n, std::initializer_list<const char*> names, int& v, int f) override {
+        v = _reader.Choice(n, names, f);
+    }
+    void OnReference(const char* n, BlackboardReference& v, ReferenceType type) override {
+        v = _reader.Reference(n, type);
+    }
+    void OnReferences(const char* n, std::vector<BlackboardReference>& v, ReferenceType type) override {
+        v = _reader.References(n, type);
+    }
+    void OnConditions(const char* n, ConditionList& v) override { v = _reader.Conditions(n); }
+    void OnActions(const char* n, ActionList& v) override { v = _reader.Actions(n); }
+
+private:
+    FieldReader& _reader;
+};
+
+// Puts every field into the document; the fallbacks play no part.
+class WritingVisitor final : public FieldVisitor {
+public:
+    explicit WritingVisitor(FieldWriter& writer) : _writer(writer) {}
+    bool Reading() const override { return false; }
+    [[noreturn]] void Fail(const std::string& what) const override { _writer.Fail(what); }
+
+protected:
+    void OnBool(const char* n, bool& v, bool) override { _writer.Bool(n, v); }
+    void OnNumber(const char* n, double& v, double) override { _writer.Number(n, v); }
+    void OnFloat(const char* n, float& v, float) override { _writer.Float(n, v); }
+    void OnInt(const char* n, int& v, int) override { _writer.Int(n, v); }
+    void OnText(const char* n, std::string& v, const std::string&) override { _writer.Text(n, v); }
+    void OnVector3(const char* n, Platform::Vector3& v, Platform::Vector3) override { _writer.Vector3(n, v); }
+    void OnChoice(const char* n, std::initializer_list<const char*> names, int& v, int) override {
+        _writer.Choice(n, names, v);
+    }
+    void OnReference(const char* n, BlackboardReference& v, ReferenceType) override { _writer.Reference(n, v); }
+    void OnReferences(const char* n, std::vector<BlackboardReference>& v, ReferenceType) override {
+        _writer.References(n, v);
+    }
+    void OnConditions(const char* n, ConditionList& v) override { _writer.Conditions(n, v); }
+    void OnActions(const char* n, ActionList& v) override { _writer.Actions(n, v); }
+
+private:
+    FieldWriter& _writer;
+};
+}  // namespace
+
 class GraphReadState {
 public:
     GraphReadState(const NodeTypeRegistry& registry, std::string graph) : Registry(registry), Graph(std::move(graph)) {}
@@ -228,7 +354,8 @@ public:
             FieldReader outer(*this, &entry);
             condition->SetInvert(reader.Bool("invert", outer.Bool("invert")));
         }
-        made->Read(reader);
+        ReadingVisitor visitor(reader);
+        made->VisitFields(visitor);
         --Depth;
         return std::dynamic_pointer_cast<T>(made);
     }
@@ -311,7 +438,7 @@ namespace {
 const char* ReferenceTypeNames[] = {"Local", "Global", "Constant", "Database", "Scene", "LocalizationId", "QuestId"};
 }
 
-BlackboardReference FieldReader::ReferenceChecked(const char* name, TypeTest test, const char* label) {
+BlackboardReference FieldReader::Reference(const char* name, ReferenceType type) {
     const Json* f = static_cast<const Json*>(Field(name));
     BlackboardReference reference;
     if (!f) return reference;
@@ -335,7 +462,7 @@ BlackboardReference FieldReader::ReferenceChecked(const char* name, TypeTest tes
     } else {
         Fail(fmt::format("field '{}' must be a variable name or a reference", name));
     }
-    if (!test || !reference.HasValue()) return reference;
+    if (!type.Holds || !reference.HasValue()) return reference;
     const ABlackboardVariableValue<>* value = nullptr;
     if (reference.Type == EBlackboardReferenceType::Constant) {
         auto it = BlackboardConstants::Values().find(reference.Variable);
@@ -349,13 +476,13 @@ BlackboardReference FieldReader::ReferenceChecked(const char* name, TypeTest tes
         if (reference.Type == EBlackboardReferenceType::Local)
             _state->Referenced.emplace_back(reference.Variable, _state->Where());
     }
-    if (value && !test(*value))
-        Fail(fmt::format("reference '{}' needs a {} value, but '{}' holds another type", name, label,
+    if (value && !type.Holds(*value))
+        Fail(fmt::format("reference '{}' needs a {} value, but '{}' holds another type", name, type.Label,
                          reference.Variable));
     return reference;
 }
 
-std::vector<BlackboardReference> FieldReader::ReferencesChecked(const char* name, TypeTest test, const char* label) {
+std::vector<BlackboardReference> FieldReader::References(const char* name, ReferenceType type) {
     const Json* f = static_cast<const Json*>(Field(name));
     std::vector<BlackboardReference> out;
     if (!f) return out;
@@ -364,7 +491,7 @@ std::vector<BlackboardReference> FieldReader::ReferencesChecked(const char* name
         FieldReader one(*_state, nullptr);
         Json holder = Json::object({{"item", item}});
         one._fields = &holder;
-        out.push_back(one.ReferenceChecked("item", test, label));
+        out.push_back(one.Reference("item", type));
     }
     return out;
 }
@@ -392,12 +519,7 @@ ActionList FieldReader::Actions(const char* name) {
     return out;
 }
 
-void FsmActionsNode::Read(FieldReader& fields) {
-    OnEnter = fields.Actions("onEnter");
-    OnUpdate = fields.Actions("onUpdate");
-    OnExit = fields.Actions("onExit");
-}
-void FsmActionsNode::Write(FieldWriter& fields) const {
+void FsmActionsNode::VisitFields(FieldVisitor& fields) {
     fields.Actions("onEnter", OnEnter);
     fields.Actions("onUpdate", OnUpdate);
     fields.Actions("onExit", OnExit);
@@ -430,7 +552,9 @@ public:
         if (auto* condition = dynamic_cast<const AFsmTransitionCondition*>(object); condition && condition->Inverted())
             fields["invert"] = true;
         FieldWriter writer(*this, &fields);
-        object->Write(writer);
+        WritingVisitor visitor(writer);
+        // The one list of fields serves both ways; writing only reads them.
+        const_cast<IAuthored*>(object)->VisitFields(visitor);
         if (!fields.empty()) entry["fields"] = std::move(fields);
         return entry;
     }
@@ -486,6 +610,7 @@ void FieldWriter::Conditions(const char* name, const ConditionList& conditions) 
     for (const auto& condition : conditions) list.push_back(_state->Object(condition.get(), "a condition"));
     Target(_fields)[name] = std::move(list);
 }
+void FieldWriter::Fail(const std::string& what) const { _state->Fail(what); }
 void FieldWriter::Actions(const char* name, const ActionList& actions) {
     Json list = Json::array();
     for (const auto& action : actions) list.push_back(_state->Object(action.get(), "an action"));
@@ -578,7 +703,7 @@ void ReadRemember(GraphReadState& state, const Json& doc, ScriptableGraph& graph
     Json holder = Json::object({{"remember", *remember}});
     FieldReader reader(state, &holder);
     state.Place = "remember list";
-    graph.RememberVariables = reader.References<void>("remember");
+    graph.RememberVariables = reader.References("remember", ReferenceType::Of<void>());
     state.Place.clear();
 }
 }  // namespace

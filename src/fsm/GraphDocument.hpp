@@ -2,7 +2,7 @@
 // Graph documents: the JSON form of a state-machine graph (docs/formats/fsm-graph.md) and the
 // registry of the node types a document may name. A document that cannot be read fails as a whole
 // with GraphDocumentException naming the graph and, where it applies, the node; nothing of it is
-// kept. Every type reads its own authored fields through FieldReader.
+// kept. Every type names its authored fields once, in VisitFields, for reading and writing alike.
 
 #include <cstddef>
 #include <functional>
@@ -14,7 +14,6 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <vector>
 #include <vector>
 
 #include "fsm/Blackboard.hpp"
@@ -55,6 +54,8 @@ public:
     std::shared_ptr<IAuthored> Create(const std::string& name, NodeKind& kind) const;
     // The name an object's type is registered under; null when it is not (or was replaced).
     const std::string* NameOf(const IAuthored& object) const;
+    // Every registered name, in order.
+    std::vector<std::string> Names() const;
 
     template <class T>
     static constexpr NodeKind KindOf() {
@@ -80,50 +81,27 @@ private:
     std::map<std::type_index, std::string> _names;
 };
 
-class GraphReadState;
+// The value type a reference must lead to where the graph declares its variable; no test: any type.
+struct ReferenceType {
+    using Test = bool (*)(const ABlackboardVariableValue<>&);
+    Test Holds = nullptr;
+    const char* Label = "";
 
-// Typed access to one object's "fields", failing with GraphDocumentException naming the graph,
-// the node and the field. Absent optional fields give the fallback.
-class FieldReader {
-public:
-    FieldReader(GraphReadState& state, const void* fields) : _state(&state), _fields(fields) {}
-
-    bool Bool(const char* name, bool fallback = false);
-    double Number(const char* name, double fallback = 0.0);
-    float Float(const char* name, float fallback = 0.0f);
-    int Int(const char* name, int fallback = 0);
-    std::string Text(const char* name, const std::string& fallback = {});
-    Platform::Vector3 Vector3(const char* name, Platform::Vector3 fallback = {});
-    // One of the names (a text in the document), given as its index in the list.
-    int Choice(const char* name, std::initializer_list<const char*> names, int fallback = 0);
-
-    // A reference whose variable (or constant) must hold a T when the graph declares it.
     template <class T>
-    BlackboardReference Reference(const char* name) {
-        return ReferenceChecked(name, &Holds<T>, TypeLabel<T>());
+    static ReferenceType Of() {
+        return {&HoldsA<T>, LabelOf<T>()};
     }
-    // A reference of any value type.
-    BlackboardReference Reference(const char* name) { return ReferenceChecked(name, nullptr, ""); }
-    template <class T>
-    std::vector<BlackboardReference> References(const char* name) {
-        return ReferencesChecked(name, &Holds<T>, TypeLabel<T>());
-    }
-    ConditionList Conditions(const char* name);
-    ActionList Actions(const char* name);
-
-    [[noreturn]] void Fail(const std::string& what) const;
 
 private:
-    using TypeTest = bool (*)(const ABlackboardVariableValue<>&);
     template <class T>
-    static bool Holds(const ABlackboardVariableValue<>& value) {
+    static bool HoldsA(const ABlackboardVariableValue<>& value) {
         if constexpr (std::is_void_v<T>)
             return true;
         else
             return value.template As<T>() != nullptr;
     }
     template <class T>
-    static const char* TypeLabel() {
+    static const char* LabelOf() {
         if constexpr (std::is_same_v<T, bool>)
             return "bool";
         else if constexpr (std::is_same_v<T, int>)
@@ -139,38 +117,60 @@ private:
         else
             return "value";
     }
-    BlackboardReference ReferenceChecked(const char* name, TypeTest test, const char* label);
-    std::vector<BlackboardReference> ReferencesChecked(const char* name, TypeTest test, const char* label);
-    const void* Field(const char* name) const;
-
-    GraphReadState* _state;
-    const void* _fields;  // the JSON object, or null when the object has no fields
 };
 
-class GraphWriteState;
-
-// Writes one object's "fields" under the names its Read takes. An empty reference is left out, as
-// reading an absent field gives one.
-class FieldWriter {
+// One object's authored fields, each named once with its key. Reading fills them from a document
+// (an absent field takes its fallback); writing puts them into one under the same keys.
+class FieldVisitor {
 public:
-    FieldWriter(GraphWriteState& state, void* fields) : _state(&state), _fields(fields) {}
+    virtual ~FieldVisitor() = default;
 
-    void Bool(const char* name, bool value);
-    void Number(const char* name, double value);
-    void Float(const char* name, float value);
-    void Int(const char* name, int value);
-    void Text(const char* name, const std::string& value);
-    void Vector3(const char* name, Platform::Vector3 value);
-    // An index outside the names fails with GraphDocumentException.
-    void Choice(const char* name, std::initializer_list<const char*> names, int index);
-    void Reference(const char* name, const BlackboardReference& reference);
-    void References(const char* name, const std::vector<BlackboardReference>& references);
-    void Conditions(const char* name, const ConditionList& conditions);
-    void Actions(const char* name, const ActionList& actions);
+    // True while the fields are being filled: a node that keeps a field in another form converts it then.
+    virtual bool Reading() const = 0;
+    // Fails with GraphDocumentException naming the graph and the node.
+    [[noreturn]] virtual void Fail(const std::string& what) const = 0;
 
-private:
-    GraphWriteState* _state;
-    void* _fields;  // the JSON object being filled
+    void Bool(const char* name, bool& value, bool fallback = false) { OnBool(name, value, fallback); }
+    void Number(const char* name, double& value, double fallback = 0.0) { OnNumber(name, value, fallback); }
+    void Float(const char* name, float& value, float fallback = 0.0f) { OnFloat(name, value, fallback); }
+    void Int(const char* name, int& value, int fallback = 0) { OnInt(name, value, fallback); }
+    void Text(const char* name, std::string& value, const std::string& fallback = {}) { OnText(name, value, fallback); }
+    void Vector3(const char* name, Platform::Vector3& value, Platform::Vector3 fallback = {}) {
+        OnVector3(name, value, fallback);
+    }
+    // One of the names (a text in the document), kept as its index in the list.
+    template <class E>
+    void Choice(const char* name, std::initializer_list<const char*> names, E& value, E fallback = E{}) {
+        int index = static_cast<int>(value);
+        OnChoice(name, names, index, static_cast<int>(fallback));
+        value = static_cast<E>(index);
+    }
+    // A reference whose variable (or constant) must hold a T when the graph declares it.
+    template <class T>
+    void Reference(const char* name, BlackboardReference& reference) {
+        OnReference(name, reference, ReferenceType::Of<T>());
+    }
+    // A reference of any value type.
+    void Reference(const char* name, BlackboardReference& reference) { OnReference(name, reference, {}); }
+    template <class T>
+    void References(const char* name, std::vector<BlackboardReference>& references) {
+        OnReferences(name, references, ReferenceType::Of<T>());
+    }
+    void Conditions(const char* name, ConditionList& conditions) { OnConditions(name, conditions); }
+    void Actions(const char* name, ActionList& actions) { OnActions(name, actions); }
+
+protected:
+    virtual void OnBool(const char* name, bool& value, bool fallback) = 0;
+    virtual void OnNumber(const char* name, double& value, double fallback) = 0;
+    virtual void OnFloat(const char* name, float& value, float fallback) = 0;
+    virtual void OnInt(const char* name, int& value, int fallback) = 0;
+    virtual void OnText(const char* name, std::string& value, const std::string& fallback) = 0;
+    virtual void OnVector3(const char* name, Platform::Vector3& value, Platform::Vector3 fallback) = 0;
+    virtual void OnChoice(const char* name, std::initializer_list<const char*> names, int& index, int fallback) = 0;
+    virtual void OnReference(const char* name, BlackboardReference& reference, ReferenceType type) = 0;
+    virtual void OnReferences(const char* name, std::vector<BlackboardReference>& references, ReferenceType type) = 0;
+    virtual void OnConditions(const char* name, ConditionList& conditions) = 0;
+    virtual void OnActions(const char* name, ActionList& actions) = 0;
 };
 
 struct GraphDocument {

@@ -53,7 +53,7 @@ inline std::vector<std::string>& Journal() {
 class RecordAction : public IFsmAction {
 public:
     void Execute(Entity) override { Journal().push_back(_label); }
-    void Read(FieldReader& f) override { _label = f.Text("label"); }
+    void VisitFields(FieldVisitor& f) override { f.Text("label", _label); }
 
 private:
     std::string _label;
@@ -62,7 +62,7 @@ private:
 class TriggerAction : public IFsmAction {
 public:
     void Execute(Entity brain) override { FsmResources::DoTrigger(brain, _trigger); }
-    void Read(FieldReader& f) override { _trigger = f.Text("trigger"); }
+    void VisitFields(FieldVisitor& f) override { f.Text("trigger", _trigger); }
 
 private:
     std::string _trigger;
@@ -85,9 +85,9 @@ public:
         Journal().push_back(_label + "?");
         return _result;
     }
-    void Read(FieldReader& f) override {
-        _label = f.Text("label");
-        _result = f.Bool("result", true);
+    void VisitFields(FieldVisitor& f) override {
+        f.Text("label", _label);
+        f.Bool("result", _result, true);
     }
 
 private:

@@ -310,7 +310,7 @@ public:
         if (Hook) Hook();
         return _result;
     }
-    void Read(FieldReader& f) override { _result = f.Bool("result", true); }
+    void VisitFields(FieldVisitor& f) override { f.Bool("result", _result, true); }
 
 private:
     bool _result = true;

@@ -82,8 +82,7 @@ void MarkAsVigilantAction::Execute(Entity brain) {
     else if (!vigilant && has)
         world.Remove<Game::Vigilant>(agent);
 }
-void MarkAsVigilantAction::Read(FieldReader& fields) { _isVigilant = fields.Reference<bool>("isVigilant"); }
-void MarkAsVigilantAction::Write(FieldWriter& fields) const { fields.Reference("isVigilant", _isVigilant); }
+void MarkAsVigilantAction::VisitFields(FieldVisitor& fields) { fields.Reference<bool>("isVigilant", _isVigilant); }
 
 void SetBang::OnToggleBang(const EntityReference& target, bool isActive) {
     World& world = WorldOf(target.Entity);
@@ -97,13 +96,9 @@ void SetBang::Execute(Entity brain) {
     const EntityReference target = FsmExtensions::GetVariable<EntityReference>(brain, Target);
     OnToggleBang(target, FsmExtensions::GetVariable<bool>(brain, IsBang));
 }
-void SetBang::Read(FieldReader& fields) {
-    Target = fields.Reference<EntityReference>("target");
-    IsBang = fields.Reference<bool>("isBang");
-}
-void SetBang::Write(FieldWriter& fields) const {
-    fields.Reference("target", Target);
-    fields.Reference("isBang", IsBang);
+void SetBang::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", Target);
+    fields.Reference<bool>("isBang", IsBang);
 }
 
 // ---------------------------------------------------------------- perception and condition
@@ -116,12 +111,8 @@ bool CanSeePlayerCondition::CheckCondition(Entity brain, Entity, Entity) {
     if (_isAlsoAlive && world.Has<Game::Dead>(player)) return false;
     return (PositionOf(agent) - world.Get<Game::Position>(player).Vector).SqrMagnitude() < d * d;
 }
-void CanSeePlayerCondition::Read(FieldReader& fields) {
-    _distance = fields.Reference<float>("distance");
-    _isAlsoAlive = fields.Bool("isAlsoAlive");
-}
-void CanSeePlayerCondition::Write(FieldWriter& fields) const {
-    fields.Reference("distance", _distance);
+void CanSeePlayerCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<float>("distance", _distance);
     fields.Bool("isAlsoAlive", _isAlsoAlive);
 }
 
@@ -130,8 +121,7 @@ bool HasEnemyInARadiusCondition::CheckCondition(Entity brain, Entity, Entity) {
     EntityReference nearest;
     return Game::GameResources::EnemiesCache.TryGetNearest(nearest, r);
 }
-void HasEnemyInARadiusCondition::Read(FieldReader& fields) { _radius = fields.Reference<float>("radius"); }
-void HasEnemyInARadiusCondition::Write(FieldWriter& fields) const { fields.Reference("radius", _radius); }
+void HasEnemyInARadiusCondition::VisitFields(FieldVisitor& fields) { fields.Reference<float>("radius", _radius); }
 
 bool CheckLastHitTimestampCondition::CheckCondition(Entity brain, Entity, Entity) {
     const float duration = FsmExtensions::GetVariable<float>(brain, _duration);
@@ -141,28 +131,19 @@ bool CheckLastHitTimestampCondition::CheckCondition(Entity brain, Entity, Entity
     if (t < 0.5f) return false;
     return FsmExtensions::Test(_condition, static_cast<double>(Now() - t), static_cast<double>(duration));
 }
-void CheckLastHitTimestampCondition::Read(FieldReader& fields) {
-    _duration = fields.Reference<float>("duration");
-    _condition = ReadCondition(fields);
-}
-void CheckLastHitTimestampCondition::Write(FieldWriter& fields) const {
-    fields.Reference("duration", _duration);
-    WriteCondition(fields, _condition);
+void CheckLastHitTimestampCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<float>("duration", _duration);
+    VisitCondition(fields, _condition);
 }
 
 bool CheckHealthPercentageCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::Test(_condition, FsmExtensions::GetVariable<double>(brain, _a),
                                FsmExtensions::GetVariable<double>(brain, _b));
 }
-void CheckHealthPercentageCondition::Read(FieldReader& fields) {
-    _a = fields.Reference<double>("a");
-    _condition = ReadCondition(fields);
-    _b = fields.Reference<double>("b");
-}
-void CheckHealthPercentageCondition::Write(FieldWriter& fields) const {
-    fields.Reference("a", _a);
-    WriteCondition(fields, _condition);
-    fields.Reference("b", _b);
+void CheckHealthPercentageCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<double>("a", _a);
+    VisitCondition(fields, _condition);
+    fields.Reference<double>("b", _b);
 }
 
 bool EntityIsDeadCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -170,8 +151,7 @@ bool EntityIsDeadCondition::CheckCondition(Entity brain, Entity, Entity) {
     if (!target.IsAlive()) return true;
     return WorldOf(target.Entity).Has<Game::Dead>(target.Entity);
 }
-void EntityIsDeadCondition::Read(FieldReader& fields) { _target = fields.Reference<EntityReference>("target"); }
-void EntityIsDeadCondition::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
+void EntityIsDeadCondition::VisitFields(FieldVisitor& fields) { fields.Reference<EntityReference>("target", _target); }
 
 bool ParentIsDeadCondition::CheckCondition(Entity brain, Entity, Entity) {
     const EntityReference agent = OwnerReferenceOf(brain);
@@ -187,34 +167,22 @@ bool CheckDistanceBetweenCondition::CheckCondition(Entity brain, Entity, Entity)
     const float threshold = _distance.HasValue() ? FsmExtensions::GetVariable<float>(brain, _distance) : _epsilon;
     return TestSquared(_condition, a, b, threshold);
 }
-void CheckDistanceBetweenCondition::Read(FieldReader& fields) {
-    _a = fields.Reference<Vector3>("a");
-    _b = fields.Reference<Vector3>("b");
-    _distance = fields.Reference<float>("distance");
-    _epsilon = fields.Float("epsilon", 0.1f);
-    _condition = ReadCondition(fields);
-}
-void CheckDistanceBetweenCondition::Write(FieldWriter& fields) const {
-    fields.Reference("a", _a);
-    fields.Reference("b", _b);
-    fields.Reference("distance", _distance);
-    fields.Float("epsilon", _epsilon);
-    WriteCondition(fields, _condition);
+void CheckDistanceBetweenCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("a", _a);
+    fields.Reference<Vector3>("b", _b);
+    fields.Reference<float>("distance", _distance);
+    fields.Float("epsilon", _epsilon, 0.1f);
+    VisitCondition(fields, _condition);
 }
 
 bool CheckDistanceBetweenPointsCondition::CheckCondition(Entity brain, Entity, Entity) {
     return TestSquared(ECondition::Less, FsmExtensions::GetVariable<Vector3>(brain, _source),
                        FsmExtensions::GetVariable<Vector3>(brain, _destination), _epsilon);
 }
-void CheckDistanceBetweenPointsCondition::Read(FieldReader& fields) {
-    _source = fields.Reference<Vector3>("source");
-    _destination = fields.Reference<Vector3>("destination");
-    _epsilon = fields.Float("epsilon", 0.1f);
-}
-void CheckDistanceBetweenPointsCondition::Write(FieldWriter& fields) const {
-    fields.Reference("source", _source);
-    fields.Reference("destination", _destination);
-    fields.Float("epsilon", _epsilon);
+void CheckDistanceBetweenPointsCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("source", _source);
+    fields.Reference<Vector3>("destination", _destination);
+    fields.Float("epsilon", _epsilon, 0.1f);
 }
 
 bool CheckDistanceCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -222,17 +190,11 @@ bool CheckDistanceCondition::CheckCondition(Entity brain, Entity, Entity) {
     const float threshold = _distance.HasValue() ? FsmExtensions::GetVariable<float>(brain, _distance) : _epsilon;
     return TestSquared(_condition, destination, PositionOf(OwnerOf(brain)), threshold);
 }
-void CheckDistanceCondition::Read(FieldReader& fields) {
-    _destination = fields.Reference<Vector3>("destination");
-    _distance = fields.Reference<float>("distance");
-    _epsilon = fields.Float("epsilon", 0.1f);
-    _condition = ReadCondition(fields);
-}
-void CheckDistanceCondition::Write(FieldWriter& fields) const {
-    fields.Reference("destination", _destination);
-    fields.Reference("distance", _distance);
-    fields.Float("epsilon", _epsilon);
-    WriteCondition(fields, _condition);
+void CheckDistanceCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", _destination);
+    fields.Reference<float>("distance", _distance);
+    fields.Float("epsilon", _epsilon, 0.1f);
+    VisitCondition(fields, _condition);
 }
 
 bool CheckDistancePlayerToTargetCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -242,15 +204,10 @@ bool CheckDistancePlayerToTargetCondition::CheckCondition(Entity brain, Entity, 
     const Entity player = Game::GameExtensions::GetPlayer(game);
     return TestSquared(_condition, PositionOf(target.Entity), game.Get<Game::Position>(player).Vector, distance);
 }
-void CheckDistancePlayerToTargetCondition::Read(FieldReader& fields) {
-    _target = fields.Reference<EntityReference>("target");
-    _distance = fields.Reference<float>("distance");
-    _condition = ReadCondition(fields);
-}
-void CheckDistancePlayerToTargetCondition::Write(FieldWriter& fields) const {
-    fields.Reference("target", _target);
-    fields.Reference("distance", _distance);
-    WriteCondition(fields, _condition);
+void CheckDistancePlayerToTargetCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
+    fields.Reference<float>("distance", _distance);
+    VisitCondition(fields, _condition);
 }
 
 bool CheckDistanceToTargetCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -258,15 +215,10 @@ bool CheckDistanceToTargetCondition::CheckCondition(Entity brain, Entity, Entity
     const float distance = FsmExtensions::GetVariable<float>(brain, _distance);
     return TestSquared(_condition, PositionOf(target.Entity), PositionOf(OwnerOf(brain)), distance);
 }
-void CheckDistanceToTargetCondition::Read(FieldReader& fields) {
-    _target = fields.Reference<EntityReference>("target");
-    _distance = fields.Reference<float>("distance");
-    _condition = ReadCondition(fields);
-}
-void CheckDistanceToTargetCondition::Write(FieldWriter& fields) const {
-    fields.Reference("target", _target);
-    fields.Reference("distance", _distance);
-    WriteCondition(fields, _condition);
+void CheckDistanceToTargetCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
+    fields.Reference<float>("distance", _distance);
+    VisitCondition(fields, _condition);
 }
 
 bool SpeedCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -274,8 +226,7 @@ bool SpeedCondition::CheckCondition(Entity brain, Entity, Entity) {
     const Entity agent = OwnerOf(brain);
     return WorldOf(agent).Get<Game::Velocity>(agent).Vector.Magnitude() > g;
 }
-void SpeedCondition::Read(FieldReader& fields) { _greaterThan = fields.Reference<float>("greaterThan"); }
-void SpeedCondition::Write(FieldWriter& fields) const { fields.Reference("greaterThan", _greaterThan); }
+void SpeedCondition::VisitFields(FieldVisitor& fields) { fields.Reference<float>("greaterThan", _greaterThan); }
 
 // ---------------------------------------------------------------- values
 
@@ -293,11 +244,8 @@ void AgentParameterBlackboardVariableValue::Set(Entity, const std::string&, cons
 std::string AgentParameterBlackboardVariableValue::ToString(Entity brain, const std::string& name) {
     return fmt::format("{}:{:.2f}", Tolvar::Extensions::EnumToString(_parameter), Get(brain, name));
 }
-void AgentParameterBlackboardVariableValue::Read(FieldReader& fields) {
-    _parameter = ReadEnum(fields, "parameter", Game::EAgentParameter::Health);
-}
-void AgentParameterBlackboardVariableValue::Write(FieldWriter& fields) const {
-    WriteEnum(fields, "parameter", _parameter);
+void AgentParameterBlackboardVariableValue::VisitFields(FieldVisitor& fields) {
+    VisitEnum(fields, "parameter", _parameter, Game::EAgentParameter::Health);
 }
 
 float GetAgentFloatVariableValue::Get(Entity brain, const std::string&) {
@@ -318,11 +266,8 @@ void GetAgentFloatVariableValue::Set(Entity, const std::string&, const float&) {
 std::string GetAgentFloatVariableValue::ToString(Entity brain, const std::string& name) {
     return fmt::format("{} = {:.2f}", Tolvar::Extensions::EnumToString(Characteristic), Get(brain, name));
 }
-void GetAgentFloatVariableValue::Read(FieldReader& fields) {
-    Characteristic = ReadEnum(fields, "characteristic", Game::ECharacteristic::Cooldown);
-}
-void GetAgentFloatVariableValue::Write(FieldWriter& fields) const {
-    WriteEnum(fields, "characteristic", Characteristic);
+void GetAgentFloatVariableValue::VisitFields(FieldVisitor& fields) {
+    VisitEnum(fields, "characteristic", Characteristic, Game::ECharacteristic::Cooldown);
 }
 
 Vector3 RandomVector3InARadiusVariableValue::Get(Entity brain, const std::string&) {
@@ -341,14 +286,9 @@ std::string RandomVector3InARadiusVariableValue::ToString(Entity brain, const st
     const Vector3 p = Get(brain, name);
     return fmt::format("RANDOM_POINT ({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
 }
-void RandomVector3InARadiusVariableValue::Read(FieldReader& fields) {
-    Origin = fields.Reference<Vector3>("origin");
-    Radius = fields.Reference<float>("radius");
-    OnRadius = fields.Bool("onRadius");
-}
-void RandomVector3InARadiusVariableValue::Write(FieldWriter& fields) const {
-    fields.Reference("origin", Origin);
-    fields.Reference("radius", Radius);
+void RandomVector3InARadiusVariableValue::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("origin", Origin);
+    fields.Reference<float>("radius", Radius);
     fields.Bool("onRadius", OnRadius);
 }
 

@@ -19,8 +19,7 @@ public:
 class MarkAsVigilantAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _isVigilant;
@@ -29,8 +28,7 @@ private:
 class SetBang : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
     static void OnToggleBang(const EntityReference& target, bool isActive);
 
     BlackboardReference Target;
@@ -40,8 +38,7 @@ public:
 class CanSeePlayerCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _distance;
@@ -51,8 +48,7 @@ private:
 class HasEnemyInARadiusCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _radius;
@@ -61,8 +57,7 @@ private:
 class CheckLastHitTimestampCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _duration;
@@ -72,8 +67,7 @@ private:
 class CheckHealthPercentageCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _a;
@@ -84,8 +78,7 @@ private:
 class EntityIsDeadCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _target;
@@ -100,8 +93,7 @@ public:
 class CheckDistanceBetweenCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _a, _b, _distance;
@@ -112,8 +104,7 @@ private:
 class CheckDistanceBetweenPointsCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _source, _destination;
@@ -123,8 +114,7 @@ private:
 class CheckDistanceCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _destination, _distance;
@@ -135,8 +125,7 @@ private:
 class CheckDistancePlayerToTargetCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _target, _distance;
@@ -146,8 +135,7 @@ private:
 class CheckDistanceToTargetCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _target, _distance;
@@ -157,8 +145,7 @@ private:
 class SpeedCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _greaterThan;
@@ -170,8 +157,7 @@ public:
     float Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     Game::EAgentParameter _parameter = Game::EAgentParameter::Health;
@@ -182,8 +168,7 @@ public:
     float Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     Game::ECharacteristic Characteristic = Game::ECharacteristic::Cooldown;
 };
@@ -194,8 +179,7 @@ public:
     Platform::Vector3 Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const Platform::Vector3&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Origin;  // optional: (0, 0, 0)
     BlackboardReference Radius;

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/game/GameContext.hpp"
 #include "fsm/GraphDocument.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
 #include "game/player/CharacterPresentation.hpp"
-#include "app/game/GameContext.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/render/EngineComponents.hpp"
@@ -38,15 +38,10 @@ void SetAnimatorValueAction::Execute(Entity brain) {
     else
         animator.SetInteger(name, FsmExtensions::GetVariable<int>(brain, Value));
 }
-void SetAnimatorValueAction::Read(FieldReader& fields) {
-    Name = fields.Reference<std::string>("name");
-    Value = fields.Reference("value");
-    IsBoolOrInt = fields.Bool("isBoolOrInt", true);
-}
-void SetAnimatorValueAction::Write(FieldWriter& fields) const {
-    fields.Reference("name", Name);
+void SetAnimatorValueAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("name", Name);
     fields.Reference("value", Value);
-    fields.Bool("isBoolOrInt", IsBoolOrInt);
+    fields.Bool("isBoolOrInt", IsBoolOrInt, true);
 }
 
 void SetAnimatorBoolValueAction::Execute(Entity brain) {
@@ -55,13 +50,9 @@ void SetAnimatorBoolValueAction::Execute(Entity brain) {
     animator.SetBool(FsmExtensions::GetVariable<std::string>(brain, Name),
                      FsmExtensions::GetVariable<bool>(brain, Value));
 }
-void SetAnimatorBoolValueAction::Read(FieldReader& fields) {
-    Name = fields.Reference<std::string>("name");
-    Value = fields.Reference<bool>("value");
-}
-void SetAnimatorBoolValueAction::Write(FieldWriter& fields) const {
-    fields.Reference("name", Name);
-    fields.Reference("value", Value);
+void SetAnimatorBoolValueAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("name", Name);
+    fields.Reference<bool>("value", Value);
 }
 
 void SetAnimatorIntValueAction::Execute(Entity brain) {
@@ -70,21 +61,18 @@ void SetAnimatorIntValueAction::Execute(Entity brain) {
     animator.SetInteger(FsmExtensions::GetVariable<std::string>(brain, Name),
                         FsmExtensions::GetVariable<int>(brain, Value));
 }
-void SetAnimatorIntValueAction::Read(FieldReader& fields) {
-    Name = fields.Reference<std::string>("name");
-    Value = fields.Reference<int>("value");
-}
-void SetAnimatorIntValueAction::Write(FieldWriter& fields) const {
-    fields.Reference("name", Name);
-    fields.Reference("value", Value);
+void SetAnimatorIntValueAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("name", Name);
+    fields.Reference<int>("value", Value);
 }
 
 void SetAnimatorTriggerAction::Execute(Entity brain) {
     const std::string name = FsmExtensions::GetVariable<std::string>(brain, TriggerName);
     AnimatorOf(brain).SetTrigger(name);
 }
-void SetAnimatorTriggerAction::Read(FieldReader& fields) { TriggerName = fields.Reference<std::string>("triggerName"); }
-void SetAnimatorTriggerAction::Write(FieldWriter& fields) const { fields.Reference("triggerName", TriggerName); }
+void SetAnimatorTriggerAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("triggerName", TriggerName);
+}
 
 namespace {
 constexpr std::initializer_list<const char*> InstrumentNames = {"None", "Axe", "Pickaxe", "Shovel", "Sword", "Bow"};
@@ -96,19 +84,13 @@ void PlayWeaponAnimationAction::Execute(Entity brain) {
     const Entity agent = OwnerOf(brain);
     animation->Play(WorldOf(agent), agent, Type);
 }
-void PlayWeaponAnimationAction::Read(FieldReader& fields) {
-    Type = static_cast<Game::EInstrumentType>(fields.Choice("type", InstrumentNames, 0));
-}
-void PlayWeaponAnimationAction::Write(FieldWriter& fields) const {
-    fields.Choice("type", InstrumentNames, static_cast<int>(Type));
-}
+void PlayWeaponAnimationAction::VisitFields(FieldVisitor& fields) { fields.Choice("type", InstrumentNames, Type); }
 
 void ClearTrigger::Execute(Entity brain) {
     const Entity entity = FsmExtensions::GetVariable<Entity>(brain, _structure);
     World& world = WorldOf(entity);
     if (world.Has<Game::TriggerId>(entity)) world.Remove<Game::TriggerId>(entity);
 }
-void ClearTrigger::Read(FieldReader& fields) { _structure = fields.Reference<Entity>("structure"); }
-void ClearTrigger::Write(FieldWriter& fields) const { fields.Reference("structure", _structure); }
+void ClearTrigger::VisitFields(FieldVisitor& fields) { fields.Reference<Entity>("structure", _structure); }
 
 }  // namespace Ecs::Fsm

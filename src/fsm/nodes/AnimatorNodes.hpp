@@ -11,8 +11,7 @@ namespace Ecs::Fsm {
 class SetAnimatorValueAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Name;
     BlackboardReference Value;
@@ -22,8 +21,7 @@ public:
 class SetAnimatorBoolValueAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Name;
     BlackboardReference Value;
@@ -32,8 +30,7 @@ public:
 class SetAnimatorIntValueAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Name;
     BlackboardReference Value;
@@ -43,8 +40,7 @@ public:
 class SetAnimatorTriggerAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference TriggerName;
 };
@@ -54,8 +50,7 @@ public:
 class PlayWeaponAnimationAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     Game::EInstrumentType Type = Game::EInstrumentType::None;
 };
@@ -63,8 +58,7 @@ public:
 class ClearTrigger : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _structure;

@@ -12,8 +12,7 @@ namespace Ecs::Fsm {
 class CompareIntCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _left;
@@ -24,8 +23,7 @@ private:
 class CompareFloatCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _left;
@@ -36,8 +34,7 @@ private:
 class CompareDoubleCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _left;
@@ -49,8 +46,7 @@ private:
 class CompareStatisticCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _statisticsId;
@@ -63,8 +59,7 @@ private:
 class TestCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity, Entity, Entity) override { return _isPassed; }
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     bool _isPassed = false;
@@ -73,8 +68,7 @@ private:
 class IncreaseStatisticsValue : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     std::string _id;  // parsed on use: the word list is known only once the game data is
@@ -84,8 +78,7 @@ private:
 class IncreaseStatisticsBlackboardValue : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _statisticsId;
@@ -95,8 +88,7 @@ private:
 class RememberStatisticAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _id;
@@ -108,8 +100,7 @@ private:
 class LogFsmAction : public IFsmAction {
 public:
     void Execute(Entity) override {}
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     std::string Text;
     bool HasFrame = false;

@@ -28,13 +28,9 @@ Game::PlayerCharacteristics& Sheet() {
 void SetEntityReferenceToAction::Execute(Entity brain) {
     FsmExtensions::SetVariable<EntityReference>(brain, _to, FsmExtensions::GetVariable<EntityReference>(brain, _from));
 }
-void SetEntityReferenceToAction::Read(FieldReader& fields) {
-    _from = fields.Reference<EntityReference>("from");
-    _to = fields.Reference<EntityReference>("to");
-}
-void SetEntityReferenceToAction::Write(FieldWriter& fields) const {
-    fields.Reference("from", _from);
-    fields.Reference("to", _to);
+void SetEntityReferenceToAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("from", _from);
+    fields.Reference<EntityReference>("to", _to);
 }
 
 EntityReference EntityReferenceBlackboardVariableValue::Get(Entity brain, const std::string& variableName) {
@@ -68,24 +64,21 @@ void EntityReferenceByPrefabBlackboardVariableValue::Set(Entity brain, const std
 std::string EntityReferenceByPrefabBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
     return Get(brain, variableName).ToString();
 }
-void EntityReferenceByPrefabBlackboardVariableValue::Read(FieldReader& fields) { _target = fields.Text("target"); }
-void EntityReferenceByPrefabBlackboardVariableValue::Write(FieldWriter& fields) const {
+void EntityReferenceByPrefabBlackboardVariableValue::VisitFields(FieldVisitor& fields) {
     fields.Text("target", _target);
 }
 
 bool EntityIsNullCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::GetVariable<Entity>(brain, _target) == Entity::Null;
 }
-void EntityIsNullCondition::Read(FieldReader& fields) { _target = fields.Reference<Entity>("target"); }
-void EntityIsNullCondition::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
+void EntityIsNullCondition::VisitFields(FieldVisitor& fields) { fields.Reference<Entity>("target", _target); }
 
 bool EntityReferenceIsNullCondition::CheckCondition(Entity brain, Entity, Entity) {
     return !FsmExtensions::GetVariable<EntityReference>(brain, _target).IsAlive();
 }
-void EntityReferenceIsNullCondition::Read(FieldReader& fields) {
-    _target = fields.Reference<EntityReference>("target");
+void EntityReferenceIsNullCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
 }
-void EntityReferenceIsNullCondition::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
 
 Entity PlayerEntityVariableValue::Get(Entity, const std::string&) {
     return Game::GameExtensions::GetPlayer(GameWorld());
@@ -106,11 +99,8 @@ void GetCharacterFloatVariableValue::Set(Entity, const std::string&, const float
 std::string GetCharacterFloatVariableValue::ToString(Entity brain, const std::string& name) {
     return fmt::format("{} = {:.2f}", Tolvar::Extensions::EnumToString(Characteristic), Get(brain, name));
 }
-void GetCharacterFloatVariableValue::Read(FieldReader& fields) {
-    Characteristic = ReadEnum(fields, "characteristic", Game::ECharacteristic::HealthMaximum);
-}
-void GetCharacterFloatVariableValue::Write(FieldWriter& fields) const {
-    WriteEnum(fields, "characteristic", Characteristic);
+void GetCharacterFloatVariableValue::VisitFields(FieldVisitor& fields) {
+    VisitEnum(fields, "characteristic", Characteristic, Game::ECharacteristic::HealthMaximum);
 }
 
 float GetCharacterToolFloatVariableValue::Get(Entity, const std::string&) {
@@ -121,13 +111,9 @@ std::string GetCharacterToolFloatVariableValue::ToString(Entity brain, const std
     return fmt::format("{}:{} = {:.2f}", Tolvar::Extensions::EnumToString(Type),
                        Tolvar::Extensions::EnumToString(Characteristic), Get(brain, name));
 }
-void GetCharacterToolFloatVariableValue::Read(FieldReader& fields) {
-    Type = ReadEnum(fields, "type", Game::EInstrumentType::None);
-    Characteristic = ReadEnum(fields, "characteristic", Game::ECharacteristic::Cooldown);
-}
-void GetCharacterToolFloatVariableValue::Write(FieldWriter& fields) const {
-    WriteEnum(fields, "type", Type);
-    WriteEnum(fields, "characteristic", Characteristic);
+void GetCharacterToolFloatVariableValue::VisitFields(FieldVisitor& fields) {
+    VisitEnum(fields, "type", Type, Game::EInstrumentType::None);
+    VisitEnum(fields, "characteristic", Characteristic, Game::ECharacteristic::Cooldown);
 }
 
 }  // namespace Ecs::Fsm

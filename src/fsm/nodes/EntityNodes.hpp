@@ -13,8 +13,7 @@ namespace Ecs::Fsm {
 class SetEntityReferenceToAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _from;
@@ -35,8 +34,7 @@ public:
     EntityReference Get(Entity brain, const std::string& variableName) override;
     void Set(Entity brain, const std::string& variableName, const EntityReference& value) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     std::string _target;
@@ -45,8 +43,7 @@ private:
 class EntityIsNullCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _target;
@@ -55,8 +52,7 @@ private:
 class EntityReferenceIsNullCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _target;
@@ -81,8 +77,7 @@ public:
     float Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     Game::ECharacteristic Characteristic = Game::ECharacteristic::HealthMaximum;
 };
@@ -92,8 +87,7 @@ public:
     float Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     Game::EInstrumentType Type = Game::EInstrumentType::None;
     Game::ECharacteristic Characteristic = Game::ECharacteristic::Cooldown;

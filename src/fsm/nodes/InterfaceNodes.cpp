@@ -55,17 +55,12 @@ void ShowCamera::Execute(Entity brain) {
         camera->priority = -100;
         camera->SetEnabled(false);
         const Entity request = InputExtensions::FindSingleEntityWithDefferedWindow(input, "Camera");
-        if (request != Entity::Null)
-            ArchExtensions::Replace<Input::RequestBool>(request, Input::RequestBool(false));
+        if (request != Entity::Null) ArchExtensions::Replace<Input::RequestBool>(request, Input::RequestBool(false));
     }
 }
-void ShowCamera::Read(FieldReader& fields) {
-    _tag = fields.Reference<std::string>("tag");
-    _isEnabled = fields.Reference<bool>("isEnabled");
-}
-void ShowCamera::Write(FieldWriter& fields) const {
-    fields.Reference("tag", _tag);
-    fields.Reference("isEnabled", _isEnabled);
+void ShowCamera::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("tag", _tag);
+    fields.Reference<bool>("isEnabled", _isEnabled);
 }
 
 void ShowDialogueWindow::Execute(Entity brain) {
@@ -76,17 +71,11 @@ void ShowDialogueWindow::Execute(Entity brain) {
     input.Add(request, data);
     input.Add(request, BrainReference(brain));
 }
-void ShowDialogueWindow::Read(FieldReader& fields) {
-    _windowHeader = fields.Reference<std::string>("windowHeader");
-    _header = fields.Reference<std::string>("header");
-    _text = fields.Reference<std::string>("text");
-    _buttonLabel = fields.Reference<std::string>("buttonLabel");
-}
-void ShowDialogueWindow::Write(FieldWriter& fields) const {
-    fields.Reference("windowHeader", _windowHeader);
-    fields.Reference("header", _header);
-    fields.Reference("text", _text);
-    fields.Reference("buttonLabel", _buttonLabel);
+void ShowDialogueWindow::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("windowHeader", _windowHeader);
+    fields.Reference<std::string>("header", _header);
+    fields.Reference<std::string>("text", _text);
+    fields.Reference<std::string>("buttonLabel", _buttonLabel);
 }
 
 void ShowFade::Execute(Entity brain) {
@@ -103,11 +92,8 @@ void ShowMessage::Execute(Entity brain) {
     if (!ui) throw Tolvar::Extensions::NullReferenceException("No user-interface world is running");
     Quendle::QuendleExtensions::ShowMessage(*ui, key);
 }
-void ShowMessage::Read(FieldReader& fields) {
-    _messageLocalizationId = fields.Reference<std::string>("messageLocalizationId");
-}
-void ShowMessage::Write(FieldWriter& fields) const {
-    fields.Reference("messageLocalizationId", _messageLocalizationId);
+void ShowMessage::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("messageLocalizationId", _messageLocalizationId);
 }
 
 void ShowStructureWindow::Execute(Entity brain) {
@@ -122,14 +108,9 @@ void ShowStructureWindow::Execute(Entity brain) {
     input.Add(request, reference);
     if (_addBool) input.Add<Input::RequestBool>(request, Input::RequestBool(true));
 }
-void ShowStructureWindow::Read(FieldReader& fields) {
-    _structure = fields.Reference<Entity>("structure");
-    _window = fields.Reference<std::string>("window");
-    _addBool = fields.Bool("addBool");
-}
-void ShowStructureWindow::Write(FieldWriter& fields) const {
-    fields.Reference("structure", _structure);
-    fields.Reference("window", _window);
+void ShowStructureWindow::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("structure", _structure);
+    fields.Reference<std::string>("window", _window);
     fields.Bool("addBool", _addBool);
 }
 
@@ -148,15 +129,10 @@ void SetInGameText::Execute(Entity brain) {
                                                          " has no 3D text");
     mesh->text = text;
 }
-void SetInGameText::Read(FieldReader& fields) {
-    _target = fields.Reference<Entity>("target");
-    _isLocalized = fields.Bool("isLocalized");
-    _text = fields.Reference<std::string>("text");
-}
-void SetInGameText::Write(FieldWriter& fields) const {
-    fields.Reference("target", _target);
+void SetInGameText::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("target", _target);
     fields.Bool("isLocalized", _isLocalized);
-    fields.Reference("text", _text);
+    fields.Reference<std::string>("text", _text);
 }
 
 bool CheckCurrentWindowCondition::CheckCondition(Entity brain, Entity, Entity) {
@@ -168,13 +144,9 @@ bool CheckCurrentWindowCondition::CheckCondition(Entity brain, Entity, Entity) {
     const Game::StructureId* id = input.TryGet<Game::StructureId>(request);
     return id && *id == Game::StructureId::Parse(FsmExtensions::GetVariable<std::string>(brain, _hasStructureId));
 }
-void CheckCurrentWindowCondition::Read(FieldReader& fields) {
-    _windowName = fields.Reference<std::string>("windowName");
-    _hasStructureId = fields.Reference<std::string>("hasStructureId");
-}
-void CheckCurrentWindowCondition::Write(FieldWriter& fields) const {
-    fields.Reference("windowName", _windowName);
-    fields.Reference("hasStructureId", _hasStructureId);
+void CheckCurrentWindowCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("windowName", _windowName);
+    fields.Reference<std::string>("hasStructureId", _hasStructureId);
 }
 
 }  // namespace Ecs::Fsm

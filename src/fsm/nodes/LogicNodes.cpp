@@ -5,6 +5,7 @@
 #include "app/ecs/ArchExtensions.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/FsmDependencies.hpp"
+#include "fsm/nodes/NodeSupport.hpp"
 #include "platform/core/Random.hpp"
 
 namespace Ecs::Fsm {
@@ -21,44 +22,31 @@ bool All(const ConditionList& conditions, Entity brain, Entity current, Entity d
 bool AndCondition::CheckCondition(Entity brain, Entity current, Entity destination) {
     return All(_conditions, brain, current, destination);
 }
-void AndCondition::Read(FieldReader& fields) { _conditions = fields.Conditions("conditions"); }
-void AndCondition::Write(FieldWriter& fields) const { fields.Conditions("conditions", _conditions); }
+void AndCondition::VisitFields(FieldVisitor& fields) { fields.Conditions("conditions", _conditions); }
 
 bool OrCondition::CheckCondition(Entity brain, Entity current, Entity destination) {
     for (const auto& condition : _conditions)
         if (condition->Check(brain, current, destination)) return true;
     return false;
 }
-void OrCondition::Read(FieldReader& fields) { _conditions = fields.Conditions("conditions"); }
-void OrCondition::Write(FieldWriter& fields) const { fields.Conditions("conditions", _conditions); }
+void OrCondition::VisitFields(FieldVisitor& fields) { fields.Conditions("conditions", _conditions); }
 
 bool CheckBooleanCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::GetVariable<bool>(brain, _boolean) == _equalsTo;
 }
-void CheckBooleanCondition::Read(FieldReader& fields) {
-    _boolean = fields.Reference<bool>("boolean");
-    _equalsTo = fields.Bool("equalsTo", true);
-}
-void CheckBooleanCondition::Write(FieldWriter& fields) const {
-    fields.Reference("boolean", _boolean);
-    fields.Bool("equalsTo", _equalsTo);
+void CheckBooleanCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<bool>("boolean", _boolean);
+    fields.Bool("equalsTo", _equalsTo, true);
 }
 
 bool CheckDoubleCondition::CheckCondition(Entity brain, Entity, Entity) {
     return FsmExtensions::Test(_condition, FsmExtensions::GetVariable<double>(brain, _a),
                                FsmExtensions::GetVariable<double>(brain, _b));
 }
-void CheckDoubleCondition::Read(FieldReader& fields) {
-    _a = fields.Reference<double>("a");
-    _condition = static_cast<ECondition>(
-        fields.Choice("condition", {"Equal", "NotEqual", "Greater", "Less", "GreaterOrEqual", "LessOrEqual"}));
-    _b = fields.Reference<double>("b");
-}
-void CheckDoubleCondition::Write(FieldWriter& fields) const {
-    fields.Reference("a", _a);
-    fields.Choice("condition", {"Equal", "NotEqual", "Greater", "Less", "GreaterOrEqual", "LessOrEqual"},
-                  static_cast<int>(_condition));
-    fields.Reference("b", _b);
+void CheckDoubleCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<double>("a", _a);
+    Nodes::VisitCondition(fields, _condition);
+    fields.Reference<double>("b", _b);
 }
 
 bool StateTimeoutCondition::CheckCondition(Entity brain, Entity current, Entity) {
@@ -67,8 +55,7 @@ bool StateTimeoutCondition::CheckCondition(Entity brain, Entity current, Entity)
     const float entered = ArchExtensions::GetWorld(current).Get<TransitionChangedAt>(current).Timestamp;
     return time->RealtimeSinceStartup() - entered > FsmExtensions::GetVariable<float>(brain, _duration);
 }
-void StateTimeoutCondition::Read(FieldReader& fields) { _duration = fields.Reference<float>("duration"); }
-void StateTimeoutCondition::Write(FieldWriter& fields) const { fields.Reference("duration", _duration); }
+void StateTimeoutCondition::VisitFields(FieldVisitor& fields) { fields.Reference<float>("duration", _duration); }
 
 bool CheckConditionValue::Get(Entity brain, const std::string&) {
     return All(_conditions, brain, Entity{0, 0}, Entity{0, 0});
@@ -77,8 +64,7 @@ void CheckConditionValue::Set(Entity, const std::string&, const bool&) { ReadOnl
 std::string CheckConditionValue::ToString(Entity brain, const std::string& name) {
     return fmt::format("CONDITIONS:[{}] = {}", _conditions.size(), Get(brain, name) ? "True" : "False");
 }
-void CheckConditionValue::Read(FieldReader& fields) { _conditions = fields.Conditions("conditions"); }
-void CheckConditionValue::Write(FieldWriter& fields) const { fields.Conditions("conditions", _conditions); }
+void CheckConditionValue::VisitFields(FieldVisitor& fields) { fields.Conditions("conditions", _conditions); }
 
 float SumVariableValue::Get(Entity brain, const std::string&) {
     float sum = 0.0f;
@@ -91,8 +77,7 @@ std::string SumVariableValue::ToString(Entity brain, const std::string& name) {
     for (const BlackboardReference& variable : _variables) names += (names.empty() ? "" : ", ") + variable.Variable;
     return fmt::format("SUM:[{}] {} = {:.2f}", _variables.size(), names, Get(brain, name));
 }
-void SumVariableValue::Read(FieldReader& fields) { _variables = fields.References<float>("variables"); }
-void SumVariableValue::Write(FieldWriter& fields) const { fields.References("variables", _variables); }
+void SumVariableValue::VisitFields(FieldVisitor& fields) { fields.References<float>("variables", _variables); }
 
 float RandomFloatVariableValue::Get(Entity brain, const std::string&) {
     return Platform::Random::Shared().Range(FsmExtensions::GetVariable<float>(brain, From),
@@ -102,13 +87,9 @@ void RandomFloatVariableValue::Set(Entity, const std::string&, const float&) { R
 std::string RandomFloatVariableValue::ToString(Entity brain, const std::string& name) {
     return fmt::format("RANDOM {:.2f}", Get(brain, name));
 }
-void RandomFloatVariableValue::Read(FieldReader& fields) {
-    From = fields.Reference<float>("from");
-    To = fields.Reference<float>("to");
-}
-void RandomFloatVariableValue::Write(FieldWriter& fields) const {
-    fields.Reference("from", From);
-    fields.Reference("to", To);
+void RandomFloatVariableValue::VisitFields(FieldVisitor& fields) {
+    fields.Reference<float>("from", From);
+    fields.Reference<float>("to", To);
 }
 
 }  // namespace Ecs::Fsm

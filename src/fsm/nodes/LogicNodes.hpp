@@ -18,13 +18,9 @@ public:
     void Execute(Entity brain) override {
         FsmExtensions::SetVariable<T>(brain, Target, FsmExtensions::GetVariable<T>(brain, Value));
     }
-    void Read(FieldReader& fields) override {
-        Target = fields.Reference<T>("target");
-        Value = fields.Reference<T>("value");
-    }
-    void Write(FieldWriter& fields) const override {
-        fields.Reference("target", Target);
-        fields.Reference("value", Value);
+    void VisitFields(FieldVisitor& fields) override {
+        fields.Reference<T>("target", Target);
+        fields.Reference<T>("value", Value);
     }
 
     BlackboardReference Target;
@@ -41,8 +37,7 @@ using SetVector3Value = SetValueAction<Platform::Vector3>;
 class AndCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity current, Entity destination) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     ConditionList _conditions;
@@ -52,8 +47,7 @@ private:
 class OrCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity current, Entity destination) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     ConditionList _conditions;
@@ -62,8 +56,7 @@ private:
 class CheckBooleanCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _boolean;
@@ -73,8 +66,7 @@ private:
 class CheckDoubleCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _a;
@@ -86,8 +78,7 @@ private:
 class StateTimeoutCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity current, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _duration;
@@ -99,8 +90,7 @@ public:
     bool Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const bool&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     ConditionList _conditions;
@@ -111,8 +101,7 @@ public:
     float Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     std::vector<BlackboardReference> _variables;
@@ -124,8 +113,7 @@ public:
     float Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const float&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference From;
     BlackboardReference To;

@@ -28,13 +28,9 @@ void SpawnAgentAt::Execute(Entity brain) {
     GameWorld().Create(Game::Position(position), Game::Angle(yaw), Game::Prefab(prefab),
                        Game::Minion{BrainReference(brain)});
 }
-void SpawnAgentAt::Read(FieldReader& fields) {
-    Position = fields.Reference<Platform::Vector3>("position");
-    Prefab = fields.Reference<std::string>("prefab");
-}
-void SpawnAgentAt::Write(FieldWriter& fields) const {
-    fields.Reference("position", Position);
-    fields.Reference("prefab", Prefab);
+void SpawnAgentAt::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Platform::Vector3>("position", Position);
+    fields.Reference<std::string>("prefab", Prefab);
 }
 
 void SendTriggerToMinionsTarget::Execute(Entity brain) {
@@ -47,8 +43,9 @@ void SendTriggerToMinionsTarget::Execute(Entity brain) {
         if (const Game::FsmReference* mind = game.TryGet<Game::FsmReference>(minion); mind && mind->Value.IsAlive())
             FsmResources::DoTrigger(mind->Value.Entity, trigger);
 }
-void SendTriggerToMinionsTarget::Read(FieldReader& fields) { _triggerId = fields.Reference<std::string>("triggerId"); }
-void SendTriggerToMinionsTarget::Write(FieldWriter& fields) const { fields.Reference("triggerId", _triggerId); }
+void SendTriggerToMinionsTarget::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("triggerId", _triggerId);
+}
 
 int CountMinionsBlackboardVariableValue::Get(Entity brain, const std::string&) {
     EntityPooledList& minions = Game::GameExtensions::FindMinions(GameWorld(), BrainReference(brain));

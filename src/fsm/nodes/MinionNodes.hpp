@@ -14,8 +14,7 @@ namespace Ecs::Fsm {
 class SpawnAgentAt : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Position;
     BlackboardReference Prefab;
@@ -24,8 +23,7 @@ public:
 class SendTriggerToMinionsTarget : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _triggerId;

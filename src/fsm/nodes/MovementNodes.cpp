@@ -62,13 +62,9 @@ void MoveAgentByStraightLineAction::Execute(Entity brain) {
     p = p + Direction(d) * (speed * Delta());
     world.Get<Game::Angle>(agent).Value = Yaw(d);
 }
-void MoveAgentByStraightLineAction::Read(FieldReader& fields) {
-    Speed = fields.Reference<float>("speed");
-    Destination = fields.Reference<Vector3>("destination");
-}
-void MoveAgentByStraightLineAction::Write(FieldWriter& fields) const {
-    fields.Reference("speed", Speed);
-    fields.Reference("destination", Destination);
+void MoveAgentByStraightLineAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<float>("speed", Speed);
+    fields.Reference<Vector3>("destination", Destination);
 }
 
 void MoveOtherAgentByStraightLineAction::Execute(Entity brain) {
@@ -88,17 +84,11 @@ void MoveOtherAgentByStraightLineAction::Execute(Entity brain) {
         views.Get<Game::Angle>(view->View.Entity).Value = angle;
     }
 }
-void MoveOtherAgentByStraightLineAction::Read(FieldReader& fields) {
-    TargetEntity = fields.Reference<Entity>("targetEntity");
-    Speed = fields.Reference<float>("speed");
-    Destination = fields.Reference<Vector3>("destination");
-    Radius = fields.Reference<float>("radius");
-}
-void MoveOtherAgentByStraightLineAction::Write(FieldWriter& fields) const {
-    fields.Reference("targetEntity", TargetEntity);
-    fields.Reference("speed", Speed);
-    fields.Reference("destination", Destination);
-    fields.Reference("radius", Radius);
+void MoveOtherAgentByStraightLineAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("targetEntity", TargetEntity);
+    fields.Reference<float>("speed", Speed);
+    fields.Reference<Vector3>("destination", Destination);
+    fields.Reference<float>("radius", Radius);
 }
 
 // ---------------------------------------------------------------- around the parent
@@ -185,15 +175,10 @@ void SelectPointAroundParentAction::Reset() {
     _occupied.clear();
     _totalRadius.clear();
 }
-void SelectPointAroundParentAction::Read(FieldReader& fields) {
-    Destination = fields.Reference<Vector3>("destination");
-    ParentRadius = fields.Reference<float>("parentRadius");
-    PostRadius = fields.Reference<float>("postRadius");
-}
-void SelectPointAroundParentAction::Write(FieldWriter& fields) const {
-    fields.Reference("destination", Destination);
-    fields.Reference("parentRadius", ParentRadius);
-    fields.Reference("postRadius", PostRadius);
+void SelectPointAroundParentAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", Destination);
+    fields.Reference<float>("parentRadius", ParentRadius);
+    fields.Reference<float>("postRadius", PostRadius);
 }
 
 // ---------------------------------------------------------------- the spawner's route and area
@@ -273,12 +258,8 @@ void SelectPointInSpawnAreaAction::Execute(Entity brain) {
         destination = MoveRandom(world, spawner, RestrictByNavmesh);
     FsmExtensions::SetVariable<Vector3>(brain, Destination, destination);
 }
-void SelectPointInSpawnAreaAction::Read(FieldReader& fields) {
-    Destination = fields.Reference<Vector3>("destination");
-    RestrictByNavmesh = fields.Bool("restrictByNavmesh");
-}
-void SelectPointInSpawnAreaAction::Write(FieldWriter& fields) const {
-    fields.Reference("destination", Destination);
+void SelectPointInSpawnAreaAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", Destination);
     fields.Bool("restrictByNavmesh", RestrictByNavmesh);
 }
 
@@ -299,15 +280,10 @@ void SelectPointOrPauseAction::Execute(Entity brain) {
     }
     FsmExtensions::SetVariable<Vector3>(brain, Destination, destination);
 }
-void SelectPointOrPauseAction::Read(FieldReader& fields) {
-    Destination = fields.Reference<Vector3>("destination");
-    IsPaused = fields.Reference<bool>("isPaused");
-    PauseDuration = fields.Reference<float>("pauseDuration");
-}
-void SelectPointOrPauseAction::Write(FieldWriter& fields) const {
-    fields.Reference("destination", Destination);
-    fields.Reference("isPaused", IsPaused);
-    fields.Reference("pauseDuration", PauseDuration);
+void SelectPointOrPauseAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", Destination);
+    fields.Reference<bool>("isPaused", IsPaused);
+    fields.Reference<float>("pauseDuration", PauseDuration);
 }
 
 // ---------------------------------------------------------------- positions of others
@@ -316,15 +292,10 @@ void GetEntityPosition::Execute(Entity brain) {
     const Entity entity = Self ? OwnerOf(brain) : FsmExtensions::GetVariable<Entity>(brain, Target);
     FsmExtensions::SetVariable<Vector3>(brain, Destination, PositionOf(entity));
 }
-void GetEntityPosition::Read(FieldReader& fields) {
-    Target = fields.Reference<Entity>("target");
-    Self = fields.Bool("self");
-    Destination = fields.Reference<Vector3>("destination");
-}
-void GetEntityPosition::Write(FieldWriter& fields) const {
-    fields.Reference("target", Target);
+void GetEntityPosition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("target", Target);
     fields.Bool("self", Self);
-    fields.Reference("destination", Destination);
+    fields.Reference<Vector3>("destination", Destination);
 }
 
 void GetPlayerPosition::Execute(Entity brain) {
@@ -341,13 +312,9 @@ void GetPlayerPosition::Execute(Entity brain) {
     }
     FsmExtensions::SetVariable<Vector3>(brain, Destination, q);
 }
-void GetPlayerPosition::Read(FieldReader& fields) {
-    Destination = fields.Reference<Vector3>("destination");
-    PredictionDistance = fields.Reference<float>("predictionDistance");
-}
-void GetPlayerPosition::Write(FieldWriter& fields) const {
-    fields.Reference("destination", Destination);
-    fields.Reference("predictionDistance", PredictionDistance);
+void GetPlayerPosition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", Destination);
+    fields.Reference<float>("predictionDistance", PredictionDistance);
 }
 
 void GetPlayerAttackPosition::Execute(Entity brain) {
@@ -360,8 +327,9 @@ void GetPlayerAttackPosition::Execute(Entity brain) {
     }
     FsmExtensions::SetVariable<Vector3>(brain, Destination, q);
 }
-void GetPlayerAttackPosition::Read(FieldReader& fields) { Destination = fields.Reference<Vector3>("destination"); }
-void GetPlayerAttackPosition::Write(FieldWriter& fields) const { fields.Reference("destination", Destination); }
+void GetPlayerAttackPosition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", Destination);
+}
 
 void LookAtTarget::Execute(Entity brain) {
     const EntityReference target = FsmExtensions::GetVariable<EntityReference>(brain, _gameEntity);
@@ -369,8 +337,7 @@ void LookAtTarget::Execute(Entity brain) {
     const Entity agent = OwnerOf(brain);
     WorldOf(agent).Get<Game::Angle>(agent).Value = YawTowards(PositionOf(target.Entity) - PositionOf(agent));
 }
-void LookAtTarget::Read(FieldReader& fields) { _gameEntity = fields.Reference<EntityReference>("gameEntity"); }
-void LookAtTarget::Write(FieldWriter& fields) const { fields.Reference("gameEntity", _gameEntity); }
+void LookAtTarget::VisitFields(FieldVisitor& fields) { fields.Reference<EntityReference>("gameEntity", _gameEntity); }
 
 // ---------------------------------------------------------------- switches
 
@@ -379,12 +346,8 @@ void ManageNavMeshObstacle::Execute(Entity brain) {
     if (Platform::Render::NavMeshObstacle* obstacle = Game::GameResources::GetNavMeshObstacle(WorldOf(target), target))
         obstacle->SetEnabled(IsEnabled);
 }
-void ManageNavMeshObstacle::Read(FieldReader& fields) {
-    Target = fields.Reference<Entity>("target");
-    IsEnabled = fields.Bool("isEnabled");
-}
-void ManageNavMeshObstacle::Write(FieldWriter& fields) const {
-    fields.Reference("target", Target);
+void ManageNavMeshObstacle::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("target", Target);
     fields.Bool("isEnabled", IsEnabled);
 }
 
@@ -395,12 +358,8 @@ void SetStopStateAction::Execute(Entity brain) {
     const auto flag = static_cast<std::int32_t>(State);
     stop.Value = static_cast<Game::EStopState>(SetTo ? (flags | flag) : (flags & ~flag));
 }
-void SetStopStateAction::Read(FieldReader& fields) {
-    State = static_cast<Game::EStopState>(fields.Choice("state", {"None", "ByAnimation", "ByAbility"}));
-    SetTo = fields.Bool("setTo");
-}
-void SetStopStateAction::Write(FieldWriter& fields) const {
-    fields.Choice("state", {"None", "ByAnimation", "ByAbility"}, static_cast<int>(State));
+void SetStopStateAction::VisitFields(FieldVisitor& fields) {
+    fields.Choice("state", {"None", "ByAnimation", "ByAbility"}, State);
     fields.Bool("setTo", SetTo);
 }
 

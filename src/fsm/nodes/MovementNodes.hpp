@@ -33,8 +33,7 @@ struct AttackSlots {
 class MoveAgentByStraightLineAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Speed;
     BlackboardReference Destination;
@@ -43,8 +42,7 @@ public:
 class MoveOtherAgentByStraightLineAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference TargetEntity;
     BlackboardReference Speed;
@@ -66,8 +64,7 @@ struct RingSlot {
 class SelectPointAroundParentAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     static EntityReference GetSpawner(World& world, Entity agent);
     // The ring of radius parentRadius + 3 × postRadius with as many slots as fit postRadius apart.
@@ -93,8 +90,7 @@ private:
 class SelectPointInSpawnAreaAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     // The route point the agent walks to or waits at (pause: seconds to wait there, 0 while walking);
     // false, an infinite point and pause -1 for a spawner without a route.
@@ -111,8 +107,7 @@ public:
 class SelectPointOrPauseAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Destination;
     BlackboardReference IsPaused;
@@ -122,8 +117,7 @@ public:
 class GetEntityPosition : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Target;
     bool Self = false;
@@ -133,8 +127,7 @@ public:
 class GetPlayerPosition : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Destination;
     BlackboardReference PredictionDistance;  // optional
@@ -143,8 +136,7 @@ public:
 class GetPlayerAttackPosition : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Destination;
 };
@@ -152,8 +144,7 @@ public:
 class LookAtTarget : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _gameEntity;
@@ -162,8 +153,7 @@ private:
 class ManageNavMeshObstacle : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Target;
     bool IsEnabled = false;
@@ -172,8 +162,7 @@ public:
 class SetStopStateAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     Game::EStopState State = Game::EStopState::None;
     bool SetTo = false;

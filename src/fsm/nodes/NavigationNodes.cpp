@@ -83,13 +83,9 @@ void CalculatePathToDestination::Execute(Entity brain) {
     const Vector3 destination = FsmExtensions::GetVariable<Vector3>(brain, Destination);
     navigation->CalculatePath(WorldOf(agent.Entity).Get<Game::Position>(agent.Entity).Vector, destination);
 }
-void CalculatePathToDestination::Read(FieldReader& fields) {
-    Destination = fields.Reference<Vector3>("destination");
-    NavigationVariable = fields.Reference<NavigationPointer>("navigation");
-}
-void CalculatePathToDestination::Write(FieldWriter& fields) const {
-    fields.Reference("destination", Destination);
-    fields.Reference("navigation", NavigationVariable);
+void CalculatePathToDestination::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Vector3>("destination", Destination);
+    fields.Reference<NavigationPointer>("navigation", NavigationVariable);
 }
 
 void FollowPath::Execute(Entity brain) {
@@ -107,15 +103,10 @@ void FollowPath::Execute(Entity brain) {
     world.Get<Game::Angle>(agent).Value = HeadingOf(direction);
     FsmExtensions::SetVariable<bool>(brain, Complete, navigation->IsComplete());
 }
-void FollowPath::Read(FieldReader& fields) {
-    Speed = fields.Reference<float>("speed");
-    NavigationVariable = fields.Reference<NavigationPointer>("navigation");
-    Complete = fields.Reference<bool>("complete");
-}
-void FollowPath::Write(FieldWriter& fields) const {
-    fields.Reference("speed", Speed);
-    fields.Reference("navigation", NavigationVariable);
-    fields.Reference("complete", Complete);
+void FollowPath::VisitFields(FieldVisitor& fields) {
+    fields.Reference<float>("speed", Speed);
+    fields.Reference<NavigationPointer>("navigation", NavigationVariable);
+    fields.Reference<bool>("complete", Complete);
 }
 
 }  // namespace Ecs::Fsm

@@ -45,8 +45,7 @@ public:
 class CalculatePathToDestination : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Destination;
     BlackboardReference NavigationVariable;
@@ -55,8 +54,7 @@ public:
 class FollowPath : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Speed;
     BlackboardReference NavigationVariable;

@@ -12,11 +12,8 @@ const Tolvar::ITime& Clock() {
 }
 }  // namespace
 
-ECondition ReadCondition(FieldReader& fields, const char* name) {
-    return static_cast<ECondition>(fields.Choice(name, Conditions));
-}
-void WriteCondition(FieldWriter& fields, ECondition condition, const char* name) {
-    fields.Choice(name, Conditions, static_cast<int>(condition));
+void VisitCondition(FieldVisitor& fields, ECondition& condition, const char* name) {
+    fields.Choice(name, Conditions, condition);
 }
 
 float Delta() { return Clock().Delta(); }

@@ -16,20 +16,18 @@
 
 namespace Ecs::Fsm::Nodes {
 
+// An enumeration written as its member's name.
 template <Tolvar::Extensions::NamedEnum E>
-E ReadEnum(FieldReader& fields, const char* name, E fallback) {
-    const std::string text = fields.Text(name, Tolvar::Extensions::EnumToString(fallback));
-    const auto value = Tolvar::Extensions::FindEnumByName<E>(text);
-    if (!value) fields.Fail("'" + text + "' is not a " + std::string(Tolvar::Extensions::EnumNames<E>::TypeName));
-    return *value;
-}
-template <Tolvar::Extensions::NamedEnum E>
-void WriteEnum(FieldWriter& fields, const char* name, E value) {
-    fields.Text(name, Tolvar::Extensions::EnumToString(value));
+void VisitEnum(FieldVisitor& fields, const char* name, E& value, E fallback) {
+    std::string text = Tolvar::Extensions::EnumToString(value);
+    fields.Text(name, text, Tolvar::Extensions::EnumToString(fallback));
+    if (!fields.Reading()) return;
+    const auto found = Tolvar::Extensions::FindEnumByName<E>(text);
+    if (!found) fields.Fail("'" + text + "' is not a " + std::string(Tolvar::Extensions::EnumNames<E>::TypeName));
+    value = *found;
 }
 
-ECondition ReadCondition(FieldReader& fields, const char* name = "condition");
-void WriteCondition(FieldWriter& fields, ECondition condition, const char* name = "condition");
+void VisitCondition(FieldVisitor& fields, ECondition& condition, const char* name = "condition");
 
 // The frame's delta and the real time since start-up of the published clock.
 float Delta();

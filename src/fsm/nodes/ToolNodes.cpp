@@ -98,22 +98,18 @@ double Count(Entity brain, const BlackboardReference& item, const BlackboardRefe
 bool NoRequiredInstrumentCondition::CheckCondition(Entity brain, Entity, Entity) {
     return !Accepted(CurrentBlock(brain, _target));
 }
-void NoRequiredInstrumentCondition::Read(FieldReader& fields) { _target = fields.Reference<EntityReference>("target"); }
-void NoRequiredInstrumentCondition::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
+void NoRequiredInstrumentCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
+}
 
 bool CheckRequiredInstrumentTypeCondition::CheckCondition(Entity brain, Entity, Entity) {
     const Game::Block& block = CurrentBlock(brain, _target);
     if (block.InstrumentType != _instrumentType) return false;
     return !_checkGrade || Accepted(block);
 }
-void CheckRequiredInstrumentTypeCondition::Read(FieldReader& fields) {
-    _target = fields.Reference<EntityReference>("target");
-    _instrumentType = static_cast<EInstrumentType>(fields.Choice("instrumentType", Instruments));
-    _checkGrade = fields.Bool("checkGrade");
-}
-void CheckRequiredInstrumentTypeCondition::Write(FieldWriter& fields) const {
-    fields.Reference("target", _target);
-    fields.Choice("instrumentType", Instruments, static_cast<int>(_instrumentType));
+void CheckRequiredInstrumentTypeCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
+    fields.Choice("instrumentType", Instruments, _instrumentType);
     fields.Bool("checkGrade", _checkGrade);
 }
 
@@ -133,8 +129,9 @@ void ShowRequiredInstrumentMessage::Execute(Entity brain) {
     if (windows == nullptr) throw Tolvar::Extensions::NullReferenceException("No window world is published");
     Ecs::Quendle::QuendleExtensions::ShowMessage(*windows, text);
 }
-void ShowRequiredInstrumentMessage::Read(FieldReader& fields) { _target = fields.Reference<EntityReference>("target"); }
-void ShowRequiredInstrumentMessage::Write(FieldWriter& fields) const { fields.Reference("target", _target); }
+void ShowRequiredInstrumentMessage::VisitFields(FieldVisitor& fields) {
+    fields.Reference<EntityReference>("target", _target);
+}
 
 double CountResourceValue::Get(Entity brain, const std::string&) {
     return Count(brain, _item, _fromInventory, _fromBase);
@@ -145,34 +142,22 @@ void CountResourceValue::Set(Entity, const std::string&, const double&) {
 std::string CountResourceValue::ToString(Entity brain, const std::string& variableName) {
     return fmt::format("{:.2f}", Get(brain, variableName));
 }
-void CountResourceValue::Read(FieldReader& fields) {
-    _item = fields.Reference<std::string>("item");
-    _fromInventory = fields.Reference<bool>("fromInventory");
-    _fromBase = fields.Reference<bool>("fromBase");
-}
-void CountResourceValue::Write(FieldWriter& fields) const {
-    fields.Reference("item", _item);
-    fields.Reference("fromInventory", _fromInventory);
-    fields.Reference("fromBase", _fromBase);
+void CountResourceValue::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("item", _item);
+    fields.Reference<bool>("fromInventory", _fromInventory);
+    fields.Reference<bool>("fromBase", _fromBase);
 }
 
 bool HasResourceCondition::CheckCondition(Entity brain, Entity, Entity) {
     const double demand = FsmExtensions::GetVariable<double>(brain, _demand);
     return FsmExtensions::Test(_condition, Count(brain, _item, _fromInventory, _fromBase), demand);
 }
-void HasResourceCondition::Read(FieldReader& fields) {
-    _item = fields.Reference<std::string>("item");
-    _fromInventory = fields.Reference<bool>("fromInventory");
-    _fromBase = fields.Reference<bool>("fromBase");
-    _condition = static_cast<ECondition>(fields.Choice("condition", Conditions));
-    _demand = fields.Reference<double>("demand");
-}
-void HasResourceCondition::Write(FieldWriter& fields) const {
-    fields.Reference("item", _item);
-    fields.Reference("fromInventory", _fromInventory);
-    fields.Reference("fromBase", _fromBase);
-    fields.Choice("condition", Conditions, static_cast<int>(_condition));
-    fields.Reference("demand", _demand);
+void HasResourceCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("item", _item);
+    fields.Reference<bool>("fromInventory", _fromInventory);
+    fields.Reference<bool>("fromBase", _fromBase);
+    fields.Choice("condition", Conditions, _condition);
+    fields.Reference<double>("demand", _demand);
 }
 
 void RegisterToolNodes(NodeTypeRegistry& r) {

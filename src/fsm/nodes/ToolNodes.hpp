@@ -18,8 +18,7 @@ namespace Ecs::Fsm {
 class NoRequiredInstrumentCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference _target;
 };
@@ -28,8 +27,7 @@ public:
 class CheckRequiredInstrumentTypeCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference _target;
     Game::EInstrumentType _instrumentType = Game::EInstrumentType::None;
@@ -45,8 +43,7 @@ public:
     static inline float _lastTime = -1.0f;
 
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference _target;
 };
@@ -57,8 +54,7 @@ public:
     double Get(Entity brain, const std::string& variableName) override;
     void Set(Entity, const std::string&, const double&) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference _item;
     BlackboardReference _fromInventory;
@@ -68,8 +64,7 @@ public:
 class HasResourceCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference _item;
     BlackboardReference _fromInventory;

@@ -61,8 +61,7 @@ void PlaySoundAction::Execute(Entity) {
     if (Sounds::SoundContext* sound = Sounds::SoundContext::Current())
         sound->Play(Tolvar::Identifier::SoundEventId::Parse(_soundEventId));
 }
-void PlaySoundAction::Read(FieldReader& fields) { _soundEventId = fields.Text("soundEventId"); }
-void PlaySoundAction::Write(FieldWriter& fields) const { fields.Text("soundEventId", _soundEventId); }
+void PlaySoundAction::VisitFields(FieldVisitor& fields) { fields.Text("soundEventId", _soundEventId); }
 
 void GiveResourceAction::Execute(Entity brain) {
     if (!TakeGiving(brain)) return;
@@ -86,15 +85,10 @@ void GiveResourceAction::Execute(Entity brain) {
         Platform::Log::Warning("GiveResourceAction: " + std::to_string(result.NotPlaced) + " of " + item.ToString() +
                                " did not fit and were not given");
 }
-void GiveResourceAction::Read(FieldReader& fields) {
-    _item = fields.Reference<std::string>("item");
-    _quantity = fields.Reference<double>("quantity");
-    _toInventory = fields.Reference<bool>("toInventory");
-}
-void GiveResourceAction::Write(FieldWriter& fields) const {
-    fields.Reference("item", _item);
-    fields.Reference("quantity", _quantity);
-    fields.Reference("toInventory", _toInventory);
+void GiveResourceAction::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("item", _item);
+    fields.Reference<double>("quantity", _quantity);
+    fields.Reference<bool>("toInventory", _toInventory);
 }
 
 void SendBoolSignal::Execute(Entity brain) {
@@ -104,13 +98,9 @@ void SendBoolSignal::Execute(Entity brain) {
     world.Get<Game::SignalData>(target);  // the target must carry the component already
     world.Set<Game::SignalData>(target, Game::SignalData{value, 0.0f});
 }
-void SendBoolSignal::Read(FieldReader& fields) {
-    Target = fields.Reference<Entity>("target");
-    Value = fields.Reference<bool>("value");
-}
-void SendBoolSignal::Write(FieldWriter& fields) const {
-    fields.Reference("target", Target);
-    fields.Reference("value", Value);
+void SendBoolSignal::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("target", Target);
+    fields.Reference<bool>("value", Value);
 }
 
 void SendFloatSignal::Execute(Entity brain) {
@@ -120,13 +110,9 @@ void SendFloatSignal::Execute(Entity brain) {
     world.Get<Game::SignalData>(target);
     world.Set<Game::SignalData>(target, Game::SignalData{false, value});
 }
-void SendFloatSignal::Read(FieldReader& fields) {
-    Target = fields.Reference<Entity>("target");
-    Value = fields.Reference<float>("value");
-}
-void SendFloatSignal::Write(FieldWriter& fields) const {
-    fields.Reference("target", Target);
-    fields.Reference("value", Value);
+void SendFloatSignal::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("target", Target);
+    fields.Reference<float>("value", Value);
 }
 
 void SetImmortalityForPlayer::Execute(Entity brain) {
@@ -138,8 +124,7 @@ void SetImmortalityForPlayer::Execute(Entity brain) {
     else if (game.Has<Game::Immortal>(player))
         game.Remove<Game::Immortal>(player);
 }
-void SetImmortalityForPlayer::Read(FieldReader& fields) { IsImmortal = fields.Reference<bool>("isImmortal"); }
-void SetImmortalityForPlayer::Write(FieldWriter& fields) const { fields.Reference("isImmortal", IsImmortal); }
+void SetImmortalityForPlayer::VisitFields(FieldVisitor& fields) { fields.Reference<bool>("isImmortal", IsImmortal); }
 
 void SetRevivePointState::Execute(Entity brain) {
     const std::string tag = FsmExtensions::GetVariable<std::string>(brain, Tag);
@@ -151,8 +136,7 @@ void SetRevivePointState::Execute(Entity brain) {
         ArchExtensions::Replace<Game::RevivePoint>(point, Game::RevivePoint(own != nullptr && own->Value == tag));
     }
 }
-void SetRevivePointState::Read(FieldReader& fields) { Tag = fields.Reference<std::string>("tag"); }
-void SetRevivePointState::Write(FieldWriter& fields) const { fields.Reference("tag", Tag); }
+void SetRevivePointState::VisitFields(FieldVisitor& fields) { fields.Reference<std::string>("tag", Tag); }
 
 void SetStructureCoordinate::Execute(Entity brain) {
     World& game = GameWorld();
@@ -168,16 +152,10 @@ void SetStructureCoordinate::Execute(Entity brain) {
     world.Get<Game::StructureCoordinate>(target);  // a write needs the component in place
     world.Set<Game::StructureCoordinate>(target, Game::StructureCoordinate{visible, point});
 }
-void SetStructureCoordinate::Read(FieldReader& fields) {
-    TargetString = fields.Reference<std::string>("targetString");
-    IsVisible = fields.Reference<bool>("isVisible");
-    Destination = fields.Reference<std::string>("destination");
-    _forceSet = fields.Bool("forceSet");
-}
-void SetStructureCoordinate::Write(FieldWriter& fields) const {
-    fields.Reference("targetString", TargetString);
-    fields.Reference("isVisible", IsVisible);
-    fields.Reference("destination", Destination);
+void SetStructureCoordinate::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("targetString", TargetString);
+    fields.Reference<bool>("isVisible", IsVisible);
+    fields.Reference<std::string>("destination", Destination);
     fields.Bool("forceSet", _forceSet);
 }
 
@@ -192,17 +170,11 @@ void SpawnItemAt::Execute(Entity brain) {
     const Game::BlockResource drop{item, 1.0f, minimum, maximum};
     mining->CreateItems(std::span<const Game::BlockResource>(&drop, 1), position);
 }
-void SpawnItemAt::Read(FieldReader& fields) {
-    Position = fields.Reference<Platform::Vector3>("position");
-    Item = fields.Reference<std::string>("item");
-    MinimumQuantity = fields.Reference<double>("minimumQuantity");
-    MaximumQuantity = fields.Reference<double>("maximumQuantity");
-}
-void SpawnItemAt::Write(FieldWriter& fields) const {
-    fields.Reference("position", Position);
-    fields.Reference("item", Item);
-    fields.Reference("minimumQuantity", MinimumQuantity);
-    fields.Reference("maximumQuantity", MaximumQuantity);
+void SpawnItemAt::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Platform::Vector3>("position", Position);
+    fields.Reference<std::string>("item", Item);
+    fields.Reference<double>("minimumQuantity", MinimumQuantity);
+    fields.Reference<double>("maximumQuantity", MaximumQuantity);
 }
 
 void TeleportPlayer::Execute(Entity brain) {
@@ -211,7 +183,6 @@ void TeleportPlayer::Execute(Entity brain) {
     World& game = GameWorld();
     Game::GameExtensions::TeleportPlayer(game, Game::GameExtensions::GetPlayer(game), position);
 }
-void TeleportPlayer::Read(FieldReader& fields) { Target = fields.Reference<Entity>("target"); }
-void TeleportPlayer::Write(FieldWriter& fields) const { fields.Reference("target", Target); }
+void TeleportPlayer::VisitFields(FieldVisitor& fields) { fields.Reference<Entity>("target", Target); }
 
 }  // namespace Ecs::Fsm

@@ -12,8 +12,7 @@ namespace Ecs::Fsm {
 class PlaySoundAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     std::string _soundEventId;  // parsed on use: the word list is known only once the game data is
@@ -24,8 +23,7 @@ private:
 class GiveResourceAction : public IGivingAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _item;
@@ -36,8 +34,7 @@ private:
 class SendBoolSignal : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Target;
     BlackboardReference Value;
@@ -46,8 +43,7 @@ public:
 class SendFloatSignal : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Target;
     BlackboardReference Value;
@@ -56,8 +52,7 @@ public:
 class SetImmortalityForPlayer : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference IsImmortal;
 };
@@ -66,8 +61,7 @@ public:
 class SetRevivePointState : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Tag;
 };
@@ -77,8 +71,7 @@ public:
 class SetStructureCoordinate : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference TargetString;
     BlackboardReference IsVisible;
@@ -93,8 +86,7 @@ private:
 class SpawnItemAt : public IGivingAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Position;
     BlackboardReference Item;
@@ -105,8 +97,7 @@ public:
 class TeleportPlayer : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Target;
 };

@@ -53,8 +53,7 @@ void SetCountdownAction::Execute(Entity brain) {
     ArchExtensions::Replace<Game::Countdown>(owner, Game::Countdown{duration, duration});
     if (world.Has<Game::CountdownComplete>(owner)) world.Remove<Game::CountdownComplete>(owner);
 }
-void SetCountdownAction::Read(FieldReader& fields) { Duration = fields.Reference<float>("duration"); }
-void SetCountdownAction::Write(FieldWriter& fields) const { fields.Reference("duration", Duration); }
+void SetCountdownAction::VisitFields(FieldVisitor& fields) { fields.Reference<float>("duration", Duration); }
 
 void RemoveCountdownCompleteAction::Execute(Entity brain) {
     const Entity owner = OwnerOf(brain);
@@ -80,12 +79,8 @@ bool CheckTriggerCondition::CheckCondition(Entity brain, Entity, Entity) {
     world.Remove<Game::TriggerId>(structure);
     return true;
 }
-void CheckTriggerCondition::Read(FieldReader& fields) {
-    _structure = fields.Reference<Entity>("structure");
-    TriggerId = fields.Text("triggerId");
-}
-void CheckTriggerCondition::Write(FieldWriter& fields) const {
-    fields.Reference("structure", _structure);
+void CheckTriggerCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<Entity>("structure", _structure);
     fields.Text("triggerId", TriggerId);
 }
 
@@ -99,8 +94,9 @@ bool CheckTriggersCondition::CheckCondition(Entity brain, Entity, Entity) {
     for (const Entity entity : found.List()) game->Remove<Game::TriggerId>(entity);
     return true;
 }
-void CheckTriggersCondition::Read(FieldReader& fields) { _triggerId = fields.Reference<std::string>("triggerId"); }
-void CheckTriggersCondition::Write(FieldWriter& fields) const { fields.Reference("triggerId", _triggerId); }
+void CheckTriggersCondition::VisitFields(FieldVisitor& fields) {
+    fields.Reference<std::string>("triggerId", _triggerId);
+}
 
 bool PlayeMoveInputValueCondition::CheckCondition(Entity brain, Entity, Entity) {
     const float value = FsmExtensions::GetVariable<float>(brain, _value);
@@ -121,13 +117,9 @@ bool PlayeMoveInputValueCondition::CheckCondition(Entity brain, Entity, Entity) 
     }
     return FsmExtensions::Test(_condition, magnitude, static_cast<double>(value));
 }
-void PlayeMoveInputValueCondition::Read(FieldReader& fields) {
-    _condition = Nodes::ReadCondition(fields);
-    _value = fields.Reference<float>("value");
-}
-void PlayeMoveInputValueCondition::Write(FieldWriter& fields) const {
-    Nodes::WriteCondition(fields, _condition);
-    fields.Reference("value", _value);
+void PlayeMoveInputValueCondition::VisitFields(FieldVisitor& fields) {
+    Nodes::VisitCondition(fields, _condition);
+    fields.Reference<float>("value", _value);
 }
 
 }  // namespace Ecs::Fsm

@@ -18,8 +18,7 @@ Entity OwnerOf(Entity brain);
 class SetCountdownAction : public IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     BlackboardReference Duration;
 };
@@ -45,8 +44,7 @@ public:
 class CheckTriggerCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
     std::string TriggerId;
 
@@ -62,8 +60,7 @@ namespace Ecs::Fsm {
 class CheckTriggersCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     BlackboardReference _triggerId;
@@ -73,8 +70,7 @@ private:
 class PlayeMoveInputValueCondition : public AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(FieldReader& fields) override;
-    void Write(FieldWriter& fields) const override;
+    void VisitFields(FieldVisitor& fields) override;
 
 private:
     ECondition _condition = ECondition::Equal;

@@ -37,14 +37,9 @@ Tolvar::Identifier::LocalizationId LabelOf(Entity brain, const Fsm::BlackboardRe
     return Tolvar::Identifier::LocalizationId::Parse(Fsm::FsmExtensions::GetVariable<std::string>(brain, label));
 }
 
-void ReadParentAndIndex(Fsm::FieldReader& fields, Fsm::BlackboardReference& parent, Fsm::BlackboardReference& index) {
-    parent = fields.Reference<std::string>("parent");
-    index = fields.Reference<int>("uniqueIndex");
-}
-void WriteParentAndIndex(Fsm::FieldWriter& fields, const Fsm::BlackboardReference& parent,
-                         const Fsm::BlackboardReference& index) {
-    fields.Reference("parent", parent);
-    fields.Reference("uniqueIndex", index);
+void VisitParentAndIndex(Fsm::FieldVisitor& fields, Fsm::BlackboardReference& parent, Fsm::BlackboardReference& index) {
+    fields.Reference<std::string>("parent", parent);
+    fields.Reference<int>("uniqueIndex", index);
 }
 }  // namespace
 
@@ -123,21 +118,13 @@ void QuestInfoCreateAction::Execute(Entity brain) {
     entry.Complete = Complete.HasValue() && Fsm::FsmExtensions::GetVariable<bool>(brain, Complete);
     QuestInfoEntry::Update(entry);
 }
-void QuestInfoCreateAction::Read(Fsm::FieldReader& fields) {
-    ReadParentAndIndex(fields, Parent, UniqueIndex);
-    Type = static_cast<EQuestInfoEntryType>(fields.Choice("type", TypeNames));
-    Label = fields.Reference<std::string>("label");
-    Value = fields.Reference<double>("value");
-    Demand = fields.Reference<double>("demand");
-    Complete = fields.Reference<bool>("complete");
-}
-void QuestInfoCreateAction::Write(Fsm::FieldWriter& fields) const {
-    WriteParentAndIndex(fields, Parent, UniqueIndex);
-    fields.Choice("type", TypeNames, static_cast<int>(Type));
-    fields.Reference("label", Label);
-    fields.Reference("value", Value);
-    fields.Reference("demand", Demand);
-    fields.Reference("complete", Complete);
+void QuestInfoCreateAction::VisitFields(Fsm::FieldVisitor& fields) {
+    VisitParentAndIndex(fields, Parent, UniqueIndex);
+    fields.Choice("type", TypeNames, Type);
+    fields.Reference<std::string>("label", Label);
+    fields.Reference<double>("value", Value);
+    fields.Reference<double>("demand", Demand);
+    fields.Reference<bool>("complete", Complete);
 }
 
 void QuestInfoUpdateAction::Execute(Entity brain) {
@@ -153,19 +140,12 @@ void QuestInfoUpdateAction::Execute(Entity brain) {
     if (Complete.HasValue()) entry.Complete = Fsm::FsmExtensions::GetVariable<bool>(brain, Complete);
     QuestInfoEntry::Update(entry);
 }
-void QuestInfoUpdateAction::Read(Fsm::FieldReader& fields) {
-    ReadParentAndIndex(fields, Parent, UniqueIndex);
-    Label = fields.Reference<std::string>("label");
-    Value = fields.Reference<double>("value");
-    Demand = fields.Reference<double>("demand");
-    Complete = fields.Reference<bool>("complete");
-}
-void QuestInfoUpdateAction::Write(Fsm::FieldWriter& fields) const {
-    WriteParentAndIndex(fields, Parent, UniqueIndex);
-    fields.Reference("label", Label);
-    fields.Reference("value", Value);
-    fields.Reference("demand", Demand);
-    fields.Reference("complete", Complete);
+void QuestInfoUpdateAction::VisitFields(Fsm::FieldVisitor& fields) {
+    VisitParentAndIndex(fields, Parent, UniqueIndex);
+    fields.Reference<std::string>("label", Label);
+    fields.Reference<double>("value", Value);
+    fields.Reference<double>("demand", Demand);
+    fields.Reference<bool>("complete", Complete);
 }
 
 void QuestInfoRemoveAction::Execute(Entity brain) {
@@ -175,7 +155,6 @@ void QuestInfoRemoveAction::Execute(Entity brain) {
     else
         QuestInfoEntry::Remove(parent);
 }
-void QuestInfoRemoveAction::Read(Fsm::FieldReader& fields) { ReadParentAndIndex(fields, Parent, UniqueIndex); }
-void QuestInfoRemoveAction::Write(Fsm::FieldWriter& fields) const { WriteParentAndIndex(fields, Parent, UniqueIndex); }
+void QuestInfoRemoveAction::VisitFields(Fsm::FieldVisitor& fields) { VisitParentAndIndex(fields, Parent, UniqueIndex); }
 
 }  // namespace Ecs::Game

@@ -51,8 +51,7 @@ struct QuestInfoEntry {
 class QuestInfoCreateAction : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference Parent;
     Fsm::BlackboardReference UniqueIndex;
@@ -68,8 +67,7 @@ public:
 class QuestInfoUpdateAction : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference Parent;
     Fsm::BlackboardReference UniqueIndex;
@@ -83,8 +81,7 @@ public:
 class QuestInfoRemoveAction : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference Parent;
     Fsm::BlackboardReference UniqueIndex;

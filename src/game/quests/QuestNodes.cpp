@@ -23,10 +23,7 @@ namespace Ecs::Game {
 namespace {
 constexpr std::initializer_list<const char*> StateNames = {"None", "InProgress", "Completed", "Failed", "Rewarded"};
 
-EQuestState ReadState(Fsm::FieldReader& fields) { return static_cast<EQuestState>(fields.Choice("state", StateNames)); }
-void WriteState(Fsm::FieldWriter& fields, EQuestState state) {
-    fields.Choice("state", StateNames, static_cast<int>(state));
-}
+void VisitState(Fsm::FieldVisitor& fields, EQuestState& state) { fields.Choice("state", StateNames, state); }
 
 const QuestId& QuestOf(Entity brain) { return ArchExtensions::GetWorld(brain).Get<QuestId>(brain); }
 
@@ -48,8 +45,7 @@ void SendQuestEvent(Tolvar::Analytics::IAnalytics& analytics, const std::string&
 }
 }  // namespace
 
-void EndQuestNode::Read(Fsm::FieldReader& fields) { AndReward = fields.Bool("andReward"); }
-void EndQuestNode::Write(Fsm::FieldWriter& fields) const { fields.Bool("andReward", AndReward); }
+void EndQuestNode::VisitFields(Fsm::FieldVisitor& fields) { fields.Bool("andReward", AndReward); }
 
 void EndQuestState::Enter(Entity brain, Entity state) {
     World& brains = ArchExtensions::GetWorld(brain);
@@ -73,12 +69,8 @@ void StartQuest::Execute(Entity brain) {
     QuestHub& hub = QuestHub::Current();
     if (ForceCreate || hub.GetQuestState(id) == EQuestState::None) Ecs::Game::GameScope::Run(hub.CreateFsmAndRun(id));
 }
-void StartQuest::Read(Fsm::FieldReader& fields) {
-    QuestIdString = fields.Reference<std::string>("questIdString");
-    ForceCreate = fields.Bool("forceCreate");
-}
-void StartQuest::Write(Fsm::FieldWriter& fields) const {
-    fields.Reference("questIdString", QuestIdString);
+void StartQuest::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<std::string>("questIdString", QuestIdString);
     fields.Bool("forceCreate", ForceCreate);
 }
 
@@ -86,20 +78,15 @@ bool CheckQuestStateCondition::CheckCondition(Entity brain, Entity, Entity) {
     const QuestId id = QuestId::Parse(Fsm::FsmExtensions::GetVariable<std::string>(brain, _questId));
     return QuestHub::Current().GetQuestState(id) == _state;
 }
-void CheckQuestStateCondition::Read(Fsm::FieldReader& fields) {
-    _questId = fields.Reference<std::string>("questId");
-    _state = ReadState(fields);
-}
-void CheckQuestStateCondition::Write(Fsm::FieldWriter& fields) const {
-    fields.Reference("questId", _questId);
-    WriteState(fields, _state);
+void CheckQuestStateCondition::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<std::string>("questId", _questId);
+    VisitState(fields, _state);
 }
 
 bool CheckThisQuestStateCondition::CheckCondition(Entity brain, Entity, Entity) {
     return QuestHub::Current().GetQuestState(QuestOf(brain)) == _state;
 }
-void CheckThisQuestStateCondition::Read(Fsm::FieldReader& fields) { _state = ReadState(fields); }
-void CheckThisQuestStateCondition::Write(Fsm::FieldWriter& fields) const { WriteState(fields, _state); }
+void CheckThisQuestStateCondition::VisitFields(Fsm::FieldVisitor& fields) { VisitState(fields, _state); }
 
 void UpgradeStructure::Execute(Entity brain) {
     const Entity target = Fsm::FsmExtensions::GetVariable<Entity>(brain, Target);
@@ -142,8 +129,7 @@ void UpgradeStructure::Execute(Entity brain) {
         statistics.Increment(QuestStatistics::Produced(id), 1.0);
     }
 }
-void UpgradeStructure::Read(Fsm::FieldReader& fields) { Target = fields.Reference<Entity>("target"); }
-void UpgradeStructure::Write(Fsm::FieldWriter& fields) const { fields.Reference("target", Target); }
+void UpgradeStructure::VisitFields(Fsm::FieldVisitor& fields) { fields.Reference<Entity>("target", Target); }
 
 bool QuestAnalyticsExtensions::IsTutorial(const QuestId& quest) { return QuestHub::Current().IsTutorial(quest); }
 

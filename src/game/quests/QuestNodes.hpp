@@ -19,8 +19,7 @@ namespace Ecs::Game {
 class EndQuestNode : public Fsm::INode {
 public:
     Fsm::FsmState StateId() const override { return Fsm::FsmState::EndQuest; }
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     bool AndReward = false;
 };
@@ -56,8 +55,7 @@ public:
 class StartQuest : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference QuestIdString;
     bool ForceCreate = false;
@@ -66,8 +64,7 @@ public:
 class CheckQuestStateCondition : public Fsm::AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     Fsm::BlackboardReference _questId;
@@ -77,8 +74,7 @@ private:
 class CheckThisQuestStateCondition : public Fsm::AFsmTransitionCondition {
 public:
     bool CheckCondition(Entity brain, Entity, Entity) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     EQuestState _state = EQuestState::None;
@@ -89,8 +85,7 @@ private:
 class UpgradeStructure : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference Target;
 };

@@ -94,21 +94,15 @@ std::string FindEntityByPrefabNameVariableBlackboardVariableValue::ToString(Enti
                                                                             const std::string& variableName) {
     return Get(brain, variableName).ToString();
 }
-void FindEntityByPrefabNameVariableBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    _target = fields.Text("target");
-}
-void FindEntityByPrefabNameVariableBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
+void FindEntityByPrefabNameVariableBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
     fields.Text("target", _target);
 }
 
 Entity FindEntityByVariableBlackboardVariableValue::Search(Entity brain) {
     return FindStructure(StructureId::Parse(Fsm::FsmExtensions::GetVariable<std::string>(brain, _target)));
 }
-void FindEntityByVariableBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    _target = fields.Reference<std::string>("target");
-}
-void FindEntityByVariableBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
-    fields.Reference("target", _target);
+void FindEntityByVariableBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<std::string>("target", _target);
 }
 
 Entity FindGameEntityByTagBlackboardVariableValue::Search(Entity) {
@@ -116,14 +110,12 @@ Entity FindGameEntityByTagBlackboardVariableValue::Search(Entity) {
     PooledListGuard guard(list);
     return list.List().empty() ? Entity::Null : list.List().front();
 }
-void FindGameEntityByTagBlackboardVariableValue::Read(Fsm::FieldReader& fields) { _target = fields.Text("target"); }
-void FindGameEntityByTagBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
+void FindGameEntityByTagBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
     fields.Text("target", _target);
 }
 
 Entity FindStructureBlackboardVariableValue::Search(Entity) { return FindStructure(StructureId::Parse(_target)); }
-void FindStructureBlackboardVariableValue::Read(Fsm::FieldReader& fields) { _target = fields.Text("target"); }
-void FindStructureBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const { fields.Text("target", _target); }
+void FindStructureBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) { fields.Text("target", _target); }
 
 Entity ThisQuestStructureBlackboardVariableValue::Search(Entity brain) {
     return FindStructure(ArchExtensions::GetWorld(brain).Get<StructureId>(brain));
@@ -135,10 +127,9 @@ EntityReference NearestEnemyBlackboardVariableValue::Get(Entity brain, const std
 std::string NearestEnemyBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
     return Get(brain, variableName).Entity.ToString();
 }
-void NearestEnemyBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    _radius = fields.Reference<float>("radius");
+void NearestEnemyBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<float>("radius", _radius);
 }
-void NearestEnemyBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const { fields.Reference("radius", _radius); }
 
 EntityReference NearestStaticResourceBlackboardVariableValue::Get(Entity brain, const std::string&) {
     DebugFsmBehaviour::Reference = Nearest(GameResources::ResourcesCache, brain, _radius);
@@ -153,10 +144,7 @@ double GetQuestConditionBlackboardVariableValue::Get(Entity brain, const std::st
 std::string GetQuestConditionBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
     return fmt::format("{:.2f}", Get(brain, variableName));
 }
-void GetQuestConditionBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    ConditionId = fields.Text("conditionId");
-}
-void GetQuestConditionBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
+void GetQuestConditionBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
     fields.Text("conditionId", ConditionId);
 }
 
@@ -166,10 +154,7 @@ std::string GetQuestConditionKeyBlackboardVariableValue::Get(Entity brain, const
 std::string GetQuestConditionKeyBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
     return Get(brain, variableName);
 }
-void GetQuestConditionKeyBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    ConditionId = fields.Text("conditionId");
-}
-void GetQuestConditionKeyBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
+void GetQuestConditionKeyBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
     fields.Text("conditionId", ConditionId);
 }
 
@@ -204,14 +189,9 @@ std::string QuestStatisticsBlackboardVariableValue::ToString(Entity brain, const
     const double value = Get(brain, variableName);
     return fmt::format("{}[{}]:{:.2f}", ConditionId, condition ? condition->Key : "NOT_FOUND", value);
 }
-void QuestStatisticsBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    ConditionId = fields.Text("conditionId");
-    Variable = fields.Reference<double>("variable");
-    CurrentValue = fields.Bool("currentValue");
-}
-void QuestStatisticsBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
+void QuestStatisticsBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
     fields.Text("conditionId", ConditionId);
-    fields.Reference("variable", Variable);
+    fields.Reference<double>("variable", Variable);
     fields.Bool("currentValue", CurrentValue);
 }
 
@@ -228,13 +208,9 @@ double QuestGatherBlackboardVariableValue::Get(Entity brain, const std::string& 
 std::string QuestGatherBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
     return "Gather::" + QuestStatisticsBlackboardVariableValue::ToString(brain, variableName);
 }
-void QuestGatherBlackboardVariableValue::Read(Fsm::FieldReader& fields) {
-    QuestStatisticsBlackboardVariableValue::Read(fields);
-    Item = fields.Reference<std::string>("item");
-}
-void QuestGatherBlackboardVariableValue::Write(Fsm::FieldWriter& fields) const {
-    QuestStatisticsBlackboardVariableValue::Write(fields);
-    fields.Reference("item", Item);
+void QuestGatherBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) {
+    QuestStatisticsBlackboardVariableValue::VisitFields(fields);
+    fields.Reference<std::string>("item", Item);
 }
 
 }  // namespace Ecs::Game

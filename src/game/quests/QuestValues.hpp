@@ -37,8 +37,7 @@ class FindEntityByPrefabNameVariableBlackboardVariableValue : public AReadOnlyQu
 public:
     Entity Get(Entity brain, const std::string& variableName) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     std::string _target;
@@ -46,8 +45,7 @@ private:
 
 class FindEntityByVariableBlackboardVariableValue : public AStoredEntitySearch {
 public:
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 protected:
     Entity Search(Entity brain) override;
@@ -58,8 +56,7 @@ private:
 
 class FindGameEntityByTagBlackboardVariableValue : public AStoredEntitySearch {
 public:
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 protected:
     Entity Search(Entity brain) override;
@@ -70,8 +67,7 @@ private:
 
 class FindStructureBlackboardVariableValue : public AStoredEntitySearch {
 public:
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 protected:
     Entity Search(Entity brain) override;
@@ -92,8 +88,7 @@ class NearestEnemyBlackboardVariableValue : public AReadOnlyQuestValue<EntityRef
 public:
     EntityReference Get(Entity brain, const std::string& variableName) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 protected:
     Fsm::BlackboardReference _radius;
@@ -109,8 +104,7 @@ class GetQuestConditionBlackboardVariableValue : public AReadOnlyQuestValue<doub
 public:
     double Get(Entity brain, const std::string& variableName) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     std::string ConditionId;
 };
@@ -119,8 +113,7 @@ class GetQuestConditionKeyBlackboardVariableValue : public AReadOnlyQuestValue<s
 public:
     std::string Get(Entity brain, const std::string& variableName) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     std::string ConditionId;
 };
@@ -133,8 +126,7 @@ public:
     double Get(Entity brain, const std::string& variableName) override;
     void Set(Entity brain, const std::string& variableName, const double& value) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     std::string ConditionId;
     Fsm::BlackboardReference Variable;
@@ -146,8 +138,7 @@ class QuestGatherBlackboardVariableValue : public QuestStatisticsBlackboardVaria
 public:
     double Get(Entity brain, const std::string& variableName) override;
     std::string ToString(Entity brain, const std::string& variableName) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference Item;
 };

@@ -37,12 +37,11 @@ World& GameWorld() {
     return *GameContext::Static;
 }
 
-Platform::Color ReadColor(Fsm::FieldReader& fields, const char* name, Platform::Color fallback) {
-    const Platform::Vector3 rgb = fields.Vector3(name, {fallback.r, fallback.g, fallback.b});
-    return {rgb.x, rgb.y, rgb.z, 1.0f};
-}
-void WriteColor(Fsm::FieldWriter& fields, const char* name, const Platform::Color& color) {
-    fields.Vector3(name, {color.r, color.g, color.b});
+// A colour written as its red, green and blue; read back opaque.
+void VisitColor(Fsm::FieldVisitor& fields, const char* name, Platform::Color& color) {
+    Platform::Vector3 rgb{color.r, color.g, color.b};
+    fields.Vector3(name, rgb, rgb);
+    if (fields.Reading()) color = {rgb.x, rgb.y, rgb.z, 1.0f};
 }
 
 // Retires the arrows a brain made when the brain goes, as nothing could reach them afterwards.
@@ -80,8 +79,7 @@ bool PointsAt(const Compass& compass, ECompassType type, const std::string& targ
     }
 }
 
-EHudButtons ReadButtons(Fsm::FieldReader& fields) {
-    const std::string text = fields.Text("buttons");
+EHudButtons ParseButtons(const Fsm::FieldVisitor& fields, const std::string& text) {
     std::int32_t bits = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -95,7 +93,7 @@ EHudButtons ReadButtons(Fsm::FieldReader& fields) {
     }
     return static_cast<EHudButtons>(bits);
 }
-void WriteButtons(Fsm::FieldWriter& fields, EHudButtons buttons) {
+std::string ButtonsText(EHudButtons buttons) {
     std::string text;
     for (const auto& entry : Tolvar::Extensions::EnumNames<EHudButtons>::Entries) {
         const auto bit = static_cast<std::int32_t>(entry.Value);
@@ -104,7 +102,14 @@ void WriteButtons(Fsm::FieldWriter& fields, EHudButtons buttons) {
             text += (text.empty() ? "" : "|") + std::string(entry.Name);
     }
     if (buttons == EHudButtons::All) text = "All";
+    return text;
+}
+
+// The buttons written as their names joined by '|'.
+void VisitButtons(Fsm::FieldVisitor& fields, EHudButtons& buttons) {
+    std::string text = ButtonsText(buttons);
     fields.Text("buttons", text);
+    if (fields.Reading()) buttons = ParseButtons(fields, text);
 }
 }  // namespace
 
@@ -126,13 +131,9 @@ void SetStructureBlock::Execute(Entity brain) {
     const Game::StructureId id = Game::StructureId::Parse(FsmExtensions::GetVariable<std::string>(brain, StructureId));
     TutorialVariables::SetStructureBlock(id, FsmExtensions::GetVariable<bool>(brain, IsBlocked));
 }
-void SetStructureBlock::Read(Fsm::FieldReader& fields) {
-    StructureId = fields.Reference<std::string>("structureId");
-    IsBlocked = fields.Reference<bool>("isBlocked");
-}
-void SetStructureBlock::Write(Fsm::FieldWriter& fields) const {
-    fields.Reference("structureId", StructureId);
-    fields.Reference("isBlocked", IsBlocked);
+void SetStructureBlock::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<std::string>("structureId", StructureId);
+    fields.Reference<bool>("isBlocked", IsBlocked);
 }
 
 // ---------------------------------------------------------------- world arrows
@@ -192,15 +193,10 @@ void PointAt::Point(Entity brain, Entity target, const Platform::Color& color, c
 void PointAt::Execute(Entity brain) {
     Point(brain, FsmExtensions::GetVariable<Entity>(brain, TargetEntity), Color, Icon);
 }
-void PointAt::Read(Fsm::FieldReader& fields) {
-    TargetEntity = fields.Reference<Entity>("targetEntity");
-    Color = ReadColor(fields, "color", Color);
-    Icon = fields.Reference<std::string>("icon");
-}
-void PointAt::Write(Fsm::FieldWriter& fields) const {
-    fields.Reference("targetEntity", TargetEntity);
-    WriteColor(fields, "color", Color);
-    fields.Reference("icon", Icon);
+void PointAt::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Reference<Entity>("targetEntity", TargetEntity);
+    VisitColor(fields, "color", Color);
+    fields.Reference<std::string>("icon", Icon);
 }
 
 void PointAts::Execute(Entity brain) {
@@ -212,19 +208,12 @@ void PointAts::Execute(Entity brain) {
         return;
     }
 }
-void PointAts::Read(Fsm::FieldReader& fields) {
-    TargetEntities = fields.References<Entity>("targetEntities");
-    IsCompleted = fields.References<bool>("isCompleted");
-    Color = ReadColor(fields, "color", Color);
-    Icon = fields.Reference<std::string>("icon");
-    _isPointAtIf = fields.Bool("isPointAtIf", true);
-}
-void PointAts::Write(Fsm::FieldWriter& fields) const {
-    fields.References("targetEntities", TargetEntities);
-    fields.References("isCompleted", IsCompleted);
-    WriteColor(fields, "color", Color);
-    fields.Reference("icon", Icon);
-    fields.Bool("isPointAtIf", _isPointAtIf);
+void PointAts::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.References<Entity>("targetEntities", TargetEntities);
+    fields.References<bool>("isCompleted", IsCompleted);
+    VisitColor(fields, "color", Color);
+    fields.Reference<std::string>("icon", Icon);
+    fields.Bool("isPointAtIf", _isPointAtIf, true);
 }
 
 void PointAtType::Point(Entity brain, const std::string& key, ECompassType type, const std::string& target,
@@ -246,15 +235,10 @@ void PointAtType::Point(Entity brain, const std::string& key, ECompassType type,
 void PointAtType::Execute(Entity brain) {
     Point(brain, TutorialArrows::Key, Type, FsmExtensions::GetVariable<std::string>(brain, TargetId), _color);
 }
-void PointAtType::Read(Fsm::FieldReader& fields) {
-    Type = static_cast<ECompassType>(fields.Choice("type", CompassTypes));
-    TargetId = fields.Reference<std::string>("targetId");
-    _color = ReadColor(fields, "color", _color);
-}
-void PointAtType::Write(Fsm::FieldWriter& fields) const {
-    fields.Choice("type", CompassTypes, static_cast<int>(Type));
-    fields.Reference("targetId", TargetId);
-    WriteColor(fields, "color", _color);
+void PointAtType::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Choice("type", CompassTypes, Type);
+    fields.Reference<std::string>("targetId", TargetId);
+    VisitColor(fields, "color", _color);
 }
 
 void PointAtTypes::Execute(Entity brain) {
@@ -271,26 +255,18 @@ void PointAtTypes::Execute(Entity brain) {
         }
     }
 }
-void PointAtTypes::Read(Fsm::FieldReader& fields) {
-    Type = static_cast<ECompassType>(fields.Choice("type", CompassTypes));
-    TargetsId = fields.References<std::string>("targetsId");
-    IsCompleted = fields.References<bool>("isCompleted");
-    _isPointAtIf = fields.Bool("isPointAtIf", false);
-    _color = ReadColor(fields, "color", _color);
-}
-void PointAtTypes::Write(Fsm::FieldWriter& fields) const {
-    fields.Choice("type", CompassTypes, static_cast<int>(Type));
-    fields.References("targetsId", TargetsId);
-    fields.References("isCompleted", IsCompleted);
-    fields.Bool("isPointAtIf", _isPointAtIf);
-    WriteColor(fields, "color", _color);
+void PointAtTypes::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Choice("type", CompassTypes, Type);
+    fields.References<std::string>("targetsId", TargetsId);
+    fields.References<bool>("isCompleted", IsCompleted);
+    fields.Bool("isPointAtIf", _isPointAtIf, false);
+    VisitColor(fields, "color", _color);
 }
 
 void RemoveArrows::Execute(Entity brain) {
     for (const BlackboardReference& arrow : _arrows) TutorialArrows::Remove(brain, arrow.Variable);
 }
-void RemoveArrows::Read(Fsm::FieldReader& fields) { _arrows = fields.References<void>("arrows"); }
-void RemoveArrows::Write(Fsm::FieldWriter& fields) const { fields.References("arrows", _arrows); }
+void RemoveArrows::VisitFields(Fsm::FieldVisitor& fields) { fields.References<void>("arrows", _arrows); }
 
 // ---------------------------------------------------------------- interface arrows
 
@@ -326,20 +302,12 @@ void PointAtUi::Execute(Entity brain) {
     auto& pointers = Quendle::QuendleResources::Pointers();
     if (std::find(pointers.begin(), pointers.end(), pointer) == pointers.end()) pointers.push_back(pointer);
 }
-void PointAtUi::Read(Fsm::FieldReader& fields) {
-    _type = static_cast<EArrowPointer>(fields.Choice("type", PointerTypes));
-    _path = fields.Reference<std::string>("path");
-    _name = fields.Reference<std::string>("name");
-    _index = fields.Reference<int>("index");
-    _quadrant = static_cast<Tolvar::Extensions::EQuadrant>(fields.Choice("quadrant", Quadrants));
-    _rotation = fields.Float("rotation");
-}
-void PointAtUi::Write(Fsm::FieldWriter& fields) const {
-    fields.Choice("type", PointerTypes, static_cast<int>(_type));
-    fields.Reference("path", _path);
-    fields.Reference("name", _name);
-    fields.Reference("index", _index);
-    fields.Choice("quadrant", Quadrants, static_cast<int>(_quadrant));
+void PointAtUi::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Choice("type", PointerTypes, _type);
+    fields.Reference<std::string>("path", _path);
+    fields.Reference<std::string>("name", _name);
+    fields.Reference<int>("index", _index);
+    fields.Choice("quadrant", Quadrants, _quadrant);
     fields.Float("rotation", _rotation);
 }
 
@@ -348,17 +316,11 @@ void StopPointAtUi::Execute(Entity brain) {
     auto& pointers = Quendle::QuendleResources::Pointers();
     pointers.erase(std::remove(pointers.begin(), pointers.end(), pointer), pointers.end());
 }
-void StopPointAtUi::Read(Fsm::FieldReader& fields) {
-    _type = static_cast<EArrowPointer>(fields.Choice("type", PointerTypes));
-    _path = fields.Reference<std::string>("path");
-    _name = fields.Reference<std::string>("name");
-    _index = fields.Reference<int>("index");
-}
-void StopPointAtUi::Write(Fsm::FieldWriter& fields) const {
-    fields.Choice("type", PointerTypes, static_cast<int>(_type));
-    fields.Reference("path", _path);
-    fields.Reference("name", _name);
-    fields.Reference("index", _index);
+void StopPointAtUi::VisitFields(Fsm::FieldVisitor& fields) {
+    fields.Choice("type", PointerTypes, _type);
+    fields.Reference<std::string>("path", _path);
+    fields.Reference<std::string>("name", _name);
+    fields.Reference<int>("index", _index);
 }
 
 // ---------------------------------------------------------------- HUD
@@ -369,13 +331,9 @@ void SetUiButtonVisibility::Execute(Entity brain) {
     visible = FsmExtensions::GetVariable<bool>(brain, _isVisible) ? (visible | bits) : (visible & ~bits);
     Tolvar::UiButtons::Visible = static_cast<EHudButtons>(visible);
 }
-void SetUiButtonVisibility::Read(Fsm::FieldReader& fields) {
-    _buttons = ReadButtons(fields);
-    _isVisible = fields.Reference<bool>("isVisible");
-}
-void SetUiButtonVisibility::Write(Fsm::FieldWriter& fields) const {
-    WriteButtons(fields, _buttons);
-    fields.Reference("isVisible", _isVisible);
+void SetUiButtonVisibility::VisitFields(Fsm::FieldVisitor& fields) {
+    VisitButtons(fields, _buttons);
+    fields.Reference<bool>("isVisible", _isVisible);
 }
 
 void ShowMovementTutorial::Execute(Entity) {
@@ -385,7 +343,6 @@ void ShowMovementTutorial::Execute(Entity) {
         Quendle::QuendleExtensions::GetSingleEntityWithPath(*ui, Quendle::Path::Create("Tutorial.Movement"));
     ArchExtensions::Replace(hint, Alive{_enabled});
 }
-void ShowMovementTutorial::Read(Fsm::FieldReader& fields) { _enabled = fields.Bool("enabled"); }
-void ShowMovementTutorial::Write(Fsm::FieldWriter& fields) const { fields.Bool("enabled", _enabled); }
+void ShowMovementTutorial::VisitFields(Fsm::FieldVisitor& fields) { fields.Bool("enabled", _enabled); }
 
 }  // namespace Ecs::Game

@@ -39,8 +39,7 @@ struct TutorialArrows {
 class PointAt : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
     // Points the brain's "Arrow" at the entity (nothing for the null entity).
     static void Point(Entity brain, Entity target, const Platform::Color& color, const Fsm::BlackboardReference& icon);
 
@@ -53,8 +52,7 @@ public:
 class PointAts : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     std::vector<Fsm::BlackboardReference> TargetEntities;
     std::vector<Fsm::BlackboardReference> IsCompleted;
@@ -71,8 +69,7 @@ inline constexpr Platform::Color TutorialYellow{1.0f, 0.92156863f, 0.015686275f,
 class PointAtType : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
     static void Point(Entity brain, const std::string& key, ECompassType type, const std::string& target,
                       const Platform::Color& color);
 
@@ -87,8 +84,7 @@ private:
 class PointAtTypes : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     ECompassType Type = ECompassType::Object;
     std::vector<Fsm::BlackboardReference> TargetsId;
@@ -107,8 +103,7 @@ public:
 class RemoveArrows : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     std::vector<Fsm::BlackboardReference> _arrows;
@@ -118,8 +113,7 @@ private:
 class PointAtUi : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
     static Quendle::ArrowPointer Pointer(Entity brain, Quendle::EArrowPointer type,
                                          const Fsm::BlackboardReference& path, const Fsm::BlackboardReference& name,
                                          const Fsm::BlackboardReference& index);
@@ -139,8 +133,7 @@ private:
 class StopPointAtUi : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     Quendle::EArrowPointer _type = Quendle::EArrowPointer::Default;
@@ -152,8 +145,7 @@ private:
 class SetUiButtonVisibility : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     Tolvar::EHudButtons _buttons = Tolvar::EHudButtons::None;
@@ -164,8 +156,7 @@ private:
 class ShowMovementTutorial : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
 private:
     bool _enabled = false;
@@ -174,8 +165,7 @@ private:
 class SetStructureBlock : public Fsm::IFsmAction {
 public:
     void Execute(Entity brain) override;
-    void Read(Fsm::FieldReader& fields) override;
-    void Write(Fsm::FieldWriter& fields) const override;
+    void VisitFields(Fsm::FieldVisitor& fields) override;
 
     Fsm::BlackboardReference StructureId;
     Fsm::BlackboardReference IsBlocked;

@@ -39,33 +39,28 @@ std::string QuestButtonBlackboardVariableValue::ToString(Ecs::Entity brain, cons
     return Get(brain, variableName)->ToString();
 }
 
-void QuestButtonBlackboardVariableValue::Read(Ecs::Fsm::FieldReader& fields) {
-    const std::string label = fields.Text("label");
-    _startValue.Label =
-        label.empty() ? Tolvar::Localization::LocalizationId{} : Tolvar::Localization::LocalizationId::Parse(label);
-    _startValue.IsVisible = fields.Bool("isVisible");
-    _startValue.HasPrice = fields.Bool("hasPrice");
-    _startValue.CanBeBought = fields.Bool("canBeBought");
-    const int count = fields.Int("priceCount");
-    if (count < 0 || count > 64) fields.Fail("priceCount must lie in 0..64");
-    _startValue.Price.clear();
-    for (int i = 0; i < count; ++i) {
-        const std::string index = std::to_string(i);
-        const std::string id = fields.Text(("priceId" + index).c_str());
-        _startValue.Price.push_back({ItemId::Parse(id), fields.Number(("priceQuantity" + index).c_str())});
-    }
-}
-
-void QuestButtonBlackboardVariableValue::Write(Ecs::Fsm::FieldWriter& fields) const {
-    fields.Text("label", _startValue.Label.ToString());
+void QuestButtonBlackboardVariableValue::VisitFields(Ecs::Fsm::FieldVisitor& fields) {
+    std::string label = _startValue.Label.ToString();
+    fields.Text("label", label);
+    if (fields.Reading())
+        _startValue.Label =
+            label.empty() ? Tolvar::Localization::LocalizationId{} : Tolvar::Localization::LocalizationId::Parse(label);
     fields.Bool("isVisible", _startValue.IsVisible);
     fields.Bool("hasPrice", _startValue.HasPrice);
     fields.Bool("canBeBought", _startValue.CanBeBought);
-    fields.Int("priceCount", static_cast<int>(_startValue.Price.size()));
+    int count = static_cast<int>(_startValue.Price.size());
+    fields.Int("priceCount", count);
+    if (fields.Reading()) {
+        if (count < 0 || count > 64) fields.Fail("priceCount must lie in 0..64");
+        _startValue.Price.assign(static_cast<std::size_t>(count), {});
+    }
     for (std::size_t i = 0; i < _startValue.Price.size(); ++i) {
         const std::string index = std::to_string(i);
-        fields.Text(("priceId" + index).c_str(), _startValue.Price[i].Id.ToString());
-        fields.Number(("priceQuantity" + index).c_str(), _startValue.Price[i].Quantity);
+        Price& price = _startValue.Price[i];
+        std::string id = price.Id.ToString();
+        fields.Text(("priceId" + index).c_str(), id);
+        if (fields.Reading()) price.Id = ItemId::Parse(id);
+        fields.Number(("priceQuantity" + index).c_str(), price.Quantity);
     }
 }
 
@@ -90,24 +85,14 @@ void SetQuestButtonVariable::Execute(Ecs::Entity brain) {
     FsmExtensions::SetVariable<QuestButtonPtr>(brain, Value, record);
 }
 
-void SetQuestButtonVariable::Read(Ecs::Fsm::FieldReader& fields) {
-    Value = fields.Reference<QuestButtonPtr>("Value");
-    LocalizationId = fields.Reference<std::string>("LocalizationId");
-    IsVisible = fields.Reference<bool>("IsVisible");
-    HasPrice = fields.Reference<bool>("HasPrice");
-    _setPrice = fields.Bool("_setPrice");
-    PriceItemId = fields.References<std::string>("PriceItemId");
-    PriceQuantity = fields.References<double>("PriceQuantity");
-}
-
-void SetQuestButtonVariable::Write(Ecs::Fsm::FieldWriter& fields) const {
-    fields.Reference("Value", Value);
-    fields.Reference("LocalizationId", LocalizationId);
-    fields.Reference("IsVisible", IsVisible);
-    fields.Reference("HasPrice", HasPrice);
+void SetQuestButtonVariable::VisitFields(Ecs::Fsm::FieldVisitor& fields) {
+    fields.Reference<QuestButtonPtr>("Value", Value);
+    fields.Reference<std::string>("LocalizationId", LocalizationId);
+    fields.Reference<bool>("IsVisible", IsVisible);
+    fields.Reference<bool>("HasPrice", HasPrice);
     fields.Bool("_setPrice", _setPrice);
-    fields.References("PriceItemId", PriceItemId);
-    fields.References("PriceQuantity", PriceQuantity);
+    fields.References<std::string>("PriceItemId", PriceItemId);
+    fields.References<double>("PriceQuantity", PriceQuantity);
 }
 
 void LinkQuestButton::Execute(Ecs::Entity brain) {
@@ -118,8 +103,7 @@ void LinkQuestButton::Execute(Ecs::Entity brain) {
     world->Add(target, Ecs::World::Get(brain.WorldId)->Get<QuestId>(brain));
 }
 
-void LinkQuestButton::Read(Ecs::Fsm::FieldReader& fields) { Target = fields.Reference("Target"); }
-void LinkQuestButton::Write(Ecs::Fsm::FieldWriter& fields) const { fields.Reference("Target", Target); }
+void LinkQuestButton::VisitFields(Ecs::Fsm::FieldVisitor& fields) { fields.Reference("Target", Target); }
 
 void RegisterQuestButtonNodes(Ecs::Fsm::NodeTypeRegistry& registry) {
     registry.Register<QuestButtonBlackboardVariableValue>("QuestButtonBlackboardVariableValue");

@@ -51,8 +51,7 @@ public:
     std::string ToString(Ecs::Entity brain, const std::string& variableName) override;
     // Fields: "label" (dotted key), "isVisible", "hasPrice", "canBeBought", "priceCount" and per price i
     // "priceId<i>" (dotted item id) and "priceQuantity<i>".
-    void Read(Ecs::Fsm::FieldReader& fields) override;
-    void Write(Ecs::Fsm::FieldWriter& fields) const override;
+    void VisitFields(Ecs::Fsm::FieldVisitor& fields) override;
 
     const QuestButton& StartValue() const { return _startValue; }
 
@@ -63,8 +62,7 @@ private:
 class SetQuestButtonVariable final : public Ecs::Fsm::IFsmAction {
 public:
     void Execute(Ecs::Entity brain) override;
-    void Read(Ecs::Fsm::FieldReader& fields) override;
-    void Write(Ecs::Fsm::FieldWriter& fields) const override;
+    void VisitFields(Ecs::Fsm::FieldVisitor& fields) override;
 
     Ecs::Fsm::BlackboardReference Value;
     Ecs::Fsm::BlackboardReference LocalizationId;
@@ -78,8 +76,7 @@ public:
 class LinkQuestButton final : public Ecs::Fsm::IFsmAction {
 public:
     void Execute(Ecs::Entity brain) override;
-    void Read(Ecs::Fsm::FieldReader& fields) override;
-    void Write(Ecs::Fsm::FieldWriter& fields) const override;
+    void VisitFields(Ecs::Fsm::FieldVisitor& fields) override;
 
     Ecs::Fsm::BlackboardReference Target;
 };
