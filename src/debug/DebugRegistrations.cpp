@@ -15,7 +15,7 @@ using Tolvar::Cheats::ICheat;
 
 void RegisterDebugItemsPanel(Platform::Di::ContainerBuilder& builder, const ::Ui::UiInstaller& ui) {
     ContainerUiExtensions::RegisterPanel<::Ui::HudWindow::DebugItemsPanel>(
-        builder, ui._debugItemsPanel.empty() ? "DebugItems" : ui._debugItemsPanel,
+        builder, ui.Address(::Ui::EHudView::DebugItems),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<::Ui::HudWindow::DebugItemsPanel>> loader, Resolver& r) {
             return std::make_shared<::Ui::HudWindow::DebugItemsPanel>(
                 r.Resolve<Ecs::Quendle::QuendleContext>(), std::move(loader), r.Resolve<Ecs::Game::GameContext>(),
@@ -69,7 +69,7 @@ void RegisterCheats(Platform::Di::ContainerBuilder& builder, const ::Ui::UiInsta
         })
         .AsSelfAnd<ICheat>();
     ContainerUiExtensions::RegisterPanel<CheatsPanel, CheatsPanelModel>(
-        builder, ui._cheatsPanel.empty() ? "Cheats" : ui._cheatsPanel,
+        builder, ui.Address(::Ui::EHudView::Cheats),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<CheatsPanel>> loader, Resolver& r) {
             return std::make_shared<CheatsPanel>(std::move(loader), r.Resolve<CheatsPanelModel>());
         },

@@ -216,37 +216,16 @@ namespace {
 
 using Platform::Di::ContainerBuilder;
 
-// The user-interface installer of the game scope: the view addresses of the panels (the authored
-// asset's references), then the groups other subsystems provide, in the installer's order.
+// The user-interface installer of the game scope, its views at their shipped addresses, with the groups
+// other subsystems provide.
 ::Ui::UiInstaller GameUi() {
     ::Ui::UiInstaller ui;
-    ui._constrolsPanel = "Hud.Controls";
-    ui._topPanel = "Hud.Top";
-    ui._structureButtonPanel = "Hud.StructureButton";
-    ui._questInfoPanel = "Hud.QuestInfo";
-    ui._messagePanel = "Hud.Message";
-    ui._hudButtonsPanel = "Hud.HudButtons";
-    ui._healthBarsPanel = "Hud.HealthBars";
-    ui._damageIndicatorPanel = "Hud.DamageIndicator";
-    ui._lootLabelPanel = "Hud.LootLabel";
-    ui._notEnoughResourcesOffer = "Window.NotEnoughResources";
-    ui._dialogPanel = "Dialog";
-    ui._fadePanel = "Fade";
-    ui._cameraPanel = "Camera";
-    ui._advertiseOffer = "Window.AdvertiseOffer";
-    ui._bundleOffer = "Window.BundleOffer";
-    ui._premiumOffer = "Window.PremiumOffer";
-    ui._wait = "Wait";
-    ui._noAdsPanel = "Window.NoAds";
-
     ui.Set(::Ui::EUiGroup::PremiumProvider, &::Ui::RegisterPremiumProvider);
     ui.Set(::Ui::EUiGroup::WindowOpener,
            [](ContainerBuilder& b, const ::Ui::UiInstaller&) { Ecs::Quendle::RegisterWindowOpener(b); });
     ::Ui::HudWindow::HudInstaller hud;
     hud.Overlays = &::Ui::HudWindow::InstallOverlays;
     hud.StructureButtonDrawers = &::Ui::HudWindow::InstallStructureButtonDrawers;
-    ui._debugItemsPanel = "DebugItems";
-    ui._cheatsPanel = "Cheats";
     hud.DebugItems = [](ContainerBuilder& b, const ::Ui::UiInstaller& u, ::Ui::HudWindow::HudPanels&) {
         ::Ui::Cheats::RegisterDebugItemsPanel(b, u);
     };

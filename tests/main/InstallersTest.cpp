@@ -4,6 +4,7 @@
 // participants, the listener lists of every subsystem and the window names; then the project and
 // splash scopes. An entry a later piece of work builds is marked pending by name: it must be absent
 // until that work lands and removes the mark.
+#include <map>
 #include <regex>
 #include <typeinfo>
 
@@ -43,6 +44,7 @@
 #include "trade/PurchaseSignals.hpp"
 #include "trade/ShopPurchaseHandler.hpp"
 #include "ui/framework/UiInstaller.hpp"
+#include "ui/framework/ViewLoader.hpp"
 #include "ui/framework/WindowRegistration.hpp"
 #include "ui/framework/widgets/QuendleFeatures.hpp"
 #include "ui/hud/StructureButtons.hpp"
@@ -379,6 +381,54 @@ TEST_F(ScopeOrderTest, TheWindowNamesAreThoseOfTheWindowRegistry) {
     std::vector<Entry> sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
     ExpectRow({"window names", registered, sorted});
+}
+
+// Every panel of the running game loads its view from the address the game's views ship under.
+TEST_F(ScopeOrderTest, EveryPanelLoadsTheViewAtItsAddress) {
+    using Panel = Tolvar::Quendle::IPanel<Ecs::Quendle::UiContext>;
+    std::map<std::string, std::string> addresses;
+    for (const auto& panel : app->GameScope()->ResolveAll<Panel>()) {
+        const auto* loader = dynamic_cast<const Tolvar::Quendle::BasicViewLoader*>(&panel->ViewLoader());
+        ASSERT_NE(loader, nullptr) << NameOf(*panel);
+        addresses[NameOf(*panel)] = loader->Reference();
+    }
+    const std::map<std::string, std::string> expected = {
+        {"AdvertiseOfferPanel", "Window.AdvertiseOffer"},
+        {"BundleOfferPanel", "Window.BundleOffer"},
+        {"CameraPanel", "Camera"},
+        {"CharacteristicsPanel", "Window.Characteristics"},
+        {"CheatsPanel", "Cheats"},
+        {"ControlsPanel", "Hud.Controls"},
+        {"DailyRewardPanel", "Window.DailyReward"},
+        {"DamageIndicatorPanel", "Hud.DamageIndicator"},
+        {"DeathPanel", "Window.Death"},
+        {"DebugItemsPanel", "DebugItems"},
+        {"DialogPanel", "Dialog"},
+        {"FadePanel", "Fade"},
+        {"ForgePanel", "Window.Forge"},
+        {"HealthBarsPanel", "Hud.HealthBars"},
+        {"HudButtonsPanel", "Hud.HudButtons"},
+        {"InventoryPanel", "Window.Inventory"},
+        {"LootLabelPanel", "Hud.LootLabel"},
+        {"ManufacturePanel", "Window.Manufacture"},
+        {"MessagePanel", "Hud.Message"},
+        {"NoAdsPanel", "Window.NoAds"},
+        {"NotEnoughResourcesOfferPanel", "Window.NotEnoughResources"},
+        {"PremiumOfferPanel", "Window.PremiumOffer"},
+        {"ProfilePanel", "Window.Profile"},
+        {"QuestInfoPanel", "Hud.QuestInfo"},
+        {"QuestPromptPanel", "Window.QuestPrompt"},
+        {"SettingsPanel", "Window.Settings"},
+        {"ShopPanel", "Window.Shop"},
+        {"SimulatedAdvertisementPanel", "Window.SimulatedAdvertisement"},
+        {"StoragePanel", "Window.Storage"},
+        {"StructureButtonPanel", "Hud.StructureButton"},
+        {"TopPanel", "Hud.Top"},
+        {"UpgradePanel", "Window.Upgrade"},
+        {"UpgradeStructurePanel", "Window.UpgradeStructure"},
+        {"WaitPanel", "Wait"},
+    };
+    EXPECT_EQ(addresses, expected);
 }
 
 // The game scope's services for code the container does not make: all nine, from the running scope.

@@ -5,7 +5,9 @@
 // The framework registers its own services; the premium provider, the window opener and the window
 // groups belong to subsystems built on top of it, which hand their group to `Set` before `Install`
 // runs. A group not given is skipped: `MissingGroups` and `MissingWindowNames` say what is still
-// absent. `ContainerUiExtensions` are the registration operations the groups use.
+// absent. `Groups` holds every group's name, window and view address (the game's view documents ship
+// under these), `HudViews` the addresses of the HUD's other views. `ContainerUiExtensions` are the
+// registration operations the groups use.
 #pragma once
 
 #include <array>
@@ -92,20 +94,62 @@ enum class EUiGroup : std::int32_t {
 };
 inline constexpr int UiGroupCount = static_cast<int>(EUiGroup::PremiumOffer) + 1;
 
+// The HUD's views besides its controls panel (the Hud group's own view), with the developer panels it
+// places.
+enum class EHudView : std::int32_t {
+    DebugItems,
+    Top,
+    HudButtons,
+    Cheats,
+    HealthBars,
+    DamageIndicator,
+    LootLabel,
+    StructureButton,
+    QuestInfo,
+    Message,
+};
+inline constexpr int HudViewCount = static_cast<int>(EHudView::Message) + 1;
+
+struct UiGroupRow {
+    EUiGroup Group;
+    std::string_view Name;
+    std::string_view Window;   // what it puts into WindowTypes; empty for the steps that register no window
+    std::string_view Address;  // the view document of its panel; empty for the steps that load none
+};
+
+struct HudViewRow {
+    EHudView View;
+    std::string_view Address;
+};
+
 std::string_view ToString(EUiGroup group);
 
-// The user-interface installer: the view addresses of every panel (authored) and the registration order.
+// The user-interface installer: the view addresses of every panel and the registration order.
 class UiInstaller {
 public:
     using Group = std::function<void(Platform::Di::ContainerBuilder&, const UiInstaller&)>;
+    using ViewGroup = void (*)(Platform::Di::ContainerBuilder&, const std::string& address);
 
+    // Every group, in Install's order.
+    static const std::array<UiGroupRow, UiGroupCount>& Groups();
+    static const std::array<HudViewRow, HudViewCount>& HudViews();
     // The names that the window groups put into WindowTypes, in registration order.
     static const std::array<std::string_view, 23>& WindowNames();
     // The window name the group registers; empty for the groups that register none.
     static std::string_view WindowNameOf(EUiGroup group);
 
+    // Every view at its address of the tables.
+    UiInstaller();
+
+    const std::string& Address(EUiGroup group) const { return _addresses.at(static_cast<std::size_t>(group)); }
+    const std::string& Address(EHudView view) const { return _hudAddresses.at(static_cast<std::size_t>(view)); }
+    void SetAddress(EUiGroup group, std::string address);
+    void SetAddress(EHudView view, std::string address);
+
     // Gives (or replaces) a group's registrations.
     void Set(EUiGroup group, Group install);
+    // The same, for a group whose registrations need only its address.
+    void Set(EUiGroup group, ViewGroup install);
     bool Has(EUiGroup group) const;
     // The groups not given yet, in Install's order.
     std::vector<EUiGroup> MissingGroups() const;
@@ -113,65 +157,14 @@ public:
     static std::vector<std::string_view> MissingWindowNames();
 
     // The premium provider; the stack's services (window roots, events, factory, the view-model step
-    // that builds the user-interface entities, the stack itself); the window opener; then the 24 groups.
+    // that builds the user-interface entities, the stack itself); then the other groups in their order.
     void Install(Platform::Di::ContainerBuilder& builder) const;
-
-    void InstallHudWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Hud, builder); }
-    void InstallProfileWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Profile, builder); }
-    void InstallInventoryWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Inventory, builder); }
-    void InstallUpgradeWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Upgrade, builder); }
-    void InstallManufactureWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::Manufacture, builder);
-    }
-    void InstallForgeWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Forge, builder); }
-    void InstallUpgradeStructurelWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::UpgradeStructure, builder);
-    }
-    void InstallNotEnoughResourcesOfferPanel(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::NotEnoughResourcesOffer, builder);
-    }
-    void InstallQuestPromptWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::QuestPrompt, builder);
-    }
-    void InstallDialogWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Dialog, builder); }
-    void InstallStorageWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Storage, builder); }
-    void InstallFadeWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Fade, builder); }
-    void InstallCameraWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Camera, builder); }
-    void InstallDeathWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Death, builder); }
-    void InstallAdvertiseOfferWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::AdvertiseOffer, builder);
-    }
-    void InstallBundleOfferWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::BundleOffer, builder);
-    }
-    void InstallWaitWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Wait, builder); }
-    void InstallTutorialArrowOverlay(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::TutorialArrowOverlay, builder);
-    }
-    void InstallShopWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Shop, builder); }
-    void InstallSettingsWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::Settings, builder); }
-    void InstallCharacteristicsWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::Characteristics, builder);
-    }
-    void InstallDailyRewardWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::DailyReward, builder);
-    }
-    void InstallNoAdsWindow(Platform::Di::ContainerBuilder& builder) const { Run(EUiGroup::NoAds, builder); }
-    void InstallPremiumOfferWindow(Platform::Di::ContainerBuilder& builder) const {
-        Run(EUiGroup::PremiumOffer, builder);
-    }
-
-    // Panel view addresses, authored; in the asset's field order.
-    std::string _constrolsPanel, _profilePanel, _debugItemsPanel, _topPanel, _damageIndicatorPanel, _lootLabelPanel,
-        _structureButtonPanel, _questInfoPanel, _messagePanel, _hudButtonsPanel, _cheatsPanel, _healthBarsPanel,
-        _inventoryPanel, _upgradePanel, _manufacturePanel, _forgePanel, _upgradeStructure, _notEnoughResourcesOffer,
-        _questPromptPanel, _dialogPanel, _storagePanel, _fadePanel, _cameraPanel, _deathPanel, _advertiseOffer,
-        _bundleOffer, _premiumOffer, _wait, _shopPanel, _settingsPanel, _characteristicsPanel, _dailyRewardPanel,
-        _noAdsPanel;
 
 private:
     void Run(EUiGroup group, Platform::Di::ContainerBuilder& builder) const;
     std::array<Group, UiGroupCount> _groups;
+    std::array<std::string, UiGroupCount> _addresses;
+    std::array<std::string, HudViewCount> _hudAddresses;
 };
 
 }  // namespace Ui

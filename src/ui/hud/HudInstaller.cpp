@@ -34,12 +34,12 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
     HudPanels panels = Panels;
     builder.RegisterEntryPoint<HudStatics>([](Resolver&) { return std::make_shared<HudStatics>(); });
     ContainerUiExtensions::RegisterPanel<ControlsPanel>(
-        builder, ui._constrolsPanel, [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
+        builder, ui.Address(EUiGroup::Hud), [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
             return std::make_shared<ControlsPanel>(std::move(loader));
         });
     if (DebugItems) DebugItems(builder, ui, panels);
     ContainerUiExtensions::RegisterPanel<TopPanel>(
-        builder, ui._topPanel, [](std::shared_ptr<ViewLoader<TopPanel>> loader, Resolver& r) {
+        builder, ui.Address(EHudView::Top), [](std::shared_ptr<ViewLoader<TopPanel>> loader, Resolver& r) {
             return std::make_shared<TopPanel>(
                 std::move(loader), r.Resolve<Ecs::Game::GameContext>(), r.Resolve<Ecs::Game::IIconsDatabase>(),
                 r.Resolve<Ecs::Game::GameConstants>(), r.Resolve<Tolvar::Hoardwell::IStackManipulator>(),
@@ -56,7 +56,7 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
     builder.Register<TopPanelPresenter>([](Resolver&) { return std::make_shared<TopPanelPresenter>(); }).AsSelf();
     builder.Register<HudButtonsPresenter>([](Resolver&) { return std::make_shared<HudButtonsPresenter>(); }).AsSelf();
     ContainerUiExtensions::RegisterPanel<HudButtonsPanel, HudButtonsModel>(
-        builder, ui._hudButtonsPanel,
+        builder, ui.Address(EHudView::HudButtons),
         [](std::shared_ptr<ViewLoader<HudButtonsPanel>> loader, Resolver& r) {
             return std::make_shared<HudButtonsPanel>(std::move(loader), r.Resolve<HudButtonsModel>(),
                                                      r.Resolve<HudButtonsPresenter>(),
@@ -76,7 +76,7 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
     if (Overlays) Overlays(builder, ui, panels);
     builder.Register<QuestInfoPresenter>([](Resolver&) { return std::make_shared<QuestInfoPresenter>(); }).AsSelf();
     ContainerUiExtensions::RegisterPanel<QuestInfoPanel, QuestInfoModel>(
-        builder, ui._questInfoPanel,
+        builder, ui.Address(EHudView::QuestInfo),
         [](std::shared_ptr<ViewLoader<QuestInfoPanel>> loader, Resolver& r) {
             return std::make_shared<QuestInfoPanel>(std::move(loader), r.Resolve<QuestInfoModel>(),
                                                     r.Resolve<QuestInfoPresenter>());
@@ -96,7 +96,7 @@ void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInst
     if (StructureButtonDrawers) StructureButtonDrawers(builder, ui, panels);
     ContainerUiExtensions::RegisterStartWindow<HudWindow>(
         builder, "Hud", [panels](Resolver&) { return std::make_shared<HudWindow>(panels); });
-    ContainerUiExtensions::RegisterPanel<MessagePanel>(builder, ui._messagePanel,
+    ContainerUiExtensions::RegisterPanel<MessagePanel>(builder, ui.Address(EHudView::Message),
                                                        [](std::shared_ptr<ViewLoader<MessagePanel>> loader, Resolver&) {
                                                            return std::make_shared<MessagePanel>(std::move(loader));
                                                        });

@@ -53,7 +53,8 @@ std::shared_ptr<IRuntimeCameraUpdateHandler> CameraHandler(Resolver& r) {
 
 void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui, HudPanels& panels) {
     ContainerUiExtensions::RegisterPanel<HealthBarsPanel>(
-        builder, ui._healthBarsPanel, [](std::shared_ptr<ViewLoader<HealthBarsPanel>> loader, Resolver& r) {
+        builder, ui.Address(EHudView::HealthBars),
+        [](std::shared_ptr<ViewLoader<HealthBarsPanel>> loader, Resolver& r) {
             return std::make_shared<HealthBarsPanel>(std::move(loader), r.Resolve<HealthBarsModel>(), CameraHandler(r));
         });
     builder
@@ -67,7 +68,8 @@ void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller&
     panels.Set(EHudPanel::HealthBars, PanelType::Of<HealthBarsPanel>());
 
     ContainerUiExtensions::RegisterPanel<DamageIndicatorPanel>(
-        builder, ui._damageIndicatorPanel, [](std::shared_ptr<ViewLoader<DamageIndicatorPanel>> loader, Resolver& r) {
+        builder, ui.Address(EHudView::DamageIndicator),
+        [](std::shared_ptr<ViewLoader<DamageIndicatorPanel>> loader, Resolver& r) {
             return std::make_shared<DamageIndicatorPanel>(std::move(loader), r.Resolve<DamageIndicatorModel>(),
                                                           CameraHandler(r));
         });
@@ -76,7 +78,7 @@ void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller&
     panels.Set(EHudPanel::DamageIndicator, PanelType::Of<DamageIndicatorPanel>());
 
     ContainerUiExtensions::RegisterPanel<LootLabelPanel>(
-        builder, ui._lootLabelPanel, [](std::shared_ptr<ViewLoader<LootLabelPanel>> loader, Resolver& r) {
+        builder, ui.Address(EHudView::LootLabel), [](std::shared_ptr<ViewLoader<LootLabelPanel>> loader, Resolver& r) {
             return std::make_shared<LootLabelPanel>(std::move(loader), r.Resolve<LootLabelModel>(), CameraHandler(r));
         });
     builder
@@ -88,7 +90,8 @@ void InstallOverlays(Platform::Di::ContainerBuilder& builder, const UiInstaller&
     panels.Set(EHudPanel::LootLabel, PanelType::Of<LootLabelPanel>());
 
     ContainerUiExtensions::RegisterPanel<StructureButtonPanel>(
-        builder, ui._structureButtonPanel, [](std::shared_ptr<ViewLoader<StructureButtonPanel>> loader, Resolver& r) {
+        builder, ui.Address(EHudView::StructureButton),
+        [](std::shared_ptr<ViewLoader<StructureButtonPanel>> loader, Resolver& r) {
             return std::make_shared<StructureButtonPanel>(std::move(loader), r.Resolve<StructureButtonModel>(),
                                                           CameraHandler(r));
         });

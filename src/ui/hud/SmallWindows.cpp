@@ -129,7 +129,8 @@ void FadePanel::OnComplete(bool isComplete) {
 void RegisterFadeWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
     using Platform::Di::Resolver;
     Ecs::Quendle::ContainerUiExtensions::RegisterPanel<FadePanel>(
-        builder, ui._fadePanel, [](std::shared_ptr<Tolvar::Quendle::ViewLoader<FadePanel>> loader, Resolver& r) {
+        builder, ui.Address(EUiGroup::Fade),
+        [](std::shared_ptr<Tolvar::Quendle::ViewLoader<FadePanel>> loader, Resolver& r) {
             return std::make_shared<FadePanel>(std::move(loader), r.Resolve<ArchWindowsController>());
         });
     Ecs::Quendle::ContainerUiExtensions::RegisterWindow<FadeWindow>(builder, "Fade");
@@ -199,7 +200,7 @@ Platform::Task<> WaitPanel::OnHide() {
 void RegisterWaitWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
     using Platform::Di::Resolver;
     Ecs::Quendle::ContainerUiExtensions::RegisterPanel<WaitPanel, WaitModel>(
-        builder, ui._wait,
+        builder, ui.Address(EUiGroup::Wait),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<WaitPanel>> loader, Resolver& r) {
             return std::make_shared<WaitPanel>(std::move(loader), r.Resolve<WaitModel>(),
                                                r.Resolve<ArchWindowsController>());
@@ -301,7 +302,7 @@ void RegisterDialogWindow(Platform::Di::ContainerBuilder& builder, const UiInsta
     using Platform::Di::Resolver;
     builder.Register<DialogPresenter>([](Resolver&) { return std::make_shared<DialogPresenter>(); }).AsSelf();
     Ecs::Quendle::ContainerUiExtensions::RegisterPanel<DialogPanel, DialogModel>(
-        builder, ui._dialogPanel,
+        builder, ui.Address(EUiGroup::Dialog),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<DialogPanel>> loader, Resolver& r) {
             return std::make_shared<DialogPanel>(std::move(loader), r.Resolve<DialogModel>(),
                                                  r.Resolve<DialogPresenter>(),
@@ -395,7 +396,8 @@ Platform::Task<> CameraPanel::OnHide() {
 void RegisterCameraWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
     using Platform::Di::Resolver;
     Ecs::Quendle::ContainerUiExtensions::RegisterPanel<CameraPanel>(
-        builder, ui._cameraPanel, [](std::shared_ptr<Tolvar::Quendle::ViewLoader<CameraPanel>> loader, Resolver& r) {
+        builder, ui.Address(EUiGroup::Camera),
+        [](std::shared_ptr<Tolvar::Quendle::ViewLoader<CameraPanel>> loader, Resolver& r) {
             return std::make_shared<CameraPanel>(std::move(loader), r.Resolve<ArchWindowsController>());
         });
     Ecs::Quendle::ContainerUiExtensions::RegisterWindow<CameraWindow>(builder, "Camera");

@@ -85,7 +85,7 @@ public:
     FadeWindow() : ArchWindow(Bag::Create<FadePanel>("Fade")) {}
 };
 
-// The window "Fade" and its panel over the view `ui._fadePanel`.
+// The window "Fade" and its panel over the view `ui.Address(EUiGroup::Fade)`.
 void RegisterFadeWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 
 }  // namespace Ui::FadeWindow
@@ -136,7 +136,7 @@ public:
     WaitWindow() : ArchWindow(Bag::Create<WaitPanel>("Wait")) {}
 };
 
-// The window "Wait", its panel over the view `ui._wait` and its model.
+// The window "Wait", its panel over the view `ui.Address(EUiGroup::Wait)` and its model.
 void RegisterWaitWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 
 }  // namespace Ui::WaitWindow
@@ -211,7 +211,7 @@ public:
     DialogWindow() : ArchWindow(Bag::Create<DialogPanel>("Dialog")) {}
 };
 
-// The window "Dialog", its panel over the view `ui._dialogPanel`, its presenter and model.
+// The window "Dialog", its panel over the view `ui.Address(EUiGroup::Dialog)`, its presenter and model.
 void RegisterDialogWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 
 }  // namespace Ui::DialogWindow
@@ -251,7 +251,7 @@ public:
     CameraWindow() : ArchWindow(Bag::Create<CameraPanel>("Camera")) {}
 };
 
-// The window "Camera" and its panel over the view `ui._cameraPanel`.
+// The window "Camera" and its panel over the view `ui.Address(EUiGroup::Camera)`.
 void RegisterCameraWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui);
 
 }  // namespace Ui::CameraWindow

@@ -207,7 +207,7 @@ void RegisterAdvertiseOfferWindow(Platform::Di::ContainerBuilder& builder, const
     using Platform::Di::Resolver;
     builder.Register<AdvertiseOfferPresenter>().AsSelf();
     ContainerUiExtensions::RegisterPanel<AdvertiseOfferPanel, AdvertiseOfferModel>(
-        builder, ui._advertiseOffer,
+        builder, ui.Address(EUiGroup::AdvertiseOffer),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<AdvertiseOfferPanel>> loader, Resolver& r) {
             return std::make_shared<AdvertiseOfferPanel>(std::move(loader), r.Resolve<AdvertiseOfferPresenter>(),
                                                          r.Resolve<AdvertiseOfferModel>(),

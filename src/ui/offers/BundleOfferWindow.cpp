@@ -265,7 +265,7 @@ void RegisterBundleOfferWindow(Platform::Di::ContainerBuilder& builder, const Ui
     using Platform::Di::Resolver;
     builder.Register<BundleOfferPresenter>().AsSelf();
     ContainerUiExtensions::RegisterPanel<BundleOfferPanel, BundleOfferModel>(
-        builder, ui._bundleOffer,
+        builder, ui.Address(EUiGroup::BundleOffer),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<BundleOfferPanel>> loader, Resolver& r) {
             return std::make_shared<BundleOfferPanel>(
                 std::move(loader), r.Resolve<BundleOfferPresenter>(), r.Resolve<BundleOfferModel>(),

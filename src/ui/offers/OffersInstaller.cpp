@@ -6,19 +6,9 @@
 
 namespace Ui {
 
-namespace {
-std::string Address(const std::string& authored, const char* window) {
-    return authored.empty() ? std::string("Window.") + window : authored;
-}
-}  // namespace
-
 void InstallOfferWindows(UiInstaller& ui) {
-    ui.Set(EUiGroup::Shop, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        RegisterShopWindow(builder, Address(installer._shopPanel, "Shop"));
-    });
-    ui.Set(EUiGroup::DailyReward, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        RegisterDailyRewardWindow(builder, Address(installer._dailyRewardPanel, "DailyReward"));
-    });
+    ui.Set(EUiGroup::Shop, &RegisterShopWindow);
+    ui.Set(EUiGroup::DailyReward, &RegisterDailyRewardWindow);
 }
 
 void RegisterOfferWindowComponents(Platform::ComponentRegistry& registry) {

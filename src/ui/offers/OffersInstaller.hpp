@@ -1,7 +1,6 @@
 #pragma once
 // The offer windows' groups of the user-interface installer that this library sets on its own, and the
-// view components of their documents. A window's view document is the installer's authored address for
-// its panel, or "Window.<name>" when none is authored.
+// view components of their documents. A window's view document is the installer's address for its panel.
 
 #include "platform/scene/ComponentRegistry.hpp"
 #include "ui/framework/UiInstaller.hpp"

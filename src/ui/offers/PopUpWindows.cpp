@@ -275,7 +275,7 @@ using Tolvar::Quendle::ViewLoader;
 void RegisterNoAdsWindow(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) {
     using namespace NoAdsWindow;
     ContainerUiExtensions::RegisterPanel<NoAdsPanel, NoAdsModel>(
-        builder, ui._noAdsPanel,
+        builder, ui.Address(EUiGroup::NoAds),
         [](std::shared_ptr<ViewLoader<NoAdsPanel>> loader, Resolver& r) {
             return std::make_shared<NoAdsPanel>(std::move(loader), r.Resolve<NoAdsModel>(),
                                                 r.Owner().TryResolve<Ecs::Sounds::SoundContext>());
@@ -303,7 +303,7 @@ void RegisterNotEnoughResourcesWindow(Platform::Di::ContainerBuilder& builder, c
     using namespace NotEnoughResourcesOfferWindow;
     builder.Register<NotEnoughResourcesOfferPresenter>().AsSelf();
     ContainerUiExtensions::RegisterPanel<NotEnoughResourcesOfferPanel, NotEnoughResourcesOfferModel>(
-        builder, ui._notEnoughResourcesOffer,
+        builder, ui.Address(EUiGroup::NotEnoughResourcesOffer),
         [](std::shared_ptr<ViewLoader<NotEnoughResourcesOfferPanel>> loader, Resolver& r) {
             return std::make_shared<NotEnoughResourcesOfferPanel>(
                 std::move(loader), r.Resolve<NotEnoughResourcesOfferPresenter>(),

@@ -143,7 +143,7 @@ void RegisterPremiumOfferWindow(Platform::Di::ContainerBuilder& builder, const U
     using Platform::Di::Resolver;
     builder.Register<PremiumOfferPresenter>().AsSelf();
     ContainerUiExtensions::RegisterPanel<PremiumOfferPanel, PremiumOfferModel>(
-        builder, ui._premiumOffer,
+        builder, ui.Address(EUiGroup::PremiumOffer),
         [](std::shared_ptr<Tolvar::Quendle::ViewLoader<PremiumOfferPanel>> loader, Resolver& r) {
             return std::make_shared<PremiumOfferPanel>(
                 std::move(loader), r.Resolve<PremiumOfferPresenter>(), r.Resolve<PremiumOfferModel>(),

@@ -13,46 +13,18 @@
 
 namespace Ui {
 
-namespace {
-std::string Address(const std::string& authored, const char* window) {
-    return authored.empty() ? std::string("Window.") + window : authored;
-}
-}  // namespace
-
 void InstallGameWindows(UiInstaller& ui) {
-    ui.Set(EUiGroup::Inventory, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        InventoryWindow::Register(builder, Address(installer._inventoryPanel, "Inventory"));
-    });
-    ui.Set(EUiGroup::Upgrade, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        UpgradeWindow::Register(builder, Address(installer._upgradePanel, "Upgrade"));
-    });
-    ui.Set(EUiGroup::Manufacture, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        ManufactureWindow::Register(builder, Address(installer._manufacturePanel, "Manufacture"));
-    });
-    ui.Set(EUiGroup::Forge, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        ForgeWindow::Register(builder, Address(installer._forgePanel, "Forge"));
-    });
-    ui.Set(EUiGroup::Settings, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        SettingsWindow::Register(builder, Address(installer._settingsPanel, "Settings"));
-    });
-    ui.Set(EUiGroup::Characteristics, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        CharacteristicsWindow::Register(builder, Address(installer._characteristicsPanel, "Characteristics"));
-    });
-    ui.Set(EUiGroup::UpgradeStructure, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        UpgradeStructureWindow::Register(builder, Address(installer._upgradeStructure, "UpgradeStructure"));
-    });
-    ui.Set(EUiGroup::Profile, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        StorageWindow::RegisterProfile(builder, Address(installer._profilePanel, "Profile"));
-    });
-    ui.Set(EUiGroup::QuestPrompt, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        QuestPromptWindow::Register(builder, Address(installer._questPromptPanel, "QuestPrompt"));
-    });
-    ui.Set(EUiGroup::Storage, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        StorageWindow::RegisterStorage(builder, Address(installer._storagePanel, "Storage"));
-    });
-    ui.Set(EUiGroup::Death, [](Platform::Di::ContainerBuilder& builder, const UiInstaller& installer) {
-        DeathWindow::Register(builder, Address(installer._deathPanel, "Death"));
-    });
+    ui.Set(EUiGroup::Inventory, &InventoryWindow::Register);
+    ui.Set(EUiGroup::Upgrade, &UpgradeWindow::Register);
+    ui.Set(EUiGroup::Manufacture, &ManufactureWindow::Register);
+    ui.Set(EUiGroup::Forge, &ForgeWindow::Register);
+    ui.Set(EUiGroup::Settings, &SettingsWindow::Register);
+    ui.Set(EUiGroup::Characteristics, &CharacteristicsWindow::Register);
+    ui.Set(EUiGroup::UpgradeStructure, &UpgradeStructureWindow::Register);
+    ui.Set(EUiGroup::Profile, &StorageWindow::RegisterProfile);
+    ui.Set(EUiGroup::QuestPrompt, &QuestPromptWindow::Register);
+    ui.Set(EUiGroup::Storage, &StorageWindow::RegisterStorage);
+    ui.Set(EUiGroup::Death, &DeathWindow::Register);
 }
 
 void RegisterGameWindowComponents(Platform::ComponentRegistry& registry) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game windows' groups of the user-interface installer. A window's view document is the
-// installer's authored address for its panel, or "Window.<name>" when none is authored.
+// installer's address for its panel.
 
 #include "platform/scene/ComponentRegistry.hpp"
 #include "ui/framework/UiInstaller.hpp"

@@ -72,7 +72,7 @@ protected:
                                                                  scenes, registry);
         assets->BindToLoop(loop);
         entryPoints.Attach(loop);
-        installer._constrolsPanel = "ControlsView";
+        installer.SetAddress(EUiGroup::Hud, "ControlsView");
     }
     ~GameScope() override {
         if (scope) scope->Dispose();
@@ -83,7 +83,7 @@ protected:
     // The HUD group as the HUD subsystem gives it: a panel with its model, the start window "Hud".
     static void HudGroup(ContainerBuilder& builder, const UiInstaller& ui) {
         ContainerUiExtensions::RegisterPanel<ControlsPanel, ControlsModel>(
-            builder, ui._constrolsPanel,
+            builder, ui.Address(EUiGroup::Hud),
             [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
                 return std::make_shared<ControlsPanel>(std::move(loader));
             },
@@ -185,6 +185,40 @@ TEST_F(GameScope, ASecondCompositionReplacesTheSameNames) {
     EXPECT_EQ(WindowTypes::All().size(), names);
     EXPECT_EQ(WindowTypes::Find("Shop"), std::type_index(typeid(TestShopWindow)));
     EXPECT_NE(Find("Hud.Controls"), Entity::Null);  // built again by the new scope, once
+}
+
+// Each group once, under its own name, with a window exactly where it loads a view of its own.
+TEST(UiInstallerTable, EveryGroupHasItsOwnNameAndAWindowWhereItHasAnAddress) {
+    std::set<std::string_view> names;
+    std::set<std::string_view> windowless;
+    for (const UiGroupRow& row : UiInstaller::Groups()) {
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_EQ(ToString(row.Group), row.Name);
+        EXPECT_EQ(row.Window.empty(), row.Address.empty()) << row.Name;
+        if (row.Window.empty()) windowless.insert(row.Name);
+    }
+    EXPECT_EQ(windowless, (std::set<std::string_view>{"PremiumProvider", "WindowOpener", "TutorialArrowOverlay"}));
+}
+
+// Each view's address is its own and names a view document the game ships; a fresh installer starts
+// every view there, and setting one moves that one only.
+TEST(UiInstallerTable, EveryViewStartsAtItsOwnShippedAddress) {
+    const auto catalog = Platform::Assets::AssetCatalog::Load(Platform::Files::ResourceStore::Default());
+    UiInstaller installer;
+    installer.SetAddress(EUiGroup::Fade, "Elsewhere");
+    installer.SetAddress(EHudView::Top, "Elsewhere too");
+    std::set<std::string_view> addresses;
+    auto check = [&](std::string_view address, const std::string& held, bool moved) {
+        EXPECT_TRUE(addresses.insert(address).second) << address;
+        const auto entry = catalog.Find(std::string(address));
+        EXPECT_TRUE(entry && entry->kind == Platform::Assets::AssetKind::Template) << address;
+        EXPECT_EQ(held == address, !moved) << address;
+    };
+    for (const UiGroupRow& row : UiInstaller::Groups())
+        if (!row.Address.empty()) check(row.Address, installer.Address(row.Group), row.Group == EUiGroup::Fade);
+    for (const HudViewRow& row : UiInstaller::HudViews())
+        check(row.Address, installer.Address(row.View), row.View == EHudView::Top);
+    EXPECT_EQ(addresses.size(), 33u);
 }
 
 // The windows of the game come with the subsystems above the framework (HUD, game windows, trade,

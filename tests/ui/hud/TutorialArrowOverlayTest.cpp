@@ -87,17 +87,17 @@ protected:
         scenes.BindToLoop(loop);
         entryPoints.Attach(loop);
         Pointers().clear();
-        installer._constrolsPanel = "Window.QuestPrompt";
-        installer._noAdsPanel = "Window.NoAds";
+        installer.SetAddress(Ui::EUiGroup::Hud, "Window.QuestPrompt");
+        installer.SetAddress(Ui::EUiGroup::NoAds, "Window.NoAds");
         installer.Set(Ui::EUiGroup::Hud, [](ContainerBuilder& b, const Ui::UiInstaller& ui) {
             Ecs::Quendle::ContainerUiExtensions::RegisterPanel<ViewPanel>(
-                b, ui._constrolsPanel,
+                b, ui.Address(Ui::EUiGroup::Hud),
                 [](std::shared_ptr<Tolvar::Quendle::ViewLoader<ViewPanel>> loader, Platform::Di::Resolver&) {
                     return std::make_shared<ViewPanel>(loader);
                 });
             Ecs::Quendle::ContainerUiExtensions::RegisterStartWindow<HudLikeWindow>(b, "Hud");
             Ecs::Quendle::ContainerUiExtensions::RegisterPanel<CoverPanel>(
-                b, ui._noAdsPanel,
+                b, ui.Address(Ui::EUiGroup::NoAds),
                 [](std::shared_ptr<Tolvar::Quendle::ViewLoader<CoverPanel>> loader, Platform::Di::Resolver&) {
                     return std::make_shared<CoverPanel>(loader);
                 });

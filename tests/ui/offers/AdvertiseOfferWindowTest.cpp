@@ -68,7 +68,7 @@ protected:
         for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
         offers->Current.Reward = wood;
         offers->Current.Quantity = 25;
-        installer._advertiseOffer = "Window.AdvertiseOffer";
+        installer.SetAddress(EUiGroup::AdvertiseOffer, "Window.AdvertiseOffer");
         installer.Set(EUiGroup::AdvertiseOffer, &RegisterAdvertiseOfferWindow);
         Compose([this](ContainerBuilder& b) {
             b.RegisterInstance(ads).As<Tolvar::Advertising::IAds>();

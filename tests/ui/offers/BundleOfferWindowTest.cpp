@@ -67,7 +67,7 @@ protected:
         Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
         for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
         processor->Load(nullptr);
-        installer._bundleOffer = "Window.BundleOffer";
+        installer.SetAddress(EUiGroup::BundleOffer, "Window.BundleOffer");
         installer.Set(EUiGroup::BundleOffer, &RegisterBundleOfferWindow);
         Compose([this](ContainerBuilder& b) {
             b.RegisterInstance(trade).As<Tolvar::Trade::ITradeDatabase>();

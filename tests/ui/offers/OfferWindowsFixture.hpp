@@ -79,12 +79,12 @@ protected:
         assets = std::make_unique<Platform::Assets::AssetSystem>(catalog, store, scenes, registry);
         assets->BindToLoop(loop);
         entryPoints.Attach(loop);
-        installer._noAdsPanel = "Window.NoAds";
-        installer._notEnoughResourcesOffer = "Window.NotEnoughResources";
-        installer._constrolsPanel = "Window.NoAds";
+        installer.SetAddress(EUiGroup::NoAds, "Window.NoAds");
+        installer.SetAddress(EUiGroup::NotEnoughResourcesOffer, "Window.NotEnoughResources");
+        installer.SetAddress(EUiGroup::Hud, "Window.NoAds");
         installer.Set(EUiGroup::Hud, [](ContainerBuilder& b, const UiInstaller& ui) {
             Ecs::Quendle::ContainerUiExtensions::RegisterPanel<RootPanel>(
-                b, ui._constrolsPanel,
+                b, ui.Address(EUiGroup::Hud),
                 [](std::shared_ptr<Tolvar::Quendle::ViewLoader<RootPanel>> loader, Platform::Di::Resolver&) {
                     return std::make_shared<RootPanel>(loader);
                 });

@@ -48,7 +48,7 @@ protected:
         Tolvar::Trade::TradeInstaller::Install(project);
         project.RegisterInstance(inventory).As<Tolvar::Trade::IInventory>();
         trade = project.Build(nullptr, &entryPoints);
-        installer._premiumOffer = "Window.PremiumOffer";
+        installer.SetAddress(EUiGroup::PremiumOffer, "Window.PremiumOffer");
         installer.Set(EUiGroup::PremiumProvider, &RegisterPremiumProvider);
         installer.Set(EUiGroup::PremiumOffer, &RegisterPremiumOfferWindow);
         Compose([this](ContainerBuilder& b) {

@@ -61,10 +61,10 @@ GameWindows::GameWindows() : data(LoadShipped()) {
     sound = std::make_shared<Ecs::Sounds::SoundContext>(speakers, speakers);
     Ecs::Game::GameDependencies::Time = clock;
 
-    installer._constrolsPanel = "Window.Profile";
+    installer.SetAddress(Ui::EUiGroup::Hud, "Window.Profile");
     installer.Set(Ui::EUiGroup::Hud, [](Platform::Di::ContainerBuilder& b, const Ui::UiInstaller& ui) {
         Ecs::Quendle::ContainerUiExtensions::RegisterPanel<RootPanel>(
-            b, ui._constrolsPanel,
+            b, ui.Address(Ui::EUiGroup::Hud),
             [](std::shared_ptr<Tolvar::Quendle::ViewLoader<RootPanel>> loader, Platform::Di::Resolver&) {
                 return std::make_shared<RootPanel>(loader);
             });

@@ -157,18 +157,18 @@ protected:
     }
 
     void Compose() {
-        installer._constrolsPanel = "Window.NoAds";
-        installer._questPromptPanel = "Window.QuestPrompt";
+        installer.SetAddress(Ui::EUiGroup::Hud, "Window.NoAds");
+        installer.SetAddress(Ui::EUiGroup::QuestPrompt, "Window.QuestPrompt");
         installer.Set(Ui::EUiGroup::Hud, [](ContainerBuilder& b, const Ui::UiInstaller& ui) {
             Ecs::Quendle::ContainerUiExtensions::RegisterPanel<RootPanel>(
-                b, ui._constrolsPanel,
+                b, ui.Address(Ui::EUiGroup::Hud),
                 [](std::shared_ptr<Tolvar::Quendle::ViewLoader<RootPanel>> loader, Platform::Di::Resolver&) {
                     return std::make_shared<RootPanel>(loader);
                 });
             Ecs::Quendle::ContainerUiExtensions::RegisterStartWindow<RootWindow>(b, "Root");
         });
         installer.Set(Ui::EUiGroup::QuestPrompt, [](ContainerBuilder& b, const Ui::UiInstaller& ui) {
-            Ui::QuestPromptWindow::Register(b, ui._questPromptPanel);
+            Ui::QuestPromptWindow::Register(b, ui.Address(Ui::EUiGroup::QuestPrompt));
         });
         ContainerBuilder builder;
         builder.RegisterInstance(context);
