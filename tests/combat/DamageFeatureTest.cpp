@@ -18,6 +18,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/scene/Transform.hpp"
+#include "support/SilentSpeakers.hpp"
 
 namespace CombatTest {
 namespace {
@@ -394,20 +395,11 @@ TEST_F(DamageTest, LifestealIsAppliedBeforeDamageAndCappedAtTheMaximum) {
     EXPECT_DOUBLE_EQ(game.Get<Health>(dealer).Amount, 54.0);
 }
 
-class Silent final : public Ecs::Sounds::ISoundController, public Ecs::Sounds::IMusicController {
-public:
-    void Play(Ecs::World&, Ecs::Entity) override {}
-    void StopAll() override {}
-    void PlayMusic(const Tolvar::Identifier::SoundEventId&) override {}
-    void Fade(float, float) override {}
-    void StopMusic() override {}
-};
-
 // The player's strike that lands on an agent is heard (the strike, the agent's pain); a miss, a strike on
 // a killed agent and an agent's own hit on the player (its bite sounds where it bites) are not.
 TEST_F(DamageTest, APlayersStrikeThatLandsOnAnAgentSoundsTheStrikeAndThePain) {
     database->Agents[0].Pain = Tolvar::Identifier::SoundEventId::Create("Agent", "Wolf", "Pain");
-    Silent silent;
+    SilentSpeakers silent;
     Ecs::Sounds::SoundContext sound(silent, silent);
     const auto raised = [&] {
         Ecs::QueryDescription events;

@@ -13,8 +13,6 @@
 namespace Ui::AdvertiseOfferWindow {
 
 using Tolvar::Advertising::EShowResult;
-using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 AdvertiseOfferModel::AdvertiseOfferModel(
     std::shared_ptr<AdvertiseOfferPresenter> presenter, std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows,
@@ -146,19 +144,13 @@ AdvertiseOfferPanel::AdvertiseOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewL
                                          std::shared_ptr<AdvertiseOfferPresenter> presenter,
                                          std::shared_ptr<AdvertiseOfferModel> model,
                                          std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel(Name, std::move(loader)),
+    : AFadingPanel(Name, std::move(loader), std::move(sound)),
       _presenter(std::move(presenter)),
-      _model(std::move(model)),
-      _sound(std::move(sound)) {}
+      _model(std::move(model)) {}
 
 void AdvertiseOfferPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _model->OnOpen(request);
-}
-
-void AdvertiseOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&AdvertiseOfferPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&AdvertiseOfferPanel::OnHide>(this));
 }
 
 void AdvertiseOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
@@ -182,19 +174,6 @@ void AdvertiseOfferPanel::Redraw(const std::vector<Price>& reward) {
         Ecs::Quendle::QuendleResources::GetWidget(OfferPanels::Child(*this, "Reward")).GetGameObject();
     if (auto* currency = drawer.GetComponent<Ui::Common::CurrencyDrawerBehaviour>())
         currency->Initialize(std::span<const Price>(reward));
-}
-
-Platform::Task<> AdvertiseOfferPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> AdvertiseOfferPanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_entity);
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 }  // namespace Ui::AdvertiseOfferWindow

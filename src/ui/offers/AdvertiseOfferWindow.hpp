@@ -14,6 +14,7 @@
 #include "platform/core/Cancellation.hpp"
 #include "platform/di/EntryPoints.hpp"
 #include "trade/Ads.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
@@ -87,7 +88,7 @@ private:
     Platform::CancellationSource _alive;
 };
 
-class AdvertiseOfferPanel final : public Ecs::Quendle::AArchPanel,
+class AdvertiseOfferPanel final : public Ecs::Quendle::AFadingPanel,
                                   public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "AdvertiseOffer";
@@ -96,19 +97,14 @@ public:
                         std::shared_ptr<Ecs::Sounds::SoundContext> sound);
 
     void Open(const Ecs::Entity& request) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void Redraw(const std::vector<Price>& reward);
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<AdvertiseOfferPresenter> _presenter;
     std::shared_ptr<AdvertiseOfferModel> _model;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
 };
 
 class AdvertiseOfferWindow final : public Ecs::Quendle::ArchWindow {

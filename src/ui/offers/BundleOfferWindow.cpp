@@ -17,7 +17,6 @@
 namespace Ui::BundleOfferWindow {
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::EWindowEvent;
 using Tolvar::Trade::ECurrencyType;
 using Tolvar::Trade::ProductEntry;
@@ -112,22 +111,20 @@ BundleOfferPanel::BundleOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
                                    std::shared_ptr<Ecs::Game::IIconsDatabase> icons,
                                    std::shared_ptr<Ecs::Sounds::SoundContext> sound,
                                    std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> analytics)
-    : AArchPanel(Name, std::move(loader)),
+    : AFadingPanel(Name, std::move(loader), std::move(sound)),
       _presenter(std::move(presenter)),
       _model(std::move(model)),
       _icons(std::move(icons)),
-      _sound(std::move(sound)),
       _analytics(std::move(analytics)) {}
 
 void BundleOfferPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _opened = true;
     _model->OnOpen(request);
 }
 
 void BundleOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&BundleOfferPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&BundleOfferPanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&BundleOfferPanel::OnUpdate>(this));
 }
 
@@ -241,19 +238,7 @@ void BundleOfferPanel::DrawTimer() {
     OfferPanels::SetLabel(*this, "Timer", std::span<const char>(text.data(), static_cast<std::size_t>(length)));
 }
 
-Platform::Task<> BundleOfferPanel::OnShow() {
-    _analytics->BundlesShow();
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> BundleOfferPanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_entity);
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void BundleOfferPanel::OnShowing() { _analytics->BundlesShow(); }
 
 }  // namespace Ui::BundleOfferWindow
 

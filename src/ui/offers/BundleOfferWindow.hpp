@@ -16,6 +16,7 @@
 #include "game/world/InventoryContainer.hpp"
 #include "trade/BundleOffers.hpp"
 #include "trade/TradeDatabase.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
@@ -75,7 +76,7 @@ private:
     std::shared_ptr<Tolvar::Trade::IImpressionAnalytics> _impressionAnalytics;
 };
 
-class BundleOfferPanel final : public Ecs::Quendle::AArchPanel,
+class BundleOfferPanel final : public Ecs::Quendle::AFadingPanel,
                                public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "BundleOffer";
@@ -93,8 +94,7 @@ public:
     float Duration() const { return _duration; }
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnUpdate();
     void DrawProduct(const std::vector<Price>& product);
     void DrawPrice(const Price& price);
@@ -110,11 +110,9 @@ private:
     bool _hasTimer = false;
     float _duration = 0.0f;
     float _time = 0.0f;
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<BundleOfferPresenter> _presenter;
     std::shared_ptr<BundleOfferModel> _model;
     std::shared_ptr<Ecs::Game::IIconsDatabase> _icons;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> _analytics;
 };
 

@@ -307,7 +307,6 @@ void DailyRewardScrollRectMediator::ReturnElement(int, Drawer* drawer) {
 
 // ---------------------------------------------------------------- panel
 
-using Tolvar::Quendle::EWindowAsyncEvent;
 using DaysListener = Tolvar::Quendle::MutableProperty<std::vector<DayStateRow>>::Listener;
 using IndexListener = EventProperty<int>::Listener;
 using TextListener = Tolvar::Quendle::MutableProperty<std::string>::Listener;
@@ -316,10 +315,9 @@ DailyRewardPanel::DailyRewardPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
                                    std::shared_ptr<DailyRewardModel> model,
                                    std::shared_ptr<DailyRewardPresenter> presenter,
                                    std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel(Name, std::move(loader)),
+    : AFadingPanel(Name, std::move(loader), std::move(sound)),
       _model(std::move(model)),
-      _presenter(std::move(presenter)),
-      _sound(std::move(sound)) {}
+      _presenter(std::move(presenter)) {}
 
 DailyRewardPanel::~DailyRewardPanel() {
     // A disposed presenter has dropped its listeners already.
@@ -331,9 +329,7 @@ DailyRewardPanel::~DailyRewardPanel() {
 }
 
 void DailyRewardPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&DailyRewardPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&DailyRewardPanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate, Callback<void()>::Bind<&DailyRewardPanel::OnUpdate>(this));
 }
 
@@ -358,7 +354,7 @@ void DailyRewardPanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void DailyRewardPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _model->Open(request);
 }
 
@@ -388,8 +384,8 @@ void DailyRewardPanel::OnUpdate() {
     // The countdown went up: midnight passed, so the next day is open now.
     const bool newDay = _secondsLeft >= 0 && left > _secondsLeft;
     _secondsLeft = left;
-    if (newDay && _entity != Ecs::Entity::Null)
-        _model->Open(_entity);
+    if (newDay && _request != Ecs::Entity::Null)
+        _model->Open(_request);
     else
         WriteTimer();
 }
@@ -404,19 +400,6 @@ void DailyRewardPanel::WriteTimer() {
     text.A(std::string_view(time.data(), static_cast<std::size_t>(timeLength)));
     const std::span<char> label = text.ToCharArrayAndClear(length);
     OfferPanels::SetLabel(*this, "ExpiredTimer", std::span<const char>(label.data(), static_cast<std::size_t>(length)));
-}
-
-Platform::Task<> DailyRewardPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> DailyRewardPanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_entity);
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 }  // namespace Ui::DailyRewardWindow

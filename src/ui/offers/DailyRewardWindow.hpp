@@ -21,6 +21,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "trade/TradeDatabase.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/PooledScrollList.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
@@ -240,7 +241,7 @@ private:
     int _made = 0;
 };
 
-class DailyRewardPanel final : public Ecs::Quendle::AArchPanel,
+class DailyRewardPanel final : public Ecs::Quendle::AFadingPanel,
                                public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "DailyReward";
@@ -257,8 +258,6 @@ public:
     DailyRewardScrollRectMediator* Mediator() const { return _mediator.get(); }
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void OnDaysChanged(const std::vector<DayStateRow>& days);
     void OnClicked(const int& rewardIndex);
     void OnVipClicked(const int& rewardIndex);
@@ -268,10 +267,8 @@ private:
     void WriteTimer();
     DailyRewardPooledScrollRectBehaviour& List() const;
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<DailyRewardModel> _model;
     std::shared_ptr<DailyRewardPresenter> _presenter;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<DailyRewardScrollRectMediator> _mediator;
     bool _built = false;
     std::string _timerText;

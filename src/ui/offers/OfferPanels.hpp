@@ -1,6 +1,6 @@
 #pragma once
-// What the offer windows' panels share: their widgets by child name, button bindings, and the fade of
-// the view's canvas group that their show and hide steps await. Main thread only.
+// What the offer windows' panels share: their widgets by child name, button bindings and labels. Main
+// thread only.
 
 #include <span>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace Ui {
 
-// Children, bindings and the fade are the game windows' own; labels are the offers' addition.
+// Children and bindings are the game windows' own; labels are the offers' addition.
 class OfferPanels : public WindowPanels {
 public:
     OfferPanels() = delete;

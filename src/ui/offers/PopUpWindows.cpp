@@ -16,12 +16,7 @@ void NoAdsModel::OnClose() { Ecs::Game::GameScope::Run(_windows->Root()); }
 
 NoAdsPanel::NoAdsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<NoAdsModel> model,
                        std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel(Name, std::move(loader)), _model(std::move(model)), _sound(std::move(sound)) {}
-
-void NoAdsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnHide>(this));
-}
+    : AFadingPanel(Name, std::move(loader), std::move(sound)), _model(std::move(model)) {}
 
 void NoAdsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Bind(*this, "Close", [this] { OnClose(); });
@@ -34,19 +29,6 @@ void NoAdsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContex
 void NoAdsPanel::OnClose() {
     if (_sound) _sound->PlayUiClick();
     _model->OnClose();
-}
-
-Platform::Task<> NoAdsPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> NoAdsPanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_message);
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 }  // namespace Ui::NoAdsWindow
@@ -100,16 +82,12 @@ void SimulatedAdvertisementPlaceholder::Finish() {
 
 SimulatedAdvertisementPanel::SimulatedAdvertisementPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                                                          std::shared_ptr<Ecs::Quendle::ArchWindowsController> windows)
-    : AArchPanel(Name, std::move(loader)), _windows(std::move(windows)) {}
+    : AFadingPanel(Name, std::move(loader), nullptr), _windows(std::move(windows)) {}
 
 SimulatedAdvertisementPanel::~SimulatedAdvertisementPanel() {
     // The bus may have been disposed or freed with its window already.
     if (auto bus = _bus.lock()) {
         bus->Unsubscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this));
-        bus->Unsubscribe(EWindowAsyncEvent::OnShow,
-                         Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnShow>(this));
-        bus->Unsubscribe(EWindowAsyncEvent::OnHide,
-                         Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnHide>(this));
     }
 }
 
@@ -119,23 +97,20 @@ void SimulatedAdvertisementPanel::Open(const Ecs::Entity& request) {
     Ecs::EntityReference next =
         world && world->IsAlive(request) ? world->Reference(request) : Ecs::EntityReference::Null;
     // Raising it again hands it the same request.
-    if (!(next == _request)) _raised = false;
-    _request = next;
+    if (!(next == _advertisement)) _raised = false;
+    _advertisement = next;
 }
 
 void SimulatedAdvertisementPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
+    AFadingPanel::InjectBus(bus);
     _bus = bus.weak_from_this();
     bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnShow,
-                  Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide,
-                  Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnHide>(this));
 }
 
 void SimulatedAdvertisementPanel::OnUpdate() {
     if (_leaving) return;
-    const bool done =
-        !_request.IsAlive() || Ecs::World::Get(_request.Entity.WorldId)->Has<Ecs::Input::Complete>(_request.Entity);
+    const bool done = !_advertisement.IsAlive() ||
+                      Ecs::World::Get(_advertisement.Entity.WorldId)->Has<Ecs::Input::Complete>(_advertisement.Entity);
     if (!done) {
         // An advertisement covers everything while it plays: the show's "Wait", asked for on the same
         // frame, may have landed above it.
@@ -143,7 +118,8 @@ void SimulatedAdvertisementPanel::OnUpdate() {
         if (!_raised && !_windows->IsOpenInProgress() && !stack.empty() &&
             stack.back() != _windows->Find(typeid(SimulatedAdvertisementWindow))) {
             _raised = true;
-            _windows->Open<SimulatedAdvertisementWindow>(Tolvar::Quendle::EWindowOpenMethod::Default, _request.Entity)
+            _windows
+                ->Open<SimulatedAdvertisementWindow>(Tolvar::Quendle::EWindowOpenMethod::Default, _advertisement.Entity)
                 .Forget();
         }
         return;
@@ -152,16 +128,6 @@ void SimulatedAdvertisementPanel::OnUpdate() {
     // above it: only this one goes.
     _leaving = true;
     _windows->Close<SimulatedAdvertisementWindow>().Forget();
-}
-
-Platform::Task<> SimulatedAdvertisementPanel::OnShow() {
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> SimulatedAdvertisementPanel::OnHide() {
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 }  // namespace Ui::SimulatedAdvertisementWindow
@@ -209,21 +175,13 @@ NotEnoughResourcesOfferPanel::NotEnoughResourcesOfferPanel(std::shared_ptr<Tolva
                                                            std::shared_ptr<NotEnoughResourcesOfferPresenter> presenter,
                                                            std::shared_ptr<NotEnoughResourcesOfferModel> model,
                                                            std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel(Name, std::move(loader)),
+    : AFadingPanel(Name, std::move(loader), std::move(sound)),
       _presenter(std::move(presenter)),
-      _model(std::move(model)),
-      _sound(std::move(sound)) {}
+      _model(std::move(model)) {}
 
 void NotEnoughResourcesOfferPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _model->OnOpen(request);
-}
-
-void NotEnoughResourcesOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow,
-                  Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide,
-                  Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnHide>(this));
 }
 
 void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
@@ -249,19 +207,6 @@ void NotEnoughResourcesOfferPanel::Redraw(const std::vector<Price>& reward) {
         Ecs::Quendle::QuendleResources::GetWidget(OfferPanels::Child(*this, "Required")).GetGameObject();
     if (auto* drawer = required.GetComponent<Ui::Common::CurrencyDrawerBehaviour>())
         drawer->Initialize(std::span<const Price>(reward));
-}
-
-Platform::Task<> NotEnoughResourcesOfferPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> NotEnoughResourcesOfferPanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_entity);
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 }  // namespace Ui::NotEnoughResourcesOfferWindow

@@ -19,6 +19,7 @@
 #include "game/world/QuestData.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/services/AdService.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
@@ -35,25 +36,20 @@ private:
     std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
 };
 
-class NoAdsPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class NoAdsPanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "NoAds";
     NoAdsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<NoAdsModel> model,
                std::shared_ptr<Ecs::Sounds::SoundContext> sound);
 
-    void Open(const Ecs::Entity& message) override { _message = message; }
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
+    void Open(const Ecs::Entity& message) override { _request = message; }
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void OnClose();
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<NoAdsModel> _model;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
 };
 
 class NoAdsWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {
@@ -93,7 +89,7 @@ private:
 };
 
 // Goes back once its request is complete or gone.
-class SimulatedAdvertisementPanel final : public Ecs::Quendle::AArchPanel,
+class SimulatedAdvertisementPanel final : public Ecs::Quendle::AFadingPanel,
                                           public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "SimulatedAdvertisement";
@@ -108,12 +104,10 @@ public:
 
 private:
     void OnUpdate();
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
 
     std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
     std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
-    Ecs::EntityReference _request = Ecs::EntityReference::Null;
+    Ecs::EntityReference _advertisement = Ecs::EntityReference::Null;
     bool _leaving = false;
     bool _raised = false;
 };
@@ -162,7 +156,7 @@ private:
     std::shared_ptr<Ecs::Input::InputContext> _input;
 };
 
-class NotEnoughResourcesOfferPanel final : public Ecs::Quendle::AArchPanel,
+class NotEnoughResourcesOfferPanel final : public Ecs::Quendle::AFadingPanel,
                                            public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "NotEnoughResourcesOffer";
@@ -172,19 +166,14 @@ public:
                                  std::shared_ptr<Ecs::Sounds::SoundContext> sound);
 
     void Open(const Ecs::Entity& request) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void Redraw(const std::vector<Price>& reward);
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<NotEnoughResourcesOfferPresenter> _presenter;
     std::shared_ptr<NotEnoughResourcesOfferModel> _model;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
 };
 
 class NotEnoughResourcesOfferWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {

@@ -11,8 +11,6 @@
 
 namespace Ui::PremiumOfferWindow {
 
-using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::MutableProperty;
 using Tolvar::Trade::IProduct;
 using Tolvar::Trade::ProductIdConstants;
@@ -65,20 +63,14 @@ PremiumOfferPanel::PremiumOfferPanel(std::shared_ptr<Tolvar::Quendle::IViewLoade
                                      std::shared_ptr<PremiumOfferModel> model,
                                      std::shared_ptr<Ecs::Sounds::SoundContext> sound,
                                      std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> analytics)
-    : AArchPanel(Name, std::move(loader)),
+    : AFadingPanel(Name, std::move(loader), std::move(sound)),
       _presenter(std::move(presenter)),
       _model(std::move(model)),
-      _sound(std::move(sound)),
       _analytics(std::move(analytics)) {}
 
 void PremiumOfferPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _model->OnOpen(request);
-}
-
-void PremiumOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&PremiumOfferPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&PremiumOfferPanel::OnHide>(this));
 }
 
 void PremiumOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
@@ -110,19 +102,7 @@ void PremiumOfferPanel::DrawQuantity(const std::string& quantity) {
     OfferPanels::SetLabel(*this, "Description.1", quantity);
 }
 
-Platform::Task<> PremiumOfferPanel::OnShow() {
-    _analytics->BundlesShow();
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> PremiumOfferPanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_entity);
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void PremiumOfferPanel::OnShowing() { _analytics->BundlesShow(); }
 
 }  // namespace Ui::PremiumOfferWindow
 

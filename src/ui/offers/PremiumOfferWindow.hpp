@@ -11,6 +11,7 @@
 #include "game/world/AnalyticsContracts.hpp"
 #include "trade/Products.hpp"
 #include "trade/Store.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
@@ -46,7 +47,7 @@ private:
     std::shared_ptr<Tolvar::Trade::IProductDatabase> _database;
 };
 
-class PremiumOfferPanel final : public Ecs::Quendle::AArchPanel,
+class PremiumOfferPanel final : public Ecs::Quendle::AFadingPanel,
                                 public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "PremiumOffer";
@@ -56,20 +57,16 @@ public:
                       std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> analytics);
 
     void Open(const Ecs::Entity& request) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void DrawProduct(const std::shared_ptr<const Tolvar::Trade::IProduct>& product);
     void DrawQuantity(const std::string& quantity);
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<PremiumOfferPresenter> _presenter;
     std::shared_ptr<PremiumOfferModel> _model;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> _analytics;
 };
 

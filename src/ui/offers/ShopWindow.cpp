@@ -304,7 +304,6 @@ void ShopScrollRectMediator::Release(AShopBehaviour& drawer) {
 // ---------------------------------------------------------------- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::EWindowEvent;
 using PricesListener = Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener;
 using RowsListener = Tolvar::Quendle::MutableProperty<std::vector<ShopRow>>::Listener;
@@ -314,11 +313,10 @@ ShopPanel::ShopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::
                      std::shared_ptr<ShopPresenter> presenter,
                      std::vector<std::shared_ptr<IShopRowProcessor>> processors,
                      std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel(Name, std::move(loader)),
+    : AFadingPanel(Name, std::move(loader), std::move(sound)),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
-      _processors(std::move(processors)),
-      _sound(std::move(sound)) {}
+      _processors(std::move(processors)) {}
 
 ShopPanel::~ShopPanel() {
     // A disposed presenter has dropped its listeners already.
@@ -329,9 +327,7 @@ ShopPanel::~ShopPanel() {
 }
 
 void ShopPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ShopPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ShopPanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ShopPanel::OnGainFocus>(this));
 }
 
@@ -348,7 +344,7 @@ void ShopPanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void ShopPanel::Open(const Ecs::Entity& message) {
-    _message = message;
+    _request = message;
     _model->Open();
 }
 
@@ -369,19 +365,7 @@ void ShopPanel::OnRedrawCurrency(const std::vector<Price>& currency) {
         drawer->Initialize(std::span<const Price>(currency));
 }
 
-Platform::Task<> ShopPanel::OnShow() {
-    _model->OnShow();
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> ShopPanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_message);
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = OfferPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void ShopPanel::OnShowing() { _model->OnShow(); }
 
 }  // namespace Ui::ShopWindow
 

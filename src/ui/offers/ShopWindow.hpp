@@ -15,6 +15,7 @@
 #include "trade/CurrencyBalanceAnalytics.hpp"
 #include "trade/Products.hpp"
 #include "trade/ShopPurchaseHandler.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/UiInstaller.hpp"
 #include "ui/offers/ShopDrawers.hpp"
 #include "ui/offers/ShopModel.hpp"
@@ -170,7 +171,7 @@ private:
     std::map<EShopRowType, std::shared_ptr<IShopRowProcessor>> _processors;
 };
 
-class ShopPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class ShopPanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     static constexpr const char* Name = "Shop";
     ShopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ShopModel> model,
@@ -187,19 +188,16 @@ public:
     ShopScrollRectMediator* Mediator() const { return _shopScrollRectMediator.get(); }
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnGainFocus();
     void OnRedraw();
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& currency);
     void OnRowsChanged(const std::vector<ShopRow>& rows);
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::unique_ptr<ShopScrollRectMediator> _shopScrollRectMediator;
     std::shared_ptr<ShopModel> _model;
     std::shared_ptr<ShopPresenter> _presenter;
     std::vector<std::shared_ptr<IShopRowProcessor>> _processors;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     bool _built = false;
 };
 

@@ -222,17 +222,15 @@ void CharacteristicsDrawerBehaviour::RemapClonedReferences(const CloneMap& map) 
 // ---- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                                            std::shared_ptr<CharacteristicsModel> model,
                                            std::shared_ptr<CharacteristicsPresenter> presenter,
                                            std::shared_ptr<Ecs::Sounds::SoundContext> sound,
                                            std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> analytics)
-    : AArchPanel("Characteristics", std::move(loader)),
+    : AFadingPanel("Characteristics", std::move(loader), std::move(sound)),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
-      _sound(std::move(sound)),
       _analytics(std::move(analytics)) {}
 
 CharacteristicsPanel::~CharacteristicsPanel() {
@@ -249,12 +247,6 @@ void CharacteristicsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     _built = true;
 }
 
-void CharacteristicsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&CharacteristicsPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&CharacteristicsPanel::OnHide>(this));
-}
-
 void CharacteristicsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     _model->OnOpen();
     WindowPanels::Bind(*this, "Close", [model = _model.get()] { model->OnClose(); });
@@ -264,17 +256,8 @@ void CharacteristicsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle
     WindowPanels::Unbind(*this, "Close");
 }
 
-Platform::Task<> CharacteristicsPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
+void CharacteristicsPanel::OnShowing() {
     if (_analytics) _analytics->StatisticsWindow();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> CharacteristicsPanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 void CharacteristicsPanel::OnPropertiesChanged(const std::vector<Line>& properties) {

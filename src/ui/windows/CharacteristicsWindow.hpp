@@ -15,6 +15,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/ui/Graphics.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 
@@ -83,7 +84,7 @@ private:
     std::vector<Platform::Weak<CharacteristicsLineDrawerBehaviour>> _all;
 };
 
-class CharacteristicsPanel final : public Ecs::Quendle::AArchPanel {
+class CharacteristicsPanel final : public Ecs::Quendle::AFadingPanel {
 public:
     CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                          std::shared_ptr<CharacteristicsModel> model,
@@ -93,18 +94,15 @@ public:
     ~CharacteristicsPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnPropertiesChanged(const std::vector<Line>& properties);
 
     std::shared_ptr<CharacteristicsModel> _model;
     std::shared_ptr<CharacteristicsPresenter> _presenter;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> _analytics;
     bool _built = false;
 };

@@ -251,12 +251,11 @@ void DeathModel::Play(std::string_view a, std::string_view b, std::string_view c
 namespace Ui::DeathWindow {
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 DeathPanel::DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DeathModel> model,
                        std::shared_ptr<DeathPresenter> presenter,
                        std::shared_ptr<const Ecs::Game::IIconsDatabase> icons)
-    : AArchPanel("Death", std::move(loader)),
+    : AFadingPanel("Death", std::move(loader), nullptr),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
       _icons(std::move(icons)) {}
@@ -282,14 +281,8 @@ void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {
     _built = true;
 }
 
-void DeathPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnHide>(this));
-}
-
 void DeathPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _model->OnOpen();
     _presenter->Redraw.Fire();
 }
@@ -304,17 +297,7 @@ void DeathPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContex
     WindowPanels::Unbind(*this, "Purchase");
 }
 
-Platform::Task<> DeathPanel::OnShow() {
-    _model->OnShow();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> DeathPanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_entity);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void DeathPanel::OnShowing() { _model->OnShow(); }
 
 void DeathPanel::OnData(const std::vector<LineElementData>& lines) {
     if (auto* list = WindowPanels::ChildBehaviour<Ui::Common::ListElementsBehaviour>(*this, "Lines")) list->Set(lines);

@@ -23,6 +23,7 @@
 #include "platform/di/Scope.hpp"
 #include "trade/Ads.hpp"
 #include "trade/CurrencyBalanceAnalytics.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
@@ -109,27 +110,24 @@ private:
     bool _deathCounted = false;
 };
 
-class DeathPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class DeathPanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DeathModel> model,
                std::shared_ptr<DeathPresenter> presenter, std::shared_ptr<const Ecs::Game::IIconsDatabase> icons);
     ~DeathPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Open(const Ecs::Entity& request) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnData(const std::vector<LineElementData>& lines);
     void RefreshLost(const std::vector<Ecs::Game::Price>& prices);
     void RefreshPrice(const Ecs::Game::Price& price);
     void OnRedraw() { _model->Redraw(); }
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<DeathModel> _model;
     std::shared_ptr<DeathPresenter> _presenter;
     std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;

@@ -474,15 +474,13 @@ void ForgeScrollRectMediator::RedrawElement(Drawer& drawer, int index) {
 // ---- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::EWindowEvent;
 
 ForgePanel::ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ForgeModel> model,
                        std::shared_ptr<ForgePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Forge", std::move(loader)),
+    : AFadingPanel("Forge", std::move(loader), std::move(sound)),
       _model(std::move(model)),
-      _presenter(std::move(presenter)),
-      _sound(std::move(sound)) {}
+      _presenter(std::move(presenter)) {}
 
 ForgePanel::~ForgePanel() {
     if (_built) Bindings(false);
@@ -512,9 +510,7 @@ void ForgePanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void ForgePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ForgePanel::OnBack>(this));
     bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ForgePanel::OnAfterShow>(this));
 }
@@ -522,7 +518,7 @@ void ForgePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
 void ForgePanel::Open(const Ecs::Entity& request) {
     Ecs::World& input = *Ecs::World::Get(request.WorldId);
     _model->Open(input.Get<Ecs::EntityReference>(request).Entity);
-    _message = request;
+    _request = request;
 }
 
 void ForgePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
@@ -535,20 +531,7 @@ void ForgePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContex
     WindowPanels::Unbind(*this, "Upgrade");
 }
 
-Platform::Task<> ForgePanel::OnShow() {
-    _model->OnShow();
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> ForgePanel::OnHide() {
-    Ecs::Input::InputExtensions::Close(_message);
-    _message = Ecs::Entity::Null;
-    if (_sound) _sound->PlayUiClose();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void ForgePanel::OnShowing() { _model->OnShow(); }
 
 void ForgePanel::OnBack() {
     _model->OnBack();

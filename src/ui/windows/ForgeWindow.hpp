@@ -25,6 +25,7 @@
 #include "trade/Ads.hpp"
 #include "trade/CurrencyBalanceAnalytics.hpp"
 #include "trade/PremiumProvider.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/PriceDrawers.hpp"
@@ -217,7 +218,7 @@ private:
     std::shared_ptr<ForgePresenter> _presenter;
 };
 
-class ForgePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class ForgePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ForgeModel> model,
                std::shared_ptr<ForgePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
@@ -233,8 +234,7 @@ public:
     ForgePooledScrollRectBehaviour* List() const { return _list; }
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnBack();
     void OnAfterShow() { _model->OnAfterShow(); }
     void OnRedraw() { _model->Redraw(); }
@@ -245,10 +245,8 @@ private:
     void OnMaxLevel(const bool& maxLevel);
     void Bindings(bool subscribe);
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<ForgeModel> _model;
     std::shared_ptr<ForgePresenter> _presenter;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<ForgeScrollRectMediator> _mediator;
     ForgePooledScrollRectBehaviour* _list = nullptr;
     bool _built = false;

@@ -131,17 +131,15 @@ void InventoryScrollRectMediator::RedrawElement(Drawer& drawer, int index) {
 // ---- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 InventoryPanel::InventoryPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                                std::shared_ptr<InventoryModel> model, std::shared_ptr<InventoryPresenter> presenter,
                                std::shared_ptr<const IIconsDatabase> icons,
                                std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Inventory", std::move(loader)),
+    : AFadingPanel("Inventory", std::move(loader), std::move(sound)),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
-      _icons(std::move(icons)),
-      _sound(std::move(sound)) {}
+      _icons(std::move(icons)) {}
 
 InventoryPanel::~InventoryPanel() {
     if (_built) Bindings(false);
@@ -174,12 +172,6 @@ void InventoryPanel::Build(Ecs::World& world, Ecs::Entity window) {
     _built = true;
 }
 
-void InventoryPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&InventoryPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&InventoryPanel::OnHide>(this));
-}
-
 void InventoryPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Bind(*this, "Close", [m = _model.get()] { m->OnClose(); });
     WindowPanels::Bind(*this, "Characteristics", [m = _model.get()] { m->OnCharacteristics(); });
@@ -190,20 +182,7 @@ void InventoryPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiCo
     WindowPanels::Unbind(*this, "Characteristics");
 }
 
-Platform::Task<> InventoryPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    if (auto* group = WindowPanels::Group(*this)) group->alpha = 0.0f;
-    _presenter->Redraw.Fire();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> InventoryPanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_message);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void InventoryPanel::OnShowing() { _presenter->Redraw.Fire(); }
 
 void InventoryPanel::OnFullRefresh() {
     if (_list) _list->FullRefresh();

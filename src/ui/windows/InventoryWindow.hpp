@@ -16,6 +16,7 @@
 #include "inventory/IStackManipulator.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/PriceDrawers.hpp"
@@ -119,7 +120,8 @@ private:
     std::shared_ptr<InventoryPresenter> _presenter;
 };
 
-class InventoryPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class InventoryPanel final : public Ecs::Quendle::AFadingPanel,
+                             public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     InventoryPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<InventoryModel> model,
                    std::shared_ptr<InventoryPresenter> presenter,
@@ -128,8 +130,7 @@ public:
     ~InventoryPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
-    void Open(const Ecs::Entity& request) override { _message = request; }
+    void Open(const Ecs::Entity& request) override { _request = request; }
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
@@ -137,8 +138,7 @@ public:
 
 private:
     using IconRef = const Ecs::Game::Icon*;
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnRedraw() { _model->OnRedraw(); }
     void OnFullRefresh();
     void OnAxeChanged(const IconRef& icon) { ChangeIcon("Item.Axe", icon); }
@@ -150,11 +150,9 @@ private:
     void ChangeIcon(const std::string& child, const Ecs::Game::Icon* icon);
     void Bindings(bool subscribe);
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<InventoryModel> _model;
     std::shared_ptr<InventoryPresenter> _presenter;
     std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<InventoryScrollRectMediator> _mediator;
     InventoryPooledScrollRectBehaviour* _list = nullptr;
     bool _built = false;

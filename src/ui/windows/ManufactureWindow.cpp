@@ -595,7 +595,6 @@ void ManufactureScrollRectMediator::RedrawElement(Drawer& drawer, int index) {
 // ---- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::EWindowEvent;
 
 ManufacturePanel::ManufacturePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
@@ -603,11 +602,10 @@ ManufacturePanel::ManufacturePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
                                    std::shared_ptr<ManufacturePresenter> presenter,
                                    std::shared_ptr<Tolvar::Localization::ILocalization> localization,
                                    std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Manufacture", std::move(loader)),
+    : AFadingPanel("Manufacture", std::move(loader), std::move(sound)),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
-      _texts(std::make_shared<RecipeTexts>(std::move(localization))),
-      _sound(std::move(sound)) {}
+      _texts(std::make_shared<RecipeTexts>(std::move(localization))) {}
 
 ManufacturePanel::~ManufacturePanel() {
     if (_built) Bindings(false);
@@ -644,9 +642,7 @@ void ManufacturePanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void ManufacturePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ManufacturePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ManufacturePanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ManufacturePanel::OnBack>(this));
     bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ManufacturePanel::OnAfterShow>(this));
 }
@@ -656,7 +652,7 @@ void ManufacturePanel::Open(const Ecs::Entity& request) {
     _texts->Clear();
     Ecs::World& input = *Ecs::World::Get(request.WorldId);
     _model->Open(input.Get<Ecs::EntityReference>(request).Entity);
-    _message = request;
+    _request = request;
 }
 
 void ManufacturePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
@@ -669,19 +665,7 @@ void ManufacturePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::Ui
     WindowPanels::Unbind(*this, "Upgrade");
 }
 
-Platform::Task<> ManufacturePanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    _model->OnShow();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> ManufacturePanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_message);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
+void ManufacturePanel::OnShowing() { _model->OnShow(); }
 
 void ManufacturePanel::OnFullRefresh() {
     if (_list) _list->FullRefresh();

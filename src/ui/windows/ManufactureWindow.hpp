@@ -28,6 +28,7 @@
 #include "trade/Ads.hpp"
 #include "trade/CurrencyBalanceAnalytics.hpp"
 #include "trade/PremiumProvider.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/PriceDrawers.hpp"
@@ -272,7 +273,7 @@ private:
     std::shared_ptr<ManufacturePresenter> _presenter;
 };
 
-class ManufacturePanel final : public Ecs::Quendle::AArchPanel,
+class ManufacturePanel final : public Ecs::Quendle::AFadingPanel,
                                public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     ManufacturePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ManufactureModel> model,
@@ -291,8 +292,7 @@ public:
     ManufacturePooledScrollRectBehaviour* List() const { return _list; }
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    void OnShowing() override;
     void OnBack() { _model->RedrawFull(); }
     void OnAfterShow() { _model->OnAfterShow(); }
     void OnCalculateCurrency() { _model->CalculateCurrency(); }
@@ -306,11 +306,9 @@ private:
     void OnMaxLevel(const bool& maxLevel);
     void Bindings(bool subscribe);
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<ManufactureModel> _model;
     std::shared_ptr<ManufacturePresenter> _presenter;
     std::shared_ptr<RecipeTexts> _texts;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<ManufactureScrollRectMediator> _mediator;
     ManufacturePooledScrollRectBehaviour* _list = nullptr;
     bool _built = false;

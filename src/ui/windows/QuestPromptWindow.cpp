@@ -255,16 +255,14 @@ void QuestPromptModel::OnClose() {
 // ---------------------------------------------------------------- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 QuestPromptPanel::QuestPromptPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                                    std::shared_ptr<QuestPromptModel> model,
                                    std::shared_ptr<QuestPromptPresenter> presenter,
                                    std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Panel", std::move(loader)),
+    : AFadingPanel("Panel", std::move(loader), std::move(sound), ShowSeconds, HideSeconds),
       _model(std::move(model)),
-      _presenter(std::move(presenter)),
-      _sound(std::move(sound)) {}
+      _presenter(std::move(presenter)) {}
 
 QuestPromptPanel::~QuestPromptPanel() {
     _alive.Cancel();
@@ -291,12 +289,6 @@ void QuestPromptPanel::Build(Ecs::World& world, Ecs::Entity window) {
     _built = true;
 }
 
-void QuestPromptPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&QuestPromptPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&QuestPromptPanel::OnHide>(this));
-}
-
 void QuestPromptPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Bind(*this, "Accept", [model = _model.get()] { model->OnAccept().Forget(); });
     WindowPanels::Bind(*this, "Claim", [model = _model.get()] { model->OnClaim(); });
@@ -310,30 +302,20 @@ void QuestPromptPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::Ui
 }
 
 void QuestPromptPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _presenter->Open = request;
 }
 
-Platform::Task<> QuestPromptPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    if (Platform::Ui::CanvasGroup* group = WindowPanels::Group(*this)) group->alpha = 0.0f;
+Platform::Task<bool> QuestPromptPanel::BeforeFadeIn() {
     const Platform::CancellationToken alive = _alive.Token();
     const bool waited = co_await Platform::Frames(2, alive);
-    if (!waited) co_return;
+    if (!waited) co_return false;
     Ecs::Entity structure = Ecs::Entity::Null;
-    if (Ecs::World* input = WorldOf(_entity))
-        if (const auto* reference = input->TryGet<Ecs::EntityReference>(_entity); reference && reference->IsAlive())
+    if (Ecs::World* input = WorldOf(_request))
+        if (const auto* reference = input->TryGet<Ecs::EntityReference>(_request); reference && reference->IsAlive())
             structure = reference->Entity;
     _model->OnOpen(structure);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f, ShowSeconds);
-    co_await fade;
-}
-
-Platform::Task<> QuestPromptPanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_entity);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f, HideSeconds);
-    co_await fade;
+    co_return true;
 }
 
 void QuestPromptPanel::OnRewards(const std::vector<Ecs::Game::Price>& rewards) {

@@ -16,6 +16,7 @@
 #include "game/quests/QuestHub.hpp"
 #include "platform/core/Task.hpp"
 #include "platform/di/Scope.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
@@ -85,14 +86,13 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
 };
 
-class QuestPromptPanel final : public Ecs::Quendle::AArchPanel,
+class QuestPromptPanel final : public Ecs::Quendle::AFadingPanel,
                                public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     QuestPromptPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<QuestPromptModel> model,
                      std::shared_ptr<QuestPromptPresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
     ~QuestPromptPanel() override;
 
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
@@ -100,16 +100,13 @@ public:
     void Open(const Ecs::Entity& request) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
+    Platform::Task<bool> BeforeFadeIn() override;
     void OnRewards(const std::vector<Ecs::Game::Price>& rewards);
     void OnState(const Ecs::Game::EQuestState& state);
     void OnData(const std::vector<LineElementData>& lines);
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<QuestPromptModel> _model;
     std::shared_ptr<QuestPromptPresenter> _presenter;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     // Ends a showing still waiting when the panel goes.
     Platform::CancellationSource _alive;
     bool _built = false;

@@ -162,7 +162,6 @@ void ToggleButtonBehaviour::RemapClonedReferences(const CloneMap& map) {
 // ---- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 namespace {
 // The buttons and the model step each one runs.
@@ -186,10 +185,9 @@ constexpr ButtonStep Buttons[] = {
 SettingsPanel::SettingsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                              std::shared_ptr<SettingsPresenter> presenter, std::shared_ptr<SettingsModel> model,
                              std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Settings", std::move(loader)),
+    : AFadingPanel("Settings", std::move(loader), std::move(sound)),
       _presenter(std::move(presenter)),
-      _model(std::move(model)),
-      _sound(std::move(sound)) {}
+      _model(std::move(model)) {}
 
 SettingsPanel::~SettingsPanel() {
     if (_bound) Bindings(false);
@@ -208,15 +206,13 @@ void SettingsPanel::Bindings(bool subscribe) {
 }
 
 void SettingsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     if (!_bound) Bindings(true);
     _bound = true;
 }
 
 void SettingsPanel::Open(const Ecs::Entity& request) {
-    _entity = request;
+    _request = request;
     _model->OnOpen(request);
 }
 
@@ -227,19 +223,6 @@ void SettingsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiConte
 
 void SettingsPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     for (const ButtonStep& button : Buttons) WindowPanels::Unbind(*this, button.Child);
-}
-
-Platform::Task<> SettingsPanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> SettingsPanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_entity);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 void SettingsPanel::SetToggle(const std::string& child, bool value) {

@@ -20,6 +20,7 @@
 #include "platform/tween/AnimationCurve.hpp"
 #include "platform/tween/TweenRunner.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 
 namespace Ui::SettingsWindow {
@@ -104,7 +105,7 @@ private:
     float _progress = 0.0f;
 };
 
-class SettingsPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class SettingsPanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     SettingsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<SettingsPresenter> presenter,
                   std::shared_ptr<SettingsModel> model, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
@@ -116,8 +117,6 @@ public:
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void OnToggleMusic(const bool& value) { SetToggle("ToggleMusic", value); }
     void OnToggleSound(const bool& value) { SetToggle("ToggleSound", value); }
     void OnToggleNotifications(const bool& value) { SetToggle("ToggleNotifications", value); }
@@ -127,10 +126,8 @@ private:
     void SetLabel(const std::string& child, const std::string& text);
     void Bindings(bool subscribe);
 
-    Ecs::Entity _entity = Ecs::Entity::Null;
     std::shared_ptr<SettingsPresenter> _presenter;
     std::shared_ptr<SettingsModel> _model;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     bool _bound = false;
 };
 

@@ -11,7 +11,6 @@
 namespace Ui::StorageWindow {
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 void StorageModel::Open() {
     _presenter->Items.clear();
@@ -36,10 +35,9 @@ void ProfileModel::OnClose() {
 StoragePanel::StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<StorageModel> model,
                            std::shared_ptr<StoragePresenter> presenter,
                            std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Storage", std::move(loader)),
+    : AFadingPanel("Storage", std::move(loader), std::move(sound)),
       _model(std::move(model)),
-      _presenter(std::move(presenter)),
-      _sound(std::move(sound)) {}
+      _presenter(std::move(presenter)) {}
 
 StoragePanel::~StoragePanel() {
     // The scope may have disposed the presenter, and with it this listener, first.
@@ -52,14 +50,8 @@ void StoragePanel::Build(Ecs::World& world, Ecs::Entity window) {
     _built = true;
 }
 
-void StoragePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&StoragePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&StoragePanel::OnHide>(this));
-}
-
 void StoragePanel::Open(const Ecs::Entity& request) {
-    _message = request;
+    _request = request;
     _model->Open();
 }
 
@@ -76,44 +68,12 @@ void StoragePanel::Redraw() {
         drawer->Initialize(std::span<const Ecs::Game::Price>(_presenter->Items));
 }
 
-Platform::Task<> StoragePanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> StoragePanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_message);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
-}
-
-void ProfilePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ProfilePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ProfilePanel::OnHide>(this));
-}
-
 void ProfilePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Bind(*this, "Close", [m = _model.get()] { m->OnClose(); });
 }
 
 void ProfilePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Unbind(*this, "Close");
-}
-
-Platform::Task<> ProfilePanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> ProfilePanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_message);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 void RegisterStorage(Platform::Di::ContainerBuilder& builder, const std::string& address) {

@@ -9,6 +9,7 @@
 #include "audio/SoundContext.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "platform/di/Scope.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 
@@ -40,26 +41,21 @@ private:
     std::shared_ptr<const Ecs::Game::IGameDatabase> _database;
 };
 
-class StoragePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class StoragePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<StorageModel> model,
                  std::shared_ptr<StoragePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
     ~StoragePanel() override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Open(const Ecs::Entity& request) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
     void Redraw();
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<StorageModel> _model;
     std::shared_ptr<StoragePresenter> _presenter;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     bool _built = false;
 };
 
@@ -75,23 +71,17 @@ private:
     std::shared_ptr<Ecs::Quendle::ArchWindowsController> _windows;
 };
 
-class ProfilePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class ProfilePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     ProfilePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ProfileModel> model,
                  std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-        : AArchPanel("Profile", std::move(loader)), _model(std::move(model)), _sound(std::move(sound)) {}
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
-    void Open(const Ecs::Entity& request) override { _message = request; }
+        : AFadingPanel("Profile", std::move(loader), std::move(sound)), _model(std::move(model)) {}
+    void Open(const Ecs::Entity& request) override { _request = request; }
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
-
-    Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<ProfileModel> _model;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
 };
 
 class StorageWindow final : public Ecs::Quendle::ArchWindow {

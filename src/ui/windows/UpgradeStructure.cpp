@@ -282,7 +282,6 @@ void UpgradeStructureModel::OnBack() {
 namespace Ui::UpgradeStructureWindow {
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 
 void DrawIconsBehaviour::Redraw(const std::vector<IconId>& icons) {
     const IIconsDatabase* db = _db ? _db : Ui::Common::AuthoredIcons::Find("IconsDatabase");
@@ -309,11 +308,10 @@ UpgradeStructurePanel::UpgradeStructurePanel(std::shared_ptr<Tolvar::Quendle::IV
                                              std::shared_ptr<UpgradeStructurePresenter> presenter,
                                              std::shared_ptr<Ui::Common::IPriceProvider> prices,
                                              std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("UpgradeStructure", std::move(loader)),
+    : AFadingPanel("UpgradeStructure", std::move(loader), std::move(sound)),
       _model(std::move(model)),
       _presenter(std::move(presenter)),
-      _prices(std::move(prices)),
-      _sound(std::move(sound)) {}
+      _prices(std::move(prices)) {}
 
 UpgradeStructurePanel::~UpgradeStructurePanel() {
     if (_built) Bindings(false);
@@ -350,12 +348,6 @@ void UpgradeStructurePanel::Build(Ecs::World& world, Ecs::Entity window) {
     _built = true;
 }
 
-void UpgradeStructurePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnHide>(this));
-}
-
 void UpgradeStructurePanel::Open(const Ecs::Entity& request) {
     _request = request;
     Ecs::World& input = *Ecs::World::Get(request.WorldId);
@@ -371,19 +363,6 @@ void UpgradeStructurePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle:
 
 void UpgradeStructurePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     for (const char* button : {"Close", "Back", "Purchase", "Blocked"}) WindowPanels::Unbind(*this, button);
-}
-
-Platform::Task<> UpgradeStructurePanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> UpgradeStructurePanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_request);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 void UpgradeStructurePanel::SetLabel(const std::string& child, const std::string& text) {

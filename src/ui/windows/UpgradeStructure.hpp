@@ -19,6 +19,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/ui/Graphics.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/PriceDrawers.hpp"
@@ -190,7 +191,7 @@ public:
     const Ecs::Game::IIconsDatabase* _db = nullptr;
 };
 
-class UpgradeStructurePanel final : public Ecs::Quendle::AArchPanel,
+class UpgradeStructurePanel final : public Ecs::Quendle::AFadingPanel,
                                     public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     UpgradeStructurePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
@@ -201,15 +202,12 @@ public:
     ~UpgradeStructurePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
-    void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Open(const Ecs::Entity& request) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
     void Unsubscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
 
 private:
     using Prices = std::optional<std::vector<Ecs::Game::Price>>;
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void OnPrice(const Prices& price);
     void OnLevels(const std::string& text) { SetLabel("Levels", text); }
     void OnName(const std::string& text) { SetLabel("Header", text); }
@@ -225,11 +223,9 @@ private:
     void SetLabel(const std::string& child, const std::string& text);
     void Bindings(bool subscribe);
 
-    Ecs::Entity _request = Ecs::Entity::Null;
     std::shared_ptr<UpgradeStructureModel> _model;
     std::shared_ptr<UpgradeStructurePresenter> _presenter;
     std::shared_ptr<Ui::Common::IPriceProvider> _prices;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     bool _built = false;
 };
 

@@ -431,16 +431,14 @@ void UpgradeScrollRectMediator::RedrawElement(Drawer& drawer, int index) {
 // ---- panel
 
 using Tolvar::Quendle::Callback;
-using Tolvar::Quendle::EWindowAsyncEvent;
 using Tolvar::Quendle::EWindowEvent;
 
 UpgradePanel::UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<UpgradeModel> model,
                            std::shared_ptr<UpgradePanelPresenter> presenter,
                            std::shared_ptr<Ecs::Sounds::SoundContext> sound)
-    : AArchPanel("Upgrade", std::move(loader)),
+    : AFadingPanel("Upgrade", std::move(loader), std::move(sound)),
       _model(std::move(model)),
-      _presenter(std::move(presenter)),
-      _sound(std::move(sound)) {}
+      _presenter(std::move(presenter)) {}
 
 UpgradePanel::~UpgradePanel() {
     if (_built) Bindings(false);
@@ -466,9 +464,7 @@ void UpgradePanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void UpgradePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&UpgradePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&UpgradePanel::OnHide>(this));
+    AFadingPanel::InjectBus(bus);
     bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&UpgradePanel::OnBack>(this));
 }
 
@@ -484,7 +480,7 @@ void UpgradePanel::Open(const Ecs::Entity& request) {
         _presenter->Redraw.Subscribe(Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this));
         _initialized = true;
     }
-    _message = request;
+    _request = request;
     _model->Open();
 }
 
@@ -496,19 +492,6 @@ void UpgradePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContex
 void UpgradePanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     WindowPanels::Unbind(*this, "Close");
     WindowPanels::Unbind(*this, "Upgrade");
-}
-
-Platform::Task<> UpgradePanel::OnShow() {
-    if (_sound) _sound->PlayUiOpen();
-    Platform::Task<> fade = WindowPanels::Fade(*this, 0.0f, 1.0f);
-    co_await fade;
-}
-
-Platform::Task<> UpgradePanel::OnHide() {
-    if (_sound) _sound->PlayUiClose();
-    Ecs::Input::InputExtensions::Close(_message);
-    Platform::Task<> fade = WindowPanels::Fade(*this, 1.0f, 0.0f);
-    co_await fade;
 }
 
 void UpgradePanel::OnFullRefresh() {

@@ -22,6 +22,7 @@
 #include "platform/di/Scope.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/ui/Button.hpp"
+#include "ui/framework/FadingPanel.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 #include "ui/hud/PriceDrawers.hpp"
@@ -210,7 +211,7 @@ private:
     IUpgradeDrawerDataProvider* _provider;
 };
 
-class UpgradePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
+class UpgradePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quendle::IPanelWithArgument<Ecs::Entity> {
 public:
     UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<UpgradeModel> model,
                  std::shared_ptr<UpgradePanelPresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
@@ -226,8 +227,6 @@ public:
     UpgradePooledScrollRectBehaviour* List() const { return _list; }
 
 private:
-    Platform::Task<> OnShow();
-    Platform::Task<> OnHide();
     void OnBack() { _model->OnBack(); }
     void OnRedrawCurrencyStep() { _model->RedrawCurrency(); }
     void OnRedrawHeaderStep() { _model->RedrawHeader(); }
@@ -237,11 +236,9 @@ private:
     void OnMaxLevel(const bool& value);
     void Bindings(bool subscribe);
 
-    Ecs::Entity _message = Ecs::Entity::Null;
     bool _initialized = false;
     std::shared_ptr<UpgradeModel> _model;
     std::shared_ptr<UpgradePanelPresenter> _presenter;
-    std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<UpgradeScrollRectMediator> _mediator;
     UpgradePooledScrollRectBehaviour* _list = nullptr;
     bool _built = false;

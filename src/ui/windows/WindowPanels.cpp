@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/tween/TweenRunner.hpp"
-
 namespace Ui {
 
 using Ecs::Quendle::AArchPanel;
@@ -27,29 +25,6 @@ void WindowPanels::Bind(const AArchPanel& panel, const std::string& button, std:
 
 void WindowPanels::Unbind(const AArchPanel& panel, const std::string& button) {
     QuendleResources::Unsubscribe(Child(panel, button));
-}
-
-Platform::Ui::CanvasGroup* WindowPanels::Group(const AArchPanel& panel) {
-    auto* view = dynamic_cast<Platform::Component*>(panel.ViewLoader().View());
-    if (view == nullptr || view->IsDestroyed()) return nullptr;
-    return view->GetGameObject().GetComponent<Platform::Ui::CanvasGroup>();
-}
-
-Platform::Task<> WindowPanels::Fade(const AArchPanel& panel, float from, float to, float seconds) {
-    Platform::Ui::CanvasGroup* group = Group(panel);
-    if (group == nullptr) co_return;
-    group->alpha = from;
-    auto* runner = Platform::Tweening::TweenRunner::Current();
-    if (runner == nullptr || seconds <= 0.0f) {
-        group->alpha = to;
-        co_return;
-    }
-    auto weak = Platform::Weak<Platform::Ui::CanvasGroup>::From(group);
-    auto tween = runner->To(from, to, seconds, [weak](float alpha) {
-        if (auto* g = weak.Get()) g->alpha = alpha;
-    });
-    Platform::Task<bool> finished = runner->WaitForCompletion(tween.Handle());
-    co_await finished;
 }
 
 void WindowPanels::ShowAdvertisement(Tolvar::Advertising::IAds* ads,

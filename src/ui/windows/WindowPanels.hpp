@@ -1,7 +1,6 @@
 #pragma once
-// What the game windows' panels share: their widgets by child name, button bindings, showing and
-// hiding a child, and the fade of the view's canvas group that their show and hide steps await.
-// Main thread only.
+// What the game windows' panels share: their widgets by child name, button bindings, and showing and
+// hiding a child. Main thread only.
 
 #include <functional>
 #include <string>
@@ -17,9 +16,6 @@ namespace Ui {
 class WindowPanels {
 public:
     WindowPanels() = delete;
-
-    // Seconds of the game windows' fade in and out.
-    static constexpr float FadeSeconds = 0.2f;
 
     // The widget entity of the panel's child; std::out_of_range naming the panel and child when the
     // view has none.
@@ -44,13 +40,6 @@ public:
         else
             property.TryUnsubscribe(callback);
     }
-
-    // The canvas group on the panel's view root, or null (no view yet, or no group authored).
-    static Platform::Ui::CanvasGroup* Group(const Ecs::Quendle::AArchPanel& panel);
-    // Sets the group's alpha to `from` and tweens it to `to`; completes when the tween ends. Without a
-    // group nothing happens; without a tween runner the alpha jumps to `to`.
-    static Platform::Task<> Fade(const Ecs::Quendle::AArchPanel& panel, float from, float to,
-                                 float seconds = FadeSeconds);
 
     // After a window was shown: an interstitial advertisement unless premium is on; one watched to its
     // end may bring up the premium offer (the provider decides). The answer is dropped once the provider

@@ -11,6 +11,7 @@
 #include "game/world/GameDatabase.hpp"
 #include "game/world/SoundExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "support/SilentSpeakers.hpp"
 
 namespace WorldTest {
 namespace {
@@ -18,15 +19,6 @@ namespace {
 using namespace Ecs::Game;
 using Ecs::Entity;
 using Tolvar::Identifier::SoundEventId;
-
-class Silent final : public Ecs::Sounds::ISoundController, public Ecs::Sounds::IMusicController {
-public:
-    void Play(Ecs::World&, Entity) override {}
-    void StopAll() override {}
-    void PlayMusic(const SoundEventId&) override {}
-    void Fade(float, float) override {}
-    void StopMusic() override {}
-};
 
 class SoundExtensionsTest : public SceneFixture {
 protected:
@@ -52,7 +44,7 @@ protected:
         return names;
     }
 
-    Silent controllers;
+    SilentSpeakers controllers;
     Ecs::Sounds::SoundContext sound{controllers, controllers};
     GameDatabase database;
     Entity player = game.Create(ControlledByPlayer{});
