@@ -157,14 +157,16 @@ void AdvertiseOfferPanel::Open(const Ecs::Entity& request) {
 }
 
 void AdvertiseOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&AdvertiseOfferPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&AdvertiseOfferPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow,
+                       Callback<Platform::Task<>()>::Bind<&AdvertiseOfferPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide,
+                       Callback<Platform::Task<>()>::Bind<&AdvertiseOfferPanel::OnHide>(this)));
 }
 
 void AdvertiseOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
     OfferPanels::Bind(*this, "Watch", [this] { _model->TryShowAd(); });
-    _presenter->Reward.Subscribe(
+    _reward = _presenter->Reward.Subscribe(
         Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&AdvertiseOfferPanel::Redraw>(this));
     // The window opens before its panels subscribe.
     Redraw(_presenter->Reward.Value());
@@ -173,8 +175,7 @@ void AdvertiseOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::U
 void AdvertiseOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Unbind(*this, "Close");
     OfferPanels::Unbind(*this, "Watch");
-    _presenter->Reward.Unsubscribe(
-        Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&AdvertiseOfferPanel::Redraw>(this));
+    _reward.Reset();
 }
 
 void AdvertiseOfferPanel::Redraw(const std::vector<Price>& reward) {

@@ -109,6 +109,7 @@ private:
     std::shared_ptr<AdvertiseOfferPresenter> _presenter;
     std::shared_ptr<AdvertiseOfferModel> _model;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    Platform::Subscription _reward;  // while the panel has focus
 };
 
 class AdvertiseOfferWindow final : public Ecs::Quendle::ArchWindow {

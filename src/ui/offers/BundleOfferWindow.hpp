@@ -116,6 +116,7 @@ private:
     std::shared_ptr<Ecs::Game::IIconsDatabase> _icons;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> _analytics;
+    std::vector<Platform::Subscription> _bindings;  // while the panel has focus
 };
 
 class BundleOfferWindow final : public Ecs::Quendle::ArchWindow {

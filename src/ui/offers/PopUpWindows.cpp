@@ -19,8 +19,8 @@ NoAdsPanel::NoAdsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
     : AArchPanel(Name, std::move(loader)), _model(std::move(model)), _sound(std::move(sound)) {}
 
 void NoAdsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&NoAdsPanel::OnHide>(this)));
 }
 
 void NoAdsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
@@ -125,11 +125,11 @@ void SimulatedAdvertisementPanel::Open(const Ecs::Entity& request) {
 
 void SimulatedAdvertisementPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     _bus = bus.weak_from_this();
-    bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnShow,
-                  Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide,
-                  Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow,
+                       Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide,
+                       Callback<Platform::Task<>()>::Bind<&SimulatedAdvertisementPanel::OnHide>(this)));
 }
 
 void SimulatedAdvertisementPanel::OnUpdate() {
@@ -220,16 +220,16 @@ void NotEnoughResourcesOfferPanel::Open(const Ecs::Entity& request) {
 }
 
 void NotEnoughResourcesOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(EWindowAsyncEvent::OnShow,
-                  Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide,
-                  Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow,
+                       Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide,
+                       Callback<Platform::Task<>()>::Bind<&NotEnoughResourcesOfferPanel::OnHide>(this)));
 }
 
 void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
     OfferPanels::Bind(*this, "Purchase", [this] { _model->OnPurchase(); });
-    _presenter->Reward.Subscribe(
+    _reward = _presenter->Reward.Subscribe(
         Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
             this));
     // The window opens before its panels subscribe.
@@ -239,9 +239,7 @@ void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Q
 void NotEnoughResourcesOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Unbind(*this, "Close");
     OfferPanels::Unbind(*this, "Purchase");
-    _presenter->Reward.Unsubscribe(
-        Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
-            this));
+    _reward.Reset();
 }
 
 void NotEnoughResourcesOfferPanel::Redraw(const std::vector<Price>& reward) {

@@ -185,6 +185,7 @@ private:
     std::shared_ptr<NotEnoughResourcesOfferPresenter> _presenter;
     std::shared_ptr<NotEnoughResourcesOfferModel> _model;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
+    Platform::Subscription _reward;  // while the panel has focus
 };
 
 class NotEnoughResourcesOfferWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {

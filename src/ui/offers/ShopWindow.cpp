@@ -330,9 +330,9 @@ ShopPanel::~ShopPanel() {
 
 void ShopPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ShopPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ShopPanel::OnHide>(this));
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ShopPanel::OnGainFocus>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ShopPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ShopPanel::OnHide>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ShopPanel::OnGainFocus>(this)));
 }
 
 void ShopPanel::Build(Ecs::World& world, Ecs::Entity window) {
@@ -341,9 +341,9 @@ void ShopPanel::Build(Ecs::World& world, Ecs::Entity window) {
     if (list == nullptr) throw Platform::MissingReferenceError("The child 'Elements' has no ShopScrollRectBehaviour.");
     _shopScrollRectMediator = std::make_unique<ShopScrollRectMediator>(ShopDrawerFactory(*list), _processors);
     // The model keeps no listener of its own: the panel hands the presenter's redraw to it.
-    _presenter->Redraw.Subscribe(RedrawListener::Bind<&ShopPanel::OnRedraw>(this));
-    _presenter->Rows.Subscribe(RowsListener::Bind<&ShopPanel::OnRowsChanged>(this));
-    _presenter->Currency.Subscribe(PricesListener::Bind<&ShopPanel::OnRedrawCurrency>(this));
+    Hold(_presenter->Redraw.Subscribe(RedrawListener::Bind<&ShopPanel::OnRedraw>(this)));
+    Hold(_presenter->Rows.Subscribe(RowsListener::Bind<&ShopPanel::OnRowsChanged>(this)));
+    Hold(_presenter->Currency.Subscribe(PricesListener::Bind<&ShopPanel::OnRedrawCurrency>(this)));
     _built = true;
 }
 

@@ -243,15 +243,17 @@ CharacteristicsPanel::~CharacteristicsPanel() {
 
 void CharacteristicsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    _presenter->Properties.Subscribe(
-        Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
+    Hold(_presenter->Properties.Subscribe(
+        Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this)));
     _built = true;
 }
 
 void CharacteristicsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&CharacteristicsPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&CharacteristicsPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow,
+                       Callback<Platform::Task<>()>::Bind<&CharacteristicsPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide,
+                       Callback<Platform::Task<>()>::Bind<&CharacteristicsPanel::OnHide>(this)));
 }
 
 void CharacteristicsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

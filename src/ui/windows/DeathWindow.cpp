@@ -274,18 +274,19 @@ DeathPanel::~DeathPanel() {
 
 void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    _presenter->Price.Subscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
-    _presenter->Lost.Subscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
-    _presenter->Redraw.Subscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
-    _presenter->Data.Subscribe(Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
+    Hold(_presenter->Price.Subscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this)));
+    Hold(_presenter->Lost.Subscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this)));
+    Hold(_presenter->Redraw.Subscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this)));
+    Hold(_presenter->Data.Subscribe(
+        Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this)));
     _built = true;
 }
 
 void DeathPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&DeathPanel::OnHide>(this)));
 }
 
 void DeathPanel::Open(const Ecs::Entity& request) {

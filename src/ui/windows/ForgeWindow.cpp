@@ -76,16 +76,8 @@ void ForgePresenter::Dispose() {
 }
 
 ForgeModel::ForgeModel(Services services) : _s(std::move(services)) {
-    _s.Presenter->OnClicked.Subscribe(Tolvar::Quendle::Callback<void(const int&)>::Bind<&ForgeModel::OnSelected>(this));
-}
-
-ForgeModel::~ForgeModel() {
-    auto& clicked = _s.Presenter->OnClicked;
-    const auto self = Tolvar::Quendle::Callback<void(const int&)>::Bind<&ForgeModel::OnSelected>(this);
-    // The presenter may have dropped its listeners on dispose already.
-    try {
-        clicked.Unsubscribe(self);
-    } catch (const Tolvar::Quendle::ListenerException&) {}
+    _clicked = _s.Presenter->OnClicked.Subscribe(
+        Tolvar::Quendle::Callback<void(const int&)>::Bind<&ForgeModel::OnSelected>(this));
 }
 
 std::string ForgeModel::Text(const LocalizationId& id) const {
@@ -490,7 +482,9 @@ ForgePanel::~ForgePanel() {
 
 void ForgePanel::Bindings(bool subscribe) {
     ForgePresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this, subscribe](auto& property, auto callback) {
+        WindowPanels::Listen(*this, property, callback, subscribe);
+    };
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedraw>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawList>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawHeader>(this));
@@ -513,10 +507,10 @@ void ForgePanel::Build(Ecs::World& world, Ecs::Entity window) {
 
 void ForgePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnHide>(this));
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ForgePanel::OnBack>(this));
-    bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ForgePanel::OnAfterShow>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ForgePanel::OnHide>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ForgePanel::OnBack>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ForgePanel::OnAfterShow>(this)));
 }
 
 void ForgePanel::Open(const Ecs::Entity& request) {

@@ -94,7 +94,6 @@ public:
         std::shared_ptr<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics> Balance;
     };
     explicit ForgeModel(Services services);
-    ~ForgeModel();
     ForgeModel(const ForgeModel&) = delete;
     ForgeModel& operator=(const ForgeModel&) = delete;
 
@@ -130,6 +129,7 @@ private:
     Services _s;
     TextCache _localizations;
     std::vector<Ecs::Game::ItemId> _currency;
+    Platform::Subscription _clicked;
 };
 
 // The view of one row: the player's tool of the line, its stat lines against the next tool, the price

@@ -149,7 +149,9 @@ InventoryPanel::~InventoryPanel() {
 
 void InventoryPanel::Bindings(bool subscribe) {
     InventoryPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this, subscribe](auto& property, auto callback) {
+        WindowPanels::Listen(*this, property, callback, subscribe);
+    };
     using Self = InventoryPanel;
     using IconChanged = Callback<void(const IconRef&)>;
     bind(p.AxeIcon, IconChanged::Bind<&Self::OnAxeChanged>(this));
@@ -176,8 +178,8 @@ void InventoryPanel::Build(Ecs::World& world, Ecs::Entity window) {
 
 void InventoryPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&InventoryPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&InventoryPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&InventoryPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&InventoryPanel::OnHide>(this)));
 }
 
 void InventoryPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

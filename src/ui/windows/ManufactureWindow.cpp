@@ -66,17 +66,8 @@ ManufactureModel::ManufactureModel(Services services)
     : _s(std::move(services)),
       _currencies{ItemId::Create("Resource", "Wood", "Block"), ItemId::Create("Resource", "Stone", "Block"),
                   ItemId::Create("Currency", "Crystal"), ItemId::Create("Resource", "Diamond")} {
-    _s.Presenter->OnClicked.Subscribe(
+    _clicked = _s.Presenter->OnClicked.Subscribe(
         Tolvar::Quendle::Callback<void(const int&)>::Bind<&ManufactureModel::OnSelected>(this));
-}
-
-ManufactureModel::~ManufactureModel() {
-    try {
-        _s.Presenter->OnClicked.Unsubscribe(
-            Tolvar::Quendle::Callback<void(const int&)>::Bind<&ManufactureModel::OnSelected>(this));
-    } catch (const Tolvar::Quendle::ListenerException&) {
-        // The presenter dropped its listeners when it was disposed.
-    }
 }
 
 double ManufactureModel::GetSpeedUpPrice(double duration) { return std::max(std::ceil(duration / 20.0), 1.0); }
@@ -615,7 +606,9 @@ ManufacturePanel::~ManufacturePanel() {
 
 void ManufacturePanel::Bindings(bool subscribe) {
     ManufacturePresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this, subscribe](auto& property, auto callback) {
+        WindowPanels::Listen(*this, property, callback, subscribe);
+    };
     using Self = ManufacturePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnCalculateCurrency>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyCounts>(this));
@@ -645,10 +638,10 @@ void ManufacturePanel::Build(Ecs::World& world, Ecs::Entity window) {
 
 void ManufacturePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ManufacturePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ManufacturePanel::OnHide>(this));
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ManufacturePanel::OnBack>(this));
-    bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ManufacturePanel::OnAfterShow>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ManufacturePanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ManufacturePanel::OnHide>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ManufacturePanel::OnBack>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ManufacturePanel::OnAfterShow>(this)));
 }
 
 void ManufacturePanel::Open(const Ecs::Entity& request) {

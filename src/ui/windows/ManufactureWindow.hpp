@@ -99,7 +99,6 @@ public:
         std::shared_ptr<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics> Balance;
     };
     explicit ManufactureModel(Services services);
-    ~ManufactureModel();
     ManufactureModel(const ManufactureModel&) = delete;
     ManufactureModel& operator=(const ManufactureModel&) = delete;
 
@@ -136,6 +135,7 @@ private:
     Services _s;
     std::vector<Ecs::Game::ItemId> _currency;
     std::vector<Ecs::Game::ItemId> _currencies;
+    Platform::Subscription _clicked;
 };
 
 // The rows' texts: each recipe result's name and description, and the fixed captions, looked up once.

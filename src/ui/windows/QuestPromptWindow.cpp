@@ -280,21 +280,21 @@ QuestPromptPanel::~QuestPromptPanel() {
 void QuestPromptPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     using Ui::Common::CommonUiExtensions;
-    CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Header"), _presenter->HeaderLabel);
-    CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Description"), _presenter->DescriptionLabel);
-    CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "RewardsHeader"), _presenter->RewardsHeader);
-    _presenter->Rewards.Subscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&QuestPromptPanel::OnRewards>(this));
-    _presenter->QuestState.Subscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this));
-    _presenter->QuestData.Subscribe(
-        Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this));
+    Hold(CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Header"), _presenter->HeaderLabel));
+    Hold(CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Description"), _presenter->DescriptionLabel));
+    Hold(CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "RewardsHeader"), _presenter->RewardsHeader));
+    Hold(_presenter->Rewards.Subscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&QuestPromptPanel::OnRewards>(this)));
+    Hold(_presenter->QuestState.Subscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this)));
+    Hold(_presenter->QuestData.Subscribe(
+        Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this)));
     _built = true;
 }
 
 void QuestPromptPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&QuestPromptPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&QuestPromptPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&QuestPromptPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&QuestPromptPanel::OnHide>(this)));
 }
 
 void QuestPromptPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

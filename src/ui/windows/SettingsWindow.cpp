@@ -197,7 +197,9 @@ SettingsPanel::~SettingsPanel() {
 
 void SettingsPanel::Bindings(bool subscribe) {
     SettingsPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this, subscribe](auto& property, auto callback) {
+        WindowPanels::Listen(*this, property, callback, subscribe);
+    };
     using Flag = Callback<void(const bool&)>;
     using Text = Callback<void(const std::string&)>;
     bind(p.Music, Flag::Bind<&SettingsPanel::OnToggleMusic>(this));
@@ -209,8 +211,8 @@ void SettingsPanel::Bindings(bool subscribe) {
 
 void SettingsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnHide>(this)));
     if (!_bound) Bindings(true);
     _bound = true;
 }

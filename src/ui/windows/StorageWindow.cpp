@@ -48,14 +48,14 @@ StoragePanel::~StoragePanel() {
 
 void StoragePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    _presenter->OnRedraw.Subscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
+    Hold(_presenter->OnRedraw.Subscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this)));
     _built = true;
 }
 
 void StoragePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&StoragePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&StoragePanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&StoragePanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&StoragePanel::OnHide>(this)));
 }
 
 void StoragePanel::Open(const Ecs::Entity& request) {
@@ -91,8 +91,8 @@ Platform::Task<> StoragePanel::OnHide() {
 
 void ProfilePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ProfilePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ProfilePanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&ProfilePanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&ProfilePanel::OnHide>(this)));
 }
 
 void ProfilePanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

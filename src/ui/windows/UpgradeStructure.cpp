@@ -321,9 +321,9 @@ UpgradeStructurePanel::~UpgradeStructurePanel() {
 void UpgradeStructurePanel::Bindings(bool subscribe) {
     UpgradeStructurePresenter& p = *_presenter;
     using Self = UpgradeStructurePanel;
-    auto bind = [subscribe](auto& property, auto callback) {
+    auto bind = [this, subscribe](auto& property, auto callback) {
         if (subscribe)
-            property.Subscribe(callback);
+            Hold(property.Subscribe(callback));
         else  // from the destructor: the scope may have disposed the presenter, and these listeners, first
             property.TryUnsubscribe(callback);
     };
@@ -351,8 +351,10 @@ void UpgradeStructurePanel::Build(Ecs::World& world, Ecs::Entity window) {
 
 void UpgradeStructurePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnHide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow,
+                       Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide,
+                       Callback<Platform::Task<>()>::Bind<&UpgradeStructurePanel::OnHide>(this)));
 }
 
 void UpgradeStructurePanel::Open(const Ecs::Entity& request) {

@@ -445,12 +445,15 @@ UpgradePanel::UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
 UpgradePanel::~UpgradePanel() {
     if (_built) Bindings(false);
     if (_initialized)
-        WindowPanels::Listen(_presenter->Redraw, Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this), false);
+        WindowPanels::Listen(*this, _presenter->Redraw, Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this),
+                             false);
 }
 
 void UpgradePanel::Bindings(bool subscribe) {
     UpgradePanelPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this, subscribe](auto& property, auto callback) {
+        WindowPanels::Listen(*this, property, callback, subscribe);
+    };
     using Self = UpgradePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyStep>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawHeaderStep>(this));
@@ -467,9 +470,9 @@ void UpgradePanel::Build(Ecs::World& world, Ecs::Entity window) {
 
 void UpgradePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&UpgradePanel::OnShow>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&UpgradePanel::OnHide>(this));
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&UpgradePanel::OnBack>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&UpgradePanel::OnShow>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&UpgradePanel::OnHide>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&UpgradePanel::OnBack>(this)));
 }
 
 void UpgradePanel::Open(const Ecs::Entity& request) {
@@ -481,7 +484,7 @@ void UpgradePanel::Open(const Ecs::Entity& request) {
         _mediator = _model->GetMediator(UpgradeDrawerBehaviourFactory(elements), *_list);
         _list->Initialize(*_mediator);
         _list->FullRefresh();
-        _presenter->Redraw.Subscribe(Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this));
+        Hold(_presenter->Redraw.Subscribe(Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this)));
         _initialized = true;
     }
     _message = request;

@@ -35,12 +35,13 @@ public:
     static void Bind(const Ecs::Quendle::AArchPanel& panel, const std::string& button, std::function<void()> onClick);
     static void Unbind(const Ecs::Quendle::AArchPanel& panel, const std::string& button);
 
-    // Subscribes `callback` to the property, or unsubscribes it; an unsubscribe that finds it gone does
-    // nothing, as the presenters of a scope that ends are disposed before the windows let their panels go.
+    // Subscribes `callback` to the property for the panel's life, or unsubscribes it; an unsubscribe that
+    // finds it gone does nothing, as the presenters of a scope that ends are disposed before the windows let
+    // their panels go.
     template <class Property, class Listener>
-    static void Listen(Property& property, Listener callback, bool subscribe) {
+    static void Listen(Ecs::Quendle::AArchPanel& panel, Property& property, Listener callback, bool subscribe) {
         if (subscribe)
-            property.Subscribe(callback);
+            panel.Hold(property.Subscribe(callback));
         else
             property.TryUnsubscribe(callback);
     }
