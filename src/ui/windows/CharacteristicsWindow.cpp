@@ -234,18 +234,10 @@ CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IVie
       _sound(std::move(sound)),
       _analytics(std::move(analytics)) {}
 
-CharacteristicsPanel::~CharacteristicsPanel() {
-    if (_built)
-        // The scope may have disposed the presenter, and with it this listener, first.
-        _presenter->Properties.TryUnsubscribe(
-            Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
-}
-
 void CharacteristicsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     Hold(_presenter->Properties.Subscribe(
         Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this)));
-    _built = true;
 }
 
 void CharacteristicsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

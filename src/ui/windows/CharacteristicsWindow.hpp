@@ -90,7 +90,6 @@ public:
                          std::shared_ptr<CharacteristicsPresenter> presenter,
                          std::shared_ptr<Ecs::Sounds::SoundContext> sound,
                          std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> analytics = nullptr);
-    ~CharacteristicsPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -106,7 +105,6 @@ private:
     std::shared_ptr<CharacteristicsPresenter> _presenter;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> _analytics;
-    bool _built = false;
 };
 
 class CharacteristicsWindow final : public Ecs::Quendle::ArchWindow {

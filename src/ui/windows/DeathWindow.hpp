@@ -113,7 +113,6 @@ class DeathPanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle
 public:
     DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DeathModel> model,
                std::shared_ptr<DeathPresenter> presenter, std::shared_ptr<const Ecs::Game::IIconsDatabase> icons);
-    ~DeathPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -133,7 +132,6 @@ private:
     std::shared_ptr<DeathModel> _model;
     std::shared_ptr<DeathPresenter> _presenter;
     std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;
-    bool _built = false;
 };
 
 class DeathWindow final : public Ecs::Quendle::ArchWindow {

@@ -476,15 +476,9 @@ ForgePanel::ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
       _presenter(std::move(presenter)),
       _sound(std::move(sound)) {}
 
-ForgePanel::~ForgePanel() {
-    if (_built) Bindings(false);
-}
-
-void ForgePanel::Bindings(bool subscribe) {
+void ForgePanel::Bindings() {
     ForgePresenter& p = *_presenter;
-    auto bind = [this, subscribe](auto& property, auto callback) {
-        WindowPanels::Listen(*this, property, callback, subscribe);
-    };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedraw>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawList>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawHeader>(this));
@@ -501,8 +495,7 @@ void ForgePanel::Build(Ecs::World& world, Ecs::Entity window) {
     _mediator = _model->GetMediator(ForgeDrawerBehaviourFactory(elements));
     _list->Initialize(*_mediator);
     _list->FullRefresh();
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void ForgePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

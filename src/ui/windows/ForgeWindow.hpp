@@ -221,7 +221,6 @@ class ForgePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quendle
 public:
     ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ForgeModel> model,
                std::shared_ptr<ForgePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~ForgePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -243,7 +242,7 @@ private:
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& price);
     void OnHasUpgrade(const bool& isAvailable);
     void OnMaxLevel(const bool& maxLevel);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<ForgeModel> _model;
@@ -251,7 +250,6 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<ForgeScrollRectMediator> _mediator;
     ForgePooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class ForgeWindow final : public Ecs::Quendle::ArchWindow {

@@ -125,7 +125,6 @@ public:
                    std::shared_ptr<InventoryPresenter> presenter,
                    std::shared_ptr<const Ecs::Game::IIconsDatabase> icons,
                    std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~InventoryPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -148,7 +147,7 @@ private:
     void OnPetChanged(const IconRef& icon) { ChangeIcon("Item.Pet", icon); }
     void OnWeightChanged(const double& value);
     void ChangeIcon(const std::string& child, const Ecs::Game::Icon* icon);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<InventoryModel> _model;
@@ -157,7 +156,6 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<InventoryScrollRectMediator> _mediator;
     InventoryPooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class InventoryWindow final : public Ecs::Quendle::ArchWindow {

@@ -600,15 +600,9 @@ ManufacturePanel::ManufacturePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
       _texts(std::make_shared<RecipeTexts>(std::move(localization))),
       _sound(std::move(sound)) {}
 
-ManufacturePanel::~ManufacturePanel() {
-    if (_built) Bindings(false);
-}
-
-void ManufacturePanel::Bindings(bool subscribe) {
+void ManufacturePanel::Bindings() {
     ManufacturePresenter& p = *_presenter;
-    auto bind = [this, subscribe](auto& property, auto callback) {
-        WindowPanels::Listen(*this, property, callback, subscribe);
-    };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Self = ManufacturePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnCalculateCurrency>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyCounts>(this));
@@ -632,8 +626,7 @@ void ManufacturePanel::Build(Ecs::World& world, Ecs::Entity window) {
     _mediator = _model->GetMediator(ManufactureDrawerBehaviourFactory(elements, _texts));
     _list->Initialize(*_mediator);
     _list->FullRefresh();
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void ManufacturePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

@@ -279,7 +279,6 @@ public:
                      std::shared_ptr<ManufacturePresenter> presenter,
                      std::shared_ptr<Tolvar::Localization::ILocalization> localization,
                      std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~ManufacturePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -304,7 +303,7 @@ private:
     void OnHasUpgrade(const bool& isAvailable);
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& price);
     void OnMaxLevel(const bool& maxLevel);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     Ecs::Entity _message = Ecs::Entity::Null;
     std::shared_ptr<ManufactureModel> _model;
@@ -313,7 +312,6 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<ManufactureScrollRectMediator> _mediator;
     ManufacturePooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class ManufactureWindow final : public Ecs::Quendle::ArchWindow {

@@ -266,16 +266,7 @@ QuestPromptPanel::QuestPromptPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
       _presenter(std::move(presenter)),
       _sound(std::move(sound)) {}
 
-QuestPromptPanel::~QuestPromptPanel() {
-    _alive.Cancel();
-    if (!_built) return;
-    // The scope may have disposed the presenter, and with it these listeners, first.
-    _presenter->Rewards.TryUnsubscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&QuestPromptPanel::OnRewards>(this));
-    _presenter->QuestState.TryUnsubscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this));
-    _presenter->QuestData.TryUnsubscribe(
-        Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this));
-}
+QuestPromptPanel::~QuestPromptPanel() { _alive.Cancel(); }
 
 void QuestPromptPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
@@ -288,7 +279,6 @@ void QuestPromptPanel::Build(Ecs::World& world, Ecs::Entity window) {
     Hold(_presenter->QuestState.Subscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this)));
     Hold(_presenter->QuestData.Subscribe(
         Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this)));
-    _built = true;
 }
 
 void QuestPromptPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

@@ -112,7 +112,6 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     // Ends a showing still waiting when the panel goes.
     Platform::CancellationSource _alive;
-    bool _built = false;
 };
 
 class QuestPromptWindow final : public Ecs::Quendle::ArchWindow {

@@ -191,15 +191,9 @@ SettingsPanel::SettingsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loade
       _model(std::move(model)),
       _sound(std::move(sound)) {}
 
-SettingsPanel::~SettingsPanel() {
-    if (_bound) Bindings(false);
-}
-
-void SettingsPanel::Bindings(bool subscribe) {
+void SettingsPanel::Bindings() {
     SettingsPresenter& p = *_presenter;
-    auto bind = [this, subscribe](auto& property, auto callback) {
-        WindowPanels::Listen(*this, property, callback, subscribe);
-    };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Flag = Callback<void(const bool&)>;
     using Text = Callback<void(const std::string&)>;
     bind(p.Music, Flag::Bind<&SettingsPanel::OnToggleMusic>(this));
@@ -213,7 +207,7 @@ void SettingsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
     Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnShow>(this)));
     Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&SettingsPanel::OnHide>(this)));
-    if (!_bound) Bindings(true);
+    if (!_bound) Bindings();
     _bound = true;
 }
 

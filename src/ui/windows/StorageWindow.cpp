@@ -41,15 +41,9 @@ StoragePanel::StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
       _presenter(std::move(presenter)),
       _sound(std::move(sound)) {}
 
-StoragePanel::~StoragePanel() {
-    // The scope may have disposed the presenter, and with it this listener, first.
-    if (_built) _presenter->OnRedraw.TryUnsubscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
-}
-
 void StoragePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     Hold(_presenter->OnRedraw.Subscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this)));
-    _built = true;
 }
 
 void StoragePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

@@ -44,7 +44,6 @@ class StoragePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quend
 public:
     StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<StorageModel> model,
                  std::shared_ptr<StoragePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~StoragePanel() override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Open(const Ecs::Entity& request) override;
@@ -60,7 +59,6 @@ private:
     std::shared_ptr<StorageModel> _model;
     std::shared_ptr<StoragePresenter> _presenter;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
-    bool _built = false;
 };
 
 class ProfileModel {

@@ -314,19 +314,10 @@ UpgradeStructurePanel::UpgradeStructurePanel(std::shared_ptr<Tolvar::Quendle::IV
       _prices(std::move(prices)),
       _sound(std::move(sound)) {}
 
-UpgradeStructurePanel::~UpgradeStructurePanel() {
-    if (_built) Bindings(false);
-}
-
-void UpgradeStructurePanel::Bindings(bool subscribe) {
+void UpgradeStructurePanel::Bindings() {
     UpgradeStructurePresenter& p = *_presenter;
     using Self = UpgradeStructurePanel;
-    auto bind = [this, subscribe](auto& property, auto callback) {
-        if (subscribe)
-            Hold(property.Subscribe(callback));
-        else  // from the destructor: the scope may have disposed the presenter, and these listeners, first
-            property.TryUnsubscribe(callback);
-    };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Text = Callback<void(const std::string&)>;
     using Flag = Callback<void(const bool&)>;
     bind(p.Price, Callback<void(const Prices&)>::Bind<&Self::OnPrice>(this));
@@ -345,8 +336,7 @@ void UpgradeStructurePanel::Bindings(bool subscribe) {
 
 void UpgradeStructurePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void UpgradeStructurePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

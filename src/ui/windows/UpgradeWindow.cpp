@@ -442,18 +442,9 @@ UpgradePanel::UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
       _presenter(std::move(presenter)),
       _sound(std::move(sound)) {}
 
-UpgradePanel::~UpgradePanel() {
-    if (_built) Bindings(false);
-    if (_initialized)
-        WindowPanels::Listen(*this, _presenter->Redraw, Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this),
-                             false);
-}
-
-void UpgradePanel::Bindings(bool subscribe) {
+void UpgradePanel::Bindings() {
     UpgradePanelPresenter& p = *_presenter;
-    auto bind = [this, subscribe](auto& property, auto callback) {
-        WindowPanels::Listen(*this, property, callback, subscribe);
-    };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Self = UpgradePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyStep>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawHeaderStep>(this));
@@ -464,8 +455,7 @@ void UpgradePanel::Bindings(bool subscribe) {
 
 void UpgradePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void UpgradePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {

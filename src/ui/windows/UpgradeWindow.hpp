@@ -214,7 +214,6 @@ class UpgradePanel final : public Ecs::Quendle::AArchPanel, public Tolvar::Quend
 public:
     UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<UpgradeModel> model,
                  std::shared_ptr<UpgradePanelPresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~UpgradePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -235,7 +234,7 @@ private:
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& prices);
     void OnHasUpgrade(const bool& value);
     void OnMaxLevel(const bool& value);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     Ecs::Entity _message = Ecs::Entity::Null;
     bool _initialized = false;
@@ -244,7 +243,6 @@ private:
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
     std::unique_ptr<UpgradeScrollRectMediator> _mediator;
     UpgradePooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class UpgradeWindow final : public Ecs::Quendle::ArchWindow {

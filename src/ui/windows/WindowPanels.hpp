@@ -35,17 +35,6 @@ public:
     static void Bind(const Ecs::Quendle::AArchPanel& panel, const std::string& button, std::function<void()> onClick);
     static void Unbind(const Ecs::Quendle::AArchPanel& panel, const std::string& button);
 
-    // Subscribes `callback` to the property for the panel's life, or unsubscribes it; an unsubscribe that
-    // finds it gone does nothing, as the presenters of a scope that ends are disposed before the windows let
-    // their panels go.
-    template <class Property, class Listener>
-    static void Listen(Ecs::Quendle::AArchPanel& panel, Property& property, Listener callback, bool subscribe) {
-        if (subscribe)
-            panel.Hold(property.Subscribe(callback));
-        else
-            property.TryUnsubscribe(callback);
-    }
-
     // The canvas group on the panel's view root, or null (no view yet, or no group authored).
     static Platform::Ui::CanvasGroup* Group(const Ecs::Quendle::AArchPanel& panel);
     // Sets the group's alpha to `from` and tweens it to `to`; completes when the tween ends. Without a
