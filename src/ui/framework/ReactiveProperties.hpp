@@ -5,10 +5,11 @@
 //
 // One listener discipline for all: listeners are called in subscription order on the caller's thread; a
 // callback can be subscribed once (a second time fails with ListenerException); unsubscribing an unknown
-// callback fails (TryUnsubscribe reports it instead); a listener's error leaves the fire at once. The list must
-// not change while it is fired: a listener that subscribes, unsubscribes or disposes on the property calling it
-// makes the fire fail with CollectionException as soon as it returns, and the listeners after it are not called.
-// Firing walks the live list and allocates nothing. Main thread only.
+// callback fails (TryUnsubscribe reports it instead); a listener's error leaves the fire at once. The list
+// must not change while it is fired: a listener that subscribes, unsubscribes (also by ending a token) or
+// disposes on the property calling it makes the fire fail with CollectionException as soon as it returns,
+// and the listeners after it are not called. Firing walks the live list and allocates nothing. Main thread
+// only.
 //
 // Subscribe hands back a token that takes the listener out when it goes, so a panel that holds its tokens is
 // never called after its destructor; a token that outlives its property does nothing. A listener taken out by
