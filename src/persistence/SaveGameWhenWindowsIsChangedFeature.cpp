@@ -12,7 +12,8 @@ SaveGameWhenWindowsIsChangedFeature::SaveGameWhenWindowsIsChangedFeature(std::sh
 
 void SaveGameWhenWindowsIsChangedFeature::OnGameSceneInitialized() {
     if (_subscribed || !_events) return;
-    _events->OnWindowChanged.Subscribe(Listener::Bind<&SaveGameWhenWindowsIsChangedFeature::OnWindowChanged>(this));
+    _windowChanged =
+        _events->OnWindowChanged.Subscribe(Listener::Bind<&SaveGameWhenWindowsIsChangedFeature::OnWindowChanged>(this));
     _subscribed = true;
 }
 
@@ -21,11 +22,7 @@ void SaveGameWhenWindowsIsChangedFeature::OnWindowChanged(Window* const&) { _sav
 void SaveGameWhenWindowsIsChangedFeature::Dispose() {
     if (!_subscribed) return;
     _subscribed = false;
-    // The events may have dropped every listener already (they end with the same scope).
-    try {
-        _events->OnWindowChanged.Unsubscribe(
-            Listener::Bind<&SaveGameWhenWindowsIsChangedFeature::OnWindowChanged>(this));
-    } catch (const Tolvar::Quendle::ListenerException&) {}
+    _windowChanged.Reset();
 }
 
 }  // namespace Ecs::Game

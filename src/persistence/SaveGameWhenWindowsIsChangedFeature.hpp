@@ -28,6 +28,7 @@ private:
     std::shared_ptr<Events> _events;
     std::shared_ptr<Save::ISave> _save;
     bool _subscribed = false;
+    Platform::Subscription _windowChanged;
 };
 
 }  // namespace Ecs::Game

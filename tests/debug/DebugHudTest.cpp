@@ -156,6 +156,25 @@ TEST_F(DebugItemsTest, TheBagIsComparedEveryThirdFrameAndRedrawnWhenAnythingInIt
     EXPECT_FALSE(panel.NeedRedraw(Bag())) << "compared within three frames";
 }
 
+TEST_F(DebugItemsTest, APanelThatWentIsNoLongerCalledByTheBus) {
+    const Tolvar::Quendle::EventProperty<>* update = nullptr;
+    {
+        DebugItemsPanel second{quendle, nullptr, context, icons};
+        second.Children = panel.Children;
+        second.Subscribe(*bus, context_);
+        update = bus->Find(Tolvar::Quendle::EWindowEvent::OnUpdate);
+        EXPECT_EQ(update->ListenerCount(), 2u);
+        second.Unsubscribe(*bus, context_);
+        EXPECT_EQ(update->ListenerCount(), 1u) << "losing focus ends its listener";
+        second.Subscribe(*bus, context_);
+    }
+    EXPECT_EQ(update->ListenerCount(), 1u) << "only the fixture's panel is left";
+    Put("Wood", 12);
+    Frame();
+    Frame();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Icon.Wood 10", "Icon.Wood 2"}));
+}
+
 class TestFovTest : public ::testing::Test {
 protected:
     TestFovTest() {

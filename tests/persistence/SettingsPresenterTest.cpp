@@ -26,11 +26,15 @@ struct Counter {
 };
 
 TEST(SettingsPresenterTest, DisposeDropsTheListenersOfEveryValue) {
+    std::vector<Platform::Subscription> kept;
     SettingsPresenter presenter;
     Counter counter;
-    presenter.Music.Subscribe(Tolvar::Quendle::Callback<void(const bool&)>::Bind<&Counter::OnBool>(&counter));
-    presenter.Notifications.Subscribe(Tolvar::Quendle::Callback<void(const bool&)>::Bind<&Counter::OnBool>(&counter));
-    presenter.UserId.Subscribe(Tolvar::Quendle::Callback<void(const std::string&)>::Bind<&Counter::OnText>(&counter));
+    kept.push_back(
+        presenter.Music.Subscribe(Tolvar::Quendle::Callback<void(const bool&)>::Bind<&Counter::OnBool>(&counter)));
+    kept.push_back(presenter.Notifications.Subscribe(
+        Tolvar::Quendle::Callback<void(const bool&)>::Bind<&Counter::OnBool>(&counter)));
+    kept.push_back(presenter.UserId.Subscribe(
+        Tolvar::Quendle::Callback<void(const std::string&)>::Bind<&Counter::OnText>(&counter)));
     presenter.Music.SetValue(true);
     EXPECT_EQ(counter.Calls, 1);
     presenter.Dispose();

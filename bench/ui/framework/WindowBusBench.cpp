@@ -16,9 +16,10 @@ struct Panel {
 void BM_BusFireOnUpdate(benchmark::State& state) {
     std::vector<Panel> panels(4);
     Tolvar::Quendle::WindowBus bus;
+    std::vector<Platform::Subscription> tokens;
     for (auto& p : panels)
-        bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                      Tolvar::Quendle::Callback<void()>::Bind<&Panel::Update>(&p));
+        tokens.push_back(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                                       Tolvar::Quendle::Callback<void()>::Bind<&Panel::Update>(&p)));
     for (auto _ : state) bus.Fire(Tolvar::Quendle::EWindowEvent::OnUpdate);
     benchmark::DoNotOptimize(panels[0].updates);
 }

@@ -38,27 +38,16 @@ DebugItemsPanel::DebugItemsPanel(std::shared_ptr<Ecs::Quendle::QuendleContext> q
       _game(_gameContext->World),
       _icons(std::move(icons)) {}
 
-DebugItemsPanel::~DebugItemsPanel() {
-    // The bus may have gone with its window already, or have dropped its listeners when disposed.
-    if (auto bus = Bus()) try {
-            bus->Unsubscribe(EWindowEvent::OnUpdate, WindowBus::Listener::Bind<&DebugItemsPanel::OnUpdate>(this));
-        } catch (const std::exception&) {}
-}
-
 void DebugItemsPanel::Subscribe(WindowBus& bus, Ecs::Quendle::UiContext&) {
     if (!_pool) {
         if (!Children || !Children->contains("Factory"))
             throw std::out_of_range("The panel 'DebugItems' has no child 'Factory'.");
         _pool.emplace(QuendleResources::GetFactory(Children->at("Factory")));
     }
-    _bus = bus.weak_from_this();
-    bus.Subscribe(EWindowEvent::OnUpdate, WindowBus::Listener::Bind<&DebugItemsPanel::OnUpdate>(this));
+    _update = bus.Subscribe(EWindowEvent::OnUpdate, WindowBus::Listener::Bind<&DebugItemsPanel::OnUpdate>(this));
 }
 
-void DebugItemsPanel::Unsubscribe(WindowBus& bus, Ecs::Quendle::UiContext&) {
-    bus.Unsubscribe(EWindowEvent::OnUpdate, WindowBus::Listener::Bind<&DebugItemsPanel::OnUpdate>(this));
-    _bus.reset();
-}
+void DebugItemsPanel::Unsubscribe(WindowBus&, Ecs::Quendle::UiContext&) { _update.Reset(); }
 
 void DebugItemsPanel::OnUpdate() {
     const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(_game);

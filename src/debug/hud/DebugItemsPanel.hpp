@@ -20,7 +20,6 @@ public:
     DebugItemsPanel(std::shared_ptr<Ecs::Quendle::QuendleContext> quendle,
                     std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<Ecs::Game::GameContext> game,
                     std::shared_ptr<Ecs::Game::IIconsDatabase> icons);
-    ~DebugItemsPanel() override;
 
     void InjectBus(Tolvar::Quendle::WindowBus&) override {}
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
@@ -40,8 +39,6 @@ public:
     std::size_t Reserved() const { return _reserved.size(); }
 
 private:
-    std::shared_ptr<Tolvar::Quendle::WindowBus> Bus() const { return _bus.lock(); }
-
     std::optional<Ecs::Quendle::WidgetPool> _pool;
     std::shared_ptr<Ecs::Quendle::QuendleContext> _quendleContext;
     Ecs::World& _quendle;
@@ -51,7 +48,7 @@ private:
     std::vector<Ecs::Game::Price> _items;
     int _redrawedAt = -1;
     std::vector<Platform::Weak<Platform::GameObject>> _reserved;
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
+    Platform::Subscription _update;  // while the panel has focus; last, so it goes first
 };
 
 }  // namespace Ui::HudWindow

@@ -45,18 +45,10 @@ AFadingPanel::AFadingPanel(std::string name, std::shared_ptr<Tolvar::Quendle::IV
       _showSeconds(showSeconds),
       _hideSeconds(hideSeconds) {}
 
-AFadingPanel::~AFadingPanel() {
-    if (auto bus = _bus.lock()) {
-        bus->Unsubscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&AFadingPanel::Show>(this));
-        bus->Unsubscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&AFadingPanel::Hide>(this));
-    }
-}
-
 void AFadingPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    _bus = bus.weak_from_this();
-    bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&AFadingPanel::Show>(this));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&AFadingPanel::Hide>(this));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&AFadingPanel::Show>(this)));
+    Hold(bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&AFadingPanel::Hide>(this)));
 }
 
 Platform::Task<bool> AFadingPanel::BeforeFadeIn() { return Platform::FromResult(true); }

@@ -25,8 +25,6 @@ public:
     AFadingPanel(std::string name, std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
                  std::shared_ptr<Ecs::Sounds::SoundContext> sound, float showSeconds = FadeSeconds,
                  float hideSeconds = FadeSeconds);
-    // A panel may go before its window's bus: the show and hide leave a bus still there.
-    ~AFadingPanel() override;
 
     // A panel with bus events of its own calls this first.
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -45,7 +43,6 @@ private:
     Platform::Task<> Show();
     Platform::Task<> Hide();
 
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     float _showSeconds;
     float _hideSeconds;
 };

@@ -37,11 +37,11 @@ std::string ToString(EWindowAsyncEvent e) {
     return std::to_string(static_cast<std::int32_t>(e));
 }
 
-void WindowBus::Subscribe(EWindowEvent e, Listener callback) {
+Platform::Subscription WindowBus::Subscribe(EWindowEvent e, Listener callback) {
     if (!Known(e)) throw Extensions::ArgumentOutOfRangeException("key", ToString(e));
     auto& property = _events[static_cast<std::size_t>(e)];
     if (!property) property = std::make_unique<EventProperty<>>();
-    property->Subscribe(callback);
+    return property->Subscribe(callback);
 }
 
 void WindowBus::Unsubscribe(EWindowEvent e, Listener callback) {
@@ -59,18 +59,24 @@ const EventProperty<>* WindowBus::Find(EWindowEvent e) const {
     return Known(e) ? _events[static_cast<std::size_t>(e)].get() : nullptr;
 }
 
-void WindowBus::Subscribe(EWindowAsyncEvent e, AsyncHandler handler) {
+Platform::Subscription WindowBus::Subscribe(EWindowAsyncEvent e, AsyncHandler handler) {
     if (!_asyncEvents) _asyncEvents.emplace();
-    _asyncEvents->emplace_back(e, handler);
+    const std::uint64_t id = _nextAsyncId++;
+    _asyncEvents->push_back({e, handler, id});
+    return _asyncTokens.Make(id);
 }
 
 void WindowBus::Unsubscribe(EWindowAsyncEvent e, AsyncHandler handler) {
     if (!_asyncEvents) return;
     for (auto it = _asyncEvents->begin(); it != _asyncEvents->end(); ++it)
-        if (it->first == e && it->second == handler) {
+        if (it->event == e && it->handler == handler) {
             _asyncEvents->erase(it);
             return;
         }
+}
+
+void WindowBus::RemoveAsync(std::uint64_t id) noexcept {
+    if (_asyncEvents) std::erase_if(*_asyncEvents, [id](const AsyncEntry& entry) { return entry.id == id; });
 }
 
 Platform::Task<> WindowBus::Fire(EWindowAsyncEvent e) {
@@ -81,8 +87,8 @@ Platform::Task<> WindowBus::Fire(EWindowAsyncEvent e) {
     std::exception_ptr failure;
     // A handler may subscribe others while it runs: walk by index over the live list.
     for (std::size_t i = 0; i < _asyncEvents->size(); ++i) {
-        if ((*_asyncEvents)[i].first != e) continue;
-        const AsyncHandler handler = (*_asyncEvents)[i].second;
+        if ((*_asyncEvents)[i].event != e) continue;
+        const AsyncHandler handler = (*_asyncEvents)[i].handler;
         try {
             tasks.push_back(handler());
             tasks.back().Start();

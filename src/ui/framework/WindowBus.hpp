@@ -5,7 +5,8 @@
 // for the events it uses. Asynchronous handlers are kept in one list in subscription order (the same
 // handler twice runs twice); firing one starts every handler of that event in order, each running to its
 // first suspension, and completes when all have completed. Firing OnUpdate allocates nothing.
-// Main thread only.
+// Every Subscribe hands back a token that takes its listener or handler out when it goes; a token that
+// outlives the bus does nothing. Main thread only.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Subscription.hpp"
 #include "platform/core/Task.hpp"
 #include "platform/di/EntryPoints.hpp"
 #include "ui/framework/ReactiveProperties.hpp"
@@ -43,14 +45,14 @@ public:
     using AsyncHandler = Callback<Platform::Task<>()>;
 
     // A second subscription of the same callback to one event fails with ListenerException.
-    void Subscribe(EWindowEvent e, Listener callback);
+    Platform::Subscription Subscribe(EWindowEvent e, Listener callback);
     // Fails with ListenerException for an unknown callback, and with KeyNotFoundException for an event
     // nothing ever subscribed to.
     void Unsubscribe(EWindowEvent e, Listener callback);
     // Calls the event's listeners in subscription order; nothing when it never had one.
     void Fire(EWindowEvent e);
 
-    void Subscribe(EWindowAsyncEvent e, AsyncHandler handler);
+    Platform::Subscription Subscribe(EWindowAsyncEvent e, AsyncHandler handler);
     // Removes the first matching pair; nothing when there is none.
     void Unsubscribe(EWindowAsyncEvent e, AsyncHandler handler);
     // Starts the event's handlers in subscription order and completes when every one has completed; a
@@ -65,9 +67,20 @@ public:
     const EventProperty<>* Find(EWindowEvent e) const;
 
 private:
+    struct AsyncEntry {
+        EWindowAsyncEvent event;
+        AsyncHandler handler;
+        std::uint64_t id;
+    };
+    void RemoveAsync(std::uint64_t id) noexcept;
+
     static constexpr int EventCount = 7;
     std::array<std::unique_ptr<EventProperty<>>, EventCount> _events;
-    std::optional<std::vector<std::pair<EWindowAsyncEvent, AsyncHandler>>> _asyncEvents;
+    std::optional<std::vector<AsyncEntry>> _asyncEvents;
+    std::uint64_t _nextAsyncId = 1;
+    // Last: tokens dropped while the members go find the bus already gone.
+    Platform::SubscriptionSource _asyncTokens{
+        this, [](void* bus, std::uint64_t id) noexcept { static_cast<WindowBus*>(bus)->RemoveAsync(id); }};
 };
 
 }  // namespace Tolvar::Quendle

@@ -19,7 +19,7 @@ using Tolvar::DateAndTime::TimeFormatExtensions;
 using Tolvar::Text::StringFast;
 
 namespace {
-// One label binding; kept for the process, as the property keeps its listener for its own life.
+// One label binding; kept for the process (its listener ends with the token).
 struct LabelBinding {
     Ecs::Entity Entity;
     void OnText(const std::string& text) {
@@ -48,9 +48,11 @@ void AppendQuantity(StringFast& builder, const Ecs::Game::ItemId& id, double qua
 }
 }  // namespace
 
-void CommonUiExtensions::SubscribeLabel(Ecs::Entity entity, Tolvar::Quendle::IMutableProperty<std::string>& property) {
+Platform::Subscription CommonUiExtensions::SubscribeLabel(Ecs::Entity entity,
+                                                          Tolvar::Quendle::IMutableProperty<std::string>& property) {
     LabelBinding& binding = Bindings().emplace_back(LabelBinding{entity});
-    property.Subscribe(Tolvar::Quendle::Callback<void(const std::string&)>::Bind<&LabelBinding::OnText>(&binding));
+    return property.Subscribe(
+        Tolvar::Quendle::Callback<void(const std::string&)>::Bind<&LabelBinding::OnText>(&binding));
 }
 
 TextTime CommonUiExtensions::UpdateTime(float time, int& timeInt) {

@@ -28,8 +28,9 @@ struct TextTime {
 class CommonUiExtensions {
 public:
     // Each later text of `property` goes into the widget entity's LabelText (as a string) and refreshes
-    // the widget; the current value is not written. The binding lasts as long as the property.
-    static void SubscribeLabel(Ecs::Entity entity, Tolvar::Quendle::IMutableProperty<std::string>& property);
+    // the widget; the current value is not written. The binding lasts as long as the token.
+    static Platform::Subscription SubscribeLabel(Ecs::Entity entity,
+                                                 Tolvar::Quendle::IMutableProperty<std::string>& property);
     // `time` seconds left; `timeInt` remembers the shown second (under an hour) or minute (from an hour).
     static TextTime UpdateTime(float time, int& timeInt);
     // "Empty" without a base storage, else "<id>: <quantity F1> " per non-empty cell.

@@ -232,20 +232,10 @@ HudButtonsPanel::HudButtonsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> l
       _presenter(std::move(presenter)),
       _localization(std::move(localization)) {}
 
-HudButtonsPanel::~HudButtonsPanel() {
-    // A disposed presenter has dropped its listeners already.
-    if (!_subscribed || _presenter->PremiumBuff.ListenerCount() == 0) return;
-    using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
-    _presenter->SmallOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this));
-    _presenter->BundleOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this));
-    _presenter->PremiumOffer.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
-    _presenter->PremiumBuff.Unsubscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
-}
-
 void HudButtonsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AArchPanel::InjectBus(bus);
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                  Tolvar::Quendle::Callback<void()>::Bind<&HudButtonsPanel::OnUpdate>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                       Tolvar::Quendle::Callback<void()>::Bind<&HudButtonsPanel::OnUpdate>(this)));
 }
 
 void HudButtonsPanel::OnUpdate() { _model->OnUpdate(); }
@@ -265,11 +255,10 @@ Platform::GameObject* HudButtonsPanel::ChildObject(const char* name) const {
 void HudButtonsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     using Listener = Tolvar::Quendle::Callback<void(const HudOfferData&)>;
-    _presenter->SmallOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this));
-    _presenter->BundleOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this));
-    _presenter->PremiumOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this));
-    _presenter->PremiumBuff.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this));
-    _subscribed = true;
+    Hold(_presenter->SmallOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnSmallOffer>(this)));
+    Hold(_presenter->BundleOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnBundleOffer>(this)));
+    Hold(_presenter->PremiumOffer.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumOffer>(this)));
+    Hold(_presenter->PremiumBuff.Subscribe(Listener::Bind<&HudButtonsPanel::OnPremiumBuff>(this)));
 }
 
 // The shipped column leaves settings to the top strip's button, so a button the view lacks is skipped.

@@ -155,7 +155,6 @@ public:
     HudButtonsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<HudButtonsModel> model,
                     std::shared_ptr<HudButtonsPresenter> presenter,
                     std::shared_ptr<Tolvar::Localization::ILocalization> localization);
-    ~HudButtonsPanel() override;
 
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
@@ -181,7 +180,6 @@ private:
     std::shared_ptr<HudButtonsPresenter> _presenter;
     std::shared_ptr<Tolvar::Localization::ILocalization> _localization;
     std::vector<Ecs::Entity> _connected;
-    bool _subscribed = false;
 };
 
 }  // namespace Ui::HudWindow

@@ -137,23 +137,6 @@ QuestInfoPanel::QuestInfoPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loa
             std::string("TaskEntry.") + (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
 }
 
-QuestInfoPanel::~QuestInfoPanel() {
-    // A disposed presenter has dropped its listeners already.
-    if (_subscribed) try {
-            _presenter->QuestLabel.Unsubscribe(
-                Tolvar::Quendle::Callback<void(const QuestLines&)>::Bind<&QuestInfoPanel::OnQuestLabelChanged>(this));
-            _presenter->Enabled.Unsubscribe(
-                Tolvar::Quendle::Callback<void(const bool&)>::Bind<&QuestInfoPanel::OnToggle>(this));
-        } catch (const std::exception&) {}
-    // The bus may have been disposed or freed with its window already.
-    if (auto bus = _bus.lock()) try {
-            bus->Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                             Tolvar::Quendle::WindowBus::Listener::Bind<&QuestInfoPanel::OnUpdate>(this));
-            bus->Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                             Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&QuestInfoPanel::OnShow>(this));
-        } catch (const std::exception&) {}
-}
-
 Ecs::Entity QuestInfoPanel::Child(const std::string& name) const {
     if (!Children) throw std::logic_error("The panel 'QuestInfo' has no widgets");
     auto it = Children->find(name);
@@ -164,19 +147,18 @@ Ecs::Entity QuestInfoPanel::Child(const std::string& name) const {
 void QuestInfoPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     _ui = &world;
-    _presenter->QuestLabel.Subscribe(
-        Tolvar::Quendle::Callback<void(const QuestLines&)>::Bind<&QuestInfoPanel::OnQuestLabelChanged>(this));
-    _presenter->Enabled.Subscribe(Tolvar::Quendle::Callback<void(const bool&)>::Bind<&QuestInfoPanel::OnToggle>(this));
-    _subscribed = true;
+    Hold(_presenter->QuestLabel.Subscribe(
+        Tolvar::Quendle::Callback<void(const QuestLines&)>::Bind<&QuestInfoPanel::OnQuestLabelChanged>(this)));
+    Hold(_presenter->Enabled.Subscribe(
+        Tolvar::Quendle::Callback<void(const bool&)>::Bind<&QuestInfoPanel::OnToggle>(this)));
     _presenter->Enabled.SetValue(true);
 }
 
 void QuestInfoPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    _bus = bus.weak_from_this();
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&QuestInfoPanel::OnShow>(this));
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                  Tolvar::Quendle::WindowBus::Listener::Bind<&QuestInfoPanel::OnUpdate>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&QuestInfoPanel::OnShow>(this)));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                       Tolvar::Quendle::WindowBus::Listener::Bind<&QuestInfoPanel::OnUpdate>(this)));
 }
 
 Platform::Task<> QuestInfoPanel::OnShow() {

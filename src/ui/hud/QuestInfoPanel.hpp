@@ -103,7 +103,6 @@ public:
 
     QuestInfoPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<QuestInfoModel> model,
                    std::shared_ptr<QuestInfoPresenter> presenter);
-    ~QuestInfoPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -123,9 +122,7 @@ private:
     std::array<std::string, LineCount> _entries;
     std::shared_ptr<QuestInfoModel> _model;
     std::shared_ptr<QuestInfoPresenter> _presenter;
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     Ecs::World* _ui = nullptr;
-    bool _subscribed = false;
     bool _empty = false;
 };
 

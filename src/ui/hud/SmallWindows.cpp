@@ -32,13 +32,6 @@ Platform::Task<> FadeView(Tolvar::Quendle::IViewLoader& loader, float from, floa
     (void)completed;
 }
 
-// Takes the listener off a bus that may have been disposed or freed with its window already.
-template <class F>
-void Detach(const std::weak_ptr<Tolvar::Quendle::WindowBus>& weak, F&& detach) {
-    if (auto bus = weak.lock()) try {
-            detach(*bus);
-        } catch (const std::exception&) {}
-}
 }  // namespace
 }  // namespace Ui
 
@@ -143,18 +136,6 @@ namespace Ui::WaitWindow {
 void WaitModel::OnClose() { Ecs::Game::GameScope::Run(_windows->Back()); }
 void WaitModel::OnAccept() { Ecs::Game::GameScope::Run(_windows->Back()); }
 
-WaitPanel::~WaitPanel() {
-    // The bus may have been disposed or freed with its window already.
-    if (auto bus = _bus.lock()) try {
-            bus->Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                             Tolvar::Quendle::WindowBus::Listener::Bind<&WaitPanel::OnUpdate>(this));
-            bus->Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                             Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&WaitPanel::OnShow>(this));
-            bus->Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
-                             Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&WaitPanel::OnHide>(this));
-        } catch (const std::exception&) {}
-}
-
 void WaitPanel::Open(const Ecs::Entity& value) {
     _leaving = false;
     Ecs::World* world = Ecs::World::Get(value.WorldId);
@@ -162,13 +143,12 @@ void WaitPanel::Open(const Ecs::Entity& value) {
 }
 
 void WaitPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    _bus = bus.weak_from_this();
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                  Tolvar::Quendle::WindowBus::Listener::Bind<&WaitPanel::OnUpdate>(this));
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&WaitPanel::OnShow>(this));
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&WaitPanel::OnHide>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                       Tolvar::Quendle::WindowBus::Listener::Bind<&WaitPanel::OnUpdate>(this)));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&WaitPanel::OnShow>(this)));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&WaitPanel::OnHide>(this)));
 }
 
 void WaitPanel::OnUpdate() {
@@ -240,15 +220,6 @@ void DialogModel::OnAccept() {
     Ecs::Game::GameScope::Run(_windows->Back());
 }
 
-DialogPanel::~DialogPanel() {
-    Detach(_bus, [this](Tolvar::Quendle::WindowBus& bus) {
-        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnShow>(this));
-        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
-                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnHide>(this));
-    });
-}
-
 Ecs::Entity DialogPanel::Child(const char* name) const {
     if (!Children) throw std::logic_error("The dialog panel has no widgets");
     auto it = Children->find(name);
@@ -263,17 +234,16 @@ void DialogPanel::Open(const Ecs::Entity& value) {
 
 void DialogPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    Ui::Common::CommonUiExtensions::SubscribeLabel(Child("WindowHeader"), _presenter->HeaderLabel);
-    Ui::Common::CommonUiExtensions::SubscribeLabel(Child("DialogHeader"), _presenter->DialogHeaderLabel);
-    Ui::Common::CommonUiExtensions::SubscribeLabel(Child("DialogText"), _presenter->DialogTextLabel);
+    Hold(Ui::Common::CommonUiExtensions::SubscribeLabel(Child("WindowHeader"), _presenter->HeaderLabel));
+    Hold(Ui::Common::CommonUiExtensions::SubscribeLabel(Child("DialogHeader"), _presenter->DialogHeaderLabel));
+    Hold(Ui::Common::CommonUiExtensions::SubscribeLabel(Child("DialogText"), _presenter->DialogTextLabel));
 }
 
 void DialogPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    _bus = bus.weak_from_this();
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnShow>(this));
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnHide>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnShow>(this)));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&DialogPanel::OnHide>(this)));
 }
 
 void DialogPanel::Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
@@ -320,25 +290,13 @@ void RegisterDialogWindow(Platform::Di::ContainerBuilder& builder, const UiInsta
 
 namespace Ui::CameraWindow {
 
-CameraPanel::~CameraPanel() {
-    Detach(_bus, [this](Tolvar::Quendle::WindowBus& bus) {
-        bus.Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                        Tolvar::Quendle::WindowBus::Listener::Bind<&CameraPanel::OnUpdate>(this));
-        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnShow>(this));
-        bus.Unsubscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
-                        Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnHide>(this));
-    });
-}
-
 void CameraPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    _bus = bus.weak_from_this();
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                  Tolvar::Quendle::WindowBus::Listener::Bind<&CameraPanel::OnUpdate>(this));
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnShow>(this));
-    bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
-                  Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnHide>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                       Tolvar::Quendle::WindowBus::Listener::Bind<&CameraPanel::OnUpdate>(this)));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnShow,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnShow>(this)));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowAsyncEvent::OnHide,
+                       Tolvar::Quendle::WindowBus::AsyncHandler::Bind<&CameraPanel::OnHide>(this)));
 }
 
 void CameraPanel::OnUpdate() {

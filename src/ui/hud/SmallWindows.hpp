@@ -112,7 +112,6 @@ public:
     WaitPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<WaitModel> model,
               std::shared_ptr<ArchWindowsController> windows)
         : AArchPanel("Wait", std::move(loader)), _model(std::move(model)), _windows(std::move(windows)) {}
-    ~WaitPanel() override;
     void Open(const Ecs::Entity& value) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) override {}
@@ -127,7 +126,6 @@ private:
     std::optional<Ecs::EntityReference> _entity;
     std::shared_ptr<WaitModel> _model;
     std::shared_ptr<ArchWindowsController> _windows;
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     bool _leaving = false;
 };
 
@@ -188,7 +186,6 @@ public:
           _model(std::move(model)),
           _presenter(std::move(presenter)),
           _sound(std::move(sound)) {}
-    ~DialogPanel() override;
     void Open(const Ecs::Entity& value) override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -203,7 +200,6 @@ private:
     std::shared_ptr<DialogModel> _model;
     std::shared_ptr<DialogPresenter> _presenter;
     std::shared_ptr<Ecs::Sounds::SoundContext> _sound;
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
 };
 
 class DialogWindow final : public Ecs::Quendle::ArchWindow {
@@ -227,7 +223,6 @@ class CameraPanel final : public AArchPanel, public Tolvar::Quendle::IPanelWithA
 public:
     CameraPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ArchWindowsController> windows)
         : AArchPanel("Camera", std::move(loader)), _windows(std::move(windows)) {}
-    ~CameraPanel() override;
     void Open(const Ecs::Entity& value) override { _message = value; }
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) override {}
@@ -243,7 +238,6 @@ private:
 
     std::shared_ptr<ArchWindowsController> _windows;
     Ecs::Entity _message = Ecs::Entity::Null;
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
 };
 
 class CameraWindow final : public Ecs::Quendle::ArchWindow {

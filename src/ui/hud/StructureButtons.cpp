@@ -393,8 +393,8 @@ void StructureButtonPanel::Build(Ecs::World& world, Ecs::Entity window) {
 }
 
 void StructureButtonPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnLostFocus,
-                  Tolvar::Quendle::Callback<void()>::Bind<&StructureButtonPanel::LostFocus>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnLostFocus,
+                       Tolvar::Quendle::Callback<void()>::Bind<&StructureButtonPanel::LostFocus>(this)));
 }
 
 }  // namespace Ui::HudWindow

@@ -251,18 +251,6 @@ TopPanel::TopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::sh
     _experience = ItemId::Create("Resource", "Experience");
 }
 
-TopPanel::~TopPanel() {
-    if (_timersSubscribed) try {
-            _presenter->Timers.Unsubscribe(
-                Tolvar::Quendle::Callback<void(const BuffTimes&)>::Bind<&TopPanel::OnTimer>(this));
-        } catch (const std::exception&) {}
-    // The bus may have been disposed (its listeners gone) or freed with its window already.
-    if (auto bus = _bus.lock()) try {
-            bus->Unsubscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                             Tolvar::Quendle::WindowBus::Listener::Bind<&TopPanel::OnUpdate>(this));
-        } catch (const std::exception&) {}
-}
-
 Ecs::Entity TopPanel::Child(const char* name) const {
     if (!Children) throw std::logic_error("The panel 'Top' has no widgets");
     auto it = Children->find(name);
@@ -320,14 +308,13 @@ void TopPanel::Build(Ecs::World& world, Ecs::Entity window) {
     ChildBehaviour<BarBehaviour>("Experience")
         .Clear(0.0, static_cast<double>(LevelEntry(_characteristics->Level()).NextLevelExperience));
     RedrawLevel(_characteristics->Level());
-    _presenter->Timers.Subscribe(Tolvar::Quendle::Callback<void(const BuffTimes&)>::Bind<&TopPanel::OnTimer>(this));
-    _timersSubscribed = true;
+    Hold(_presenter->Timers.Subscribe(
+        Tolvar::Quendle::Callback<void(const BuffTimes&)>::Bind<&TopPanel::OnTimer>(this)));
 }
 
 void TopPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
-    _bus = bus.weak_from_this();
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
-                  Tolvar::Quendle::WindowBus::Listener::Bind<&TopPanel::OnUpdate>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate,
+                       Tolvar::Quendle::WindowBus::Listener::Bind<&TopPanel::OnUpdate>(this)));
 }
 
 void TopPanel::Subscribe(Tolvar::Quendle::WindowBus&, UiContext&) {

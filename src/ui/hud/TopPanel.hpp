@@ -164,7 +164,6 @@ public:
              std::shared_ptr<Ecs::Game::IGameDatabase> database,
              std::shared_ptr<Ecs::Game::PlayerCharacteristics> characteristics, std::shared_ptr<TopPanelModel> model,
              std::shared_ptr<TopPanelPresenter> presenter, std::shared_ptr<Tolvar::ITime> time);
-    ~TopPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -203,9 +202,7 @@ private:
     std::shared_ptr<TopPanelModel> _model;
     std::shared_ptr<TopPanelPresenter> _presenter;
     std::shared_ptr<Tolvar::ITime> _time;
-    std::weak_ptr<Tolvar::Quendle::WindowBus> _bus;
     Ecs::World* _ui = nullptr;
-    bool _timersSubscribed = false;
     std::vector<std::function<void()>> _shopClicks;
 };
 

@@ -156,7 +156,7 @@ void AdvertiseOfferPanel::Open(const Ecs::Entity& request) {
 void AdvertiseOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
     OfferPanels::Bind(*this, "Watch", [this] { _model->TryShowAd(); });
-    _presenter->Reward.Subscribe(
+    _reward = _presenter->Reward.Subscribe(
         Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&AdvertiseOfferPanel::Redraw>(this));
     // The window opens before its panels subscribe.
     Redraw(_presenter->Reward.Value());
@@ -165,8 +165,7 @@ void AdvertiseOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::U
 void AdvertiseOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Unbind(*this, "Close");
     OfferPanels::Unbind(*this, "Watch");
-    _presenter->Reward.Unsubscribe(
-        Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&AdvertiseOfferPanel::Redraw>(this));
+    _reward.Reset();
 }
 
 void AdvertiseOfferPanel::Redraw(const std::vector<Price>& reward) {

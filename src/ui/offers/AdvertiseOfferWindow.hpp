@@ -105,6 +105,7 @@ private:
 
     std::shared_ptr<AdvertiseOfferPresenter> _presenter;
     std::shared_ptr<AdvertiseOfferModel> _model;
+    Platform::Subscription _reward;  // while the panel has focus
 };
 
 class AdvertiseOfferWindow final : public Ecs::Quendle::ArchWindow {

@@ -125,7 +125,7 @@ void BundleOfferPanel::Open(const Ecs::Entity& request) {
 
 void BundleOfferPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&BundleOfferPanel::OnUpdate>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&BundleOfferPanel::OnUpdate>(this)));
 }
 
 #define VV_BUNDLE_BINDINGS(X)                          \
@@ -142,7 +142,8 @@ void BundleOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiCo
     OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
     OfferPanels::Bind(*this, "Purchase", [this] { _model->OnPurchase(); });
 #define VV_SUBSCRIBE(property, type, method) \
-    _presenter->property.Subscribe(MutableProperty<type>::Listener::Bind<&BundleOfferPanel::method>(this));
+    _bindings.push_back(                     \
+        _presenter->property.Subscribe(MutableProperty<type>::Listener::Bind<&BundleOfferPanel::method>(this)));
     VV_BUNDLE_BINDINGS(VV_SUBSCRIBE)
 #undef VV_SUBSCRIBE
     // The window opens before its panels subscribe; coming back from a pop-up keeps the countdown.
@@ -162,10 +163,7 @@ void BundleOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiCo
 void BundleOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Unbind(*this, "Close");
     OfferPanels::Unbind(*this, "Purchase");
-#define VV_UNSUBSCRIBE(property, type, method) \
-    _presenter->property.Unsubscribe(MutableProperty<type>::Listener::Bind<&BundleOfferPanel::method>(this));
-    VV_BUNDLE_BINDINGS(VV_UNSUBSCRIBE)
-#undef VV_UNSUBSCRIBE
+    _bindings.clear();
 }
 
 #undef VV_BUNDLE_BINDINGS

@@ -114,6 +114,7 @@ private:
     std::shared_ptr<BundleOfferModel> _model;
     std::shared_ptr<Ecs::Game::IIconsDatabase> _icons;
     std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> _analytics;
+    std::vector<Platform::Subscription> _bindings;  // while the panel has focus
 };
 
 class BundleOfferWindow final : public Ecs::Quendle::ArchWindow {

@@ -330,7 +330,7 @@ DailyRewardPanel::~DailyRewardPanel() {
 
 void DailyRewardPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate, Callback<void()>::Bind<&DailyRewardPanel::OnUpdate>(this));
+    Hold(bus.Subscribe(Tolvar::Quendle::EWindowEvent::OnUpdate, Callback<void()>::Bind<&DailyRewardPanel::OnUpdate>(this)));
 }
 
 DailyRewardPooledScrollRectBehaviour& DailyRewardPanel::List() const {
@@ -346,10 +346,10 @@ void DailyRewardPanel::Build(Ecs::World& world, Ecs::Entity window) {
     DailyRewardPooledScrollRectBehaviour& list = List();
     list.Initialize(*_mediator);
     list.FullRefresh();
-    _presenter->Days.Subscribe(DaysListener::Bind<&DailyRewardPanel::OnDaysChanged>(this));
-    _presenter->OnClicked.Subscribe(IndexListener::Bind<&DailyRewardPanel::OnClicked>(this));
-    _presenter->OnVipClicked.Subscribe(IndexListener::Bind<&DailyRewardPanel::OnVipClicked>(this));
-    _presenter->ExpiredTimer.Subscribe(TextListener::Bind<&DailyRewardPanel::OnTimerChanged>(this));
+    Hold(_presenter->Days.Subscribe(DaysListener::Bind<&DailyRewardPanel::OnDaysChanged>(this)));
+    Hold(_presenter->OnClicked.Subscribe(IndexListener::Bind<&DailyRewardPanel::OnClicked>(this)));
+    Hold(_presenter->OnVipClicked.Subscribe(IndexListener::Bind<&DailyRewardPanel::OnVipClicked>(this)));
+    Hold(_presenter->ExpiredTimer.Subscribe(TextListener::Bind<&DailyRewardPanel::OnTimerChanged>(this)));
     _built = true;
 }
 

@@ -104,7 +104,7 @@ void SimulatedAdvertisementPanel::Open(const Ecs::Entity& request) {
 void SimulatedAdvertisementPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
     _bus = bus.weak_from_this();
-    bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&SimulatedAdvertisementPanel::OnUpdate>(this)));
 }
 
 void SimulatedAdvertisementPanel::OnUpdate() {
@@ -187,7 +187,7 @@ void NotEnoughResourcesOfferPanel::Open(const Ecs::Entity& request) {
 void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
     OfferPanels::Bind(*this, "Purchase", [this] { _model->OnPurchase(); });
-    _presenter->Reward.Subscribe(
+    _reward = _presenter->Reward.Subscribe(
         Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
             this));
     // The window opens before its panels subscribe.
@@ -197,9 +197,7 @@ void NotEnoughResourcesOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Q
 void NotEnoughResourcesOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Unbind(*this, "Close");
     OfferPanels::Unbind(*this, "Purchase");
-    _presenter->Reward.Unsubscribe(
-        Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Bind<&NotEnoughResourcesOfferPanel::Redraw>(
-            this));
+    _reward.Reset();
 }
 
 void NotEnoughResourcesOfferPanel::Redraw(const std::vector<Price>& reward) {

@@ -174,6 +174,7 @@ private:
 
     std::shared_ptr<NotEnoughResourcesOfferPresenter> _presenter;
     std::shared_ptr<NotEnoughResourcesOfferModel> _model;
+    Platform::Subscription _reward;  // while the panel has focus
 };
 
 class NotEnoughResourcesOfferWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {

@@ -76,9 +76,9 @@ void PremiumOfferPanel::Open(const Ecs::Entity& request) {
 void PremiumOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Bind(*this, "Close", [this] { _model->OnClose(); });
     OfferPanels::Bind(*this, "PurchaseButton", [this] { _model->OnPurchase(); });
-    _presenter->Product.Subscribe(
+    _product = _presenter->Product.Subscribe(
         MutableProperty<std::shared_ptr<const IProduct>>::Listener::Bind<&PremiumOfferPanel::DrawProduct>(this));
-    _presenter->Quantity.Subscribe(
+    _quantity = _presenter->Quantity.Subscribe(
         MutableProperty<std::string>::Listener::Bind<&PremiumOfferPanel::DrawQuantity>(this));
     // The window opens before its panels subscribe.
     DrawProduct(_presenter->Product.Value());
@@ -88,10 +88,8 @@ void PremiumOfferPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiC
 void PremiumOfferPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {
     OfferPanels::Unbind(*this, "Close");
     OfferPanels::Unbind(*this, "PurchaseButton");
-    _presenter->Product.Unsubscribe(
-        MutableProperty<std::shared_ptr<const IProduct>>::Listener::Bind<&PremiumOfferPanel::DrawProduct>(this));
-    _presenter->Quantity.Unsubscribe(
-        MutableProperty<std::string>::Listener::Bind<&PremiumOfferPanel::DrawQuantity>(this));
+    _product.Reset();
+    _quantity.Reset();
 }
 
 void PremiumOfferPanel::DrawProduct(const std::shared_ptr<const IProduct>& product) {

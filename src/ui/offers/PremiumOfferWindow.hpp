@@ -68,6 +68,7 @@ private:
     std::shared_ptr<PremiumOfferPresenter> _presenter;
     std::shared_ptr<PremiumOfferModel> _model;
     std::shared_ptr<Ecs::Game::Analytics::IFunnelAnalytics> _analytics;
+    Platform::Subscription _product, _quantity;  // while the panel has focus
 };
 
 class PremiumOfferWindow final : public Ecs::Quendle::ArchWindow, public Tolvar::Quendle::IPopUp {

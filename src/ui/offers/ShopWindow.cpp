@@ -328,7 +328,7 @@ ShopPanel::~ShopPanel() {
 
 void ShopPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ShopPanel::OnGainFocus>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ShopPanel::OnGainFocus>(this)));
 }
 
 void ShopPanel::Build(Ecs::World& world, Ecs::Entity window) {
@@ -337,9 +337,9 @@ void ShopPanel::Build(Ecs::World& world, Ecs::Entity window) {
     if (list == nullptr) throw Platform::MissingReferenceError("The child 'Elements' has no ShopScrollRectBehaviour.");
     _shopScrollRectMediator = std::make_unique<ShopScrollRectMediator>(ShopDrawerFactory(*list), _processors);
     // The model keeps no listener of its own: the panel hands the presenter's redraw to it.
-    _presenter->Redraw.Subscribe(RedrawListener::Bind<&ShopPanel::OnRedraw>(this));
-    _presenter->Rows.Subscribe(RowsListener::Bind<&ShopPanel::OnRowsChanged>(this));
-    _presenter->Currency.Subscribe(PricesListener::Bind<&ShopPanel::OnRedrawCurrency>(this));
+    Hold(_presenter->Redraw.Subscribe(RedrawListener::Bind<&ShopPanel::OnRedraw>(this)));
+    Hold(_presenter->Rows.Subscribe(RowsListener::Bind<&ShopPanel::OnRowsChanged>(this)));
+    Hold(_presenter->Currency.Subscribe(PricesListener::Bind<&ShopPanel::OnRedrawCurrency>(this)));
     _built = true;
 }
 

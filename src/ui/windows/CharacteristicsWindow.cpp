@@ -233,18 +233,10 @@ CharacteristicsPanel::CharacteristicsPanel(std::shared_ptr<Tolvar::Quendle::IVie
       _presenter(std::move(presenter)),
       _analytics(std::move(analytics)) {}
 
-CharacteristicsPanel::~CharacteristicsPanel() {
-    if (_built)
-        // The scope may have disposed the presenter, and with it this listener, first.
-        _presenter->Properties.TryUnsubscribe(
-            Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
-}
-
 void CharacteristicsPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    _presenter->Properties.Subscribe(
-        Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this));
-    _built = true;
+    Hold(_presenter->Properties.Subscribe(
+        Callback<void(const std::vector<Line>&)>::Bind<&CharacteristicsPanel::OnPropertiesChanged>(this)));
 }
 
 void CharacteristicsPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

@@ -91,7 +91,6 @@ public:
                          std::shared_ptr<CharacteristicsPresenter> presenter,
                          std::shared_ptr<Ecs::Sounds::SoundContext> sound,
                          std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> analytics = nullptr);
-    ~CharacteristicsPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
@@ -104,7 +103,6 @@ private:
     std::shared_ptr<CharacteristicsModel> _model;
     std::shared_ptr<CharacteristicsPresenter> _presenter;
     std::shared_ptr<Ecs::Game::Analytics::IUiAnalytics> _analytics;
-    bool _built = false;
 };
 
 class CharacteristicsWindow final : public Ecs::Quendle::ArchWindow {

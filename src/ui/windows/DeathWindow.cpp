@@ -260,25 +260,14 @@ DeathPanel::DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
       _presenter(std::move(presenter)),
       _icons(std::move(icons)) {}
 
-DeathPanel::~DeathPanel() {
-    if (!_built) return;
-    // The scope may have disposed the presenter, and with it these listeners, first.
-    _presenter->Price.TryUnsubscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
-    _presenter->Lost.TryUnsubscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
-    _presenter->Redraw.TryUnsubscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
-    _presenter->Data.TryUnsubscribe(
-        Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
-}
-
 void DeathPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    _presenter->Price.Subscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this));
-    _presenter->Lost.Subscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this));
-    _presenter->Redraw.Subscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this));
-    _presenter->Data.Subscribe(Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this));
-    _built = true;
+    Hold(_presenter->Price.Subscribe(Callback<void(const Ecs::Game::Price&)>::Bind<&DeathPanel::RefreshPrice>(this)));
+    Hold(_presenter->Lost.Subscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&DeathPanel::RefreshLost>(this)));
+    Hold(_presenter->Redraw.Subscribe(Callback<void()>::Bind<&DeathPanel::OnRedraw>(this)));
+    Hold(_presenter->Data.Subscribe(
+        Callback<void(const std::vector<LineElementData>&)>::Bind<&DeathPanel::OnData>(this)));
 }
 
 void DeathPanel::Open(const Ecs::Entity& request) {

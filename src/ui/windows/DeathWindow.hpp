@@ -114,7 +114,6 @@ class DeathPanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quend
 public:
     DeathPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<DeathModel> model,
                std::shared_ptr<DeathPresenter> presenter, std::shared_ptr<const Ecs::Game::IIconsDatabase> icons);
-    ~DeathPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void Open(const Ecs::Entity& request) override;
@@ -131,7 +130,6 @@ private:
     std::shared_ptr<DeathModel> _model;
     std::shared_ptr<DeathPresenter> _presenter;
     std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;
-    bool _built = false;
 };
 
 class DeathWindow final : public Ecs::Quendle::ArchWindow {

@@ -76,16 +76,8 @@ void ForgePresenter::Dispose() {
 }
 
 ForgeModel::ForgeModel(Services services) : _s(std::move(services)) {
-    _s.Presenter->OnClicked.Subscribe(Tolvar::Quendle::Callback<void(const int&)>::Bind<&ForgeModel::OnSelected>(this));
-}
-
-ForgeModel::~ForgeModel() {
-    auto& clicked = _s.Presenter->OnClicked;
-    const auto self = Tolvar::Quendle::Callback<void(const int&)>::Bind<&ForgeModel::OnSelected>(this);
-    // The presenter may have dropped its listeners on dispose already.
-    try {
-        clicked.Unsubscribe(self);
-    } catch (const Tolvar::Quendle::ListenerException&) {}
+    _clicked = _s.Presenter->OnClicked.Subscribe(
+        Tolvar::Quendle::Callback<void(const int&)>::Bind<&ForgeModel::OnSelected>(this));
 }
 
 std::string ForgeModel::Text(const LocalizationId& id) const {
@@ -482,13 +474,9 @@ ForgePanel::ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std
       _model(std::move(model)),
       _presenter(std::move(presenter)) {}
 
-ForgePanel::~ForgePanel() {
-    if (_built) Bindings(false);
-}
-
-void ForgePanel::Bindings(bool subscribe) {
+void ForgePanel::Bindings() {
     ForgePresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedraw>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawList>(this));
     bind(p.Redraw, Callback<void()>::Bind<&ForgePanel::OnRedrawHeader>(this));
@@ -505,14 +493,13 @@ void ForgePanel::Build(Ecs::World& world, Ecs::Entity window) {
     _mediator = _model->GetMediator(ForgeDrawerBehaviourFactory(elements));
     _list->Initialize(*_mediator);
     _list->FullRefresh();
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void ForgePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ForgePanel::OnBack>(this));
-    bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ForgePanel::OnAfterShow>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ForgePanel::OnBack>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ForgePanel::OnAfterShow>(this)));
 }
 
 void ForgePanel::Open(const Ecs::Entity& request) {

@@ -95,7 +95,6 @@ public:
         std::shared_ptr<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics> Balance;
     };
     explicit ForgeModel(Services services);
-    ~ForgeModel();
     ForgeModel(const ForgeModel&) = delete;
     ForgeModel& operator=(const ForgeModel&) = delete;
 
@@ -131,6 +130,7 @@ private:
     Services _s;
     TextCache _localizations;
     std::vector<Ecs::Game::ItemId> _currency;
+    Platform::Subscription _clicked;
 };
 
 // The view of one row: the player's tool of the line, its stat lines against the next tool, the price
@@ -222,7 +222,6 @@ class ForgePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Quend
 public:
     ForgePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<ForgeModel> model,
                std::shared_ptr<ForgePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~ForgePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -243,13 +242,12 @@ private:
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& price);
     void OnHasUpgrade(const bool& isAvailable);
     void OnMaxLevel(const bool& maxLevel);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     std::shared_ptr<ForgeModel> _model;
     std::shared_ptr<ForgePresenter> _presenter;
     std::unique_ptr<ForgeScrollRectMediator> _mediator;
     ForgePooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class ForgeWindow final : public Ecs::Quendle::ArchWindow {

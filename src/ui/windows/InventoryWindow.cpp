@@ -141,13 +141,9 @@ InventoryPanel::InventoryPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loa
       _presenter(std::move(presenter)),
       _icons(std::move(icons)) {}
 
-InventoryPanel::~InventoryPanel() {
-    if (_built) Bindings(false);
-}
-
-void InventoryPanel::Bindings(bool subscribe) {
+void InventoryPanel::Bindings() {
     InventoryPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Self = InventoryPanel;
     using IconChanged = Callback<void(const IconRef&)>;
     bind(p.AxeIcon, IconChanged::Bind<&Self::OnAxeChanged>(this));
@@ -168,8 +164,7 @@ void InventoryPanel::Build(Ecs::World& world, Ecs::Entity window) {
         throw std::logic_error("The inventory's child 'Elements' has no InventoryPooledScrollRectBehaviour.");
     _mediator = _model->GetMediator(InventoryDrawerBehaviourFactory(elements));
     _list->Initialize(*_mediator);
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void InventoryPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

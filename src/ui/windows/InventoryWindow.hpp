@@ -127,7 +127,6 @@ public:
                    std::shared_ptr<InventoryPresenter> presenter,
                    std::shared_ptr<const Ecs::Game::IIconsDatabase> icons,
                    std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~InventoryPanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void Open(const Ecs::Entity& request) override { _request = request; }
@@ -148,14 +147,13 @@ private:
     void OnPetChanged(const IconRef& icon) { ChangeIcon("Item.Pet", icon); }
     void OnWeightChanged(const double& value);
     void ChangeIcon(const std::string& child, const Ecs::Game::Icon* icon);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     std::shared_ptr<InventoryModel> _model;
     std::shared_ptr<InventoryPresenter> _presenter;
     std::shared_ptr<const Ecs::Game::IIconsDatabase> _icons;
     std::unique_ptr<InventoryScrollRectMediator> _mediator;
     InventoryPooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class InventoryWindow final : public Ecs::Quendle::ArchWindow {

@@ -66,17 +66,8 @@ ManufactureModel::ManufactureModel(Services services)
     : _s(std::move(services)),
       _currencies{ItemId::Create("Resource", "Wood", "Block"), ItemId::Create("Resource", "Stone", "Block"),
                   ItemId::Create("Currency", "Crystal"), ItemId::Create("Resource", "Diamond")} {
-    _s.Presenter->OnClicked.Subscribe(
+    _clicked = _s.Presenter->OnClicked.Subscribe(
         Tolvar::Quendle::Callback<void(const int&)>::Bind<&ManufactureModel::OnSelected>(this));
-}
-
-ManufactureModel::~ManufactureModel() {
-    try {
-        _s.Presenter->OnClicked.Unsubscribe(
-            Tolvar::Quendle::Callback<void(const int&)>::Bind<&ManufactureModel::OnSelected>(this));
-    } catch (const Tolvar::Quendle::ListenerException&) {
-        // The presenter dropped its listeners when it was disposed.
-    }
 }
 
 double ManufactureModel::GetSpeedUpPrice(double duration) { return std::max(std::ceil(duration / 20.0), 1.0); }
@@ -607,13 +598,9 @@ ManufacturePanel::ManufacturePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
       _presenter(std::move(presenter)),
       _texts(std::make_shared<RecipeTexts>(std::move(localization))) {}
 
-ManufacturePanel::~ManufacturePanel() {
-    if (_built) Bindings(false);
-}
-
-void ManufacturePanel::Bindings(bool subscribe) {
+void ManufacturePanel::Bindings() {
     ManufacturePresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Self = ManufacturePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnCalculateCurrency>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyCounts>(this));
@@ -637,14 +624,13 @@ void ManufacturePanel::Build(Ecs::World& world, Ecs::Entity window) {
     _mediator = _model->GetMediator(ManufactureDrawerBehaviourFactory(elements, _texts));
     _list->Initialize(*_mediator);
     _list->FullRefresh();
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void ManufacturePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ManufacturePanel::OnBack>(this));
-    bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ManufacturePanel::OnAfterShow>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&ManufacturePanel::OnBack>(this)));
+    Hold(bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&ManufacturePanel::OnAfterShow>(this)));
 }
 
 void ManufacturePanel::Open(const Ecs::Entity& request) {

@@ -100,7 +100,6 @@ public:
         std::shared_ptr<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics> Balance;
     };
     explicit ManufactureModel(Services services);
-    ~ManufactureModel();
     ManufactureModel(const ManufactureModel&) = delete;
     ManufactureModel& operator=(const ManufactureModel&) = delete;
 
@@ -137,6 +136,7 @@ private:
     Services _s;
     std::vector<Ecs::Game::ItemId> _currency;
     std::vector<Ecs::Game::ItemId> _currencies;
+    Platform::Subscription _clicked;
 };
 
 // The rows' texts: each recipe result's name and description, and the fixed captions, looked up once.
@@ -280,7 +280,6 @@ public:
                      std::shared_ptr<ManufacturePresenter> presenter,
                      std::shared_ptr<Tolvar::Localization::ILocalization> localization,
                      std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~ManufacturePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -304,14 +303,13 @@ private:
     void OnHasUpgrade(const bool& isAvailable);
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& price);
     void OnMaxLevel(const bool& maxLevel);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     std::shared_ptr<ManufactureModel> _model;
     std::shared_ptr<ManufacturePresenter> _presenter;
     std::shared_ptr<RecipeTexts> _texts;
     std::unique_ptr<ManufactureScrollRectMediator> _mediator;
     ManufacturePooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class ManufactureWindow final : public Ecs::Quendle::ArchWindow {

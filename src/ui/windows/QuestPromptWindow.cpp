@@ -264,29 +264,19 @@ QuestPromptPanel::QuestPromptPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader>
       _model(std::move(model)),
       _presenter(std::move(presenter)) {}
 
-QuestPromptPanel::~QuestPromptPanel() {
-    _alive.Cancel();
-    if (!_built) return;
-    // The scope may have disposed the presenter, and with it these listeners, first.
-    _presenter->Rewards.TryUnsubscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&QuestPromptPanel::OnRewards>(this));
-    _presenter->QuestState.TryUnsubscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this));
-    _presenter->QuestData.TryUnsubscribe(
-        Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this));
-}
+QuestPromptPanel::~QuestPromptPanel() { _alive.Cancel(); }
 
 void QuestPromptPanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
     using Ui::Common::CommonUiExtensions;
-    CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Header"), _presenter->HeaderLabel);
-    CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Description"), _presenter->DescriptionLabel);
-    CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "RewardsHeader"), _presenter->RewardsHeader);
-    _presenter->Rewards.Subscribe(
-        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&QuestPromptPanel::OnRewards>(this));
-    _presenter->QuestState.Subscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this));
-    _presenter->QuestData.Subscribe(
-        Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this));
-    _built = true;
+    Hold(CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Header"), _presenter->HeaderLabel));
+    Hold(CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "Description"), _presenter->DescriptionLabel));
+    Hold(CommonUiExtensions::SubscribeLabel(WindowPanels::Child(*this, "RewardsHeader"), _presenter->RewardsHeader));
+    Hold(_presenter->Rewards.Subscribe(
+        Callback<void(const std::vector<Ecs::Game::Price>&)>::Bind<&QuestPromptPanel::OnRewards>(this)));
+    Hold(_presenter->QuestState.Subscribe(Callback<void(const EQuestState&)>::Bind<&QuestPromptPanel::OnState>(this)));
+    Hold(_presenter->QuestData.Subscribe(
+        Callback<void(const std::vector<LineElementData>&)>::Bind<&QuestPromptPanel::OnData>(this)));
 }
 
 void QuestPromptPanel::Subscribe(Tolvar::Quendle::WindowBus&, Ecs::Quendle::UiContext&) {

@@ -109,7 +109,6 @@ private:
     std::shared_ptr<QuestPromptPresenter> _presenter;
     // Ends a showing still waiting when the panel goes.
     Platform::CancellationSource _alive;
-    bool _built = false;
 };
 
 class QuestPromptWindow final : public Ecs::Quendle::ArchWindow {

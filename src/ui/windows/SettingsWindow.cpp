@@ -189,13 +189,9 @@ SettingsPanel::SettingsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loade
       _presenter(std::move(presenter)),
       _model(std::move(model)) {}
 
-SettingsPanel::~SettingsPanel() {
-    if (_bound) Bindings(false);
-}
-
-void SettingsPanel::Bindings(bool subscribe) {
+void SettingsPanel::Bindings() {
     SettingsPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Flag = Callback<void(const bool&)>;
     using Text = Callback<void(const std::string&)>;
     bind(p.Music, Flag::Bind<&SettingsPanel::OnToggleMusic>(this));
@@ -207,7 +203,7 @@ void SettingsPanel::Bindings(bool subscribe) {
 
 void SettingsPanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    if (!_bound) Bindings(true);
+    if (!_bound) Bindings();
     _bound = true;
 }
 

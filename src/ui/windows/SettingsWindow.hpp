@@ -109,7 +109,6 @@ class SettingsPanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Qu
 public:
     SettingsPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<SettingsPresenter> presenter,
                   std::shared_ptr<SettingsModel> model, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~SettingsPanel() override;
 
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
     void Open(const Ecs::Entity& request) override;
@@ -124,7 +123,7 @@ private:
     void OnUserIdChanged(const std::string& id) { SetLabel("IdLabel", id); }
     void SetToggle(const std::string& child, bool value);
     void SetLabel(const std::string& child, const std::string& text);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     std::shared_ptr<SettingsPresenter> _presenter;
     std::shared_ptr<SettingsModel> _model;

@@ -39,15 +39,9 @@ StoragePanel::StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
       _model(std::move(model)),
       _presenter(std::move(presenter)) {}
 
-StoragePanel::~StoragePanel() {
-    // The scope may have disposed the presenter, and with it this listener, first.
-    if (_built) _presenter->OnRedraw.TryUnsubscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
-}
-
 void StoragePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    _presenter->OnRedraw.Subscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this));
-    _built = true;
+    Hold(_presenter->OnRedraw.Subscribe(Callback<void()>::Bind<&StoragePanel::Redraw>(this)));
 }
 
 void StoragePanel::Open(const Ecs::Entity& request) {

@@ -45,7 +45,6 @@ class StoragePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Que
 public:
     StoragePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<StorageModel> model,
                  std::shared_ptr<StoragePresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~StoragePanel() override;
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void Open(const Ecs::Entity& request) override;
     void Subscribe(Tolvar::Quendle::WindowBus& bus, Ecs::Quendle::UiContext& context) override;
@@ -56,7 +55,6 @@ private:
 
     std::shared_ptr<StorageModel> _model;
     std::shared_ptr<StoragePresenter> _presenter;
-    bool _built = false;
 };
 
 class ProfileModel {

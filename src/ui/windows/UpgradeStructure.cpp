@@ -313,19 +313,10 @@ UpgradeStructurePanel::UpgradeStructurePanel(std::shared_ptr<Tolvar::Quendle::IV
       _presenter(std::move(presenter)),
       _prices(std::move(prices)) {}
 
-UpgradeStructurePanel::~UpgradeStructurePanel() {
-    if (_built) Bindings(false);
-}
-
-void UpgradeStructurePanel::Bindings(bool subscribe) {
+void UpgradeStructurePanel::Bindings() {
     UpgradeStructurePresenter& p = *_presenter;
     using Self = UpgradeStructurePanel;
-    auto bind = [subscribe](auto& property, auto callback) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else  // from the destructor: the scope may have disposed the presenter, and these listeners, first
-            property.TryUnsubscribe(callback);
-    };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Text = Callback<void(const std::string&)>;
     using Flag = Callback<void(const bool&)>;
     bind(p.Price, Callback<void(const Prices&)>::Bind<&Self::OnPrice>(this));
@@ -344,8 +335,7 @@ void UpgradeStructurePanel::Bindings(bool subscribe) {
 
 void UpgradeStructurePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void UpgradeStructurePanel::Open(const Ecs::Entity& request) {

@@ -199,7 +199,6 @@ public:
                           std::shared_ptr<UpgradeStructurePresenter> presenter,
                           std::shared_ptr<Ui::Common::IPriceProvider> prices,
                           std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~UpgradeStructurePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void Open(const Ecs::Entity& request) override;
@@ -221,12 +220,11 @@ private:
     void OnRecipeDescription(const std::string& text) { SetLabel("StageLocalizations", text); }
     void OnRedraw() { _model->Redraw(); }
     void SetLabel(const std::string& child, const std::string& text);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     std::shared_ptr<UpgradeStructureModel> _model;
     std::shared_ptr<UpgradeStructurePresenter> _presenter;
     std::shared_ptr<Ui::Common::IPriceProvider> _prices;
-    bool _built = false;
 };
 
 class UpgradeStructureWindow final : public Ecs::Quendle::ArchWindow {

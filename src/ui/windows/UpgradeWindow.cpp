@@ -440,15 +440,9 @@ UpgradePanel::UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader,
       _model(std::move(model)),
       _presenter(std::move(presenter)) {}
 
-UpgradePanel::~UpgradePanel() {
-    if (_built) Bindings(false);
-    if (_initialized)
-        WindowPanels::Listen(_presenter->Redraw, Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this), false);
-}
-
-void UpgradePanel::Bindings(bool subscribe) {
+void UpgradePanel::Bindings() {
     UpgradePanelPresenter& p = *_presenter;
-    auto bind = [subscribe](auto& property, auto callback) { WindowPanels::Listen(property, callback, subscribe); };
+    auto bind = [this](auto& property, auto callback) { Hold(property.Subscribe(callback)); };
     using Self = UpgradePanel;
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawCurrencyStep>(this));
     bind(p.Redraw, Callback<void()>::Bind<&Self::OnRedrawHeaderStep>(this));
@@ -459,13 +453,12 @@ void UpgradePanel::Bindings(bool subscribe) {
 
 void UpgradePanel::Build(Ecs::World& world, Ecs::Entity window) {
     AArchPanel::Build(world, window);
-    Bindings(true);
-    _built = true;
+    Bindings();
 }
 
 void UpgradePanel::InjectBus(Tolvar::Quendle::WindowBus& bus) {
     AFadingPanel::InjectBus(bus);
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&UpgradePanel::OnBack>(this));
+    Hold(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&UpgradePanel::OnBack>(this)));
 }
 
 void UpgradePanel::Open(const Ecs::Entity& request) {
@@ -477,7 +470,7 @@ void UpgradePanel::Open(const Ecs::Entity& request) {
         _mediator = _model->GetMediator(UpgradeDrawerBehaviourFactory(elements), *_list);
         _list->Initialize(*_mediator);
         _list->FullRefresh();
-        _presenter->Redraw.Subscribe(Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this));
+        Hold(_presenter->Redraw.Subscribe(Callback<void()>::Bind<&UpgradePanel::OnFullRefresh>(this)));
         _initialized = true;
     }
     _request = request;

@@ -215,7 +215,6 @@ class UpgradePanel final : public Ecs::Quendle::AFadingPanel, public Tolvar::Que
 public:
     UpgradePanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<UpgradeModel> model,
                  std::shared_ptr<UpgradePanelPresenter> presenter, std::shared_ptr<Ecs::Sounds::SoundContext> sound);
-    ~UpgradePanel() override;
 
     void Build(Ecs::World& world, Ecs::Entity window) override;
     void InjectBus(Tolvar::Quendle::WindowBus& bus) override;
@@ -234,14 +233,13 @@ private:
     void OnRedrawCurrency(const std::vector<Ecs::Game::Price>& prices);
     void OnHasUpgrade(const bool& value);
     void OnMaxLevel(const bool& value);
-    void Bindings(bool subscribe);
+    void Bindings();
 
     bool _initialized = false;
     std::shared_ptr<UpgradeModel> _model;
     std::shared_ptr<UpgradePanelPresenter> _presenter;
     std::unique_ptr<UpgradeScrollRectMediator> _mediator;
     UpgradePooledScrollRectBehaviour* _list = nullptr;
-    bool _built = false;
 };
 
 class UpgradeWindow final : public Ecs::Quendle::ArchWindow {

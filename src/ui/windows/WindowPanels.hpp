@@ -31,15 +31,6 @@ public:
     static void Bind(const Ecs::Quendle::AArchPanel& panel, const std::string& button, std::function<void()> onClick);
     static void Unbind(const Ecs::Quendle::AArchPanel& panel, const std::string& button);
 
-    // Subscribes `callback` to the property, or unsubscribes it; an unsubscribe that finds it gone does
-    // nothing, as the presenters of a scope that ends are disposed before the windows let their panels go.
-    template <class Property, class Listener>
-    static void Listen(Property& property, Listener callback, bool subscribe) {
-        if (subscribe)
-            property.Subscribe(callback);
-        else
-            property.TryUnsubscribe(callback);
-    }
 
     // After a window was shown: an interstitial advertisement unless premium is on; one watched to its
     // end may bring up the premium offer (the provider decides). The answer is dropped once the provider

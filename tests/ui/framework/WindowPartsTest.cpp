@@ -33,13 +33,14 @@ struct Handlers {
 using AsyncHandler = Callback<Platform::Task<>()>;
 
 TEST(WindowBusTest, SynchronousEventsAreMadeOnFirstSubscription) {
+    std::vector<Platform::Subscription> kept;
     Handlers h;
     WindowBus bus;
     bus.Fire(EWindowEvent::OnGainFocus);
     EXPECT_EQ(bus.Find(EWindowEvent::OnGainFocus), nullptr);
     EXPECT_THROW(bus.Unsubscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&Handlers::Focus>(&h)),
                  Database::KeyNotFoundException);
-    bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&Handlers::Focus>(&h));
+    kept.push_back(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&Handlers::Focus>(&h)));
     EXPECT_THROW(bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&Handlers::Focus>(&h)),
                  ListenerException);
     bus.Fire(EWindowEvent::OnGainFocus);
@@ -52,15 +53,17 @@ TEST(WindowBusTest, SynchronousEventsAreMadeOnFirstSubscription) {
 }
 
 TEST(WindowBusTest, AsynchronousHandlersOfOneEventRunTogether) {
+    std::vector<Platform::Subscription> kept;
     Platform::PlayerLoop loop;
     Handlers h;
     WindowBus bus;
     auto none = bus.Fire(EWindowAsyncEvent::OnShow);
     none.Start();
     EXPECT_TRUE(none.IsCompleted());
-    bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&h));
-    bus.Subscribe(EWindowAsyncEvent::OnHide, AsyncHandler::Bind<&Handlers::Hide>(&h));
-    bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&h));  // no duplicate check
+    kept.push_back(bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&h)));
+    kept.push_back(bus.Subscribe(EWindowAsyncEvent::OnHide, AsyncHandler::Bind<&Handlers::Hide>(&h)));
+    kept.push_back(
+        bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&h)));  // no duplicate check
     auto show = bus.Fire(EWindowAsyncEvent::OnShow);
     const int start = loop.Time().FrameCount;
     loop.RunUntilComplete(show, 10);
@@ -74,17 +77,44 @@ TEST(WindowBusTest, AsynchronousHandlersOfOneEventRunTogether) {
 }
 
 TEST(WindowBusTest, FailingHandlerFailsTheFireAfterTheOthersFinished) {
+    std::vector<Platform::Subscription> kept;
     Platform::PlayerLoop loop;
     Handlers failing;
     failing.failShow = true;
     Handlers slow;
     slow.frames = 4;
     WindowBus bus;
-    bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&failing));
-    bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&slow));
+    kept.push_back(bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&failing)));
+    kept.push_back(bus.Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&slow)));
     auto show = bus.Fire(EWindowAsyncEvent::OnShow);
     EXPECT_THROW(loop.RunUntilComplete(show, 10), std::runtime_error);
     EXPECT_THAT(slow.log, ElementsAre("show", "show done"));
+}
+
+TEST(WindowBusTest, TokensEndListenersAndHandlersAndOutliveTheBus) {
+    Handlers h;
+    Platform::PlayerLoop loop;
+    Platform::Subscription focus, show;
+    {
+        auto bus = std::make_shared<WindowBus>();
+        focus = bus->Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&Handlers::Focus>(&h));
+        show = bus->Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&h));
+        Platform::Subscription hide =
+            bus->Subscribe(EWindowAsyncEvent::OnHide, AsyncHandler::Bind<&Handlers::Hide>(&h));
+        focus.Reset();
+        show.Reset();
+        bus->Fire(EWindowEvent::OnGainFocus);
+        EXPECT_EQ(bus->Find(EWindowEvent::OnGainFocus)->ListenerCount(), 0u);
+        Platform::Task<> fire = bus->Fire(EWindowAsyncEvent::OnShow);
+        fire.Start();
+        EXPECT_TRUE(fire.IsCompleted()) << "no handler left to wait for";
+        EXPECT_TRUE(h.log.empty());
+        show = bus->Subscribe(EWindowAsyncEvent::OnShow, AsyncHandler::Bind<&Handlers::Show>(&h));
+        // `hide` ends here, with the bus still alive; `show` outlives it.
+    }
+    EXPECT_FALSE(show.Active());
+    show.Reset();
+    EXPECT_TRUE(h.log.empty());
 }
 
 // A loader that only notes its rearranging.

@@ -41,15 +41,23 @@ public:
         : APanel(std::move(loader)), _j(journal) {}
 
     void InjectBus(WindowBus& bus) override {
-        bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&TestPanel::GainFocus>(this));
-        bus.Subscribe(EWindowEvent::OnLostFocus, Callback<void()>::Bind<&TestPanel::LostFocus>(this));
-        bus.Subscribe(EWindowEvent::OnBeforeShow, Callback<void()>::Bind<&TestPanel::BeforeShow>(this));
-        bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&TestPanel::AfterShow>(this));
-        bus.Subscribe(EWindowEvent::OnBeforeHide, Callback<void()>::Bind<&TestPanel::BeforeHide>(this));
-        bus.Subscribe(EWindowEvent::OnAfterHide, Callback<void()>::Bind<&TestPanel::AfterHide>(this));
-        bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&TestPanel::Update>(this));
-        bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&TestPanel::Show>(this));
-        bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&TestPanel::Hide>(this));
+        _tokens.push_back(
+            bus.Subscribe(EWindowEvent::OnGainFocus, Callback<void()>::Bind<&TestPanel::GainFocus>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowEvent::OnLostFocus, Callback<void()>::Bind<&TestPanel::LostFocus>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowEvent::OnBeforeShow, Callback<void()>::Bind<&TestPanel::BeforeShow>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowEvent::OnAfterShow, Callback<void()>::Bind<&TestPanel::AfterShow>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowEvent::OnBeforeHide, Callback<void()>::Bind<&TestPanel::BeforeHide>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowEvent::OnAfterHide, Callback<void()>::Bind<&TestPanel::AfterHide>(this)));
+        _tokens.push_back(bus.Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&TestPanel::Update>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowAsyncEvent::OnShow, Callback<Platform::Task<>()>::Bind<&TestPanel::Show>(this)));
+        _tokens.push_back(
+            bus.Subscribe(EWindowAsyncEvent::OnHide, Callback<Platform::Task<>()>::Bind<&TestPanel::Hide>(this)));
     }
     void Subscribe(WindowBus&, Context& context) override { context->Write(Text("Subscribe")); }
     void Unsubscribe(WindowBus&, Context& context) override { context->Write(Text("Unsubscribe")); }
@@ -66,6 +74,7 @@ private:
     void BeforeHide() { _j.Write(Text("OnBeforeHide")); }
     void AfterHide() { _j.Write(Text("OnAfterHide")); }
     void Update() { _j.updates.push_back(Name); }
+    std::vector<Platform::Subscription> _tokens;
     // Show and hide take a frame, as an animation would.
     Platform::Task<> Show() {
         _j.Write(Text("OnShow"));

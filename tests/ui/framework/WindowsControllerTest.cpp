@@ -39,13 +39,15 @@ public:
     StackWorld() {
         Compose();
         auto& events = stack->Events();
-        events.OnWindowChanged.Subscribe(Callback<void(AWindow<Context>* const&)>::Bind<&StackWorld::Changed>(this));
-        events.OnShowProgressBar.Subscribe(Callback<void()>::Bind<&StackWorld::ProgressShown>(this));
-        events.OnHideProgressBar.Subscribe(Callback<void()>::Bind<&StackWorld::ProgressHidden>(this));
+        kept.push_back(events.OnWindowChanged.Subscribe(
+            Callback<void(AWindow<Context>* const&)>::Bind<&StackWorld::Changed>(this)));
+        kept.push_back(events.OnShowProgressBar.Subscribe(Callback<void()>::Bind<&StackWorld::ProgressShown>(this)));
+        kept.push_back(events.OnHideProgressBar.Subscribe(Callback<void()>::Bind<&StackWorld::ProgressHidden>(this)));
     }
     void Changed(AWindow<Context>* const& window) { journal.Write("changed " + window->Panels().Name()); }
     void ProgressShown() { journal.Write("progress shown"); }
     void ProgressHidden() { journal.Write("progress hidden"); }
+    std::vector<Platform::Subscription> kept;
 
     std::vector<std::string> StackNames() const {
         std::vector<std::string> names;
@@ -234,9 +236,10 @@ TEST(WindowsControllerTest, FailingUpdateEndsOnlyThatWindowsLoop) {
     Platform::ScopedLogSink scoped(sink);
     w.Run(w.stack->Open<HudWindow>());
     w.Run(w.stack->Open<AWindowUnderTest>());
-    w.stack->Find(std::type_index(typeid(HudWindow)))
-        ->Bus()
-        .Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&Thrower::Throw>(&thrower));
+    const Platform::Subscription broken =
+        w.stack->Find(std::type_index(typeid(HudWindow)))
+            ->Bus()
+            .Subscribe(EWindowEvent::OnUpdate, Callback<void()>::Bind<&Thrower::Throw>(&thrower));
     w.loop.RunFrames(3);
     EXPECT_EQ(Platform::TaskErrors::UnobservedCount(), 1);
     w.journal.updates.clear();
@@ -362,9 +365,10 @@ TEST(WindowsControllerTest, AFailingListenerFailsTheOperationWithoutLockingTheSt
         void Throw() { throw std::runtime_error("listener broke"); }
     } thrower;
     w.Run(w.stack->Open<HudWindow>());
-    w.stack->Find(std::type_index(typeid(HudWindow)))
-        ->Bus()
-        .Subscribe(EWindowEvent::OnLostFocus, Callback<void()>::Bind<&Thrower::Throw>(&thrower));
+    const Platform::Subscription broken =
+        w.stack->Find(std::type_index(typeid(HudWindow)))
+            ->Bus()
+            .Subscribe(EWindowEvent::OnLostFocus, Callback<void()>::Bind<&Thrower::Throw>(&thrower));
     EXPECT_THROW(w.Run(w.stack->Open<AWindowUnderTest>()), std::runtime_error);
     EXPECT_FALSE(w.stack->IsOpenInProgress());
     w.Run(w.stack->Preload<BWindow>());

@@ -642,5 +642,27 @@ TEST_F(Hud, ADialogShowsItsTextsAndClosesItsRequestWhenAccepted) {
     EXPECT_TRUE(input->World.Has<Ecs::Input::Complete>(request));
 }
 
+TEST(HudPanelLifetime, APanelThatWentIsNoLongerCalledByItsWindowsBus) {
+    using Tolvar::Quendle::EWindowAsyncEvent;
+    using Tolvar::Quendle::EWindowEvent;
+    Platform::PlayerLoop loop;
+    auto bus = std::make_shared<Tolvar::Quendle::WindowBus>();
+    {
+        Ui::CameraWindow::CameraPanel camera(nullptr, nullptr);
+        Ui::WaitWindow::WaitPanel wait(nullptr, nullptr, nullptr);
+        camera.InjectBus(*bus);
+        wait.InjectBus(*bus);
+        EXPECT_EQ(bus->Find(EWindowEvent::OnUpdate)->ListenerCount(), 2u);
+        bus->Fire(EWindowEvent::OnUpdate);  // neither has a request to watch yet
+    }
+    EXPECT_EQ(bus->Find(EWindowEvent::OnUpdate)->ListenerCount(), 0u);
+    bus->Fire(EWindowEvent::OnUpdate);
+    for (EWindowAsyncEvent e : {EWindowAsyncEvent::OnShow, EWindowAsyncEvent::OnHide}) {
+        Platform::Task<> fire = bus->Fire(e);
+        fire.Start();
+        EXPECT_TRUE(fire.IsCompleted()) << "no fade of a gone panel started";
+    }
+}
+
 }  // namespace
 }  // namespace Ui::HudWindow::Testing

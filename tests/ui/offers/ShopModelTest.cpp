@@ -83,12 +83,14 @@ TEST_F(ShopModelTest, OnlyTheRunningBundleAndThePremiumRowUntilPremiumIsOnAreLis
 }
 
 TEST_F(ShopModelTest, TheStripShowsTheFirstCellOfEachTopPanelItemOrNothingHeld) {
+    std::vector<Platform::Subscription> kept;
     const ItemId crystal = Tolvar::Hoardwell::ItemIdConstants::Crystal();
     Put(1, crystal, 40);
     Put(3, crystal, 7);
     int fired = 0;
     auto count = [&fired](const std::vector<Price>&) { ++fired; };
-    presenter->Currency.Subscribe(Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Of(count));
+    kept.push_back(
+        presenter->Currency.Subscribe(Tolvar::Quendle::MutableProperty<std::vector<Price>>::Listener::Of(count)));
     model.Redraw();
     EXPECT_EQ(presenter->Currency.Value(),
               (std::vector<Price>{{crystal, 40}, {Tolvar::Hoardwell::ItemIdConstants::Diamond(), 0}}));

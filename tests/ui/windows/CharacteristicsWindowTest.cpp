@@ -34,9 +34,11 @@ protected:
 };
 
 TEST_F(CharacteristicsTest, TheStartingSheetHasSeventyFiveLinesInTheirOrder) {
+    std::vector<Platform::Subscription> kept;
     int fired = 0;
     auto count = [&fired](const std::vector<Line>&) { ++fired; };
-    presenter->Properties.Subscribe(Tolvar::Quendle::Callback<void(const std::vector<Line>&)>::Of(count));
+    kept.push_back(
+        presenter->Properties.Subscribe(Tolvar::Quendle::Callback<void(const std::vector<Line>&)>::Of(count)));
     model.OnOpen();
     EXPECT_EQ(fired, 1);
     ASSERT_EQ(Lines().size(), 75u);

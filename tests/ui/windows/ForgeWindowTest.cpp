@@ -57,9 +57,11 @@ protected:
         texts->Values["Forge.Axe.Common"] = "Axe {0}";
         texts->Values["Forge.Axe.Uncommon"] = "Good axe {0}";
         texts->Values["Window.Forge.NeedUpgradeByLevel"] = "Forge level {0}";
-        presenter->Redraw.Subscribe(Tolvar::Quendle::Callback<void()>::Bind<&ForgeModel::Redraw>(&model));
+        kept.push_back(
+            presenter->Redraw.Subscribe(Tolvar::Quendle::Callback<void()>::Bind<&ForgeModel::Redraw>(&model)));
     }
     ~ForgeWindowTest() override { presenter->Dispose(); }
+    std::vector<Platform::Subscription> kept;
 
     void SetTool(const char* a, const char* b, const char* c) { SetTool(ItemId::Create(a, b, c)); }
     void SetTool(const ItemId& id) {

@@ -65,11 +65,12 @@ protected:
                                 RecipeTimestamps(std::map<ItemId, double>{}));
         texts->Values["Window.Manufacture.RequireLevel"] = "Level {0}";
         // As the panel binds them.
-        presenter->RedrawActive.Subscribe(
-            Tolvar::Quendle::Callback<void()>::Bind<&ManufactureModel::CalculateCurrency>(&model));
+        kept.push_back(presenter->RedrawActive.Subscribe(
+            Tolvar::Quendle::Callback<void()>::Bind<&ManufactureModel::CalculateCurrency>(&model)));
         model.Open(structure);
     }
     ~ManufactureWindowTest() override { presenter->Dispose(); }
+    std::vector<Platform::Subscription> kept;
 
     ManufactureModel::Services Services() {
         ManufactureModel::Services s;

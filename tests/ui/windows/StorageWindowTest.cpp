@@ -24,9 +24,10 @@ protected:
 };
 
 TEST_F(StorageWindowTest, EveryOccupiedCellOfAVisibleItemIsListedInCellOrder) {
+    std::vector<Platform::Subscription> kept;
     int redraws = 0;
     auto count = [&redraws] { ++redraws; };
-    presenter->OnRedraw.Subscribe(Tolvar::Quendle::Callback<void()>::Of(count));
+    kept.push_back(presenter->OnRedraw.Subscribe(Tolvar::Quendle::Callback<void()>::Of(count)));
     PutInBase(0, stone, 3);
     PutInBase(1, coal, 50);
     PutInBase(2, wood, 7);

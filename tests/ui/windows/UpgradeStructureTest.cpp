@@ -30,9 +30,11 @@ protected:
                                 ViewReference{game.Reference(view), {}});
         texts->Values["Window.Upgrade.Level"] = "Level {0}";
         texts->Values["Window.Upgrade.Level.Requirements"] = "Needs level {0}";
-        presenter->Redraw.Subscribe(Tolvar::Quendle::Callback<void()>::Bind<&UpgradeStructureModel::Redraw>(&model));
+        kept.push_back(presenter->Redraw.Subscribe(
+            Tolvar::Quendle::Callback<void()>::Bind<&UpgradeStructureModel::Redraw>(&model)));
     }
     ~UpgradeStructureTest() override { presenter->Dispose(); }
+    std::vector<Platform::Subscription> kept;
 
     UpgradeStructureModel::Services Services() {
         UpgradeStructureModel::Services s;

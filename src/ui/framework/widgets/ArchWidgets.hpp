@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Subscription.hpp"
 #include "platform/di/EntryPoints.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "ui/framework/WindowFactory.hpp"
@@ -111,9 +112,12 @@ public:
     // Absent when the view is not an ArchPanelView.
     std::optional<std::unordered_map<std::string, Ecs::Entity>> Children;
     const std::string& PanelName() const { return _name; }
+    // Keeps a listener's token while the panel lives, so nothing calls into a panel that has gone.
+    void Hold(Platform::Subscription token) { _tokens.push_back(std::move(token)); }
 
 private:
     std::string _name;
+    std::vector<Platform::Subscription> _tokens;
 };
 
 // Builds the window, panel and widget entities once per window; disposing it (with its scope) destroys

@@ -37,15 +37,15 @@ void QuendleInstaller::Configure(Platform::Di::ContainerBuilder& builder) {
 }
 
 void WaitWindow::Initialize() {
-    _events->OnShowProgressBar.Subscribe(Tolvar::Quendle::Callback<void()>::Bind<&WaitWindow::OnShowProgressBar>(this));
-    _events->OnHideProgressBar.Subscribe(Tolvar::Quendle::Callback<void()>::Bind<&WaitWindow::OnHideProgressBar>(this));
+    _showBar = _events->OnShowProgressBar.Subscribe(
+        Tolvar::Quendle::Callback<void()>::Bind<&WaitWindow::OnShowProgressBar>(this));
+    _hideBar = _events->OnHideProgressBar.Subscribe(
+        Tolvar::Quendle::Callback<void()>::Bind<&WaitWindow::OnHideProgressBar>(this));
 }
 
 void WaitWindow::Dispose() {
-    _events->OnShowProgressBar.Unsubscribe(
-        Tolvar::Quendle::Callback<void()>::Bind<&WaitWindow::OnShowProgressBar>(this));
-    _events->OnHideProgressBar.Unsubscribe(
-        Tolvar::Quendle::Callback<void()>::Bind<&WaitWindow::OnHideProgressBar>(this));
+    _showBar.Reset();
+    _hideBar.Reset();
 }
 
 }  // namespace Ecs::Quendle

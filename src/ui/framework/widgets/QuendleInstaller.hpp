@@ -49,6 +49,7 @@ private:
 
     std::shared_ptr<Tolvar::Quendle::WindowsEvents<UiContext>> _events;
     [[maybe_unused]] ArchPanelView* _view;
+    Platform::Subscription _showBar, _hideBar;
 };
 
 }  // namespace Ecs::Quendle
