@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/ValueFields.hpp"
+
 namespace Ecs::Game {
 
 namespace {
@@ -28,13 +30,9 @@ Vector3TweenSettings ReadTweenObject(const Json& t, const DocumentContext& ctx) 
 
 // The object field `name`; nullptr when it is absent and not required.
 const Json* TweenField(const Json& fields, const char* name, const DocumentContext& ctx, F::Need need) {
-    const auto it = fields.find(name);
-    if (it == fields.end() || it->is_null()) {
-        if (need == F::Need::Required) ctx.Fail(std::string("field '") + name + "' is needed");
-        return nullptr;
-    }
-    if (!it->is_object()) ctx.Fail(std::string("field '") + name + "' is not an object");
-    return &*it;
+    const Json* tween = F::FieldValue(fields, name, need, ctx);
+    if (tween != nullptr && !tween->is_object()) ctx.Fail(std::string("field '") + name + "' is not an object");
+    return tween;
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ using Tweening::Keyframe;
 
 std::string Quoted(const char* name) { return std::string("field '") + name + "'"; }
 
-const Json* Present(const Json& fields, const char* name, Need need, const DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it != fields.end() && !it->is_null()) return &*it;
-    if (need == Need::Required) ctx.Fail(Quoted(name) + " is needed");
-    return nullptr;
-}
-
 std::string KeyFault(const char* name, std::size_t index) {
     return Quoted(name) + ": key " + std::to_string(index) + " is not ";
 }
@@ -76,16 +69,23 @@ AnimationCurve Keys(const Json& list, const char* name, const DocumentContext& c
 
 }  // namespace
 
+const Json* FieldValue(const Json& fields, const char* name, Need need, const DocumentContext& ctx) {
+    auto it = fields.find(name);
+    if (it != fields.end() && !it->is_null()) return &*it;
+    if (need == Need::Required) ctx.Fail(Quoted(name) + " is needed");
+    return nullptr;
+}
+
 AnimationCurve ReadCurve(const Json& fields, const char* name, AnimationCurve fallback, const DocumentContext& ctx,
                          Need need) {
-    const Json* curve = Present(fields, name, need, ctx);
+    const Json* curve = FieldValue(fields, name, need, ctx);
     if (curve == nullptr) return fallback;
     if (curve->is_string()) return Named(curve->get<std::string>(), name, ctx);
     return Keys(*curve, name, ctx);
 }
 
 Tweening::Gradient ReadGradient(const Json& fields, const char* name, const DocumentContext& ctx, Need need) {
-    const Json* list = Present(fields, name, need, ctx);
+    const Json* list = FieldValue(fields, name, need, ctx);
     if (list == nullptr) return {};
     if (!list->is_array()) ctx.Fail(Quoted(name) + " is not a list of keys");
     std::vector<Tweening::GradientColorKey> colors;

@@ -21,6 +21,9 @@
 
 namespace Platform::Fields {
 
+// The field's value; nullptr when it is absent or null and not required.
+const Json* FieldValue(const Json& fields, const char* name, Need need, const DocumentContext& ctx);
+
 Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, Tweening::AnimationCurve fallback,
                                    const DocumentContext& ctx, Need need = Need::Optional);
 // Absent and not required: white and opaque throughout.
