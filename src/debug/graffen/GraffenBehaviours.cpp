@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/EngineComponents.hpp"
+#include "platform/scene/ValueFields.hpp"
 
 namespace Tolvar::Extensions::Graffen {
 
@@ -78,19 +79,6 @@ std::shared_ptr<SerializedGraphValueProvider> ReadValue(const Json& f, const cha
                                                           F::GetFloat(*it, "value", 0, ctx));
 }
 
-Platform::Tweening::AnimationCurve ReadCurve(const Json& f, DocumentContext& ctx) {
-    auto it = f.find("curve");
-    // Without keys the columns keep their noise as it is.
-    if (it == f.end()) return Platform::Tweening::AnimationCurve::Constant(0, 1, 1);
-    if (!it->is_array()) ctx.Fail("field 'curve' must be a list of [time, value] keys");
-    std::vector<Platform::Tweening::Keyframe> keys;
-    for (const Json& key : *it) {
-        Json holder{{"k", key}};
-        const Platform::Vector2 point = F::GetVector2(holder, "k", {}, ctx);
-        keys.push_back({point.x, point.y, 0, 0});
-    }
-    return Platform::Tweening::AnimationCurve(std::move(keys));
-}
 }  // namespace
 
 void RegisterGraffenComponents(Platform::ComponentRegistry& registry) {
@@ -106,7 +94,10 @@ void RegisterGraffenComponents(Platform::ComponentRegistry& registry) {
                                                 t._type = ReadType(f, "type", ctx);
                                                 t._speed = F::GetFloat(f, "speed", 0, ctx);
                                                 t._zLength = F::GetFloat(f, "zLength", 0.1f, ctx);
-                                                t._curve = ReadCurve(f, ctx);
+                                                // Without keys the columns keep their noise as it is.
+                                                t._curve = F::ReadCurve(
+                                                    f, "curve", Platform::Tweening::AnimationCurve::Constant(0, 1, 1),
+                                                    ctx);
                                                 t._a = ReadValue(f, "a", ctx);
                                                 t._b = ReadValue(f, "b", ctx);
                                                 t._restart = F::GetBool(f, "restart", false, ctx);

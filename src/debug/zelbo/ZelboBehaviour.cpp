@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 
 namespace Tolvar::Cheats::Zelbo {
 
@@ -39,18 +40,6 @@ void ZelboBehaviour::OnDestroy() {
 
 namespace {
 
-Platform::Tweening::Gradient ReadGradient(const Json& fields, DocumentContext& ctx) {
-    std::vector<Platform::Tweening::GradientColorKey> keys;
-    auto it = fields.find("gradient");
-    if (it == fields.end()) return {};
-    if (!it->is_array()) ctx.Fail("field 'gradient' must be a list of colour keys");
-    for (const Json& key : *it) {
-        if (!key.is_object()) ctx.Fail("field 'gradient' must be a list of colour keys");
-        keys.push_back({F::GetColor(key, "color", Platform::Color::White(), ctx), F::GetFloat(key, "time", 0, ctx)});
-    }
-    return Platform::Tweening::Gradient(std::move(keys), {});
-}
-
 std::shared_ptr<AZelboValue> ReadValue(const Json& fields, DocumentContext& ctx) {
     if (!fields.is_object()) ctx.Fail("field 'values' must be a list of rows");
     const std::string kind = F::GetString(fields, "kind", "Stat", ctx);
@@ -59,7 +48,7 @@ std::shared_ptr<AZelboValue> ReadValue(const Json& fields, DocumentContext& ctx)
         value = std::make_shared<ProfilerStatZelboValue>();
     } else if (kind == "Colored") {
         auto colored = std::make_shared<ProfilerStatColoredZelboValue>();
-        colored->Gradient = ReadGradient(fields, ctx);
+        colored->Gradient = F::ReadGradient(fields, "gradient", ctx);
         colored->Minimum = F::GetFloat(fields, "minimum", 0, ctx);
         colored->Maximum = F::GetFloat(fields, "maximum", 0, ctx);
         value = colored;

@@ -1,12 +1,12 @@
 #include "game/player/ResourceStageDocuments.hpp"
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "game/player/ResourceStages.hpp"
+#include "game/world/AnimationFields.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/ReferenceFields.hpp"
@@ -20,29 +20,6 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace F = Platform::Fields;
 
-EResourceParticle ReadParticle(const Json& fields, DocumentContext& ctx) {
-    static const std::map<std::string, EResourceParticle> names = {
-        {"None", EResourceParticle::None},           {"Leafs", EResourceParticle::Leafs},
-        {"WoodChips", EResourceParticle::WoodChips}, {"Sword", EResourceParticle::Sword},
-        {"Stone", EResourceParticle::Stone},         {"Dust", EResourceParticle::Dust},
-        {"Grass", EResourceParticle::Grass},         {"Fire", EResourceParticle::Fire},
-        {"Flare", EResourceParticle::Flare},         {"ArrowHit", EResourceParticle::ArrowHit}};
-    const std::string name = F::GetString(fields, "particle", "None", ctx);
-    const auto it = names.find(name);
-    if (it == names.end()) ctx.Fail("field 'particle': unknown particle kind '" + name + "'");
-    return it->second;
-}
-
-VectorTweenSettings ReadVectorTween(const Json& f, DocumentContext& ctx) {
-    VectorTweenSettings settings;
-    settings.StartValue = F::GetVector3(f, "from", {}, ctx);
-    settings.EndValue = F::GetVector3(f, "to", {}, ctx);
-    settings.Duration = F::GetFloat(f, "duration", 0.0f, ctx);
-    settings.StartDelay = F::GetFloat(f, "delay", 0.0f, ctx);
-    settings.Cycles = F::GetInt(f, "cycles", 1, ctx);
-    return settings;
-}
-
 std::shared_ptr<AStageBlockAnimation> ReadBlockAnimation(const Json& f, DocumentContext& ctx) {
     if (!f.is_object()) ctx.Fail("a block animation is an object");
     const std::string type = F::GetString(f, "type", "", ctx);
@@ -53,10 +30,7 @@ std::shared_ptr<AStageBlockAnimation> ReadBlockAnimation(const Json& f, Document
         animation = scale;
     } else if (type == "Shake") {
         auto shake = std::make_shared<ShakeStageBlockAnimation>();
-        shake->_settings.Strength = F::GetVector3(f, "strength", shake->_settings.Strength, ctx);
-        shake->_settings.Duration = F::GetFloat(f, "duration", shake->_settings.Duration, ctx);
-        shake->_settings.Frequency = F::GetFloat(f, "frequency", shake->_settings.Frequency, ctx);
-        shake->_settings.StartDelay = F::GetFloat(f, "delay", 0.0f, ctx);
+        shake->_settings = ReadShake(f, ctx);
         shake->_shakeType = F::GetInt(f, "shakeType", 0, ctx);
         animation = shake;
     } else {
@@ -89,9 +63,7 @@ void ReadTree(TreeBehaviour& tree, const Json& f, DocumentContext& ctx) {
 void RegisterResourceStageComponents(Platform::ComponentRegistry& registry) {
     registry.Register<TreeBehaviour>("TreeBehaviour", ReadTree);
     registry.Register<LeafBehaviour>("LeafBehaviour", [](LeafBehaviour& leaf, const Json& f, DocumentContext& ctx) {
-        if (!f.contains("scale")) return;
-        if (!f.at("scale").is_object()) ctx.Fail("field 'scale' must be an object");
-        leaf._scale = ReadVectorTween(f.at("scale"), ctx);
+        leaf._scale = ReadVectorTween(f, "scale", ctx);
     });
 }
 

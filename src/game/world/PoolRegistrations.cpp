@@ -19,6 +19,7 @@
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 
 namespace Ecs::Game {
 
@@ -145,28 +146,6 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace F = Platform::Fields;
 
-// [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
-Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, DocumentContext& ctx) {
-    Platform::Tweening::AnimationCurve curve = Platform::Tweening::AnimationCurve::Linear(0, 0, 1, 1);
-    if (!fields.contains(name)) return curve;
-    const Json& keys = fields.at(name);
-    if (!keys.is_array()) ctx.Fail(std::string("field '") + name + "' must be a list of keys");
-    std::vector<Platform::Tweening::Keyframe> frames;
-    for (const Json& key : keys) {
-        if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-            ctx.Fail(std::string("field '") + name + "': a key is [time, value] or [time, value, in, out]");
-        for (const Json& number : key)
-            if (!number.is_number()) ctx.Fail(std::string("field '") + name + "': keys hold numbers");
-        Platform::Tweening::Keyframe frame{key[0].get<float>(), key[1].get<float>()};
-        if (key.size() == 4) {
-            frame.inTangent = key[2].get<float>();
-            frame.outTangent = key[3].get<float>();
-        }
-        frames.push_back(frame);
-    }
-    return Platform::Tweening::AnimationCurve(std::move(frames));
-}
-
 template <class T>
 void ReadCircle(T& c, const Json& f, DocumentContext& ctx) {
     c._filled = F::GetBool(f, "filled", c._filled, ctx);
@@ -204,7 +183,7 @@ void RegisterWorldEffectComponents(Platform::ComponentRegistry& registry) {
     registry.Register<RotateBehaviour>("RotateBehaviour", [](RotateBehaviour& b, const Json& f, DocumentContext& c) {
         b._duration = F::GetFloat(f, "duration", b._duration, c);
         b._angle = F::GetVector3(f, "angle", b._angle, c);
-        b._curve = ReadCurve(f, "curve", c);
+        b._curve = F::ReadCurve(f, "curve", Platform::Tweening::AnimationCurve::Linear(0, 0, 1, 1), c);
         F::ReadReference(f, "target", b._target, c);
     });
     registry.Register<StayUprightBehaviour>("StayUprightBehaviour",

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/world/AnimationEvents.hpp"
+#include "game/world/AnimationFields.hpp"
 #include "game/world/GameLocalization.hpp"
 #include "game/world/SceneSubs.hpp"
 #include "game/world/SignalObjects.hpp"
@@ -68,21 +69,6 @@ std::vector<Platform::Vector3> ReadPoints(const Json& fields, const char* name, 
         points.push_back(F::GetVector3(holder, "p", {}, ctx));
     }
     return points;
-}
-
-Vector3TweenSettings ReadTween(const Json& fields, const char* name, DocumentContext& ctx) {
-    Vector3TweenSettings settings;
-    if (!fields.contains(name)) return settings;
-    const Json& t = fields.at(name);
-    if (!t.is_object()) ctx.Fail(std::string("field '") + name + "' must be an object");
-    settings.FromCurrent = !t.contains("from");
-    settings.From = F::GetVector3(t, "from", {}, ctx);
-    settings.To = F::GetVector3(t, "to", {}, ctx);
-    settings.Duration = F::GetFloat(t, "duration", 0.0f, ctx);
-    settings.StartDelay = F::GetFloat(t, "delay", 0.0f, ctx);
-    settings.EndDelay = F::GetFloat(t, "endDelay", 0.0f, ctx);
-    settings.Cycles = F::GetInt(t, "cycles", 1, ctx);
-    return settings;
 }
 
 using SubReader = std::function<std::shared_ptr<ASub>(const Json&, DocumentContext&)>;

@@ -1,10 +1,10 @@
 #include "game/world/StageDocuments.hpp"
 
-#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "game/world/AnimationFields.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/Chest.hpp"
 #include "game/world/GameIds.hpp"
@@ -19,40 +19,6 @@ namespace {
 using Platform::DocumentContext;
 using Platform::Json;
 namespace F = Platform::Fields;
-
-Vector3TweenSettings ReadTurn(const Json& fields, const char* name, DocumentContext& ctx) {
-    Vector3TweenSettings settings;
-    if (!fields.contains(name)) return settings;
-    const Json& t = fields.at(name);
-    if (!t.is_object()) ctx.Fail(std::string("field '") + name + "' must be an object");
-    settings.FromCurrent = !t.contains("from");
-    settings.From = F::GetVector3(t, "from", {}, ctx);
-    settings.To = F::GetVector3(t, "to", {}, ctx);
-    settings.Duration = F::GetFloat(t, "duration", 0.0f, ctx);
-    return settings;
-}
-
-EResourceParticle ReadParticle(const Json& fields, DocumentContext& ctx) {
-    static const std::map<std::string, EResourceParticle> names = {
-        {"None", EResourceParticle::None},           {"Leafs", EResourceParticle::Leafs},
-        {"WoodChips", EResourceParticle::WoodChips}, {"Sword", EResourceParticle::Sword},
-        {"Stone", EResourceParticle::Stone},         {"Dust", EResourceParticle::Dust},
-        {"Grass", EResourceParticle::Grass},         {"Fire", EResourceParticle::Fire},
-        {"Flare", EResourceParticle::Flare},         {"ArrowHit", EResourceParticle::ArrowHit}};
-    const std::string name = F::GetString(fields, "particle", "None", ctx);
-    const auto it = names.find(name);
-    if (it == names.end()) ctx.Fail("field 'particle': unknown particle kind '" + name + "'");
-    return it->second;
-}
-
-VectorTweenSettings ReadVectorTween(const Json& f, DocumentContext& ctx) {
-    VectorTweenSettings settings;
-    settings.StartValue = F::GetVector3(f, "from", {}, ctx);
-    settings.EndValue = F::GetVector3(f, "to", {}, ctx);
-    settings.Duration = F::GetFloat(f, "duration", 0.0f, ctx);
-    settings.StartDelay = F::GetFloat(f, "delay", 0.0f, ctx);
-    return settings;
-}
 
 // {"type": "Rotate" | "Scale" | "Shake", "particle", "particleQuantity": [min, max], tween fields}
 std::shared_ptr<ABlockAnimationKeyFrame> ReadKeyFrame(const Json& f, DocumentContext& ctx) {
@@ -69,10 +35,7 @@ std::shared_ptr<ABlockAnimationKeyFrame> ReadKeyFrame(const Json& f, DocumentCon
         frame = scale;
     } else if (type == "Shake") {
         auto shake = std::make_shared<ShakeBlockAnimationKeyFrame>();
-        shake->_settings.Strength = F::GetVector3(f, "strength", shake->_settings.Strength, ctx);
-        shake->_settings.Duration = F::GetFloat(f, "duration", shake->_settings.Duration, ctx);
-        shake->_settings.Frequency = F::GetFloat(f, "frequency", shake->_settings.Frequency, ctx);
-        shake->_settings.StartDelay = F::GetFloat(f, "delay", 0.0f, ctx);
+        shake->_settings = ReadShake(f, ctx);
         shake->_shakeType = F::GetInt(f, "shakeType", 0, ctx);
         frame = shake;
     } else {
@@ -121,8 +84,8 @@ void RegisterStageComponents(Platform::ComponentRegistry& registry) {
     registry.Register<ChestBehaviour>("ChestBehaviour", [](ChestBehaviour& c, const Json& f, DocumentContext& ctx) {
         F::ReadTransform(f, "lid", c._lid, ctx);
         F::ReadTransform(f, "root", c._root, ctx);
-        c._open = ReadTurn(f, "open", ctx);
-        c._closed = ReadTurn(f, "closed", ctx);
+        c._open = ReadTween(f, "open", ctx);
+        c._closed = ReadTween(f, "closed", ctx);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 #include "ui/framework/widgets/WidgetComponents.hpp"
 #include "ui/hud/CommonUiExtensions.hpp"
 #include "ui/hud/HudButtons.hpp"
@@ -24,6 +25,7 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
+using Fields::ReadGradient;
 using Fields::ReadObject;
 using Fields::ReadReference;
 using Fields::ReadReferences;
@@ -35,23 +37,6 @@ void ReadPriceDrawer(T& drawer, const Json& fields, DocumentContext& ctx) {
     ReadReference(fields, "quantity", drawer._quantity, ctx);
     ReadObject(fields, "rarityParent", drawer._rarityParent, ctx);
     ReadReferences(fields, "rarity", drawer._rarity, ctx);
-}
-
-// [{"time": t, "color": [r, g, b, a]}, ...]; absent: white.
-Platform::Tweening::Gradient ReadGradient(const Json& fields, const char* name, const DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return {};
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list of keys");
-    std::vector<Platform::Tweening::GradientColorKey> colors;
-    std::vector<Platform::Tweening::GradientAlphaKey> alphas;
-    for (const Json& key : *it) {
-        if (!key.is_object()) ctx.Fail(std::string("a key of '") + name + "' is not an object");
-        const float time = Fields::GetFloat(key, "time", 0.0f, ctx);
-        const Platform::Color color = Fields::GetColor(key, "color", Platform::Color::White(), ctx);
-        colors.push_back({color, time});
-        alphas.push_back({color.a, time});
-    }
-    return Platform::Tweening::Gradient(std::move(colors), std::move(alphas));
 }
 
 Platform::Tweening::Ease ReadEase(const Json& fields, const DocumentContext& ctx) {

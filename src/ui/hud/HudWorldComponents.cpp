@@ -4,6 +4,7 @@
 
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 #include "ui/hud/DamageNumbers.hpp"
 #include "ui/hud/HealthBars.hpp"
 #include "ui/hud/LootLabels.hpp"
@@ -17,48 +18,12 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 using Platform::Tweening::AnimationCurve;
-using Platform::Tweening::Gradient;
 
+using Fields::ReadCurve;
+using Fields::ReadGradient;
 using Fields::ReadObject;
 using Fields::ReadReference;
 using Fields::ReadTransform;
-
-// [[time, value], ...] with straight segments between the keys; absent: the fallback.
-AnimationCurve ReadCurve(const Json& fields, const char* name, AnimationCurve fallback, const DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return fallback;
-    if (!it->is_array() || it->empty()) ctx.Fail(std::string("field '") + name + "' is not a list of [time, value]");
-    std::vector<Platform::Tweening::Keyframe> keys;
-    for (const Json& key : *it) {
-        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
-            ctx.Fail(std::string("a key of '") + name + "' is not [time, value]");
-        keys.push_back({key[0].get<float>(), key[1].get<float>(), 0.0f, 0.0f});
-    }
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        const float dt = keys[i + 1].time - keys[i].time;
-        const float slope = dt > 0.0f ? (keys[i + 1].value - keys[i].value) / dt : 0.0f;
-        keys[i].outTangent = slope;
-        keys[i + 1].inTangent = slope;
-    }
-    return AnimationCurve(std::move(keys));
-}
-
-// [{"time": t, "color": [r, g, b, a]}, ...]; absent: white.
-Gradient ReadGradient(const Json& fields, const char* name, const DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return {};
-    if (!it->is_array()) ctx.Fail(std::string("field '") + name + "' is not a list of keys");
-    std::vector<Platform::Tweening::GradientColorKey> colors;
-    std::vector<Platform::Tweening::GradientAlphaKey> alphas;
-    for (const Json& key : *it) {
-        if (!key.is_object()) ctx.Fail(std::string("a key of '") + name + "' is not an object");
-        const float time = Fields::GetFloat(key, "time", 0.0f, ctx);
-        const Platform::Color color = Fields::GetColor(key, "color", Platform::Color::White(), ctx);
-        colors.push_back({color, time});
-        alphas.push_back({color.a, time});
-    }
-    return Gradient(std::move(colors), std::move(alphas));
-}
 
 std::shared_ptr<const DamageDrawerAnimation> ReadAnimation(const Json& fields, const char* name,
                                                            const DocumentContext& ctx) {

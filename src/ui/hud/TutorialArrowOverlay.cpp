@@ -12,6 +12,7 @@
 #include "platform/scene/Clone.hpp"
 #include "platform/scene/DocumentReader.hpp"
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 #include "platform/ui/ScrollRect.hpp"
 
 namespace Ui::TutorialArrow {
@@ -467,28 +468,9 @@ using Platform::DocumentContext;
 using Platform::Json;
 namespace Fields = Platform::Fields;
 
+using Fields::ReadCurve;
 using Fields::ReadReference;
-
-// [[time, value], ...] with straight segments between the keys.
-Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, float constant,
-                                             const DocumentContext& ctx) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return Platform::Tweening::AnimationCurve::Constant(0.0f, 1.0f, constant);
-    if (!it->is_array() || it->empty()) ctx.Fail(std::string("field '") + name + "' is not a list of [time, value]");
-    std::vector<Platform::Tweening::Keyframe> keys;
-    for (const Json& key : *it) {
-        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
-            ctx.Fail(std::string("a key of '") + name + "' is not [time, value]");
-        keys.push_back({key[0].get<float>(), key[1].get<float>(), 0.0f, 0.0f});
-    }
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        const float dt = keys[i + 1].time - keys[i].time;
-        const float slope = dt > 0.0f ? (keys[i + 1].value - keys[i].value) / dt : 0.0f;
-        keys[i].outTangent = slope;
-        keys[i + 1].inTangent = slope;
-    }
-    return Platform::Tweening::AnimationCurve(std::move(keys));
-}
+using Platform::Tweening::AnimationCurve;
 
 float ReadDuration(const Json& fields, float fallback, DocumentContext& ctx) {
     const float duration = Fields::GetFloat(fields, "duration", fallback, ctx);
@@ -503,7 +485,7 @@ void RegisterTutorialArrowComponents(Platform::ComponentRegistry& registry) {
             ReadReference(fields, "self", a._self, ctx);
             ReadReference(fields, "arrow", a._arrow, ctx);
             a._duration = ReadDuration(fields, a._duration, ctx);
-            a._curve = ReadCurve(fields, "curve", 0.0f, ctx);
+            a._curve = ReadCurve(fields, "curve", AnimationCurve::Constant(0.0f, 1.0f, 0.0f), ctx);
             a._distance = Fields::GetFloat(fields, "distance", a._distance, ctx);
         });
     registry.Register<ArrowForMovementBehaviour>(
@@ -512,8 +494,8 @@ void RegisterTutorialArrowComponents(Platform::ComponentRegistry& registry) {
             ReadReference(fields, "arrow", a._arrow, ctx);
             ReadReference(fields, "target", a._target, ctx);
             a._duration = ReadDuration(fields, a._duration, ctx);
-            a._curve = ReadCurve(fields, "curve", 0.0f, ctx);
-            a._scaleCurve = ReadCurve(fields, "scaleCurve", 1.0f, ctx);
+            a._curve = ReadCurve(fields, "curve", AnimationCurve::Constant(0.0f, 1.0f, 0.0f), ctx);
+            a._scaleCurve = ReadCurve(fields, "scaleCurve", AnimationCurve::Constant(0.0f, 1.0f, 1.0f), ctx);
             a._source = Fields::GetVector2(fields, "source", a._source, ctx);
             a._destination = Fields::GetVector2(fields, "destination", a._destination, ctx);
         });

@@ -7,6 +7,7 @@
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -69,26 +70,6 @@ uint8_t Byte(const Json& f, const char* name, uint8_t fallback, DocumentContext&
     const int value = GetInt(f, name, fallback, ctx);
     if (value < 0 || value > 255) ctx.Fail(std::string("field '") + name + "' must be 0 to 255");
     return static_cast<uint8_t>(value);
-}
-
-// [[time, value], ...]: straight lines between the points.
-Platform::Tweening::AnimationCurve Curve(const Json& f, const char* name, DocumentContext& ctx) {
-    const auto it = f.find(name);
-    if (it == f.end()) return Platform::Tweening::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    if (!it->is_array() || it->empty()) ctx.Fail(std::string("field '") + name + "' is not a list of [time, value]");
-    std::vector<Platform::Tweening::Keyframe> keys;
-    for (const Json& k : *it) {
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-            ctx.Fail(std::string("field '") + name + "' is not a list of [time, value]");
-        keys.push_back({k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f});
-    }
-    for (size_t i = 0; i + 1 < keys.size(); ++i) {
-        const float dt = keys[i + 1].time - keys[i].time;
-        const float slope = dt != 0.0f ? (keys[i + 1].value - keys[i].value) / dt : 0.0f;
-        keys[i].outTangent = slope;
-        keys[i + 1].inTangent = slope;
-    }
-    return Platform::Tweening::AnimationCurve(std::move(keys));
 }
 
 Platform::Spatial::NoiseType NoiseTypeOf(const Json& f, DocumentContext& ctx) {
@@ -287,7 +268,10 @@ void RegisterVoxelToolComponents(Platform::ComponentRegistry& registry) {
                                                g._thresholds = Floats(f, "thresholds", ctx);
                                                if (g._thresholds.size() < g._layers.size())
                                                    ctx.Fail("field 'thresholds' needs one weight per layer");
-                                               g._curve = Curve(f, "curve", ctx);
+                                               g._curve = ReadCurve(
+                                                   f, "curve",
+                                                   Platform::Tweening::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f),
+                                                   ctx);
                                                g._radius = GetFloat(f, "radius", g._radius, ctx);
                                                g._textureSize = GetInt(f, "textureSize", g._textureSize, ctx);
                                                if (g._textureSize < 1 || g._textureSize > 1024)

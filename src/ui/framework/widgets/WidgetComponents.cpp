@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/ReferenceFields.hpp"
+#include "platform/scene/ValueFields.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "ui/framework/widgets/TouchJoystick.hpp"
@@ -39,13 +40,6 @@ template <class T>
 T* Require(const Json& fields, const char* name, const DocumentContext& ctx) {
     const std::string id = Fields::ReferenceId(fields, name, Fields::Need::Optional, ctx);
     return id.empty() ? nullptr : &Fields::ReferencedComponent<T>(ctx, name, id);
-}
-
-Platform::Tweening::AnimationCurve ReadCurve(const Json& fields, const char* name, const DocumentContext& ctx) {
-    const std::string curve = Fields::GetString(fields, name, "Linear", ctx);
-    if (curve == "Linear") return Platform::Tweening::AnimationCurve::Linear(0, 0, 1, 1);
-    if (curve == "EaseInOut") return Platform::Tweening::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    ctx.Fail(std::string("field '") + name + "' is not one of Linear, EaseInOut");
 }
 
 LocalizationId ReadKey(const Json& fields, const DocumentContext& ctx) {
@@ -88,9 +82,10 @@ std::unique_ptr<ArchWidgetPart> ReadPart(const Json& entry, const DocumentContex
                                                    nullParent ? &nullParent->GetTransform() : nullptr);
     }
     if (kind == "CanvasGroup")
-        return std::make_unique<CanvasGroupArchWidgetPart>(Require<Platform::Ui::CanvasGroup>(entry, "group", ctx),
-                                                           ReadCurve(entry, "curve", ctx),
-                                                           Fields::GetFloat(entry, "duration", 0.0f, ctx));
+        return std::make_unique<CanvasGroupArchWidgetPart>(
+            Require<Platform::Ui::CanvasGroup>(entry, "group", ctx),
+            Fields::ReadCurve(entry, "curve", Platform::Tweening::AnimationCurve::Linear(0, 0, 1, 1), ctx),
+            Fields::GetFloat(entry, "duration", 0.0f, ctx));
     if (kind == "Label")
         return std::make_unique<LabelArchWidgetPart>(Require<Platform::Ui::Label>(entry, "label", ctx),
                                                      Fields::GetBool(entry, "hideWhenEmpty", false, ctx));
@@ -148,7 +143,7 @@ void RegisterWidgetComponents(Platform::ComponentRegistry& registry) {
             j.RadiusValue = Fields::GetFloat(fields, "radius", 80.0f, ctx);
             j.ReleaseRadius = Fields::GetFloat(fields, "releaseRadius", 240.0f, ctx);
             j.ReleaseDurationRange = Fields::GetVector2(fields, "releaseDurationRange", j.ReleaseDurationRange, ctx);
-            j.ReleaseCurve = ReadCurve(fields, "releaseCurve", ctx);
+            j.ReleaseCurve = Fields::ReadCurve(fields, "releaseCurve", j.ReleaseCurve, ctx);
             j.Fixed = Fields::GetBool(fields, "fixed", false, ctx);
             j.AlphaOnRelease = Fields::GetFloat(fields, "alphaOnRelease", 0.5f, ctx);
             Fields::ReadReference(fields, "touchObject", j.TouchObject, ctx);
