@@ -128,7 +128,7 @@ void CanSeePlayerCondition::Write(FieldWriter& fields) const {
 bool HasEnemyInARadiusCondition::CheckCondition(Entity brain, Entity, Entity) {
     const float r = FsmExtensions::GetVariable<float>(brain, _radius);
     EntityReference nearest;
-    return Game::GameResources::EnemiesCache.TryGetNearest(nearest, r);
+    return Game::GameResources::EnemiesCache().TryGetNearest(nearest, r);
 }
 void HasEnemyInARadiusCondition::Read(FieldReader& fields) { _radius = fields.Reference<float>("radius"); }
 void HasEnemyInARadiusCondition::Write(FieldWriter& fields) const { fields.Reference("radius", _radius); }

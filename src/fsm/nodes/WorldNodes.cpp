@@ -91,7 +91,7 @@ void CheckTriggerCondition::Write(FieldWriter& fields) const {
 
 bool CheckTriggersCondition::CheckCondition(Entity brain, Entity, Entity) {
     const std::string name = FsmExtensions::GetVariable<std::string>(brain, _triggerId);
-    World* game = Game::GameContext::Static;
+    World* game = Game::GameContext::Static();
     if (!game) return false;
     EntityPooledList& found = Input::InputExtensions::FindEntitiesWithTrigger(*game, name);
     PooledListGuard guard(found);

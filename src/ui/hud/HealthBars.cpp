@@ -380,7 +380,7 @@ namespace {
 const BlockAnimationBehaviour* StagesOf(Ecs::World& world, Ecs::Entity target) {
     const BlockAnimationHandle* handle = world.TryGet<BlockAnimationHandle>(target);
     if (handle == nullptr) return nullptr;
-    const BlockAnimationSlot* slot = GameResources::BlockAnimations.TryGet(*handle);
+    const BlockAnimationSlot* slot = GameResources::BlockAnimations().TryGet(*handle);
     return slot ? dynamic_cast<const BlockAnimationBehaviour*>(slot->Value.Get()) : nullptr;
 }
 }  // namespace

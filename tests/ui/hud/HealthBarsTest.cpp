@@ -61,7 +61,7 @@ protected:
         }
         const Ecs::Entity e = Target(at);
         game.Add(e, StaticResource{0});
-        game.Add(e, GameResources::BlockAnimations.Add(
+        game.Add(e, GameResources::BlockAnimations().Add(
                         BlockAnimationSlot{Platform::Weak<Platform::Behaviour>::From(&animations)}));
         return e;
     }

@@ -64,8 +64,8 @@ class AdvertiseOffer : public OfferWindows {
 protected:
     AdvertiseOffer() {
         Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
-        Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-        for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+        Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+        for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         offers->Current.Reward = wood;
         offers->Current.Quantity = 25;
         installer._advertiseOffer = "Window.AdvertiseOffer";
@@ -83,7 +83,7 @@ protected:
         model = scope->Resolve<AdvertiseOfferModel>();
     }
     ~AdvertiseOffer() override {
-        Ecs::Game::GameResources::BaseContainer.reset();
+        Ecs::Game::GameResources::BaseContainer().reset();
         Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
     }
 
