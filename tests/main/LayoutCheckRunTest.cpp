@@ -78,8 +78,6 @@ class LayoutRun : public ::testing::TestWithParam<LayoutCase> {
 protected:
     const ScreenShape& Shape() const { return GetParam().shape; }
     void SetUp() override {
-        // A new game's buttons, whatever the case before showed.
-        Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::None;
         dataDir.emplace();
         Platform::Ui::Screen::Set(Shape().size, Shape().safe);
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
@@ -92,7 +90,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::None;
         Platform::Ui::Screen::Reset();
     }
     void Frame() {

@@ -70,7 +70,6 @@ Platform::Vector2 Centre(const Platform::GameObject& object) {
 
 class OffersRun : public ::testing::Test {
 protected:
-    ~OffersRun() override { Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::None; }
 
     // A run on the data directory, its clock at `clock` (the headless default when none).
     void Start(std::optional<std::int64_t> clock = std::nullopt) {

@@ -203,7 +203,6 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBarAndAWatchedOneShowsTha
         Tolvar::UiButtons::Visible() = Tolvar::UiButtons::Visible() | Tolvar::EHudButtons::Advertise;
         app.Quit();
     }
-    Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::None;
     // The village after 300 frames, before the first offer; after OfferShown frames, the offer on show
     // (a screenshot step draws the game as the frames before it left it, before the tap listed after
     // it); then one second into the two seconds of the show.

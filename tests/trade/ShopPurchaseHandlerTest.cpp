@@ -57,7 +57,6 @@ protected:
             std::vector<std::shared_ptr<IPurchaseSuccessListener>>{std::make_shared<Listener>(journal, *shop)},
             scope->Resolve<IOutcomeFiller>(), products, [this] { journal.push_back("no room"); });
     }
-    void TearDown() override { GameResources::BaseContainer().reset(); }
 
     void Buy(const char* id) {
         handler->Purchase(ProductId(id), [this] { journal.push_back("complete"); });

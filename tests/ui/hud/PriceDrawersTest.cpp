@@ -238,7 +238,6 @@ TEST_F(Drawers, HeldAgainstNeededCountsTheBaseStorage) {
         provider.GetPrice(price, chars, length);
         return std::string(chars.data(), static_cast<std::size_t>(length));
     };
-    auto saved = Ecs::Game::GameResources::BaseContainer();
     Ecs::Game::GameResources::BaseContainer().reset();
     EXPECT_EQ(text(P("Wood", 30)), "<color=#FF5A4A>0</color>/30");
     auto base = std::make_shared<InventoryContainer>();
@@ -250,7 +249,6 @@ TEST_F(Drawers, HeldAgainstNeededCountsTheBaseStorage) {
     EXPECT_EQ(text(P("Wood", 10)), "1.5k/10");
     EXPECT_EQ(text(P("Stone", 30)), "<color=#FF5A4A>0</color>/30");
     EXPECT_EQ(CommonUiExtensions::GetCurrencies(), "Wood: 1500.0 ");
-    Ecs::Game::GameResources::BaseContainer() = saved;
 }
 
 TEST(CountdownTexts, ChangeOnlyWhenTheShownSecondOrMinuteChanges) {

@@ -82,10 +82,7 @@ protected:
         panel = scope->Resolve<Window>()->Panels().Get<AdvertiseOfferPanel>();
         model = scope->Resolve<AdvertiseOfferModel>();
     }
-    ~AdvertiseOffer() override {
-        Ecs::Game::GameResources::BaseContainer().reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~AdvertiseOffer() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     std::size_t Requests(const char* name) {
         Ecs::QueryDescription query;

@@ -79,10 +79,7 @@ protected:
                 .As<Ecs::Game::Analytics::IFunnelAnalytics, Tolvar::Trade::IImpressionAnalytics>();
         });
     }
-    ~BundleOffer() override {
-        Ecs::Game::GameResources::BaseContainer().reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~BundleOffer() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenWindow() {
         Open<Window>(Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "BundleOffer"));

@@ -59,10 +59,7 @@ protected:
             b.RegisterInstance(saves).As<Ecs::Game::Save::ISave>();
         });
     }
-    ~DailyReward() override {
-        Ecs::Game::GameResources::BaseContainer().reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~DailyReward() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenWindow() {
         request = Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "DailyReward");

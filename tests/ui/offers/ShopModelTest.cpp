@@ -38,7 +38,6 @@ protected:
         for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         bundles->Load(nullptr);
     }
-    ~ShopModelTest() override { Ecs::Game::GameResources::BaseContainer().reset(); }
 
     std::vector<std::string> Shown() {
         model.Open();

@@ -89,10 +89,7 @@ protected:
             b.RegisterInstance(std::shared_ptr<Ecs::Game::GameConstants>(data.Game.Constants));
         });
     }
-    ~Shop() override {
-        Ecs::Game::GameResources::BaseContainer().reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~Shop() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenShop() {
         Open<Window>(Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Shop"));
