@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ecs/Parent.hpp"
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "app/input/InputComponents.hpp"
 #include "combat/CombatBehaviours.hpp"
@@ -56,6 +57,7 @@ public:
 };
 
 void BM_DamageFeature(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     Ecs::World& world = Ecs::World::Create();
     auto database = std::make_shared<GameDatabase>();
     auto sheet = std::make_shared<PlayerCharacteristics>(world, *database);
@@ -115,6 +117,7 @@ Platform::Vector3 EnemyAt(int i) {
 }
 
 void BM_RefreshEnemyCache(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     Ecs::World& world = Ecs::World::Create();
     auto database = std::make_shared<GameDatabase>();
     auto sheet = std::make_shared<PlayerCharacteristics>(world, *database);
@@ -125,8 +128,6 @@ void BM_RefreshEnemyCache(benchmark::State& state) {
     RefreshEnemyCacheFeature feature(sheet, database, std::make_shared<Clock>());
     for (auto _ : state)
         for (int frame = 0; frame < RefreshEnemyCacheFeature::EveryFrame; ++frame) feature.Execute(world);
-    GameResources::Reset();
-    GameExtensions::Reset();
     Ecs::World::Destroy(world);
 }
 BENCHMARK(BM_RefreshEnemyCache);
@@ -196,7 +197,7 @@ struct PlainShots {
 struct CombatShots {
     CombatShots() {
         using namespace Ecs::Combat;
-        Ecs::Combat::CombatDependencies::Time = std::make_shared<Clock>();
+        Ecs::Combat::CombatDependencies::Time() = std::make_shared<Clock>();
         for (int i = 0; i < Projectiles; ++i) {
             Platform::GameObject& object = Platform::GameObject::Create("Shot");
             object.GetTransform().SetPosition(LaunchOf(i));
@@ -208,13 +209,14 @@ struct CombatShots {
             const Ecs::Entity e = context.World.Create(ProjectileId("Shot"), Position(Platform::Vector3{}),
                                                        Normal(Platform::Vector3{0, 0, 1}));
             behaviour.Spawn(e);
-            context.World.Add(e, CombatResources::Behaviours.Add({Platform::Weak<ACombatBehaviour>::From(&behaviour)}));
+            context.World.Add(e,
+                              CombatResources::Behaviours().Add({Platform::Weak<ACombatBehaviour>::From(&behaviour)}));
             shots.push_back({&object.GetTransform(), e});
         }
     }
     ~CombatShots() {
-        Ecs::Combat::CombatResources::Behaviours.Clear();
-        Ecs::Combat::CombatDependencies::Time.reset();
+        Ecs::Combat::CombatResources::Behaviours().Clear();
+        Ecs::Combat::CombatDependencies::Time().reset();
     }
     // Every object and entity where the plain loop put its shot.
     bool Same(const PlainShots& plain) {
@@ -245,6 +247,7 @@ struct CombatShots {
 };
 
 void BM_CombatTick(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     CombatShots combat;
     PlainShots plain;
     for (int i = 0; i < CheckedTicks; ++i) {

@@ -14,16 +14,17 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "fsm/FsmFactory.hpp"
 #include "fsm/FsmFeature.hpp"
 #include "fsm/GraphDocument.hpp"
-#include "support/SideBySide.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "support/SideBySide.hpp"
 
 using namespace Ecs::Fsm;
 using Platform::Vector3;
@@ -78,6 +79,8 @@ struct Outcome {
 };
 
 class ProjectAgents {
+    Ecs::Game::GameStateScope _gameState;
+
 public:
     ProjectAgents()
         : _time(std::make_shared<BenchTime>()),
@@ -88,7 +91,7 @@ public:
               std::make_shared<FsmImplementations>(std::vector<std::shared_ptr<IFsmState>>{
                   std::make_shared<IdleState>(), std::make_shared<EndState>(), std::make_shared<ActionsState>()}))),
           _feature(_context, _strategy) {
-        Ecs::Game::GameContext::Static = &_game;
+        Ecs::Game::GameContext::Static() = &_game;
         FsmFactory factory(_context, std::make_shared<FsmBuilder>(_context), _strategy);
         _game.Create(Ecs::Game::ControlledByPlayer{}, Ecs::Game::Position(Vector3{}), Ecs::Game::Angle(0.0f));
         const auto graph = GraphDocument::Parse(ChaseGraph, "bench");
@@ -100,8 +103,6 @@ public:
     }
     ~ProjectAgents() {
         _context->Dispose();
-        Ecs::Game::GameExtensions::Reset();
-        Ecs::Game::GameContext::Static = nullptr;
         Ecs::World::Destroy(_game);
     }
 

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "combat/CombatActions.hpp"
 #include "combat/RefreshEnemyCacheFeature.hpp"
@@ -60,6 +61,7 @@ Vector3 Around(int i) {
 }
 
 void BM_PlayerBrainTickWithFiftyAgents(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     Ecs::Fsm::NodeTypeRegistry& registry = Ecs::Fsm::NodeTypeRegistry::Global();
     RegisterQuestNodes(registry);
     Ecs::Combat::RegisterCombatNodes(registry);
@@ -69,7 +71,7 @@ void BM_PlayerBrainTickWithFiftyAgents(benchmark::State& state) {
     auto time = std::make_shared<BenchTime>();
     auto context = std::make_shared<Ecs::Fsm::FsmContext>(time);
     Ecs::World& game = Ecs::World::Create();
-    GameContext::Static = &game;
+    GameContext::Static() = &game;
     auto database = std::make_shared<GameDatabase>();
     auto sheet = std::make_shared<PlayerCharacteristics>(game, *database);
     sheet->Characteristics.Tools[EInstrumentType::Bow].Set(ECharacteristic::Range, BowRange);
@@ -86,9 +88,9 @@ void BM_PlayerBrainTickWithFiftyAgents(benchmark::State& state) {
         RefreshEnemyCacheFeature cache(sheet, database, time);
 
         auto& body = scenes.CreateGameObject("Player").AddComponent<ArchBehaviour>();
-        const Ecs::Entity player =
-            game.Create(ControlledByPlayer{}, Position(Vector3{}), Angle(0.0f), Alive{true}, Countdown{0.4f, 0.4f},
-                        StopState{}, GameResources::ArchBehaviours.Add({Platform::Weak<AArchBehaviour>::From(&body)}));
+        const Ecs::Entity player = game.Create(
+            ControlledByPlayer{}, Position(Vector3{}), Angle(0.0f), Alive{true}, Countdown{0.4f, 0.4f}, StopState{},
+            GameResources::ArchBehaviours().Add({Platform::Weak<AArchBehaviour>::From(&body)}));
         for (int i = 0; i < Agents; ++i) game.Create(Position(Around(i)), Alive{true}, Catchable{});
         const Ecs::Entity brain = factory.CreateAndRun(graph, game.Reference(player));
         for (auto _ : state) {
@@ -96,15 +98,12 @@ void BM_PlayerBrainTickWithFiftyAgents(benchmark::State& state) {
             cache.Execute(game);
             feature.Execute();
         }
-        if (!game.Has<Countdown>(player) || GameResources::EnemiesCache.List.size() != Agents)
+        if (!game.Has<Countdown>(player) || GameResources::EnemiesCache().List.size() != Agents)
             state.SkipWithError("the brain did not wait among its enemies");
         benchmark::DoNotOptimize(brain);
         state.SetItemsProcessed(state.iterations());
     }
     context->Dispose();
-    GameResources::Reset();
-    GameExtensions::Reset();
-    GameContext::Static = nullptr;
     Ecs::World::Destroy(game);
 }
 BENCHMARK(BM_PlayerBrainTickWithFiftyAgents)->Unit(benchmark::kMicrosecond);

@@ -39,12 +39,12 @@ Entity CreateCombatRequest(World& combat, World& game, Entity shooter, const Pro
 }
 
 void CreateArrow::Execute(Entity) {
-    World& game = Require(Game::GameContext::Static, "game");
+    World& game = Require(Game::GameContext::Static(), "game");
     const Entity player = Game::GameExtensions::GetPlayer(game);
     if (player == Entity::Null) return;
     EntityReference enemy;
-    if (!Game::GameResources::EnemiesCache.TryGetNearest(enemy)) return;
-    CreateCombatRequest(Require(CombatContext::Static, "combat"), game, player, ProjectileId("Projectile.Arrow"),
+    if (!Game::GameResources::EnemiesCache().TryGetNearest(enemy)) return;
+    CreateCombatRequest(Require(CombatContext::Static(), "combat"), game, player, ProjectileId("Projectile.Arrow"),
                         enemy);
 }
 
@@ -54,7 +54,7 @@ void CreateProjectile::Execute(Entity brain) {
     const Entity owner = Fsm::OwnerOf(brain);
     World& game = ArchExtensions::GetWorld(owner);
     const std::string id = Fsm::FsmExtensions::GetVariable<std::string>(brain, _projectileId);
-    CreateCombatRequest(Require(CombatContext::Static, "combat"), game, owner, ProjectileId(id), target);
+    CreateCombatRequest(Require(CombatContext::Static(), "combat"), game, owner, ProjectileId(id), target);
 }
 
 void CreateProjectile::VisitFields(Fsm::FieldVisitor& fields) {

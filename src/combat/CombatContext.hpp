@@ -1,13 +1,13 @@
 #pragma once
-// The combat world and what lives beside it for the whole process: the shared command buffer every
+// The combat world and what lives beside it for the whole game scope: the shared command buffer every
 // statement records into, the statement runner, the prototype table and the handle tables of the
 // engine objects combat entities reach (behaviours, body boxes).
 //
 // CombatContext owns its world for the life of the combat scope and publishes it in `Static`; when
 // it goes, `Static` is cleared and the world destroyed. The prototype table, the handle tables and
-// the command buffer outlive it; the table is only ever added to. CombatDependencies holds the game
-// scope's services for the authored parts the container does not build (statements, powers,
-// children); they are cleared when its scope ends. Main thread only.
+// the command buffer outlive it and end with the game scope (its GameState); the table is only ever
+// added to. CombatDependencies holds the game scope's services for the authored parts the container
+// does not build (statements, powers, children); they are cleared when its scope ends. Main thread only.
 
 #include <memory>
 #include <span>
@@ -53,7 +53,8 @@ public:
     void Initialize() override {}
 
     Ecs::World& World;
-    static inline Ecs::World* Static = nullptr;
+    // The running combat scope's world; nullptr while it has none.
+    static Ecs::World*& Static();
 };
 
 class CombatContextExtensions {
@@ -70,12 +71,12 @@ class CombatResources {
 public:
     CombatResources() = delete;
 
-    static std::unordered_map<ProjectileId, ProjectilePrototype> Projectiles;
-    static HandleTable<CombatBehaviourSlot> Behaviours;
-    static HandleTable<BboxColliderSlot> BboxColliders;
-    static std::shared_ptr<IVisualEffectsSettings> VisualEffects;
+    static std::unordered_map<ProjectileId, ProjectilePrototype>& Projectiles();
+    static HandleTable<CombatBehaviourSlot>& Behaviours();
+    static HandleTable<BboxColliderSlot>& BboxColliders();
+    static std::shared_ptr<IVisualEffectsSettings>& VisualEffects();
     // The current target of a damage list while it runs, by damage request.
-    static std::unordered_map<Entity, MultiplierEntityReference> Targets;
+    static std::unordered_map<Entity, MultiplierEntityReference>& Targets();
 
     // The prototype of an id; KeyNotFoundException naming it when none was loaded.
     static const ProjectilePrototype& GetPrototype(const ProjectileId& id);
@@ -93,9 +94,9 @@ public:
     void Initialize() override {}
     void Dispose() override;
 
-    static inline std::shared_ptr<const Game::PlayerCharacteristics> Characteristics;
-    static inline std::shared_ptr<const Game::IGameDatabase> Database;
-    static inline std::shared_ptr<Tolvar::ITime> Time;
+    static std::shared_ptr<const Game::PlayerCharacteristics>& Characteristics();
+    static std::shared_ptr<const Game::IGameDatabase>& Database();
+    static std::shared_ptr<Tolvar::ITime>& Time();
 
     static const Game::PlayerCharacteristics& RequireCharacteristics();
     static const Game::IGameDatabase& RequireDatabase();

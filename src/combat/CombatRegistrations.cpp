@@ -35,8 +35,6 @@ void RegisterEnemyCache(Platform::Di::ContainerBuilder& scope) {
 void RegisterEnemyPositions(Platform::Di::ContainerBuilder& scope) {
     scope
         .Register<PositionForEnemyFeature>([](Resolver& r) {
-            // The agents' attack walk reads the slots this feature hands out.
-            Ecs::Fsm::AttackSlots::Offsets = &PositionForEnemyFeature::Offsets;
             return std::make_shared<PositionForEnemyFeature>(r.Resolve<GameConstants>(), r.Resolve<Tolvar::ITime>());
         })
         .As<IGameExecuteFeature>();

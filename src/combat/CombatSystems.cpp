@@ -104,13 +104,13 @@ Platform::Task<> PrefabFactoryCombatSystem::Create(std::shared_ptr<Game::IPrefab
     }
     behaviour->Spawn(entity.Entity);
     if (!combat->IsAlive(entity)) co_return;
-    combat->Add(entity.Entity, CombatResources::Behaviours.Add({Platform::Weak<ACombatBehaviour>::From(behaviour)}));
+    combat->Add(entity.Entity, CombatResources::Behaviours().Add({Platform::Weak<ACombatBehaviour>::From(behaviour)}));
 }
 
 // ---------------------------------------------------------------- refresh
 
 void ExecuteRefresheableCombatSystem::Refresh(Entity entity, const CombatBehaviourHandle& handle) {
-    const CombatBehaviourSlot* slot = CombatResources::Behaviours.TryGet(handle);
+    const CombatBehaviourSlot* slot = CombatResources::Behaviours().TryGet(handle);
     if (ACombatBehaviour* behaviour = slot ? slot->Value.Get() : nullptr) behaviour->Refresh(entity);
 }
 
@@ -122,7 +122,7 @@ void ExecuteRefresheableCombatSystem::Execute(World& combat) {
                                               const CombatBehaviourHandle copy = handle;
                                               try {
                                                   const CombatBehaviourSlot* slot =
-                                                      CombatResources::Behaviours.TryGet(copy);
+                                                      CombatResources::Behaviours().TryGet(copy);
                                                   ACombatBehaviour* behaviour = slot ? slot->Value.Get() : nullptr;
                                                   if (behaviour == nullptr) return;
                                                   if (!frame) frame.emplace(CombatFrame::Of(combat));
@@ -140,13 +140,13 @@ void ExecuteRefresheableCombatSystem::Execute(World& combat) {
 void CleanupCombatSystem::Cleanup(World& combat, Entity entity) {
     if (const auto* handle = combat.TryGet<CombatBehaviourHandle>(entity)) {
         const CombatBehaviourHandle copy = *handle;
-        const CombatBehaviourSlot* slot = CombatResources::Behaviours.TryGet(copy);
+        const CombatBehaviourSlot* slot = CombatResources::Behaviours().TryGet(copy);
         if (ACombatBehaviour* behaviour = slot ? slot->Value.Get() : nullptr) {
             behaviour->Despawn(entity);
             if (const Prefab* prefab = combat.TryGet<Prefab>(entity))
                 _pool->Despawn(prefab->Id, behaviour->GetGameObject());
         }
-        CombatResources::Behaviours.Remove(copy);
+        CombatResources::Behaviours().Remove(copy);
     }
     if (const auto* spawned = combat.TryGet<SpawnedInstance>(entity)) {
         Platform::GameObject* object = spawned->Object.Get();
@@ -154,7 +154,7 @@ void CleanupCombatSystem::Cleanup(World& combat, Entity entity) {
         if (object && prefab) _pool->Despawn(prefab->Id, *object);
     }
     // The body box's slot is only needed while its projectile lives.
-    if (const auto* box = combat.TryGet<BboxColliderHandle>(entity)) CombatResources::BboxColliders.Remove(*box);
+    if (const auto* box = combat.TryGet<BboxColliderHandle>(entity)) CombatResources::BboxColliders().Remove(*box);
     combat.Destroy(entity);
 }
 

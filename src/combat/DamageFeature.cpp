@@ -132,7 +132,7 @@ void DamageFeature::Flinch(World& game, Entity target) {
     static const int Hit = Platform::Render::Animator::StringToHash("Hit");
     const AnimatorHandle* handle = game.TryGet<AnimatorHandle>(target);
     if (handle == nullptr) return;
-    const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle);
+    const AnimatorSlot* slot = GameResources::Animators().TryGet(*handle);
     Platform::Render::Animator* animator = slot != nullptr ? slot->Value.Get() : nullptr;
     // A figure mid-strike finishes it: the strike's own event still has to come.
     if (animator != nullptr && animator->Awaits(Hit)) animator->SetTrigger(Hit);
@@ -141,7 +141,7 @@ void DamageFeature::Flinch(World& game, Entity target) {
 void DamageFeature::Flash(World& game, Entity target) {
     const AnimatorHandle* handle = game.TryGet<AnimatorHandle>(target);
     if (handle == nullptr) return;
-    const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle);
+    const AnimatorSlot* slot = GameResources::Animators().TryGet(*handle);
     Platform::Render::Animator* animator = slot != nullptr ? slot->Value.Get() : nullptr;
     if (animator == nullptr) return;
     // The figure's body and what it holds; its shadow on the ground stays as it is.

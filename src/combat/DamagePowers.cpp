@@ -140,7 +140,7 @@ void TargetDamageArea::Build(CommandBuffer& buffer, Entity projectile, Entity da
     const Target target = WorldOf(projectile).Get<Target>(projectile);
     buffer.Add(damage, EAreaType::Target);
     buffer.Add(damage, target);
-    buffer.Add(damage, Game::GameResources::AnimationCurves.Add({curve}));
+    buffer.Add(damage, Game::GameResources::AnimationCurves().Add({curve}));
 }
 
 bool TargetAreaDamageFilter::Accepts(Entity combat) {
@@ -184,7 +184,7 @@ void CombatDamageDealer::DealDamage(Entity combat) {
         ~CurveRelease() {
             if (!world.IsAlive(request)) return;
             if (const auto* handle = world.TryGet<Game::AnimationCurveHandle>(request))
-                Game::GameResources::AnimationCurves.Remove(*handle);
+                Game::GameResources::AnimationCurves().Remove(*handle);
         }
     } release{world, combat};
     IAreaDamageFilter* filter = nullptr;
@@ -214,10 +214,10 @@ void CombatDamageDealer::DealDamageToAgent(Entity combat, const MultiplierEntity
 void CombatDamageDealer::PropagateDamageEvent(Entity request, const MultiplierEntityReference& target) {
     World& world = WorldOf(request);
     const ProjectilePrototype& prototype = CombatResources::GetPrototype(world.Get<ProjectileId>(request));
-    CombatResources::Targets.insert_or_assign(request, target);
+    CombatResources::Targets().insert_or_assign(request, target);
     struct Forget {
         Entity request;
-        ~Forget() { CombatResources::Targets.erase(request); }
+        ~Forget() { CombatResources::Targets().erase(request); }
     } forget{request};
     CombatContextExtensions::ProcessProtype(world, request, prototype.DamageEvent, false);
 }

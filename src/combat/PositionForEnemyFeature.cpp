@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/game/GameState.hpp"
+#include "fsm/nodes/MovementNodes.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -25,9 +27,25 @@ PositionForEnemyFeature::PositionForEnemyFeature(std::shared_ptr<const GameConst
     _vigilant.WithAll<Vigilant>();
 }
 
+namespace {
+struct DrawnSlots {
+    std::span<const PossiblePosition> Positions;
+};
+}  // namespace
+
+std::unordered_map<EntityReference, Platform::Vector3>& PositionForEnemyFeature::Offsets() {
+    return Ecs::Fsm::AttackSlots::Offsets();
+}
+
+std::span<const PossiblePosition>& PositionForEnemyFeature::Positions() {
+    return GameState::Of<DrawnSlots>().Positions;
+}
+
 PositionForEnemyFeature::~PositionForEnemyFeature() {
-    Offsets.clear();
-    Positions = {};
+    // The game scope's state may have ended first, and these with it.
+    if (!GameState::TryCurrent()) return;
+    Offsets().clear();
+    Positions() = {};
 }
 
 float PositionForEnemyFeature::GetRadius(int ring, float radius, float outerRadius) {
@@ -51,7 +69,7 @@ void PositionForEnemyFeature::GetPositions(std::vector<PossiblePosition>& positi
 }
 
 void PositionForEnemyFeature::Execute(World& game) {
-    Positions = _positions;
+    Positions() = _positions;
     const EnemyPositionsSettings& settings = _constants->EnemyPositions;
     switch (_state) {
         case State::None: {
@@ -75,7 +93,7 @@ void PositionForEnemyFeature::Execute(World& game) {
                 _totalRadius =
                     settings.PlayerRadius + static_cast<float>(2 * settings.Count - 1) * settings.EnemyRadius;
                 _sqrTotalRadius = _totalRadius * _totalRadius;
-                Positions = _positions;
+                Positions() = _positions;
             }
             return;
         case State::PositionsUpdate:
@@ -117,7 +135,7 @@ bool PositionForEnemyFeature::Compare(World& game, const EntityReference& a, con
 
 void PositionForEnemyFeature::GivePositions(World& game) {
     const EnemyPositionsSettings& settings = _constants->EnemyPositions;
-    Offsets.clear();
+    Offsets().clear();
     _positionsBuffer.clear();
     for (const PossiblePosition& slot : _positions)
         if (!slot.IsUnderCollider) _positionsBuffer.push_back(slot);
@@ -127,11 +145,11 @@ void PositionForEnemyFeature::GivePositions(World& game) {
         const Platform::Vector3 direction = (game.Get<Position>(enemy.Entity).Vector - _playerPosition).Normalized();
         if (!settings.Enabled) {
             const AttackParameters* attack = game.TryGet<AttackParameters>(enemy.Entity);
-            Offsets[enemy] = direction * (0.75f * (attack ? attack->Radius : 0.0f));
+            Offsets()[enemy] = direction * (0.75f * (attack ? attack->Radius : 0.0f));
         } else if (!_positionsBuffer.empty()) {
             GetPositionFor(game, enemy, _playerPosition);
         } else {
-            Offsets[enemy] = direction * (_totalRadius + settings.EnemyRadius);
+            Offsets()[enemy] = direction * (_totalRadius + settings.EnemyRadius);
         }
     }
 }
@@ -161,7 +179,7 @@ void PositionForEnemyFeature::GetPositionFor(World& game, const EntityReference&
             chosen = i;
         }
     }
-    Offsets[enemy] = _positionsBuffer[chosen].Offset;
+    Offsets()[enemy] = _positionsBuffer[chosen].Offset;
     _positionsBuffer.erase(_positionsBuffer.begin() + static_cast<std::ptrdiff_t>(chosen));
 }
 

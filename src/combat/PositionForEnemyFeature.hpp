@@ -6,9 +6,9 @@
 // wait just outside the outer ring on their own line. A round takes three frames (collect, build the
 // rings once, hand out) and starts at most every Pause seconds.
 //
-// Offsets (enemy → offset from the player) is read by the state machines' attack walk; it keeps its
-// entries until the next round that finds an alerted enemy. Both statics are emptied when the
-// feature goes. Lists are reused; a round allocates nothing once warm. Main thread only.
+// Offsets (enemy → offset from the player, the state machines' attack slots) is read by their attack
+// walk; it keeps its entries until the next round that finds an alerted enemy. Both are the game
+// scope's and are emptied when the feature goes. Lists are reused; a round allocates nothing once warm. Main thread only.
 
 #include <memory>
 #include <span>
@@ -40,9 +40,9 @@ class PositionForEnemyFeature final : public IGameExecuteFeature {
 public:
     enum class State { None, Prepare, PositionsUpdate };
 
-    static inline std::unordered_map<EntityReference, Platform::Vector3> Offsets{16};
+    static std::unordered_map<EntityReference, Platform::Vector3>& Offsets();
     // The slots, for debug drawing.
-    static inline std::span<const PossiblePosition> Positions{};
+    static std::span<const PossiblePosition>& Positions();
 
     PositionForEnemyFeature(std::shared_ptr<const GameConstants> constants, std::shared_ptr<const Tolvar::ITime> time);
     ~PositionForEnemyFeature() override;

@@ -31,8 +31,8 @@ World& WorldOf(Entity entity) {
 }
 
 const MultiplierEntityReference& CurrentTarget(Entity request) {
-    auto found = CombatResources::Targets.find(request);
-    if (found == CombatResources::Targets.end())
+    auto found = CombatResources::Targets().find(request);
+    if (found == CombatResources::Targets().end())
         throw Platform::KeyNotFoundException("The given key '" + request.ToString() +
                                              "' was not present in the dictionary.");
     return found->second;
@@ -241,13 +241,13 @@ void AttachToBodyProjectileBuilder::Build(CommandBuffer& buffer, Entity request,
     if (pincushion == nullptr) return;
     BboxColliderBehaviour* box = pincushion->FindCollider(combat.Get<Game::Position>(request).Vector);
     if (box == nullptr) return;
-    buffer.Add(projectile, CombatResources::BboxColliders.Add({Platform::Weak<BboxColliderBehaviour>::From(box)}));
+    buffer.Add(projectile, CombatResources::BboxColliders().Add({Platform::Weak<BboxColliderBehaviour>::From(box)}));
 }
 
 void PlaySoundProjectileBuilder::Build(CommandBuffer&, Entity, Entity) { Play(_id); }
 
 bool CheckVisualSettingsCondition::Check(World&, Entity) {
-    return CombatResources::VisualEffects->IsEnabled(std::span<const EVisualEffectsSettings>(_enabled));
+    return CombatResources::VisualEffects()->IsEnabled(std::span<const EVisualEffectsSettings>(_enabled));
 }
 
 }  // namespace Ecs::Combat

@@ -18,7 +18,7 @@ RefreshEnemyCacheFeature::RefreshEnemyCacheFeature(std::shared_ptr<const PlayerC
 void RefreshEnemyCacheFeature::Collect(Entity entity, Platform::Vector3 player, float sqrRadius,
                                        const Position& position) {
     const float distance = (position.Vector - player).SqrMagnitude();
-    if (distance < sqrRadius) GameResources::EnemiesCache.Add(distance, entity);
+    if (distance < sqrRadius) GameResources::EnemiesCache().Add(distance, entity);
 }
 
 void RefreshEnemyCacheFeature::CollectWithBounds(Entity entity, Platform::Vector3 player, float sqrRadius,
@@ -26,7 +26,7 @@ void RefreshEnemyCacheFeature::CollectWithBounds(Entity entity, Platform::Vector
     Platform::Bounds placed = box;
     placed.center += position.Vector;
     const float distance = placed.SqrDistance(player);
-    if (distance < sqrRadius) GameResources::EnemiesCache.Add(distance, entity);
+    if (distance < sqrRadius) GameResources::EnemiesCache().Add(distance, entity);
 }
 
 void RefreshEnemyCacheFeature::Execute(World& game) {
@@ -37,7 +37,7 @@ void RefreshEnemyCacheFeature::Execute(World& game) {
     const Platform::Vector3 p = game.Get<Position>(player).Vector;
     const auto range = static_cast<float>(_characteristics->GetAttackRange());
 
-    DistanceReferenceCache& cache = GameResources::EnemiesCache;
+    DistanceReferenceCache& cache = GameResources::EnemiesCache();
     auto left = Platform::Ecs::HashSetPool<EntityReference>::Get();
     for (const DistancedEntityReference& entry : cache.List)
         if (entry.Reference.IsAlive()) left->Add(entry.Reference);

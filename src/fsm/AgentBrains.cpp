@@ -89,7 +89,7 @@ void AgentPassAnimationExecuteEventToStateSystem::Execute(World& game) {
     for (const Entity entity : _scratch) {
         if (!game.IsAlive(entity)) continue;
         const AnimationEventsSlot* slot =
-            GameResources::AnimationEvents.TryGet(game.Get<AnimationEventsHandle>(entity));
+            GameResources::AnimationEvents().TryGet(game.Get<AnimationEventsHandle>(entity));
         if (!slot || !slot->Value || slot->Value->empty()) continue;
         std::vector<std::string>& events = *slot->Value;
         for (const auto& processor : _processors)

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game/GameState.hpp"
 #include "foundation/tweeneditor/TweenAnimation.hpp"
 #include "fsm/GraphDocument.hpp"
 
@@ -218,8 +219,8 @@ const std::map<std::string, std::shared_ptr<ABlackboardVariableValue<>>>& Blackb
 }
 
 BlackboardStorage<EntityReference>& BlackboardStorage<void>::Entities() {
-    static BlackboardStorage<EntityReference> entities;
-    return entities;
+    // The game scope's.
+    return Game::GameState::Of<BlackboardStorage<EntityReference>>();
 }
 
 }  // namespace Ecs::Fsm

@@ -1,15 +1,19 @@
 #include "fsm/FsmContext.hpp"
 
 #include "app/ecs/Parent.hpp"
+#include "app/game/GameState.hpp"
 #include "foundation/database/DatabaseErrors.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/FsmResources.hpp"
-#include "fsm/nodes/MovementNodes.hpp"
 
 namespace Ecs::Fsm {
 
 namespace {
-FsmContext* g_static = nullptr;
+// The game scope's context.
+struct CurrentContext {
+    FsmContext* Context = nullptr;
+};
+FsmContext*& Published() { return Game::GameState::Of<CurrentContext>().Context; }
 
 const QueryDescription& StatesWithParent() {
     static const QueryDescription query = [] {
@@ -57,12 +61,12 @@ FsmContext::FsmContext(std::shared_ptr<const Tolvar::ITime> time) : _time(std::m
     _brains->SubscribeSet<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
     _brains->SubscribeAdded<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
     _brains->SubscribeRemoved<Parent>([](Entity, Parent&) { FsmResources::Changed(); });
-    g_static = this;
+    Published() = this;
 }
 
 FsmContext::~FsmContext() { Dispose(); }
 
-FsmContext* FsmContext::Static() { return g_static; }
+FsmContext* FsmContext::Static() { return Published(); }
 
 Entity FsmContext::CreateBrain(EntityReference parent) {
     FsmResources::Changed();
@@ -161,12 +165,10 @@ void FsmContext::Dispose() {
     _states = nullptr;
     _brains = nullptr;
     _instanceIdBuffer.clear();
-    // Records of brains made outside these worlds (none in the game) must not outlive the scope.
-    FsmResources::Clear();
-    BlackboardStorage<>::Entities().ClearAll();
-    // The rings name the entities of this scope's world.
-    SelectPointAroundParentAction::Reset();
-    if (g_static == this) g_static = nullptr;
+    // The game scope's state may have ended first.
+    if (Game::GameState* state = Game::GameState::TryCurrent())
+        if (CurrentContext* current = state->Find<CurrentContext>(); current && current->Context == this)
+            current->Context = nullptr;
 }
 
 }  // namespace Ecs::Fsm

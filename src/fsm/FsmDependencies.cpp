@@ -13,27 +13,24 @@ FsmDependencies::FsmDependencies(std::shared_ptr<Tolvar::Statistics::IStatistics
                                  std::shared_ptr<const Tolvar::ITime> time,
                                  std::shared_ptr<const Game::IGameDatabase> database,
                                  std::shared_ptr<Game::PlayerCharacteristics> characteristics) {
-    if (_owner) throw std::logic_error("The state-machine services are already published by another scope");
-    _owner = this;
-    _statistics = std::move(statistics);
-    _stackManipulator = std::move(stackManipulator);
-    _analytics = std::move(analytics);
-    _time = std::move(time);
-    _database = std::move(database);
-    _characteristics = std::move(characteristics);
+    Services& published = Published();
+    if (published.Owner) throw std::logic_error("The state-machine services are already published by another scope");
+    published = {std::move(statistics),
+                 std::move(stackManipulator),
+                 std::move(analytics),
+                 std::move(time),
+                 std::move(database),
+                 std::move(characteristics),
+                 this};
 }
 
 FsmDependencies::~FsmDependencies() { Dispose(); }
 
 void FsmDependencies::Dispose() {
-    if (_owner != this) return;
-    _owner = nullptr;
-    _statistics.reset();
-    _stackManipulator.reset();
-    _analytics.reset();
-    _time.reset();
-    _database.reset();
-    _characteristics.reset();
+    // The game scope's state may have ended first, taking the services with it.
+    Game::GameState* state = Game::GameState::TryCurrent();
+    Services* published = state ? state->Find<Services>() : nullptr;
+    if (published && published->Owner == this) *published = Services();
 }
 
 }  // namespace Ecs::Fsm

@@ -1,10 +1,11 @@
 #pragma once
 // Services for graph nodes, which the graph document makes and the container never sees. Published
-// by the game scope's entry point and cleared when it goes, so a later scope can publish again;
-// a second one while the first is alive fails.
+// in the game scope's state by its entry point and cleared when it goes, so a later scope can publish
+// again; a second one in the same state while the first is alive fails.
 
 #include <memory>
 
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "foundation/analytics/IAnalytics.hpp"
 #include "foundation/statistics/IStatistics.hpp"
@@ -34,23 +35,26 @@ public:
     void Dispose() override;
 
     // Null while no game scope is running.
-    static Tolvar::Statistics::IStatistics* Statistics() { return _statistics.get(); }
-    static Tolvar::Hoardwell::IStackManipulator* StackManipulator() { return _stackManipulator.get(); }
-    static Tolvar::Analytics::IAnalytics* Analytics() { return _analytics.get(); }
+    static Tolvar::Statistics::IStatistics* Statistics() { return Published().Statistics.get(); }
+    static Tolvar::Hoardwell::IStackManipulator* StackManipulator() { return Published().StackManipulator.get(); }
+    static Tolvar::Analytics::IAnalytics* Analytics() { return Published().Analytics.get(); }
     // The clock state timers read (real time since start-up); null while no game scope is running.
-    static const Tolvar::ITime* Time() { return _time.get(); }
+    static const Tolvar::ITime* Time() { return Published().Time.get(); }
     // The game data and the player's characteristic sheet; null while no game scope with them runs.
-    static const Game::IGameDatabase* Database() { return _database.get(); }
-    static Game::PlayerCharacteristics* Characteristics() { return _characteristics.get(); }
+    static const Game::IGameDatabase* Database() { return Published().Database.get(); }
+    static Game::PlayerCharacteristics* Characteristics() { return Published().Characteristics.get(); }
 
 private:
-    static inline std::shared_ptr<Tolvar::Statistics::IStatistics> _statistics;
-    static inline std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> _stackManipulator;
-    static inline std::shared_ptr<Tolvar::Analytics::IAnalytics> _analytics;
-    static inline std::shared_ptr<const Tolvar::ITime> _time;
-    static inline std::shared_ptr<const Game::IGameDatabase> _database;
-    static inline std::shared_ptr<Game::PlayerCharacteristics> _characteristics;
-    static inline const FsmDependencies* _owner = nullptr;
+    struct Services {
+        std::shared_ptr<Tolvar::Statistics::IStatistics> Statistics;
+        std::shared_ptr<Tolvar::Hoardwell::IStackManipulator> StackManipulator;
+        std::shared_ptr<Tolvar::Analytics::IAnalytics> Analytics;
+        std::shared_ptr<const Tolvar::ITime> Time;
+        std::shared_ptr<const Game::IGameDatabase> Database;
+        std::shared_ptr<Game::PlayerCharacteristics> Characteristics;
+        const FsmDependencies* Owner = nullptr;
+    };
+    static Services& Published() { return Game::GameState::Of<Services>(); }
 };
 
 }  // namespace Ecs::Fsm

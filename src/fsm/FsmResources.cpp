@@ -33,34 +33,13 @@ void FsmBrain::Clear() {
     }
 }
 
-HandleTable<StateBlueprint>& FsmResources::StateBlueprints() {
-    static HandleTable<StateBlueprint> table(64);
-    return table;
-}
-HandleTable<Blackboard>& FsmResources::Blackboards() {
-    static HandleTable<Blackboard> table(64);
-    return table;
-}
-HandleTable<RememberList>& FsmResources::VariablesToRemember() {
-    static HandleTable<RememberList> table(4);
-    return table;
-}
-HandleTable<TriggerList>& FsmResources::TransitionTriggers() {
-    static HandleTable<TriggerList> table(64);
-    return table;
-}
-HandleTable<TransitionList>& FsmResources::Transitions() {
-    static HandleTable<TransitionList> table(256);
-    return table;
-}
-HandleTable<TriggerMap>& FsmResources::TransitionsWithTrigger() {
-    static HandleTable<TriggerMap> table(64);
-    return table;
-}
-std::unordered_map<std::int32_t, FsmBrain>& FsmResources::Brains() {
-    static std::unordered_map<std::int32_t, FsmBrain> brains;
-    return brains;
-}
+HandleTable<StateBlueprint>& FsmResources::StateBlueprints() { return Caches().StateBlueprints; }
+HandleTable<Blackboard>& FsmResources::Blackboards() { return Caches().Blackboards; }
+HandleTable<RememberList>& FsmResources::VariablesToRemember() { return Caches().VariablesToRemember; }
+HandleTable<TriggerList>& FsmResources::TransitionTriggers() { return Caches().TransitionTriggers; }
+HandleTable<TransitionList>& FsmResources::Transitions() { return Caches().Transitions; }
+HandleTable<TriggerMap>& FsmResources::TransitionsWithTrigger() { return Caches().TransitionsWithTrigger; }
+std::unordered_map<std::int32_t, FsmBrain>& FsmResources::Brains() { return Caches().Brains; }
 
 void FsmResources::CreateBrain(Entity brain, EntityReference parent) {
     Changed();
@@ -131,8 +110,9 @@ const FsmResources::BrainObjects& FsmResources::FillBrain(Entity brain) {
     BrainObjects objects;
     objects.Board = &GetBlackboard(brain);
     objects.Triggers = &GetTransitionTriggers(brain);
-    Cached<BrainObjects>& c = Place(_brainObjects, brain);
-    c = {_generation, brain.WorldId, objects};
+    State& caches = Caches();
+    Cached<BrainObjects>& c = Place(caches.BrainObjects, brain);
+    c = {caches.Generation, brain.WorldId, objects};
     return c.Objects;
 }
 
@@ -169,27 +149,18 @@ const FsmResources::StateObjects& FsmResources::FillState(Entity state) {
     if (const Handle<StateBlueprint>* handle = world.TryGet<Handle<StateBlueprint>>(state))
         if (StateBlueprint* node = StateBlueprints().TryGet(*handle); node && *node)
             objects.Actions = dynamic_cast<FsmActionsNode*>(node->get());
-    Cached<StateObjects>& c = Place(_stateObjects, state);
-    c = {_generation, state.WorldId, objects};
+    State& caches = Caches();
+    Cached<StateObjects>& c = Place(caches.StateObjects, state);
+    c = {caches.Generation, state.WorldId, objects};
     return c.Objects;
 }
 
 const TriggerMap& FsmResources::FillTriggers(Entity state) {
     TriggerMap& map = GetTransitionsWithTrigger(state);
-    Cached<TriggerMap*>& c = Place(_stateTriggers, state);
-    c = {_generation, state.WorldId, &map};
+    State& caches = Caches();
+    Cached<TriggerMap*>& c = Place(caches.StateTriggers, state);
+    c = {caches.Generation, state.WorldId, &map};
     return map;
-}
-
-void FsmResources::Clear() {
-    Changed();
-    StateBlueprints().Clear();
-    Blackboards().Clear();
-    VariablesToRemember().Clear();
-    TransitionTriggers().Clear();
-    Transitions().Clear();
-    TransitionsWithTrigger().Clear();
-    Brains().clear();
 }
 
 Blackboard& BlackboardOf(Entity brain) { return FsmResources::GetBlackboard(brain); }

@@ -1,7 +1,7 @@
 #pragma once
 // Brain records and the handle tables of the managed objects brain and state entities point to.
-// Process-wide, as graph nodes reach them without the container; FsmContext empties them when the
-// game scope ends so a later scope starts clean. Main thread only.
+// Reached through static names, as graph nodes reach them without the container; they are the game
+// scope's (GameState) and end with it, so a later scope starts clean. Main thread only.
 
 #include <cstddef>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "app/ecs/EcsTypes.hpp"
 #include "app/ecs/InstanceId.hpp"
+#include "app/game/GameState.hpp"
 #include "fsm/Blackboard.hpp"
 #include "fsm/FsmComponents.hpp"
 #include "fsm/Graph.hpp"
@@ -118,21 +119,27 @@ struct FsmResources {
 
     static void DoTrigger(Entity brain, std::string triggerName);
 
-    // Drops every record and table entry (the game scope ended).
-    static void Clear();
-
     // Raised by every add to or removal from the tables and by every brain or state made or
     // released, so that addresses and entities kept from them are known to still hold.
-    static std::uint64_t Generation() { return _generation; }
-    static void Changed() { ++_generation; }
+    static std::uint64_t Generation() { return Caches().Generation; }
+    static void Changed() { ++Caches().Generation; }
 
     // The blackboard of a live brain, or null (none, or released). The brain the tick is running
     // nodes for is answered without a lookup.
-    static Blackboard* FindBlackboard(Entity brain) { return IsRunning(brain) ? _running.Board : LookUpBlackboard(brain); }
+    static Blackboard* FindBlackboard(Entity brain) {
+        const State& state = Caches();
+        return IsRunning(state, brain) ? state.Running.Board : LookUpBlackboard(brain);
+    }
     // The blackboard of the brain the tick is running nodes for, else null (no lookup).
-    static Blackboard* RunningBlackboard(Entity brain) { return IsRunning(brain) ? _running.Board : nullptr; }
+    static Blackboard* RunningBlackboard(Entity brain) {
+        const State& state = Caches();
+        return IsRunning(state, brain) ? state.Running.Board : nullptr;
+    }
     // The tick names the brain whose nodes it runs next (Entity::Null: none).
-    static void SetRunning(Entity brain, Blackboard* board) { _running = {brain, board, _generation}; }
+    static void SetRunning(Entity brain, Blackboard* board) {
+        State& state = Caches();
+        state.Running = {brain, board, state.Generation};
+    }
 
     // What the tick reads of a brain and of a state every frame, kept by entity id until the
     // generation changes. A missing object fails as its lookup above does.
@@ -150,9 +157,10 @@ struct FsmResources {
         if (Cached<BrainObjects>* c = CachedBrain(brain); c && c->Objects.Current == state)
             c->Objects.CurrentObjects.Compact[i].DestinationState = destination;
         const auto id = static_cast<std::size_t>(state.Id);
-        if (id < _stateObjects.size() && _stateObjects[id].Generation == _generation &&
-            _stateObjects[id].World == state.WorldId)
-            _stateObjects[id].Objects.Compact[i].DestinationState = destination;
+        State& caches = Caches();
+        if (id < caches.StateObjects.size() && caches.StateObjects[id].Generation == caches.Generation &&
+            caches.StateObjects[id].World == state.WorldId)
+            caches.StateObjects[id].Objects.Compact[i].DestinationState = destination;
     }
     // The tick emptied the brain's trigger list, or found it empty.
     static void NoteTriggersTaken(Entity brain) {
@@ -167,9 +175,10 @@ struct FsmResources {
     }
     static const StateObjects& ObjectsOfState(Entity state) {
         const auto id = static_cast<std::size_t>(state.Id);
-        if (id < _stateObjects.size()) {
-            const Cached<StateObjects>& c = _stateObjects[id];
-            if (c.Generation == _generation && c.World == state.WorldId) return c.Objects;
+        const State& caches = Caches();
+        if (id < caches.StateObjects.size()) {
+            const Cached<StateObjects>& c = caches.StateObjects[id];
+            if (c.Generation == caches.Generation && c.World == state.WorldId) return c.Objects;
         }
         return FillState(state);
     }
@@ -177,9 +186,10 @@ struct FsmResources {
     // objects: only brains sent a trigger read them.
     static const TriggerMap& TriggerTransitionsOf(Entity state) {
         const auto id = static_cast<std::size_t>(state.Id);
-        if (id < _stateTriggers.size()) {
-            const Cached<TriggerMap*>& c = _stateTriggers[id];
-            if (c.Generation == _generation && c.World == state.WorldId) return *c.Objects;
+        const State& caches = Caches();
+        if (id < caches.StateTriggers.size()) {
+            const Cached<TriggerMap*>& c = caches.StateTriggers[id];
+            if (c.Generation == caches.Generation && c.World == state.WorldId) return *c.Objects;
         }
         return FillTriggers(state);
     }
@@ -196,21 +206,35 @@ private:
     static const BrainObjects& FillBrain(Entity brain);
     static Cached<BrainObjects>* CachedBrain(Entity brain) {
         const auto id = static_cast<std::size_t>(brain.Id);
-        if (id >= _brainObjects.size()) return nullptr;
-        Cached<BrainObjects>& c = _brainObjects[id];
-        return c.Generation == _generation && c.World == brain.WorldId ? &c : nullptr;
+        State& caches = Caches();
+        if (id >= caches.BrainObjects.size()) return nullptr;
+        Cached<BrainObjects>& c = caches.BrainObjects[id];
+        return c.Generation == caches.Generation && c.World == brain.WorldId ? &c : nullptr;
     }
     static const StateObjects& FillState(Entity state);
     static const TriggerMap& FillTriggers(Entity state);
-    static inline std::vector<Cached<BrainObjects>> _brainObjects;
-    static inline std::vector<Cached<StateObjects>> _stateObjects;
-    static inline std::vector<Cached<TriggerMap*>> _stateTriggers;
+
+    // The game scope's records and tables, and the tick's caches of them.
+    struct State {
+        HandleTable<StateBlueprint> StateBlueprints{64};
+        HandleTable<Blackboard> Blackboards{64};
+        HandleTable<RememberList> VariablesToRemember{4};
+        HandleTable<TriggerList> TransitionTriggers{64};
+        HandleTable<TransitionList> Transitions{256};
+        HandleTable<TriggerMap> TransitionsWithTrigger{64};
+        std::unordered_map<std::int32_t, FsmBrain> Brains;
+        std::vector<Cached<Detail::BrainObjects>> BrainObjects;
+        std::vector<Cached<Detail::StateObjects>> StateObjects;
+        std::vector<Cached<TriggerMap*>> StateTriggers;
+        Detail::RunningBrain Running{};
+        std::uint64_t Generation = 1;
+    };
+    static State& Caches() { return Game::GameState::Of<State>(); }
 
     static Blackboard* LookUpBlackboard(Entity brain);
-    static bool IsRunning(Entity brain) { return _running.Brain == brain && _running.Generation == _generation; }
-
-    static inline Detail::RunningBrain _running{};
-    static inline std::uint64_t _generation = 1;
+    static bool IsRunning(const State& state, Entity brain) {
+        return state.Running.Brain == brain && state.Running.Generation == state.Generation;
+    }
 };
 
 }  // namespace Ecs::Fsm

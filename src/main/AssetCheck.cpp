@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmFactory.hpp"
@@ -200,7 +201,9 @@ private:
         try {
             const auto graph = Ecs::Fsm::GraphDocument::Parse(
                 std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), address);
-            // Built as the game builds it (states, transitions, the start), never run.
+            // Built as the game builds it (states, transitions, the start), never run, in a game state
+            // of its own that ends with the check.
+            Ecs::Game::GameStateScope state;
             auto brains = std::make_shared<Ecs::Fsm::FsmContext>(std::make_shared<StillTime>());
             auto builder = std::make_shared<Ecs::Fsm::FsmBuilder>(brains);
             auto strategy = std::make_shared<Ecs::Fsm::FsmStateStrategy>(

@@ -250,7 +250,7 @@ Json Player(Platform::Di::Scope& game, Ecs::World& world) {
     Json out = Json::object();
     auto characteristics = game.TryResolve<PlayerCharacteristics>();
     out["level"] = characteristics ? characteristics->Level() : 0;
-    const Json storage = Contents(GameResources::BaseContainer.get());
+    const Json storage = Contents(GameResources::BaseContainer().get());
     out["experience"] = storage.value("Resource.Experience", 0);
     const auto* health = world.TryGet<Health>(player);
     out["health"] = health ? Fixed(health->Amount) : 0.0;
@@ -581,7 +581,7 @@ std::string BuildRunReport(const Application& app, const RunRecorder& recorder, 
         report["windows"] = Windows(*game);
         report["quests"] = Quests(*game);
         report["bag"] = Bag(world);
-        report["storage"] = Contents(GameResources::BaseContainer.get());
+        report["storage"] = Contents(GameResources::BaseContainer().get());
         report["player"] = Player(*game, world);
         report["structures"] = Structures(world);
         report["blockedStructures"] = BlockedStructures();

@@ -93,18 +93,18 @@ InventorySave::InventorySave(GameContext& game, const GameDatabase& database,
 InventoryContainer* InventorySave::Bag() {
     const Entity player = GameExtensions::GetPlayer(_game);
     if (!player.IsNull() && _game.Has<ContainerHandle>(player)) {
-        const ContainerSlot* slot = GameResources::Containers.TryGet(_game.Get<ContainerHandle>(player));
+        const ContainerSlot* slot = GameResources::Containers().TryGet(_game.Get<ContainerHandle>(player));
         if (slot && slot->Value) return slot->Value.get();
     }
     if (!_hasBag) return nullptr;
-    const ContainerSlot* slot = GameResources::Containers.TryGet(_bag);
+    const ContainerSlot* slot = GameResources::Containers().TryGet(_bag);
     return slot ? slot->Value.get() : nullptr;
 }
 
 void InventorySave::CreateContainers() {
     const int baseCells = static_cast<int>(_database.Items.size()) + BaseExtraCells;
     const ContainerHandle base = InventoryContainer::Create(baseCells, BaseWeight, *_cells);
-    GameResources::BaseContainer = GameResources::Containers.Get(base).Value;
+    GameResources::BaseContainer() = GameResources::Containers().Get(base).Value;
     _bag = InventoryContainer::Create(BagCells, BagWeight, *_cells);
     _hasBag = true;
     const Entity player = GameExtensions::GetPlayer(_game);
@@ -119,11 +119,11 @@ void InventorySave::CreateContainers() {
 void InventorySave::Save(IData& data) {
     InventoryContainer* bag = Bag();
     if (!bag) throw InventorySaveException("InventorySave: the player's bag is not loaded");
-    if (!GameResources::BaseContainer) throw InventorySaveException("InventorySave: the base storage is not loaded");
+    if (!GameResources::BaseContainer()) throw InventorySaveException("InventorySave: the base storage is not loaded");
     Data record;
     record.Fill(bag->View());
     data.Set(BagKey, record);
-    record.Fill(GameResources::BaseContainer->View());
+    record.Fill(GameResources::BaseContainer()->View());
     data.Set(BaseKey, record);
 }
 
@@ -134,7 +134,7 @@ Platform::Task<> InventorySave::Load(IData& data) {
     const bool hasBag = data.TryGet(BagKey, bagRecord);
     const bool hasBase = data.TryGet(BaseKey, baseRecord);
     CreateContainers();
-    InventoryContainer& base = *GameResources::BaseContainer;
+    InventoryContainer& base = *GameResources::BaseContainer();
     std::vector<std::pair<ItemId, std::int32_t>> overflow;
     if (hasBag) {
         InventoryContainer* bag = Bag();

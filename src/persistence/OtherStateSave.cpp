@@ -44,7 +44,7 @@ void OtherStateSave::Data::Deserialize(Tolvar::Serialization::NetDataReader& rea
 
 void OtherStateSave::Save(IData& data) {
     Data record;
-    record.Visible = static_cast<std::int32_t>(Tolvar::UiButtons::Visible);
+    record.Visible = static_cast<std::int32_t>(Tolvar::UiButtons::Visible());
     record.Blocked = TutorialVariables::BlockedStructures();
     data.Set(Key, record);
 }
@@ -52,7 +52,7 @@ void OtherStateSave::Save(IData& data) {
 Platform::Task<> OtherStateSave::Load(IData& data) {
     Data record;
     if (!data.TryGet(Key, record)) co_return;
-    Tolvar::UiButtons::Visible = static_cast<Tolvar::EHudButtons>(record.Visible);
+    Tolvar::UiButtons::Visible() = static_cast<Tolvar::EHudButtons>(record.Visible);
     std::vector<StructureId>& blocked = TutorialVariables::BlockedStructures();
     blocked.clear();
     blocked.insert(blocked.end(), record.Blocked.begin(), record.Blocked.end());

@@ -114,11 +114,11 @@ Platform::Task<> PlayerSave::Load(IData& data) {
     }
     _game.Set(player, Position{record.Position});
     GameExtensions::TeleportPlayer(_game, player, record.Position, previous);
-    Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera.Get();
+    Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera().Get();
     if (camera) camera->SetEnabled(false);
     auto frame = Platform::NextFrame();
     co_await frame;
-    camera = GameResources::VirtualCamera.Get();
+    camera = GameResources::VirtualCamera().Get();
     if (camera) camera->SetEnabled(true);
 }
 

@@ -92,7 +92,7 @@ Platform::Task<> SpentResourceSave::Load(IData& savedData) {
 void SpentResourceSave::Spend(World& game, Entity entity) {
     int stages = 1;
     if (const BlockAnimationHandle* handle = game.TryGet<BlockAnimationHandle>(entity)) {
-        const BlockAnimationSlot& slot = GameResources::BlockAnimations.Get(*handle);
+        const BlockAnimationSlot& slot = GameResources::BlockAnimations().Get(*handle);
         if (auto* behaviour = dynamic_cast<BlockAnimationBehaviour*>(slot.Value.Get())) {
             // Every stage plays at once, without particles: the resource shows its spent look.
             for (BlockAnimation& stage : behaviour->Animations) stage.Plan(nullptr);

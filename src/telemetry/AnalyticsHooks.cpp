@@ -44,7 +44,7 @@ InventoryFullAnalytics::InventoryFullAnalytics(std::shared_ptr<Analytics::Locati
     : _location(std::move(location)) {}
 
 void InventoryFullAnalytics::Tick() {
-    if (!Tolvar::UiButtons::TooMuchToHandleDispose) {
+    if (!Tolvar::UiButtons::TooMuchToHandleDispose()) {
         _send = false;
         return;
     }

@@ -198,7 +198,7 @@ TEST(GameContextTest, PublishesItsWorldSubscribesListenersInOrderAndClearsTheAcc
             : Log(log), Name(std::move(name)), Fails(fails) {}
         void Subscribe(Ecs::World& world) override {
             Log.push_back(Name);
-            EXPECT_EQ(GameContext::Static, &world);
+            EXPECT_EQ(GameContext::Static(), &world);
             if (Fails) throw std::runtime_error("no");
         }
         std::vector<std::string>& Log;
@@ -208,13 +208,13 @@ TEST(GameContextTest, PublishesItsWorldSubscribesListenersInOrderAndClearsTheAcc
     std::vector<std::string> log;
     {
         GameContext context({std::make_shared<Listener>(log, "1"), std::make_shared<Listener>(log, "2")});
-        EXPECT_EQ(GameContext::Static, &context.World);
+        EXPECT_EQ(GameContext::Static(), &context.World);
     }
-    EXPECT_EQ(GameContext::Static, nullptr);
+    EXPECT_EQ(GameContext::Static(), nullptr);
     EXPECT_THROW(GameContext({std::make_shared<Listener>(log, "3", true), std::make_shared<Listener>(log, "4")}),
                  std::runtime_error);
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(GameContext::Static, nullptr);
+    EXPECT_EQ(GameContext::Static(), nullptr);
 }
 
 }  // namespace

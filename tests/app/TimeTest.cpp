@@ -71,12 +71,12 @@ TEST(UiButtonsTest, TooMuchToHandleLatches) {
     UiButtons::TooMuchToHandle(true);
     UiButtons::TooMuchToHandle(false);
     EXPECT_FALSE(UiButtons::TooMuchToHandle());
-    EXPECT_TRUE(UiButtons::TooMuchToHandleDispose);
-    UiButtons::TooMuchToHandleDispose = false;
-    UiButtons::Visible = EHudButtons::All;
-    EXPECT_TRUE(HasFlag(UiButtons::Visible, EHudButtons::Shop | EHudButtons::PremiumOffer));
-    UiButtons::Visible = EHudButtons::None;
-    EXPECT_FALSE(HasFlag(UiButtons::Visible, EHudButtons::Quests));
+    EXPECT_TRUE(UiButtons::TooMuchToHandleDispose());
+    UiButtons::TooMuchToHandleDispose() = false;
+    UiButtons::Visible() = EHudButtons::All;
+    EXPECT_TRUE(HasFlag(UiButtons::Visible(), EHudButtons::Shop | EHudButtons::PremiumOffer));
+    UiButtons::Visible() = EHudButtons::None;
+    EXPECT_FALSE(HasFlag(UiButtons::Visible(), EHudButtons::Quests));
     EXPECT_EQ(static_cast<int>(EHudButtons::All), 2147483647);
 }
 

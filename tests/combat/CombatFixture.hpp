@@ -72,11 +72,7 @@ protected:
         wolf.HealthIdleDuration = 4.0f;
         database->Agents.push_back(wolf);
     }
-    ~CombatFixture() override {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~CombatFixture() override { Ecs::World::Destroy(game); }
 
     void SetCharacteristic(ECharacteristic id, double value) {
         sheet->Characteristics.Array[CharacteristicIndex(id)] = value;

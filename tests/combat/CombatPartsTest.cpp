@@ -47,7 +47,7 @@ TEST_F(Parts, JoltPushesFadingAndEndsAfterItsDuration) {
     jolt.Duration = 0.5f;
     EXPECT_THROW(jolt.Execute(CombatContextExtensions::CommandBuffer(), request), Platform::KeyNotFoundException)
         << "only inside a damage list";
-    CombatResources::Targets[request] = MultiplierEntityReference(1.0f, wolf);
+    CombatResources::Targets()[request] = MultiplierEntityReference(1.0f, wolf);
     jolt.Execute(CombatContextExtensions::CommandBuffer(), request);
     jolt.Execute(CombatContextExtensions::CommandBuffer(), request);
     time->DeltaTime = 0.1f;
@@ -83,7 +83,7 @@ TEST_F(Parts, AJoltNeverThrowsItsTargetOffTheWalkableGround) {
     const Entity wolf = AddTarget({6, 1, 4});
     const Entity request = Request("Any", AddTarget({}), wolf);
     combat.Set(request, Normal(Vector3{1, 0, 0}));
-    CombatResources::Targets[request] = MultiplierEntityReference(1.0f, wolf);
+    CombatResources::Targets()[request] = MultiplierEntityReference(1.0f, wolf);
     CreateJolt jolt;
     jolt.MinimalPower = jolt.MaximumPower = 100.0f;
     jolt.Duration = 1.0f;
@@ -283,8 +283,8 @@ protected:
         chest = &PincushionBehaviour::CreateCollider(object.GetTransform(), "Chest", {1, 1, 1}, {0, 1, 0});
         pincushion.Colliders.push_back(Platform::Weak<BboxColliderBehaviour>::From(chest));
         const Entity e = AddTarget(at);
-        game.Add(
-            e, Ecs::Game::GameResources::ArchBehaviours.Add({Platform::Weak<Ecs::Game::AArchBehaviour>::From(&arch)}));
+        game.Add(e, Ecs::Game::GameResources::ArchBehaviours().Add(
+                        {Platform::Weak<Ecs::Game::AArchBehaviour>::From(&arch)}));
         return e;
     }
     BboxColliderBehaviour* chest = nullptr;
@@ -314,7 +314,7 @@ TEST_F(Bodies, ArrowStartingInsideABodyBoxSticksToIt) {
 
     const Entity missed = Request("Shot", AddTarget({}), Body({5, 0, 5}));
     CombatContextExtensions::ProcessProtype(Combat(), missed, StatementList{show}, true);
-    EXPECT_EQ(CombatResources::BboxColliders.Count(), 1) << "a point outside every box sticks to none";
+    EXPECT_EQ(CombatResources::BboxColliders().Count(), 1) << "a point outside every box sticks to none";
 }
 
 TEST_F(Bodies, WeaponActionLeavesAnOwnerWithoutAHolderAlone) {
@@ -347,7 +347,7 @@ TEST_F(Actions, ArrowLeavesThePlayerOneUnitUpAtTheNearestLiveEnemy) {
     game.Add(player, Ecs::Game::ControlledByPlayer{});
     const Entity gone = AddTarget({1, 0, 0});
     const Entity wolf = AddTarget({3, 0, 0});
-    auto& cache = Ecs::Game::GameResources::EnemiesCache;
+    auto& cache = Ecs::Game::GameResources::EnemiesCache();
     cache.Add(1.0f, gone);
     cache.Add(9.0f, wolf);
     game.Destroy(gone);

@@ -124,7 +124,7 @@ TEST(CombatDatabase, LaterDuplicateRunsAndTheDatabaseFindsTheFirst) {
     }
     CombatContext context({}, db);
     EXPECT_EQ(CombatResources::GetPrototype(ProjectileId("Twice")).CreateEvent.size(), 1u);
-    EXPECT_EQ(CombatContext::Static, &context.World);
+    EXPECT_EQ(CombatContext::Static(), &context.World);
 }
 
 TEST(CombatSettings, GizmosLeaveOutThePlayersVision) {
@@ -178,7 +178,7 @@ TEST_F(Pipeline, TargetAreaStrikeMakesOneDamageAtFullPowerAndRunsTheDamageLists)
     strike.DamageEvent.push_back(onTarget);
     strike.DamageEventOnce.push_back(once);
     Start({strike});
-    const int curves = Ecs::Game::GameResources::AnimationCurves.Count();
+    const int curves = Ecs::Game::GameResources::AnimationCurves().Count();
     const Entity player = AddTarget({});
     const Entity wolf = AddTarget({0, 0, 1});
     Request("Strike", player, wolf);
@@ -192,8 +192,8 @@ TEST_F(Pipeline, TargetAreaStrikeMakesOneDamageAtFullPowerAndRunsTheDamageLists)
     EXPECT_FLOAT_EQ(damage->Made[0].Multiplier, 1.0f);
     EXPECT_EQ(onTarget->Runs, 1);
     EXPECT_EQ(once->Runs, 1);
-    EXPECT_TRUE(CombatResources::Targets.empty());
-    EXPECT_EQ(Ecs::Game::GameResources::AnimationCurves.Count(), curves) << "the request's curve went back";
+    EXPECT_TRUE(CombatResources::Targets().empty());
+    EXPECT_EQ(Ecs::Game::GameResources::AnimationCurves().Count(), curves) << "the request's curve went back";
     EXPECT_EQ(CountCombat(), 2) << "only what the damage lists made is left: no requests";
 }
 
@@ -232,7 +232,7 @@ TEST_F(Pipeline, FailingDamageListLeavesNoTargetEntryBehind) {
     tick->Tick();
     tick->Tick();
     EXPECT_EQ(damage->Made.size(), 1u);
-    EXPECT_TRUE(CombatResources::Targets.empty());
+    EXPECT_TRUE(CombatResources::Targets().empty());
     EXPECT_EQ(CountCombat(), 0);
 }
 
@@ -257,14 +257,14 @@ TEST_F(Pipeline, ShotFliesCompletesDealsAndGoesBackToThePool) {
     tick->Tick();  // request -> shown projectile
     ASSERT_EQ(pool->Spawned, std::vector<std::string>{"Arrow"});
     tick->Tick();  // the instance arrived: its behaviour is attached
-    EXPECT_EQ(CombatResources::Behaviours.Count(), 1);
+    EXPECT_EQ(CombatResources::Behaviours().Count(), 1);
     for (int frame = 0; frame < 6 && damage->Made.empty(); ++frame) tick->Tick();
     ASSERT_EQ(damage->Made.size(), 1u);
     EXPECT_EQ(damage->Made[0].Target, wolf);
     tick->Tick();
     EXPECT_EQ(pool->Returned.size(), 1u);
     EXPECT_EQ(pool->Returned[0].first, "Arrow");
-    EXPECT_EQ(CombatResources::Behaviours.Count(), 0);
+    EXPECT_EQ(CombatResources::Behaviours().Count(), 0);
     EXPECT_EQ(CountCombat(), 0);
 }
 
@@ -281,7 +281,7 @@ TEST_F(Pipeline, ProjectileGoneBeforeItsInstanceSendsTheInstanceStraightBack) {
     EXPECT_EQ(CountCombat(), 0);
     loop.RunFrames(3);
     ASSERT_EQ(pool->Returned.size(), 1u);
-    EXPECT_EQ(CombatResources::Behaviours.Count(), 0) << "no handle was made";
+    EXPECT_EQ(CombatResources::Behaviours().Count(), 0) << "no handle was made";
 }
 
 TEST_F(Pipeline, CompletedEntityWithoutMainRunsNothingButGoes) {

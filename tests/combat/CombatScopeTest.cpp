@@ -18,7 +18,7 @@ namespace {
 class CombatScope : public ::testing::Test {
 protected:
     CombatScope() : game(World::Create()) {
-        Ecs::Game::GameContext::Static = &game;
+        Ecs::Game::GameContext::Static() = &game;
         factory = std::make_shared<Ecs::Game::DamageFactory>(sheet, game);
         feature = std::make_unique<Ecs::Game::DamageFeature>(
             nullptr, statistics, sheet, std::make_shared<Ecs::Input::InputContext>(),
@@ -56,11 +56,8 @@ protected:
     ~CombatScope() override {
         combatScope.reset();
         gameScope.reset();
-        Ecs::Game::GameContext::Static = nullptr;
         feature.reset();
         World::Destroy(game);
-        Ecs::Game::GameResources::Reset();
-        Ecs::Game::GameExtensions::Reset();
     }
 
     Words words;
@@ -82,24 +79,24 @@ protected:
 };
 
 TEST_F(CombatScope, PlayersStrikeReachesItsTargetThroughTheCombatWorld) {
-    ASSERT_NE(CombatContext::Static, nullptr);
+    ASSERT_NE(CombatContext::Static(), nullptr);
     const Entity player = game.Create(Position(Vector3{0, 0, 0}), Ecs::Game::Angle(0.0f), Ecs::Game::Health{50, 50},
                                       Ecs::Game::Alive{true}, Ecs::Game::DamageApplied{}, Ecs::Game::LifestealApplied{},
                                       Ecs::Game::ControlledByPlayer{});
     const Entity oak = game.Create(Position(Vector3{0, 0, 1}), Ecs::Game::Health{100, 100}, Ecs::Game::Alive{true},
                                    Ecs::Game::DamageApplied{}, Ecs::Game::LifestealApplied{});
-    CreateCombatRequest(*CombatContext::Static, game, player, ProjectileId("Strike.Axe"), game.Reference(oak));
+    CreateCombatRequest(*CombatContext::Static(), game, player, ProjectileId("Strike.Axe"), game.Reference(oak));
     loop.RunFrame();  // the request runs its create list
     loop.RunFrame();  // the damage request reaches the damage factory
     feature->Execute(game);
     EXPECT_NEAR(game.Get<Ecs::Game::Health>(oak).Amount, 100 - 13.6, 1e-9);
-    EXPECT_EQ(CombatContext::Static->Size(), 0u) << "every combat entity was cleaned up";
+    EXPECT_EQ(CombatContext::Static()->Size(), 0u) << "every combat entity was cleaned up";
 }
 
 TEST_F(CombatScope, EndingTheScopeClearsWhatItPublished) {
     combatScope.reset();
-    EXPECT_EQ(CombatContext::Static, nullptr);
-    EXPECT_EQ(CombatDependencies::Time, nullptr);
+    EXPECT_EQ(CombatContext::Static(), nullptr);
+    EXPECT_EQ(CombatDependencies::Time(), nullptr);
 }
 
 }  // namespace

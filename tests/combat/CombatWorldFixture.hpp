@@ -118,24 +118,15 @@ public:
 class CombatWorldFixture : public ::testing::Test {
 protected:
     CombatWorldFixture() : game(World::Create()) {
-        Ecs::Game::GameContext::Static = &game;
-        CombatDependencies::Time = time;
-        CombatDependencies::Characteristics = sheet;
-        CombatDependencies::Database = database;
+        Ecs::Game::GameContext::Static() = &game;
+        CombatDependencies::Time() = time;
+        CombatDependencies::Characteristics() = sheet;
+        CombatDependencies::Database() = database;
     }
     ~CombatWorldFixture() override {
         context.reset();
         CreateJolt::Targets().clear();
-        CombatResources::Targets.clear();
-        CombatResources::Behaviours.Clear();
-        CombatResources::BboxColliders.Clear();
-        CombatDependencies::Time.reset();
-        CombatDependencies::Characteristics.reset();
-        CombatDependencies::Database.reset();
-        Ecs::Game::GameContext::Static = nullptr;
         World::Destroy(game);
-        Ecs::Game::GameResources::Reset();
-        Ecs::Game::GameExtensions::Reset();
     }
 
     // Builds the combat world with the prototypes; the systems subscribe as the scope's order says.

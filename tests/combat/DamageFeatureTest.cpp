@@ -212,7 +212,7 @@ TEST_F(DamageTest, AFigureThatLivesThroughAHitFlinchesUnlessItIsMidStrike) {
         {1, 0, {}, 1.0f},
         {2, 0, {}, 1.0f}};
     animator.SetController(controller);
-    const auto handle = GameResources::Animators.Add({Platform::Weak<Animator>::From(&animator)});
+    const auto handle = GameResources::Animators().Add({Platform::Weak<Animator>::From(&animator)});
     const Ecs::Entity boar = AddTarget(50.0);
     game.Add(boar, handle);
 
@@ -233,7 +233,7 @@ TEST_F(DamageTest, AFigureThatLivesThroughAHitFlinchesUnlessItIsMidStrike) {
     Hit(boar, 100.0);
     feature->Execute(game);
     EXPECT_FALSE(animator.IsTriggerSet(hit)) << "a killing hit leaves the flinch to the death";
-    GameResources::Animators.Remove(handle);
+    GameResources::Animators().Remove(handle);
 }
 
 // A character's figure (the model under its animator's object) washes white as it is hit, the killing
@@ -253,7 +253,7 @@ TEST_F(DamageTest, AHitCharactersFigureFlashesWhiteAndFadesBack) {
     MeshRenderer& body = part("Model", root);
     MeshRenderer& head = part("Head", body.GetGameObject());
     MeshRenderer& shadow = part("Shadow", root);
-    const auto handle = GameResources::Animators.Add({Platform::Weak<Platform::Render::Animator>::From(&animator)});
+    const auto handle = GameResources::Animators().Add({Platform::Weak<Platform::Render::Animator>::From(&animator)});
 
     const Ecs::Entity tree = AddTarget(50.0);
     game.Add(tree, handle);
@@ -296,7 +296,7 @@ TEST_F(DamageTest, AHitCharactersFigureFlashesWhiteAndFadesBack) {
     EXPECT_EQ(body.flash, 1.0f) << "the killing hit flashes too";
     loop.RunFrames(10);
     EXPECT_EQ(body.flash, 0.0f);
-    GameResources::Animators.Remove(handle);
+    GameResources::Animators().Remove(handle);
 }
 
 TEST_F(DamageTest, ImmortalAboveTheDeathLineIsNotRaisedToOne) {

@@ -42,9 +42,9 @@ protected:
         for (int i = 0; i < 3; ++i) feature->Execute(game);
     }
     Platform::Vector3 OffsetOf(Ecs::Entity enemy) {
-        const auto found = PositionForEnemyFeature::Offsets.find(game.Reference(enemy));
-        EXPECT_NE(found, PositionForEnemyFeature::Offsets.end());
-        return found == PositionForEnemyFeature::Offsets.end() ? Platform::Vector3{} : found->second;
+        const auto found = PositionForEnemyFeature::Offsets().find(game.Reference(enemy));
+        EXPECT_NE(found, PositionForEnemyFeature::Offsets().end());
+        return found == PositionForEnemyFeature::Offsets().end() ? Platform::Vector3{} : found->second;
     }
 
     std::shared_ptr<GameConstants> constants = std::make_shared<GameConstants>();
@@ -69,14 +69,14 @@ TEST_F(PositionsTest, EnemiesTakeTheBestFreeSlotsInTurn) {
     const Ecs::Entity first = AddEnemy({3, 0, 0});
     const Ecs::Entity second = AddEnemy({3, 0, 0});
     Round();
-    ASSERT_EQ(PositionForEnemyFeature::Offsets.size(), 2u);
+    ASSERT_EQ(PositionForEnemyFeature::Offsets().size(), 2u);
     const Platform::Vector3 a = OffsetOf(first);
     const Platform::Vector3 b = OffsetOf(second);
     // Either may be served first: one gets yaw 72, the other yaw 144, both on the inner ring.
     const bool firstServed = std::abs(a.x - Slot(0.9f, 72.0f).x) < 1e-4f;
     ExpectNear(firstServed ? a : b, Slot(0.9f, 72.0f), "best slot");
     ExpectNear(firstServed ? b : a, Slot(0.9f, 144.0f), "next best");
-    EXPECT_EQ(PositionForEnemyFeature::Positions.size(), 16u);
+    EXPECT_EQ(PositionForEnemyFeature::Positions().size(), 16u);
 }
 
 TEST_F(PositionsTest, FasterEnemyWithinTheRingsIsServedFirst) {
@@ -96,7 +96,7 @@ TEST_F(PositionsTest, SeventeenthEnemyWaitsJustOutsideTheOuterRing) {
         enemies.push_back(AddEnemy(Slot(6.0f, yaw)));
     }
     Round();
-    ASSERT_EQ(PositionForEnemyFeature::Offsets.size(), 17u);
+    ASSERT_EQ(PositionForEnemyFeature::Offsets().size(), 17u);
     int outside = 0;
     for (const Ecs::Entity enemy : enemies) {
         const Platform::Vector3 offset = OffsetOf(enemy);
@@ -147,8 +147,8 @@ TEST_F(PositionsTest, StaticsAreEmptiedWhenTheFeatureGoes) {
     AddEnemy({3, 0, 0});
     Round();
     feature.reset();
-    EXPECT_TRUE(PositionForEnemyFeature::Offsets.empty());
-    EXPECT_TRUE(PositionForEnemyFeature::Positions.empty());
+    EXPECT_TRUE(PositionForEnemyFeature::Offsets().empty());
+    EXPECT_TRUE(PositionForEnemyFeature::Positions().empty());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
     }
     std::vector<Ecs::Entity> Cached() {
         std::vector<Ecs::Entity> entities;
-        for (const auto& entry : GameResources::EnemiesCache.List) entities.push_back(entry.Reference.Entity);
+        for (const auto& entry : GameResources::EnemiesCache().List) entities.push_back(entry.Reference.Entity);
         return entities;
     }
 
@@ -47,7 +47,7 @@ TEST_F(EnemyCacheTest, NearestFirstPointsWithinHalfAUnitMoreBoxesWithinRange) {
     game.Add(resource, StaticResource{});
     feature.Execute(game);
     EXPECT_EQ(Cached(), (std::vector<Ecs::Entity>{inBox, near, far}));
-    EXPECT_FLOAT_EQ(GameResources::EnemiesCache.List[2].DistanceSquared, 3.4f * 3.4f);
+    EXPECT_FLOAT_EQ(GameResources::EnemiesCache().List[2].DistanceSquared, 3.4f * 3.4f);
 }
 
 TEST_F(EnemyCacheTest, RefreshesOnTheFirstAndEveryTenthExecute) {

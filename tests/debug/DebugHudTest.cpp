@@ -74,13 +74,9 @@ protected:
         panel.Subscribe(*bus, context_);
         items_ = &container;
     }
-    ~DebugItemsTest() override {
-        panel.Unsubscribe(*bus, context_);
-        Ecs::Game::GameResources::Reset();
-        Ecs::Game::GameExtensions::Reset();
-    }
+    ~DebugItemsTest() override { panel.Unsubscribe(*bus, context_); }
     void Put(const char* word, int quantity) { ASSERT_TRUE(stacks.Put(Bag(), ItemId::Create(word), quantity)); }
-    Tolvar::Hoardwell::Container Bag() { return Ecs::Game::GameResources::Containers.Get(bag).Value->View(); }
+    Tolvar::Hoardwell::Container Bag() { return Ecs::Game::GameResources::Containers().Get(bag).Value->View(); }
     // Runs one frame of the window: the loop's frame, then the window's update event.
     void Frame() {
         loop.RunFrame();

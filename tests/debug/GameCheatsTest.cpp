@@ -44,10 +44,7 @@ protected:
         container.AddComponent<Platform::Ui::RectTransform>();
         layout->AddParent(container.GetTransform());
     }
-    ~GameCheatsTest() override {
-        Ecs::Game::GameResources::Reset();
-        Ecs::Game::GameExtensions::Reset();
-    }
+    ~GameCheatsTest() override {}
     // Items "Item.<n>" with icons for the first `withIcons`, one key item with an icon, one item without.
     void AddItems(int withIcons) {
         auto add = [&](const std::string& word, Tolvar::Hoardwell::EItemType type, bool icon) {
@@ -134,11 +131,11 @@ TEST_F(GameCheatsTest, ItemIconsComeInRowsOfFiveAfterTheirControlsAndTheLastRowI
 TEST_F(GameCheatsTest, GivingGoesToTheChosenDestinationOneUnitUntilACountIsChosen) {
     AddItems(2);
     const Ecs::Game::ContainerHandle base = Ecs::Game::InventoryContainer::Create(16, 100000000, cells);
-    Ecs::Game::GameResources::BaseContainer = Ecs::Game::GameResources::Containers.Get(base).Value;
+    Ecs::Game::GameResources::BaseContainer() = Ecs::Game::GameResources::Containers().Get(base).Value;
     const Ecs::Game::ContainerHandle bag = Ecs::Game::InventoryContainer::Create(8, 100, cells);
     context->World.Create(Ecs::Game::ControlledByPlayer{}, bag, Ecs::Game::Position(Platform::Vector3{}));
     auto count = [&](Ecs::Game::ContainerHandle handle, const char* word) {
-        return stacks->Count(Ecs::Game::GameResources::Containers.Get(handle).Value->View(),
+        return stacks->Count(Ecs::Game::GameResources::Containers().Get(handle).Value->View(),
                              ItemId::Create("Item", word));
     };
     Ui::Cheats::ResourceCheat cheat = Resources();

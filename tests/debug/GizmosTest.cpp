@@ -131,7 +131,6 @@ protected:
         feature = std::make_unique<Ecs::Game::GizmoFeature>(std::make_shared<Tolvar::Cameras::CameraGeometry>(camera),
                                                             context);
     }
-    ~GizmoFeatureTest() override { Ecs::Game::GameExtensions::Reset(); }
     Ecs::World& World() { return context.World; }
     Ecs::Game::GameContext context;
     Platform::Render::Camera* camera = nullptr;

@@ -75,7 +75,7 @@ protected:
         Registry.Register<EntityValue>("EntityValue");
         Dependencies.Dispose();
         Services = std::make_unique<FsmDependencies>(Statistics, nullptr, nullptr, Time, Db);
-        GameContext::Static = &Game;
+        GameContext::Static() = &Game;
         Agent boar;
         boar.Id = AgentId::Create("Agent", "Boar");
         boar.AttackRadius = 1.0f;
@@ -89,10 +89,6 @@ protected:
         Me = Game.Create(Position(Vector3{0, 0, 5}), Angle(0.0f), boar.Id);
     }
     ~AgentNodesTest() override {
-        GameExtensions::Reset();
-        GameResources::Reset();
-        SelectPointAroundParentAction::Reset();
-        GameContext::Static = nullptr;
         Services.reset();
         Ecs::World::Destroy(Game);
     }
@@ -475,7 +471,7 @@ TEST_F(AgentNodesTest, AnimatorParametersFollowTheAnimatorsStateButTriggersAlway
     Platform::GameObject& object = scenes.CreateGameObject("Boar");
     auto* animator = &object.AddComponent<Platform::Render::Animator>();
     Game.Add(Me,
-             GameResources::Animators.Add(AnimatorSlot{Platform::Weak<Platform::Render::Animator>::From(animator)}));
+             GameResources::Animators().Add(AnimatorSlot{Platform::Weak<Platform::Render::Animator>::From(animator)}));
     const Json vars = Json::array({Var("Walk", "StringBlackboardVariableValue", {{"startValue", "Walk"}}),
                                    Var("Count", "StringBlackboardVariableValue", {{"startValue", "Count"}}),
                                    Var("Three", "IntBlackboardVariableValue", {{"startValue", 3}})});

@@ -69,16 +69,11 @@ class GameNodesTest : public FsmFixture {
 protected:
     GameNodesTest() {
         Registry.Register<EntityValue>("EntityValue");
-        GameContext::Static = &Game;
+        GameContext::Static() = &Game;
         Player = Game.Create(ControlledByPlayer{}, Position(Vector3{0, 0, 0}), Angle(0.0f));
         Owner = Game.Create(Position(Vector3{0, 0, 5}));
     }
-    ~GameNodesTest() override {
-        GameExtensions::Reset();
-        GameResources::Reset();
-        GameContext::Static = nullptr;
-        Ecs::World::Destroy(Game);
-    }
+    ~GameNodesTest() override { Ecs::World::Destroy(Game); }
     Entity Brain(
         Json variables, Json enter, const std::function<void(Entity)>& prepare = [](Entity) {}) {
         const Json nodes = Json::array({Start(1), Actions(1, "S", Json::array(), enter)});
@@ -183,7 +178,6 @@ TEST_F(GameNodesTest, ThePlayerValuesAreReadOnlyAndNullBeforeThePlayerExists) {
     EXPECT_EQ(FsmExtensions::GetVariable<Entity>(brain, "Me"), Player);
     EXPECT_EQ(FsmExtensions::GetVariable<Ecs::EntityReference>(brain, "MeRef"), Game.Reference(Player));
     EXPECT_THROW(FsmExtensions::SetVariable<Entity>(brain, "Me", Owner), Tolvar::TweenEditor::NotImplementedException);
-    GameExtensions::Reset();
     Game.Destroy(Player);
     EXPECT_EQ(FsmExtensions::GetVariable<Entity>(brain, "Me"), Entity::Null);
     EXPECT_EQ(FsmExtensions::GetVariable<Ecs::EntityReference>(brain, "MeRef"), Ecs::EntityReference::Null);
@@ -386,8 +380,8 @@ TEST_F(GameNodesTest, AgentsGetTheirRecordsBrainOnceTheGraphLoadsAndEventsBecome
     // Events of the frame become the brain's triggers; lists of entities without a brain are emptied.
     auto events = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
     auto stray = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Hit"});
-    Game.Add(agent, GameResources::AnimationEvents.Add(AnimationEventsSlot{events}));
-    const Entity pooled = Game.Create(GameResources::AnimationEvents.Add(AnimationEventsSlot{stray}));
+    Game.Add(agent, GameResources::AnimationEvents().Add(AnimationEventsSlot{events}));
+    const Entity pooled = Game.Create(GameResources::AnimationEvents().Add(AnimationEventsSlot{stray}));
     AgentPassAnimationExecuteEventToStateSystem pass(
         {std::make_shared<::Ecs::Fsm::PassAnimationEventToFsmTriggersExecuteEventProcessor>()});
     pass.Execute(Game);
@@ -460,7 +454,7 @@ TEST_F(GameNodesTest, TheAnimationEventPassStaysFlatOverALongSession) {
     for (int i = 0; i < 8; ++i) {
         lists.push_back(std::make_shared<std::vector<std::string>>());
         lists.back()->reserve(4);
-        Game.Create(Position(Vector3{}), GameResources::AnimationEvents.Add(AnimationEventsSlot{lists.back()}));
+        Game.Create(Position(Vector3{}), GameResources::AnimationEvents().Add(AnimationEventsSlot{lists.back()}));
     }
     auto counter = std::make_shared<CountingProcessor>();
     AgentPassAnimationExecuteEventToStateSystem pass({counter});

@@ -50,7 +50,7 @@ protected:
         // The fixture's services, with a stack manipulator.
         Dependencies.Dispose();
         toolDependencies = std::make_unique<FsmDependencies>(Statistics, stacks, nullptr, Time);
-        GameContext::Static = &game;
+        GameContext::Static() = &game;
         Block oak;
         oak.Id = Tolvar::Identifier::BlockId::Create("Block", "Oak");
         oak.InstrumentType = EInstrumentType::Axe;
@@ -78,20 +78,15 @@ protected:
             stage.Block = Tolvar::Identifier::BlockId::Create("Block", name);
             animation.Animations.push_back(stage);
         }
-        resource = game.Create(StaticResource{0}, GameResources::BlockAnimations.Add(BlockAnimationSlot{
+        resource = game.Create(StaticResource{0}, GameResources::BlockAnimations().Add(BlockAnimationSlot{
                                                       Platform::Weak<Platform::Behaviour>::From(&animation)}));
         FixedReferenceValue::Value = game.Reference(resource);
 
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 2; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 2; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
         player = game.Create(ControlledByPlayer{}, InventoryContainer::Create(2, 100, cells));
     }
-    ~FsmToolNodesTest() override {
-        GameContext::Static = nullptr;
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~FsmToolNodesTest() override { Ecs::World::Destroy(game); }
 
     // The condition on the start node's output of a graph with a Resource variable and the given ones.
     std::shared_ptr<AFsmTransitionCondition> Condition(const Json& condition, Json variables = Json::array()) {
@@ -184,7 +179,7 @@ TEST_F(FsmToolNodesTest, TheRequiredToolMessageIsTriedAtMostOnceInEightSeconds) 
 
 TEST_F(FsmToolNodesTest, ItemsAreCountedInTheSourcesWhoseFlagsAreOn) {
     ASSERT_TRUE(stacks->Put(GameResources::GetContainer(game, player).View(), wood, 6));
-    ASSERT_TRUE(stacks->Put(GameResources::BaseContainer->View(), wood, 4));
+    ASSERT_TRUE(stacks->Put(GameResources::BaseContainer()->View(), wood, 4));
     const Json variables = Json::array({Var("Item", "String", "Resource.Wood"), Var("On", "Bool", true),
                                         Var("Off", "Bool", false), Var("Ten", "Double", 10.0)});
     auto has = [](Json sources) {

@@ -157,13 +157,13 @@ TEST_F(CheatsRun, ClicksChangeThePlayerAndTheVillage) {
     // Before any count button: one unit to the base storage; then 100.
     auto stacks = Scope().Resolve<Tolvar::Hoardwell::IStackManipulator>();
     const Ecs::Game::ItemId wood = Ecs::Game::ItemId::Parse("Resource.Wood.Block");
-    const int before = stacks->Count(Ecs::Game::GameResources::BaseContainer->View(), wood);
+    const int before = stacks->Count(Ecs::Game::GameResources::BaseContainer()->View(), wood);
     auto resources = Scope().Resolve<Ui::Cheats::ResourceCheat>();
     resources->OnGive(wood);
-    EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer->View(), wood), before + 1);
+    EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer()->View(), wood), before + 1);
     Click(model, "100");
     resources->OnGive(wood);
-    EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer->View(), wood), before + 101);
+    EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer()->View(), wood), before + 101);
 
     // Saving off, then the save deleted: still off.
     auto save = Scope().Resolve<Ecs::Game::Save::ISaveInternal>();

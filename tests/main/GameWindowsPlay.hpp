@@ -242,12 +242,12 @@ protected:
         std::vector<Ecs::Game::QuestId> active;
         for (const auto& entry : hub.Active) active.push_back(entry.first);
         for (const auto& id : active) hub.RewardQuest(id);
-        for (const auto& cell : Ecs::Game::GameResources::BaseContainer->Cells) cell->Reset();
+        for (const auto& cell : Ecs::Game::GameResources::BaseContainer()->Cells) cell->Reset();
     }
     static void Store(Application& app, const char* item, int quantity) {
         auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
         ASSERT_TRUE(
-            stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), Ecs::Game::ItemId::Parse(item), quantity));
+            stacks->Put(Ecs::Game::GameResources::BaseContainer()->View(), Ecs::Game::ItemId::Parse(item), quantity));
     }
     // The structure built at `level`.
     static void Build(Ecs::World& world, const char* structure, int level) {
@@ -273,8 +273,8 @@ protected:
     const std::string& StepIn() const { return stepIn; }
 
     static void ShowHudButton(Tolvar::EHudButtons button) {
-        Tolvar::UiButtons::Visible = static_cast<Tolvar::EHudButtons>(
-            static_cast<std::int32_t>(Tolvar::UiButtons::Visible) | static_cast<std::int32_t>(button));
+        Tolvar::UiButtons::Visible() = static_cast<Tolvar::EHudButtons>(
+            static_cast<std::int32_t>(Tolvar::UiButtons::Visible()) | static_cast<std::int32_t>(button));
     }
 
     // Plays `walk` and the steps on a copy of the prepared save and writes the script of what it did:

@@ -68,7 +68,7 @@ TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
     const ItemId stone = ItemId::Create("Resource", "Stone", "Block");
     const ItemId experience = ItemId::Create("Resource", "Experience");
     InventoryContainer& bag = GameResources::GetContainer(game, player);
-    const int experienceBefore = stacks->Count(GameResources::BaseContainer->View(), experience);
+    const int experienceBefore = stacks->Count(GameResources::BaseContainer()->View(), experience);
     int strikes = 0;
     for (; strikes < 40 && game.IsAlive(target) && !game.Has<Dead>(rock); ++strikes) {
         damage->Deal(player, rock, EInstrumentType::Pickaxe);
@@ -89,13 +89,13 @@ TEST(GatheringRun, AStruckRocksStonesFlyIntoTheBagAndAreDeliveredAtTheChest) {
     app.RunFrame();
     const int carried = stacks->Count(bag.View(), stone);
     EXPECT_GE(carried, 3) << "two stages of 1-2 and 2-3 stones";
-    EXPECT_GT(stacks->Count(GameResources::BaseContainer->View(), experience), experienceBefore);
+    EXPECT_GT(stacks->Count(GameResources::BaseContainer()->View(), experience), experienceBefore);
 
-    const int stoneBefore = stacks->Count(GameResources::BaseContainer->View(), stone);
+    const int stoneBefore = stacks->Count(GameResources::BaseContainer()->View(), stone);
     GameExtensions::TeleportPlayer(game, player, Platform::Vector3{58.0f, 4.0f, 52.0f});  // the village chest
     for (int i = 0; i < 30; ++i) app.RunFrame();
     EXPECT_EQ(stacks->Count(bag.View(), stone), 0);
-    EXPECT_EQ(stacks->Count(GameResources::BaseContainer->View(), stone), stoneBefore + carried);
+    EXPECT_EQ(stacks->Count(GameResources::BaseContainer()->View(), stone), stoneBefore + carried);
     auto statistics = scope.Resolve<Tolvar::Statistics::IStatistics>();
     const auto delivered =
         Tolvar::Identifier::StatisticsId::Create(Convert<Tolvar::Identifier::StatisticsId>(stone), "Delivered");
@@ -363,14 +363,14 @@ TEST(GatheringRun, PickupsInFlightWhenTheGameClosesAreInTheBagAfterTheRestart) {
         });
         ASSERT_GT(flying, 0.0) << "stones are in flight at the save";
         expected = stacks->Count(GameResources::GetContainer(game, player).View(), stone) +
-                   stacks->Count(GameResources::BaseContainer->View(), stone) + static_cast<int>(flying);
+                   stacks->Count(GameResources::BaseContainer()->View(), stone) + static_cast<int>(flying);
     });
     PlayInFolder(dataDir.Path, [&](Application& app, Ecs::World& game) {
         app.RunFrame();
         auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
         const Ecs::Entity player = GameExtensions::GetPlayer(game);
         EXPECT_EQ(stacks->Count(GameResources::GetContainer(game, player).View(), stone) +
-                      stacks->Count(GameResources::BaseContainer->View(), stone),
+                      stacks->Count(GameResources::BaseContainer()->View(), stone),
                   expected);
     });
 }

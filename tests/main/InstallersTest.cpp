@@ -435,15 +435,15 @@ TEST_F(ScopeOrderTest, EveryPanelLoadsTheViewAtItsAddress) {
 TEST_F(ScopeOrderTest, GameDependenciesPublishTheRunningScopesServices) {
     using Ecs::Game::GameDependencies;
     Platform::Di::Scope& game = *app->GameScope();
-    EXPECT_EQ(GameDependencies::QuestHub, game.Resolve<Ecs::Game::QuestHub>());
-    EXPECT_EQ(GameDependencies::Database, game.Resolve<Ecs::Game::IGameDatabase>());
-    EXPECT_EQ(GameDependencies::Characteristics, game.Resolve<Ecs::Game::PlayerCharacteristics>());
-    EXPECT_EQ(GameDependencies::CharacterAnimation, game.Resolve<Ecs::Game::CharacterAnimation>());
-    EXPECT_EQ(GameDependencies::Icons, game.Resolve<Ecs::Game::IconsDatabase>());
-    EXPECT_EQ(GameDependencies::Mining, game.Resolve<Ecs::Game::MiningHelper>());
-    EXPECT_EQ(GameDependencies::Localization, game.Resolve<Tolvar::Localization::ILocalization>());
-    EXPECT_EQ(GameDependencies::Time, game.Resolve<Tolvar::ITime>());
-    EXPECT_EQ(GameDependencies::GameConstants, game.Resolve<Ecs::Game::GameConstants>());
+    EXPECT_EQ(GameDependencies::QuestHub(), game.Resolve<Ecs::Game::QuestHub>());
+    EXPECT_EQ(GameDependencies::Database(), game.Resolve<Ecs::Game::IGameDatabase>());
+    EXPECT_EQ(GameDependencies::Characteristics(), game.Resolve<Ecs::Game::PlayerCharacteristics>());
+    EXPECT_EQ(GameDependencies::CharacterAnimation(), game.Resolve<Ecs::Game::CharacterAnimation>());
+    EXPECT_EQ(GameDependencies::Icons(), game.Resolve<Ecs::Game::IconsDatabase>());
+    EXPECT_EQ(GameDependencies::Mining(), game.Resolve<Ecs::Game::MiningHelper>());
+    EXPECT_EQ(GameDependencies::Localization(), game.Resolve<Tolvar::Localization::ILocalization>());
+    EXPECT_EQ(GameDependencies::Time(), game.Resolve<Tolvar::ITime>());
+    EXPECT_EQ(GameDependencies::GameConstants(), game.Resolve<Ecs::Game::GameConstants>());
 }
 
 TEST_F(ScopeOrderTest, SplashScopeInitializesTheWindowThenTheSceneEntitiesAndTicksTheLoader) {
@@ -474,21 +474,21 @@ TEST_F(ScopeOrderTest, TheOfferWindowsAreKnownByNameAndTheShopPurchaseResolves) 
 }
 
 TEST_F(ScopeOrderTest, EndingTheGameScopeClearsItsStaticAccessPoints) {
-    ASSERT_NE(Ecs::Game::GameContext::Static, nullptr);
-    ASSERT_NE(Ecs::Game::GameDependencies::Time, nullptr);
-    ASSERT_NE(Ecs::Game::GameDependencies::QuestHub, nullptr);
+    ASSERT_NE(Ecs::Game::GameContext::Static(), nullptr);
+    ASSERT_NE(Ecs::Game::GameDependencies::Time(), nullptr);
+    ASSERT_NE(Ecs::Game::GameDependencies::QuestHub(), nullptr);
     for (int i = 0; i < 60; ++i) app->RunFrame();
     ASSERT_FALSE(Ecs::Game::QuestInfoEntry::Entries().empty()) << "the first quest's lines are on the HUD";
-    ASSERT_NE(Tolvar::UiButtons::Visible, Tolvar::EHudButtons::None);
+    ASSERT_NE(Tolvar::UiButtons::Visible(), Tolvar::EHudButtons::None);
     app.reset();
-    EXPECT_EQ(Ecs::Game::GameContext::Static, nullptr);
-    EXPECT_EQ(Ecs::Game::GameDependencies::Time, nullptr);
-    EXPECT_EQ(Ecs::Game::GameDependencies::QuestHub, nullptr);
-    EXPECT_EQ(Ecs::Game::GameDependencies::Mining, nullptr);
-    EXPECT_EQ(Ecs::Game::GameDependencies::Icons, nullptr);
+    EXPECT_EQ(Ecs::Game::GameContext::Static(), nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::Time(), nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::QuestHub(), nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::Mining(), nullptr);
+    EXPECT_EQ(Ecs::Game::GameDependencies::Icons(), nullptr);
     EXPECT_TRUE(Ecs::Game::QuestInfoEntry::Entries().empty());
-    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed);
-    EXPECT_EQ(Tolvar::UiButtons::Visible, Tolvar::EHudButtons::None);
+    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed());
+    EXPECT_EQ(Tolvar::UiButtons::Visible(), Tolvar::EHudButtons::None);
 }
 
 struct Words : Tolvar::Identifier::IIdDatabase {

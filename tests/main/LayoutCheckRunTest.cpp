@@ -78,8 +78,6 @@ class LayoutRun : public ::testing::TestWithParam<LayoutCase> {
 protected:
     const ScreenShape& Shape() const { return GetParam().shape; }
     void SetUp() override {
-        // A new game's buttons, whatever the case before showed.
-        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         dataDir.emplace();
         Platform::Ui::Screen::Set(Shape().size, Shape().safe);
         app = std::make_unique<Application>(StartData::Load(Platform::Files::ResourceStore::Default()), dataDir->Path,
@@ -92,7 +90,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         Platform::Ui::Screen::Reset();
     }
     void Frame() {
@@ -115,7 +112,7 @@ protected:
         options.developer = {"Cheats"};
         // The pictures the running game's icons database gives the items (a grade's marks are dimmed
         // on purpose until the grade is reached).
-        if (const auto& icons = Ecs::Game::GameDependencies::Icons)
+        if (const auto& icons = Ecs::Game::GameDependencies::Icons())
             for (const auto& icon : icons->Icons)
                 if (icon && icon->Image.rfind("Icons/Rarity.", 0) != 0) options.itemIcons.insert(icon->Image);
         EXPECT_FALSE(options.itemIcons.empty());
@@ -177,7 +174,7 @@ TEST_P(LayoutRun, TheWindowPassesTheLayoutCheck) {
         Input().Add(request, id);
         Input().Add(request, game.Reference(structure));
     } else if (c.everyButton) {
-        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::All;
+        Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::All;
         app->GameScope()->Resolve<Ui::HudWindow::HudButtonsPresenter>()->SmallOffer.SetValue(
             {true, 600.0f, 600.0f, {}, {Ecs::Game::ItemId::Create("Resource", "Wood", "Block"), 30.0}, {}});
     } else if (std::string(c.window) == "Cheats") {

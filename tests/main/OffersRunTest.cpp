@@ -70,7 +70,6 @@ Platform::Vector2 Centre(const Platform::GameObject& object) {
 
 class OffersRun : public ::testing::Test {
 protected:
-    ~OffersRun() override { Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None; }
 
     // A run on the data directory, its clock at `clock` (the headless default when none).
     void Start(std::optional<std::int64_t> clock = std::nullopt) {
@@ -96,9 +95,9 @@ protected:
         auto stacks = app->GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
         const auto crystal = Tolvar::Identifier::ItemId::Create("Currency", "Crystal");
         if (crystals > 0) {
-            ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), crystal, crystals));
+            ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer()->View(), crystal, crystals));
         }
-        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | visible;
+        Tolvar::UiButtons::Visible() = Tolvar::UiButtons::Visible() | visible;
         Stop();
     }
     void Frame() {
@@ -175,7 +174,7 @@ TEST_F(OffersRun, TheShopRefusesGoodsTheFullStorageCannotHoldAndKeepsThePrice) {
     Start();
     Tap(Widget("Hud.Top", "Price.01"));
     ASSERT_EQ(Windows(), (Names{"Shop", "Hud"}));
-    Ecs::Game::GameResources::BaseContainer->MaximumWeight = 0;
+    Ecs::Game::GameResources::BaseContainer()->MaximumWeight = 0;
     const int wood = Stored("Resource.Wood.Block");
     for (int i = 0; i < 3; ++i) Tap(Product(4, 0));
     EXPECT_EQ(Stored("Currency.Crystal"), 35);

@@ -171,7 +171,7 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBarAndAWatchedOneShowsTha
         Layout layout(home.Path / "probe");
         const Box day = layout.Widget("Hud.HudButtons", "DailyReward");
         column = {day.Left, Height * 0.3f, day.Right, float(Height)};
-        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        Tolvar::UiButtons::Visible() = Tolvar::UiButtons::Visible() | Tolvar::EHudButtons::Advertise;
         layout.RunFor(OfferShown);
         advertise = layout.Widget("Hud.HudButtons", "Advertise");
         layout.Tap(advertise);
@@ -182,10 +182,9 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBarAndAWatchedOneShowsTha
         Application app(StartData::Load(Platform::Files::ResourceStore::Default()), home.Path / "data", false);
         app.Start({});
         for (int i = 0; i < 200 && !app.GameInitialized(); ++i) app.RunFrame();
-        Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | Tolvar::EHudButtons::Advertise;
+        Tolvar::UiButtons::Visible() = Tolvar::UiButtons::Visible() | Tolvar::EHudButtons::Advertise;
         app.Quit();
     }
-    Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
     // The village after 300 frames, before the first offer; after OfferShown frames, the offer on show
     // (a screenshot step draws the game as the frames before it left it, before the tap listed after
     // it); then one second into the two seconds of the show.

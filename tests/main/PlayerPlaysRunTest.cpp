@@ -293,7 +293,7 @@ TEST_F(PlayerPlays, AFaintedPlayerGetsTheDeathWindowAndRevivesAtTheRevivePoint) 
     EXPECT_EQ(fainted["windows"], (Json{"Death", "Hud"}));
     EXPECT_EQ(Count(fainted["bag"], "Resource.Wood.Block"), 9.0);
     const Ecs::Game::AnimatorSlot* slot =
-        Ecs::Game::GameResources::Animators.TryGet(Game().Get<Ecs::Game::AnimatorHandle>(Player()));
+        Ecs::Game::GameResources::Animators().TryGet(Game().Get<Ecs::Game::AnimatorHandle>(Player()));
     ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
     const Platform::Render::Animator& animator = *slot->Value.Get();
     EXPECT_EQ(animator.GetCurrentStateName(), "Faint") << "the figure lies in its faint clip";

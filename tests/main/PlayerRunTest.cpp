@@ -86,7 +86,7 @@ TEST_F(PlayerRun, ThePlayerStandsAtTheVillageStartWithFullHealthAndTheCameraOnIt
     auto* rig = Platform::Render::Camera::GetMain()->GetComponent<Platform::Render::CameraRig>();
     ASSERT_NE(rig, nullptr);
     ASSERT_NE(rig->GetActiveVirtualCamera(), nullptr);
-    EXPECT_EQ(rig->GetActiveVirtualCamera(), Ecs::Game::GameResources::VirtualCamera.Get());
+    EXPECT_EQ(rig->GetActiveVirtualCamera(), Ecs::Game::GameResources::VirtualCamera().Get());
 }
 
 TEST_F(PlayerRun, TheJoystickWalksThePlayerOverTheVillageAndTheCameraFollows) {

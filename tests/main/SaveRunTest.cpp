@@ -62,8 +62,8 @@ TEST(SaveRunTest, WhatTheBaseStorageHoldsWhenARunEndsIsThereInTheNextRun) {
         ASSERT_FALSE(database->Items.empty());
         item = database->Items.front().Id;
         auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
-        ASSERT_NE(Ecs::Game::GameResources::BaseContainer, nullptr);
-        ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer->View(), item, 1));
+        ASSERT_NE(Ecs::Game::GameResources::BaseContainer(), nullptr);
+        ASSERT_TRUE(stacks->Put(Ecs::Game::GameResources::BaseContainer()->View(), item, 1));
         app.Quit();
     }
     ASSERT_TRUE(fs::exists(dataDir.Path / "save.sqlite"));
@@ -72,7 +72,7 @@ TEST(SaveRunTest, WhatTheBaseStorageHoldsWhenARunEndsIsThereInTheNextRun) {
         app.Start({});
         StartGame(app);
         auto stacks = app.GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();
-        EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer->View(), item), 1);
+        EXPECT_EQ(stacks->Count(Ecs::Game::GameResources::BaseContainer()->View(), item), 1);
         EXPECT_EQ(app.SaveLoadFailure(), "");
     }
 }

@@ -189,7 +189,7 @@ TEST_F(WindowRun, TheSettingsOpenedAThousandTimesKeepTheThreadsAndTheMemoryFlat)
 // Cells of one item hold more than 2^31 between them: the report sums them without wrapping.
 TEST_F(WindowRun, TheReportSumsTheStoragesCellsBeyondTwoToTheThirtyOne) {
     Start("");
-    auto storage = Ecs::Game::GameResources::BaseContainer;
+    auto storage = Ecs::Game::GameResources::BaseContainer();
     ASSERT_NE(storage, nullptr);
     auto database = app->GameScope()->Resolve<Ecs::Game::GameDatabase>();
     auto stacks = app->GameScope()->Resolve<Tolvar::Hoardwell::IStackManipulator>();

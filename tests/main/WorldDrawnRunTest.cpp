@@ -118,7 +118,7 @@ TEST(WorldDrawnRun, ABoarsFigureIsDrawnWhereTheReportPlacesIt) {
     });
     ASSERT_NE(boar, Ecs::Entity::Null);
     const Ecs::Game::AnimatorSlot* slot =
-        Ecs::Game::GameResources::Animators.TryGet(world.Get<Ecs::Game::AnimatorHandle>(boar));
+        Ecs::Game::GameResources::Animators().TryGet(world.Get<Ecs::Game::AnimatorHandle>(boar));
     ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
     const Platform::Render::Animator& animator = *slot->Value.Get();
     bool flinched = false;
@@ -330,7 +330,7 @@ TEST(WorldDrawnRun, AFaintedPlayerLiesOnTheGround) {
     for (int i = 0; i < 240; ++i) game.Frame();  // the loading screen fades out meanwhile
     Ecs::World& world = game.Game();
     const Ecs::Game::AnimatorSlot* slot =
-        Ecs::Game::GameResources::Animators.TryGet(world.Get<Ecs::Game::AnimatorHandle>(game.Player()));
+        Ecs::Game::GameResources::Animators().TryGet(world.Get<Ecs::Game::AnimatorHandle>(game.Player()));
     ASSERT_TRUE(slot != nullptr && slot->Value.Get() != nullptr);
     const Platform::Render::Animator& animator = *slot->Value.Get();
     Platform::Transform* rig = animator.GetTransform().Find("Model/Rig");

@@ -104,7 +104,7 @@ TEST_F(LoadedLevelTest, ExperienceGainedAfterTheLoadIsStillAnnounced) {
     InventorySave save{context, *database, stacks, &model, cells};
     Load(save);
     ASSERT_EQ(sheet.Level(), 1);
-    ASSERT_TRUE(stacks->Put(GameResources::BaseContainer->View(), experience, 20));
+    ASSERT_TRUE(stacks->Put(GameResources::BaseContainer()->View(), experience, 20));
     feature.Execute(game);
     EXPECT_EQ(sheet.Level(), 2);
     EXPECT_EQ(levels->Heard, std::vector<int>{2});

@@ -32,10 +32,7 @@ private:
 
 class OtherStateSaveTest : public ::testing::Test {
 protected:
-    ~OtherStateSaveTest() override {
-        UiButtons::Visible = EHudButtons::None;
-        TutorialVariables::BlockedStructures().clear();
-    }
+    ~OtherStateSaveTest() override {}
     int Run(Platform::Task<> task) {
         const int before = loop.Time().FrameCount;
         loop.RunUntilComplete(task, 10);
@@ -74,13 +71,13 @@ TEST_F(OtherStateSaveTest, TheMaskAndTheBlockedStructuresHaveTheirBytes) {
 }
 
 TEST_F(OtherStateSaveTest, LoadingRestoresBothAWaitsAFrameAndNoRecordChangesNothing) {
-    UiButtons::Visible = EHudButtons::Settings;
+    UiButtons::Visible() = EHudButtons::Settings;
     TutorialVariables::BlockedStructures() = {forge};
     save.Save(data);
-    UiButtons::Visible = EHudButtons::All;
+    UiButtons::Visible() = EHudButtons::All;
     TutorialVariables::BlockedStructures() = {StructureId::Create("Structure", "House")};
     EXPECT_EQ(Run(save.Load(data)), 1);
-    EXPECT_EQ(UiButtons::Visible, EHudButtons::Settings);
+    EXPECT_EQ(UiButtons::Visible(), EHudButtons::Settings);
     EXPECT_EQ(TutorialVariables::BlockedStructures(), std::vector<StructureId>{forge});
 
     // A record without blocked structures empties the list.
@@ -88,12 +85,12 @@ TEST_F(OtherStateSaveTest, LoadingRestoresBothAWaitsAFrameAndNoRecordChangesNoth
     data.Set(OtherStateSave::Key, none);
     Run(save.Load(data));
     EXPECT_TRUE(TutorialVariables::BlockedStructures().empty());
-    EXPECT_EQ(UiButtons::Visible, EHudButtons::None);
+    EXPECT_EQ(UiButtons::Visible(), EHudButtons::None);
 
-    UiButtons::Visible = EHudButtons::Shop;
+    UiButtons::Visible() = EHudButtons::Shop;
     DataHelper empty{std::make_shared<SharedDataStream>()};
     EXPECT_EQ(Run(save.Load(empty)), 0);
-    EXPECT_EQ(UiButtons::Visible, EHudButtons::Shop);
+    EXPECT_EQ(UiButtons::Visible(), EHudButtons::Shop);
 }
 
 }  // namespace

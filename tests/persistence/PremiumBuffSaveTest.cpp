@@ -54,10 +54,7 @@ protected:
         database.Consumables.push_back(potion);
         game.Create(ControlledByPlayer{}, Health{10, 10});
     }
-    ~PremiumBuffSaveTest() override {
-        Ecs::World::Destroy(game);
-        GameExtensions::Reset();
-    }
+    ~PremiumBuffSaveTest() override { Ecs::World::Destroy(game); }
 
     Words words;
     GameIdFactories factories{words};

@@ -93,12 +93,9 @@ protected:
             quest.Fsm = Prefab(std::string("Fsm.") + text);
             database->Quests.push_back(quest);
         }
-        Ecs::Game::GameDependencies::QuestHub = hub;
+        Ecs::Game::GameDependencies::QuestHub() = hub;
     }
-    ~QuestSaveTest() override {
-        Ecs::Game::GameDependencies::QuestHub.reset();
-        context->Dispose();
-    }
+    ~QuestSaveTest() override { context->Dispose(); }
     Entity Started(const char* text) {
         auto task = hub->CreateFsmAndRun(QuestId::Parse(text));
         task.Start();

@@ -17,6 +17,7 @@
 #include "persistence/StatisticsSave.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/PlayerLoop.hpp"
+#include "support/FreshGameState.hpp"
 
 namespace PersistenceTest {
 namespace {
@@ -53,10 +54,7 @@ protected:
             database.Items.push_back(item);
         }
     }
-    ~RecordsTest() override {
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~RecordsTest() override {}
     // Puts `quantity` of `id` into `container` through the stack arithmetic.
     void Put(InventoryContainer& container, const ItemId& id, int quantity) {
         ASSERT_TRUE(stacks->Put(container.View(), id, quantity));
@@ -89,8 +87,8 @@ TEST_F(RecordsTest, AnInventoryRecordSumsAnItemOverItsCellsAndSkipsEmptyCells) {
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->Cells.size(), 64u);
     EXPECT_EQ(bag->MaximumWeight, 100);
-    EXPECT_EQ(GameResources::BaseContainer->Cells.size(), 3u + 16u);
-    EXPECT_EQ(GameResources::BaseContainer->MaximumWeight, 100000000);
+    EXPECT_EQ(GameResources::BaseContainer()->Cells.size(), 3u + 16u);
+    EXPECT_EQ(GameResources::BaseContainer()->MaximumWeight, 100000000);
     Put(*bag, wood, 25);  // three cells of 10, 10 and 5
     InventorySave::Data record;
     record.Fill(bag->View());
@@ -121,12 +119,12 @@ TEST_F(RecordsTest, AnInventoryRecordOfAnotherVersionOrCutShortFailsAndChangesNo
 TEST_F(RecordsTest, BagAndBaseRoundTripThroughTheStoreAndTheBagBecomesThePlayers) {
     inventory.Start();
     Put(*inventory.Bag(), wood, 12);
-    Put(*GameResources::BaseContainer, stone, 40);
-    Put(*GameResources::BaseContainer, gold, 7);
+    Put(*GameResources::BaseContainer(), stone, 40);
+    Put(*GameResources::BaseContainer(), gold, 7);
     inventory.Save(data);
     EXPECT_EQ(data.Keys(), (std::vector<std::string>{"Inventory", "BaseInventory"}));
 
-    GameResources::Reset();
+    FreshGameState next;
     const Ecs::Entity player = context.World.Create(ControlledByPlayer{});
     InventorySave loaded{context, database, stacks, nullptr, cells};
     auto load = loaded.Load(data);
@@ -135,8 +133,8 @@ TEST_F(RecordsTest, BagAndBaseRoundTripThroughTheStoreAndTheBagBecomesThePlayers
     InventoryContainer& bag = GameResources::GetContainer(context.World, player);
     EXPECT_EQ(&bag, loaded.Bag());
     EXPECT_EQ(Count(bag, wood), 12);
-    EXPECT_EQ(Count(*GameResources::BaseContainer, stone), 40);
-    EXPECT_EQ(Count(*GameResources::BaseContainer, gold), 7);
+    EXPECT_EQ(Count(*GameResources::BaseContainer(), stone), 40);
+    EXPECT_EQ(Count(*GameResources::BaseContainer(), gold), 7);
 }
 
 TEST_F(RecordsTest, WhatTheBagCannotHoldGoesToTheBaseAndWhatNeitherHoldsIsLogged) {
@@ -154,8 +152,8 @@ TEST_F(RecordsTest, WhatTheBagCannotHoldGoesToTheBaseAndWhatNeitherHoldsIsLogged
         loop.RunUntilComplete(load, 10);
     }
     EXPECT_EQ(Count(*inventory.Bag(), wood), 640);
-    EXPECT_EQ(Count(*GameResources::BaseContainer, gold), 150);
-    EXPECT_EQ(Count(*GameResources::BaseContainer, wood), 40);  // 19 cells: 15 of gold, 4 of wood
+    EXPECT_EQ(Count(*GameResources::BaseContainer(), gold), 150);
+    EXPECT_EQ(Count(*GameResources::BaseContainer(), wood), 40);  // 19 cells: 15 of gold, 4 of wood
     EXPECT_EQ(Count(*inventory.Bag(), stone), 0);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "20 of Item.Wood")) << "nothing logged";
 }
@@ -170,7 +168,7 @@ TEST_F(RecordsTest, ASavedBagHeavierThanTheBagsMaximumWeightKeepsTheRestInTheBas
     auto load = inventory.Load(data);
     loop.RunUntilComplete(load, 10);
     EXPECT_EQ(Count(*inventory.Bag(), stone), 50);
-    EXPECT_EQ(Count(*GameResources::BaseContainer, stone), 10);
+    EXPECT_EQ(Count(*GameResources::BaseContainer(), stone), 10);
     EXPECT_EQ(Count(*inventory.Bag(), gold), 5) << "weightless, so it always fits";
 }
 

@@ -63,10 +63,7 @@ protected:
         quarry.Entries = {{Prefab("Rock"), AgentId{}, 90.0f, 2}};
         database.Spawners = {forest, quarry};
     }
-    ~SpawnerSaveTest() override {
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~SpawnerSaveTest() override {}
     Ecs::Entity AddSpawner(const char* name, std::int16_t uid, float radius = 5.0f) {
         return context.World.Create(Position({0, 0, 0}), SpawnerId::Create("Spawner", name), SceneUid{uid, 0},
                                     Shape(EShape::Circle, true), Radius(radius));

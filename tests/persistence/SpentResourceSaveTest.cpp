@@ -30,10 +30,7 @@ std::vector<std::uint8_t> Bytes(SpentResourceSave::Data& record) {
 
 class SpentResourceSaveTest : public ::testing::Test {
 protected:
-    ~SpentResourceSaveTest() override {
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~SpentResourceSaveTest() override {}
     static Ecs::Entity AddResource(GameContext& context, SceneUid uid, bool spent) {
         Ecs::World& world = context.World;
         const Ecs::Entity entity =

@@ -33,8 +33,6 @@ public:
 
 class GameAnalyticsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Tolvar::UiButtons::TooMuchToHandleDispose = false; }
-
     Names Take() { return std::exchange(events->Sent, {}); }
     Quest QuestOf(const char* id) const {
         for (const Quest& quest : data.Game.Database->Quests)
@@ -133,13 +131,13 @@ TEST_F(GameAnalyticsTest, VisitsAndMinedObjectsSendTheirCountersNewTotals) {
 TEST_F(GameAnalyticsTest, AnOverloadSendsOneInventoryEventHoweverLongItLasts) {
     InventoryFullAnalytics full(location);
     full.Tick();
-    Tolvar::UiButtons::TooMuchToHandleDispose = true;
+    Tolvar::UiButtons::TooMuchToHandleDispose() = true;
     for (int frame = 0; frame < 5; ++frame) full.Tick();
     EXPECT_EQ(Take(), (Names{R"(locations {"Start":{"inventory":"weight.full"}})"}));
     // Delivered: the latch drops, and the next overload reports again.
-    Tolvar::UiButtons::TooMuchToHandleDispose = false;
+    Tolvar::UiButtons::TooMuchToHandleDispose() = false;
     full.Tick();
-    Tolvar::UiButtons::TooMuchToHandleDispose = true;
+    Tolvar::UiButtons::TooMuchToHandleDispose() = true;
     full.Tick();
     full.Tick();
     EXPECT_EQ(Take().size(), 1u);

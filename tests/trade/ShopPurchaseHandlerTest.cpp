@@ -50,14 +50,13 @@ class ShopPurchaseHandlerTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 16; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 16; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
         handler = std::make_unique<ShopPurchaseHandler>(
             scope->Resolve<ITradeDatabase>(), shop,
             std::vector<std::shared_ptr<IPurchaseSuccessListener>>{std::make_shared<Listener>(journal, *shop)},
             scope->Resolve<IOutcomeFiller>(), products, [this] { journal.push_back("no room"); });
     }
-    void TearDown() override { GameResources::BaseContainer.reset(); }
 
     void Buy(const char* id) {
         handler->Purchase(ProductId(id), [this] { journal.push_back("complete"); });
@@ -107,9 +106,9 @@ TEST_F(ShopPurchaseHandlerTest, GoodsThatDoNotFitAreRefusedWithTheNoRoomMessageA
     for (const Case& c :
          {Case{"every cell taken", 1, std::numeric_limits<std::int32_t>::max()}, Case{"at the weight cap", 16, 0}}) {
         SCOPED_TRACE(c.name);
-        GameResources::BaseContainer->Cells.clear();
-        for (std::size_t i = 0; i < c.cellCount; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
-        GameResources::BaseContainer->MaximumWeight = c.maximumWeight;
+        GameResources::BaseContainer()->Cells.clear();
+        for (std::size_t i = 0; i < c.cellCount; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
+        GameResources::BaseContainer()->MaximumWeight = c.maximumWeight;
         // One crystal stays after paying, so the crystals' cell is not freed for the goods.
         shop->Add(crystal, 31);
         for (int i = 0; i < 3; ++i) Buy("Product.Wood.50");
@@ -124,7 +123,7 @@ TEST_F(ShopPurchaseHandlerTest, GoodsThatDoNotFitAreRefusedWithTheNoRoomMessageA
 
 // The payment itself can free the cell the goods need: that purchase goes through.
 TEST_F(ShopPurchaseHandlerTest, GoodsFitTheCellThePaymentFreed) {
-    GameResources::BaseContainer->Cells.resize(1);
+    GameResources::BaseContainer()->Cells.resize(1);
     shop->Add(crystal, 10);
     Buy("Product.Wood.50");
     EXPECT_EQ(shop->Count(crystal), 0);

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "game/player/Mining.hpp"
 #include "game/player/PickUpMoveFeature.hpp"
@@ -49,6 +50,7 @@ public:
 Platform::Vector3 Place(int i) { return {10.0f + static_cast<float>(i % 100), i % 10 == 0 ? 1e6f : 0.1f, 20.0f}; }
 
 void BM_PickUpMoveFeature(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     Ecs::World& world = Ecs::World::Create();
     auto database = std::make_shared<GameDatabase>();
     auto constants = std::make_shared<GameConstants>();
@@ -70,8 +72,6 @@ void BM_PickUpMoveFeature(benchmark::State& state) {
     feature.Execute(world);  // finds the bag
     for (auto _ : state) feature.Execute(world);
     Ecs::World::Destroy(world);
-    GameResources::Reset();
-    GameExtensions::Reset();
 }
 BENCHMARK(BM_PickUpMoveFeature);
 

@@ -50,7 +50,7 @@ void QuestLinesRefresh(benchmark::State& state) {
                 entry.Value = value;
                 QuestInfoEntry::Update(entry);
             }
-        benchmark::DoNotOptimize(QuestInfoEntry::Changed);
+        benchmark::DoNotOptimize(QuestInfoEntry::Changed());
     }
     QuestInfoEntry::Entries().clear();
 }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "game/world/GameData.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -26,6 +27,7 @@ GameData& Shipped() {
 
 // A boar's machine reading its speed: the record is cached once for the brain.
 void BM_AgentParameter_Cached(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     const GameDatabase& db = *Shipped().Database;
     Ecs::World& game = Ecs::World::Create();
     const Ecs::Entity boar = game.Create(db.Agents.back().Id);
@@ -39,6 +41,7 @@ BENCHMARK(BM_AgentParameter_Cached);
 
 // Reference: the field of a record already in hand.
 void BM_AgentParameter_Record(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     const Agent& agent = Shipped().Database->Agents.back();
     for (auto _ : state) benchmark::DoNotOptimize(static_cast<float>(agent.GetParameter(EAgentParameter::Speed)));
 }
@@ -46,6 +49,7 @@ BENCHMARK(BM_AgentParameter_Record);
 
 // What the cache saves: the entity's id read and the database scanned on every read.
 void BM_AgentParameter_Lookup(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     const GameDatabase& db = *Shipped().Database;
     Ecs::World& game = Ecs::World::Create();
     const Ecs::Entity boar = game.Create(db.Agents.back().Id);

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "game/player/PlayerCharacteristics.hpp"
 #include "game/world/GameDatabase.hpp"
 #include "game/world/GameExtensions.hpp"
@@ -51,6 +52,7 @@ Vector3 PlaceOf(int i) {
 }
 
 void BM_HealthBarsCameraUpdate(benchmark::State& state) {
+    Ecs::Game::GameStateScope gameState;
     Platform::Ui::RegisterUiComponents();
     Tolvar::Quendle::RegisterFrameworkComponents();
     Ui::HudWindow::RegisterHudComponents();
@@ -87,8 +89,6 @@ void BM_HealthBarsCameraUpdate(benchmark::State& state) {
         for (auto _ : state) model.CameraUpdate(converter);
     }
     Ecs::World::Destroy(game);
-    GameResources::Reset();
-    GameExtensions::Reset();
 }
 BENCHMARK(BM_HealthBarsCameraUpdate);
 

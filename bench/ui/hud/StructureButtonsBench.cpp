@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "app/input/InputComponents.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "game/world/GameDatabase.hpp"
@@ -100,6 +101,8 @@ Platform::GameObject& ButtonTemplate(Platform::SceneManager& scenes) {
 }
 
 struct Village {
+    Ecs::Game::GameStateScope gameState;
+
     Village() : game(Ecs::World::Create()) {
         Platform::Ui::RegisterUiComponents();
         Tolvar::Quendle::RegisterFrameworkComponents();
@@ -134,11 +137,7 @@ struct Village {
             game.Add(e, EStructureState::Built);
         }
     }
-    ~Village() {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~Village() { Ecs::World::Destroy(game); }
 
     Platform::PlayerLoop loop;
     Words words;

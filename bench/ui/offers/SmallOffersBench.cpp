@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameIds.hpp"
 #include "game/world/GameResources.hpp"
@@ -43,6 +44,7 @@ public:
 };
 
 struct Village {
+    Ecs::Game::GameStateScope gameState;
     Words words;
     GameIdFactories factories{words};
     Ecs::World& game = Ecs::World::Create();
@@ -86,11 +88,7 @@ struct Village {
                         {20, 300, 600, EAdsOfferQueueType::Single, {ProductId("Offer.Diamond")}}};
         db->AdvertiseOffersQueues.push_back(queue);
     }
-    ~Village() {
-        Ecs::World::Destroy(game);
-        GameExtensions::Reset();
-        GameResources::Reset();
-    }
+    ~Village() { Ecs::World::Destroy(game); }
 };
 
 void NextSmallOffer(benchmark::State& state) {

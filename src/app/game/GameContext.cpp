@@ -2,19 +2,30 @@
 
 namespace Ecs::Game {
 
+namespace {
+struct ContextWorld {
+    Ecs::World* World = nullptr;
+};
+}  // namespace
+
+Ecs::World*& GameContext::Static() { return GameState::Of<ContextWorld>().World; }
+
 GameContext::GameContext(const std::vector<std::shared_ptr<Listener>>& listeners) : World(Ecs::World::Create()) {
-    Static = &World;
+    Static() = &World;
     try {
         for (const auto& listener : listeners) listener->Subscribe(World);
     } catch (...) {
-        Static = nullptr;
+        Static() = nullptr;
         Ecs::World::Destroy(World);
         throw;
     }
 }
 
 GameContext::~GameContext() {
-    if (Static == &World) Static = nullptr;
+    // The game scope's state may have ended first.
+    if (GameState* state = GameState::TryCurrent())
+        if (ContextWorld* published = state->Find<ContextWorld>(); published && published->World == &World)
+            published->World = nullptr;
     Ecs::World::Destroy(World);
 }
 
@@ -25,43 +36,40 @@ GameDependencies::GameDependencies(
     std::shared_ptr<Tolvar::Localization::ILocalization> localization, std::shared_ptr<Tolvar::ITime> time,
     std::shared_ptr<const ::Ecs::Game::GameConstants> gameConstants, Platform::Lifetime* lifetime)
     : _generation(++_latest) {
-    Lifetime = lifetime;
-    QuestHub = std::move(questHub);
-    Database = std::move(database);
-    Characteristics = std::move(characteristics);
-    CharacterAnimation = std::move(animation);
-    Icons = std::move(icons);
-    Mining = std::move(mining);
-    Localization = std::move(localization);
-    Time = std::move(time);
-    GameConstants = std::move(gameConstants);
+    Services& published = Published();
+    published.Publisher = _generation;
+    published.Lifetime = lifetime;
+    published.QuestHub = std::move(questHub);
+    published.Database = std::move(database);
+    published.Characteristics = std::move(characteristics);
+    published.CharacterAnimation = std::move(animation);
+    published.Icons = std::move(icons);
+    published.Mining = std::move(mining);
+    published.Localization = std::move(localization);
+    published.Time = std::move(time);
+    published.GameConstants = std::move(gameConstants);
 }
 
 void GameDependencies::Dispose() {
     if (!_published) return;
     _published = false;
-    if (_generation != _latest) return;
-    QuestHub.reset();
-    Database.reset();
-    Characteristics.reset();
-    CharacterAnimation.reset();
-    Icons.reset();
-    Mining.reset();
-    Localization.reset();
-    Time.reset();
-    GameConstants.reset();
-    Lifetime = nullptr;
+    // The game scope's state may have ended first, taking the services with it.
+    GameState* state = GameState::TryCurrent();
+    Services* published = state ? state->Find<Services>() : nullptr;
+    if (!published || published->Publisher != _generation) return;
+    *published = Services();
 }
 
 void GameScope::Run(Platform::Task<> task) {
-    if (GameDependencies::Lifetime)
-        GameDependencies::Lifetime->Run(std::move(task));
+    if (Platform::Lifetime* lifetime = GameDependencies::Lifetime())
+        lifetime->Run(std::move(task));
     else
         task.Forget();
 }
 
 Platform::CancellationToken GameScope::Token() {
-    return GameDependencies::Lifetime ? GameDependencies::Lifetime->Token() : Platform::CancellationToken();
+    Platform::Lifetime* lifetime = GameDependencies::Lifetime();
+    return lifetime ? lifetime->Token() : Platform::CancellationToken();
 }
 
 }  // namespace Ecs::Game

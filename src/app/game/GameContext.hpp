@@ -12,6 +12,7 @@
 
 #include "app/ecs/IContextSubscribeFeature.hpp"
 #include "app/game/GameConstants.hpp"
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "platform/core/Lifetime.hpp"
 #include "platform/di/EntryPoints.hpp"
@@ -34,7 +35,8 @@ public:
     GameContext& operator=(const GameContext&) = delete;
 
     Ecs::World& World;
-    static inline Ecs::World* Static = nullptr;
+    // The running game scope's world; nullptr while it has none.
+    static Ecs::World*& Static();
 };
 
 class IGameDatabase;
@@ -67,20 +69,39 @@ public:
     void Initialize() override {}
     void Dispose() override;
 
-    static inline std::shared_ptr<::Ecs::Game::QuestHub> QuestHub;
-    static inline std::shared_ptr<const IGameDatabase> Database;
-    static inline std::shared_ptr<PlayerCharacteristics> Characteristics;
-    static inline std::shared_ptr<::Ecs::Game::CharacterAnimation> CharacterAnimation;
-    static inline std::shared_ptr<const IconsDatabase> Icons;
-    static inline std::shared_ptr<MiningHelper> Mining;
-    static inline std::shared_ptr<Tolvar::Localization::ILocalization> Localization;
-    static inline std::shared_ptr<Tolvar::ITime> Time;
-    static inline std::shared_ptr<const ::Ecs::Game::GameConstants> GameConstants;
+    static std::shared_ptr<::Ecs::Game::QuestHub>& QuestHub() { return Published().QuestHub; }
+    static std::shared_ptr<const IGameDatabase>& Database() { return Published().Database; }
+    static std::shared_ptr<PlayerCharacteristics>& Characteristics() { return Published().Characteristics; }
+    static std::shared_ptr<::Ecs::Game::CharacterAnimation>& CharacterAnimation() {
+        return Published().CharacterAnimation;
+    }
+    static std::shared_ptr<const IconsDatabase>& Icons() { return Published().Icons; }
+    static std::shared_ptr<MiningHelper>& Mining() { return Published().Mining; }
+    static std::shared_ptr<Tolvar::Localization::ILocalization>& Localization() { return Published().Localization; }
+    static std::shared_ptr<Tolvar::ITime>& Time() { return Published().Time; }
+    static std::shared_ptr<const ::Ecs::Game::GameConstants>& GameConstants() { return Published().GameConstants; }
     // The game scope's lifetime (GameScope runs work in it).
-    static inline Platform::Lifetime* Lifetime = nullptr;
+    static Platform::Lifetime*& Lifetime() { return Published().Lifetime; }
 
 private:
+    struct Services {
+        std::shared_ptr<::Ecs::Game::QuestHub> QuestHub;
+        std::shared_ptr<const IGameDatabase> Database;
+        std::shared_ptr<PlayerCharacteristics> Characteristics;
+        std::shared_ptr<::Ecs::Game::CharacterAnimation> CharacterAnimation;
+        std::shared_ptr<const IconsDatabase> Icons;
+        std::shared_ptr<MiningHelper> Mining;
+        std::shared_ptr<Tolvar::Localization::ILocalization> Localization;
+        std::shared_ptr<Tolvar::ITime> Time;
+        std::shared_ptr<const ::Ecs::Game::GameConstants> GameConstants;
+        Platform::Lifetime* Lifetime = nullptr;
+        // The dependencies object that published them last.
+        int Publisher = 0;
+    };
+    static Services& Published() { return GameState::Of<Services>(); }
+
     // A scope built after this one has published its own services; this one leaves them alone.
+    // Process-wide: a serial, so no two dependencies objects of a run share a number.
     static inline int _latest = 0;
     int _generation = 0;
     bool _published = true;
@@ -101,7 +122,7 @@ struct GameScope {
     static Platform::CancellationToken Token();
     template <class F>
     static auto Guard(F callback) {
-        Platform::Lifetime* lifetime = GameDependencies::Lifetime;
+        Platform::Lifetime* lifetime = GameDependencies::Lifetime();
         return [bound = lifetime != nullptr, alive = lifetime ? lifetime->Alive() : std::weak_ptr<const bool>(),
                 callback = std::move(callback)](auto&&... args) {
             if (bound && alive.expired()) return;

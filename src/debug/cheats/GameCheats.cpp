@@ -211,13 +211,13 @@ Platform::Task<void> ResourceCheat::Create(CheatPanelDrawer& drawer) {
 
 Tolvar::Hoardwell::Container ResourceCheat::Cells() const {
     if (_toInventory == 0)
-        return Ecs::Game::GameResources::BaseContainer ? Ecs::Game::GameResources::BaseContainer->View()
-                                                       : Tolvar::Hoardwell::Container{};
+        return Ecs::Game::GameResources::BaseContainer() ? Ecs::Game::GameResources::BaseContainer()->View()
+                                                         : Tolvar::Hoardwell::Container{};
     if (_toInventory != 1) return {};
     const Entity player = GameExtensions::GetPlayer(_game);
     if (player.IsNull() || !_game.Has<Ecs::Game::ContainerHandle>(player)) return {};
     const Ecs::Game::ContainerSlot* slot =
-        Ecs::Game::GameResources::Containers.TryGet(_game.Get<Ecs::Game::ContainerHandle>(player));
+        Ecs::Game::GameResources::Containers().TryGet(_game.Get<Ecs::Game::ContainerHandle>(player));
     return slot && slot->Value ? slot->Value->View() : Tolvar::Hoardwell::Container{};
 }
 
@@ -382,7 +382,7 @@ void WindowTestCheat::OnOpenAdsWindow() {
     Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, std::string("AdvertiseOffer"));
 }
 
-void WindowTestCheat::OnShowAllButtons() { Tolvar::UiButtons::Visible = Tolvar::EHudButtons::All; }
+void WindowTestCheat::OnShowAllButtons() { Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::All; }
 
 Platform::Task<> WindowTestCheat::OnWaitWindow() {
     Ecs::Input::InputExtensions::OpenPopUpWindow(_input->World, "Wait");

@@ -53,7 +53,7 @@ void DebugItemsPanel::OnUpdate() {
     const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(_game);
     if (player.IsNull() || !_game.Has<Ecs::Game::ContainerHandle>(player)) return;
     const Ecs::Game::ContainerSlot* slot =
-        Ecs::Game::GameResources::Containers.TryGet(_game.Get<Ecs::Game::ContainerHandle>(player));
+        Ecs::Game::GameResources::Containers().TryGet(_game.Get<Ecs::Game::ContainerHandle>(player));
     if (slot == nullptr || !slot->Value) return;
     const Tolvar::Hoardwell::Container cells = slot->Value->View();
     if (!NeedRedraw(cells)) return;

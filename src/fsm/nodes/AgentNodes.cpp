@@ -119,7 +119,7 @@ void CanSeePlayerCondition::VisitFields(FieldVisitor& fields) {
 bool HasEnemyInARadiusCondition::CheckCondition(Entity brain, Entity, Entity) {
     const float r = FsmExtensions::GetVariable<float>(brain, _radius);
     EntityReference nearest;
-    return Game::GameResources::EnemiesCache.TryGetNearest(nearest, r);
+    return Game::GameResources::EnemiesCache().TryGetNearest(nearest, r);
 }
 void HasEnemyInARadiusCondition::VisitFields(FieldVisitor& fields) { fields.Reference<float>("radius", _radius); }
 

@@ -22,7 +22,7 @@ namespace {
 Animator& AnimatorOf(Entity brain) {
     const Entity agent = OwnerOf(brain);
     const Game::AnimatorSlot* slot =
-        Game::GameResources::Animators.TryGet(WorldOf(agent).Get<Game::AnimatorHandle>(agent));
+        Game::GameResources::Animators().TryGet(WorldOf(agent).Get<Game::AnimatorHandle>(agent));
     Animator* animator = slot ? slot->Value.Get() : nullptr;
     if (!animator) throw Platform::MissingReferenceError("The animator of " + agent.ToString() + " is missing");
     return *animator;
@@ -79,7 +79,7 @@ constexpr std::initializer_list<const char*> InstrumentNames = {"None", "Axe", "
 }
 
 void PlayWeaponAnimationAction::Execute(Entity brain) {
-    const Game::CharacterAnimation* animation = Game::GameDependencies::CharacterAnimation.get();
+    const Game::CharacterAnimation* animation = Game::GameDependencies::CharacterAnimation().get();
     if (animation == nullptr) throw std::logic_error("No strike animation in the game scope");
     const Entity agent = OwnerOf(brain);
     animation->Play(WorldOf(agent), agent, Type);

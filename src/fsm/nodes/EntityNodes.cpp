@@ -15,8 +15,8 @@ using namespace Nodes;
 
 namespace {
 World& GameWorld() {
-    if (!Game::GameContext::Static) throw Tolvar::Extensions::NullReferenceException("No game world is running");
-    return *Game::GameContext::Static;
+    if (!Game::GameContext::Static()) throw Tolvar::Extensions::NullReferenceException("No game world is running");
+    return *Game::GameContext::Static();
 }
 Game::PlayerCharacteristics& Sheet() {
     Game::PlayerCharacteristics* sheet = FsmDependencies::Characteristics();

@@ -24,8 +24,8 @@ using Tolvar::Identifier::LocalizationId;
 
 namespace {
 World& GameWorld() {
-    if (!Game::GameContext::Static) throw Tolvar::Extensions::NullReferenceException("No game world is running");
-    return *Game::GameContext::Static;
+    if (!Game::GameContext::Static()) throw Tolvar::Extensions::NullReferenceException("No game world is running");
+    return *Game::GameContext::Static();
 }
 World& InputWorld() {
     if (!Input::InputContext::Static) throw Tolvar::Extensions::NullReferenceException("No input world is running");
@@ -117,7 +117,7 @@ void ShowStructureWindow::VisitFields(FieldVisitor& fields) {
 void SetInGameText::Execute(Entity brain) {
     std::string text = FsmExtensions::GetVariable<std::string>(brain, _text);
     if (_isLocalized) {
-        const auto& localization = Game::GameDependencies::Localization;
+        const auto& localization = Game::GameDependencies::Localization();
         if (!localization) throw Tolvar::Extensions::NullReferenceException("No localization is published");
         text = localization->Get(LocalizationId::Parse(text));
     }

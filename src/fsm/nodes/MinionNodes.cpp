@@ -15,9 +15,9 @@ using namespace Nodes;
 
 namespace {
 World& GameWorld() {
-    if (!Game::GameContext::Static)
+    if (!Game::GameContext::Static())
         throw Tolvar::Extensions::NullReferenceException("No game world is running for the minions");
-    return *Game::GameContext::Static;
+    return *Game::GameContext::Static();
 }
 }  // namespace
 

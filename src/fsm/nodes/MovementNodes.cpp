@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "fsm/FsmResources.hpp"
 #include "fsm/nodes/NavigationNodes.hpp"
 #include "fsm/nodes/NodeSupport.hpp"
@@ -142,26 +143,42 @@ const RingSlot* SelectPointAroundParentAction::GetPosition(const std::vector<Rin
     return best;
 }
 
-void SelectPointAroundParentAction::InitializeFor(Entity brain, const EntityReference& parent) {
-    if (_positions.contains(parent)) return;
-    std::vector<RingSlot>& slots = _positions[parent];
-    _occupied[parent];
-    float radius = 0.0f;
-    MakeRing(slots, FsmExtensions::GetVariable<float>(brain, ParentRadius),
-             FsmExtensions::GetVariable<float>(brain, PostRadius), radius);
-    _totalRadius[parent] = radius;
+namespace {
+struct ParentRings {
+    std::unordered_map<EntityReference, SelectPointAroundParentAction::Ring> Rings;
+};
+struct AttackOffsets {
+    std::unordered_map<EntityReference, Vector3> Offsets{16};
+};
+}  // namespace
+
+std::unordered_map<EntityReference, Vector3>& AttackSlots::Offsets() {
+    return Game::GameState::Of<AttackOffsets>().Offsets;
+}
+
+std::unordered_map<EntityReference, SelectPointAroundParentAction::Ring>& SelectPointAroundParentAction::Rings() {
+    return Game::GameState::Of<ParentRings>().Rings;
+}
+
+SelectPointAroundParentAction::Ring& SelectPointAroundParentAction::InitializeFor(Entity brain,
+                                                                                  const EntityReference& parent) {
+    auto [it, added] = Rings().try_emplace(parent);
+    if (added)
+        MakeRing(it->second.Slots, FsmExtensions::GetVariable<float>(brain, ParentRadius),
+                 FsmExtensions::GetVariable<float>(brain, PostRadius), it->second.Radius);
+    return it->second;
 }
 
 void SelectPointAroundParentAction::Execute(Entity brain) {
     const Entity agent = OwnerOf(brain);
     World& world = WorldOf(agent);
     const EntityReference parent = GetSpawner(world, agent);
-    InitializeFor(brain, parent);
+    Ring& ring = InitializeFor(brain, parent);
     const Vector3 p = PositionOf(parent.Entity);
     const Vector3 a = world.Get<Game::Position>(agent).Vector;
-    std::vector<RingSlot>& occupied = _occupied[parent];
-    const std::vector<RingSlot>& slots = _positions[parent];
-    const float radius = _totalRadius[parent];
+    std::vector<RingSlot>& occupied = ring.Occupied;
+    const std::vector<RingSlot>& slots = ring.Slots;
+    const float radius = ring.Radius;
     const RingSlot* slot = GetPosition(slots, occupied, p, a, radius);
     if (!slot) {
         occupied.clear();
@@ -169,11 +186,6 @@ void SelectPointAroundParentAction::Execute(Entity brain) {
     }
     // A ring without slots (radii that fit none) leaves the agent at its parent.
     FsmExtensions::SetVariable<Vector3>(brain, Destination, slot ? p + slot->Offset : p);
-}
-void SelectPointAroundParentAction::Reset() {
-    _positions.clear();
-    _occupied.clear();
-    _totalRadius.clear();
 }
 void SelectPointAroundParentAction::VisitFields(FieldVisitor& fields) {
     fields.Reference<Vector3>("destination", Destination);
@@ -318,13 +330,11 @@ void GetPlayerPosition::VisitFields(FieldVisitor& fields) {
 }
 
 void GetPlayerAttackPosition::Execute(Entity brain) {
-    World& game = Game::GameContext::Static ? *Game::GameContext::Static : WorldOf(OwnerOf(brain));
+    World& game = Game::GameContext::Static() ? *Game::GameContext::Static() : WorldOf(OwnerOf(brain));
     const Entity player = Game::GameExtensions::GetPlayer(game);
     Vector3 q = game.Get<Game::Position>(player).Vector;
-    if (AttackSlots::Offsets) {
-        const auto slot = AttackSlots::Offsets->find(OwnerReferenceOf(brain));
-        if (slot != AttackSlots::Offsets->end()) q = q + slot->second;
-    }
+    const std::unordered_map<EntityReference, Vector3>& offsets = AttackSlots::Offsets();
+    if (const auto slot = offsets.find(OwnerReferenceOf(brain)); slot != offsets.end()) q = q + slot->second;
     FsmExtensions::SetVariable<Vector3>(brain, Destination, q);
 }
 void GetPlayerAttackPosition::VisitFields(FieldVisitor& fields) {

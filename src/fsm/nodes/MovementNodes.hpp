@@ -24,10 +24,10 @@ struct WaypointState {
     bool Paused = false;
 };
 
-// The attack slots around the player that the enemy positions hand out, as the combat code
-// publishes them (agent → offset from the player); null until it does.
+// The attack slots around the player that the enemy positions of the combat code hand out (agent →
+// offset from the player), for the game scope; empty until they hand one out.
 struct AttackSlots {
-    static inline const std::unordered_map<EntityReference, Platform::Vector3>* Offsets = nullptr;
+    static std::unordered_map<EntityReference, Platform::Vector3>& Offsets();
 };
 
 class MoveAgentByStraightLineAction : public IFsmAction {
@@ -73,18 +73,21 @@ public:
     // occupied; null when every slot is.
     static const RingSlot* GetPosition(const std::vector<RingSlot>& slots, std::vector<RingSlot>& occupied,
                                        Platform::Vector3 parent, Platform::Vector3 agent, float ringRadius);
-    // Forgets every ring (the tables otherwise live for the program).
-    static void Reset();
-
     BlackboardReference Destination;
     BlackboardReference ParentRadius;
     BlackboardReference PostRadius;
 
+    // One parent's ring: its slots, those handed out since the ring was last full, and its radius.
+    struct Ring {
+        std::vector<RingSlot> Slots;
+        std::vector<RingSlot> Occupied;
+        float Radius = 0.0f;
+    };
+
 private:
-    void InitializeFor(Entity brain, const EntityReference& parent);
-    static inline std::unordered_map<EntityReference, std::vector<RingSlot>> _positions;
-    static inline std::unordered_map<EntityReference, std::vector<RingSlot>> _occupied;
-    static inline std::unordered_map<EntityReference, float> _totalRadius;
+    // The game scope's rings, by parent.
+    static std::unordered_map<EntityReference, Ring>& Rings();
+    Ring& InitializeFor(Entity brain, const EntityReference& parent);
 };
 
 class SelectPointInSpawnAreaAction : public IFsmAction {

@@ -46,19 +46,19 @@ const Game::Block& CurrentBlock(Entity brain, const BlackboardReference& target)
     if (game == nullptr) throw MissingComponentException("The resource's world is gone");
     const Game::StaticResource& stage = game->Get<Game::StaticResource>(resource.Entity);
     const Game::BlockAnimationSlot& slot =
-        Game::GameResources::BlockAnimations.Get(game->Get<Game::BlockAnimationHandle>(resource.Entity));
+        Game::GameResources::BlockAnimations().Get(game->Get<Game::BlockAnimationHandle>(resource.Entity));
     auto* animation = dynamic_cast<Game::BlockAnimationBehaviour*>(slot.Value.Get());
     if (animation == nullptr) throw MissingComponentException("The resource's block animation is gone");
     const auto index = static_cast<std::size_t>(stage.CurrentBlock);
     if (stage.CurrentBlock < 0 || index >= animation->Animations.size())
         throw std::out_of_range(fmt::format("The resource's stage {} is not one of its {}", stage.CurrentBlock,
                                             animation->Animations.size()));
-    return Require(Game::GameDependencies::Database, "game database").GetBlock(animation->Animations[index].Block);
+    return Require(Game::GameDependencies::Database(), "game database").GetBlock(animation->Animations[index].Block);
 }
 
 // The player's tool grade for the instrument (the tool table's Grade, truncated).
 EGrade ToolGrade(EInstrumentType instrument) {
-    const double grade = Require(Game::GameDependencies::Characteristics, "characteristic sheet")
+    const double grade = Require(Game::GameDependencies::Characteristics(), "characteristic sheet")
                              .GetTool(instrument, Game::ECharacteristic::Grade)
                              .Amount;
     return static_cast<EGrade>(Platform::Mathf::SaturateToInt(std::trunc(grade)));
@@ -80,15 +80,15 @@ double Count(Entity brain, const BlackboardReference& item, const BlackboardRefe
     if (stacks == nullptr) throw Tolvar::Extensions::NullReferenceException("No stack manipulator is published");
     double count = 0.0;
     if (IsOn(brain, fromInventory)) {
-        World* game = Game::GameContext::Static;
+        World* game = Game::GameContext::Static();
         if (game == nullptr) throw Tolvar::Extensions::NullReferenceException("No game world is published");
         count =
             stacks->Count(Game::GameResources::GetContainer(*game, Game::GameExtensions::GetPlayer(*game)).View(), id);
     }
     if (IsOn(brain, fromBase)) {
-        if (!Game::GameResources::BaseContainer)
+        if (!Game::GameResources::BaseContainer())
             throw Tolvar::Extensions::NullReferenceException("There is no base storage yet");
-        count += stacks->Count(Game::GameResources::BaseContainer->View(), id);
+        count += stacks->Count(Game::GameResources::BaseContainer()->View(), id);
     }
     return count;
 }
@@ -121,7 +121,7 @@ void ShowRequiredInstrumentMessage::Execute(Entity brain) {
     if (now >= _lastTime && now - _lastTime < Pause) return;
     _lastTime = now;
     const Game::Block& block = CurrentBlock(brain, _target);
-    const auto& localization = Require(Game::GameDependencies::Localization, "localization");
+    const auto& localization = Require(Game::GameDependencies::Localization(), "localization");
     // One sentence per grade: the article (and in other languages the adjective's form) follows the grade.
     const std::string text = localization.Get(Tolvar::Identifier::LocalizationId::Create(
         "Message", "Required", "Tool", EGradeExtensions::AsString(block.GradeRequired)));

@@ -25,8 +25,8 @@ using namespace Nodes;
 
 namespace {
 World& GameWorld() {
-    if (!Game::GameContext::Static) throw Tolvar::Extensions::NullReferenceException("No game world is running");
-    return *Game::GameContext::Static;
+    if (!Game::GameContext::Static()) throw Tolvar::Extensions::NullReferenceException("No game world is running");
+    return *Game::GameContext::Static();
 }
 
 // Toward zero, saturated at the ends of int (NaN gives 0).
@@ -76,7 +76,7 @@ void GiveResourceAction::Execute(Entity brain) {
         World& game = GameWorld();
         container = &Game::GameResources::GetContainer(game, Game::GameExtensions::GetPlayer(game));
     } else {
-        container = Game::GameResources::BaseContainer.get();
+        container = Game::GameResources::BaseContainer().get();
         if (!container) throw Tolvar::Extensions::NullReferenceException("The base storage is not loaded");
     }
     // What fits is given; the rest is not, and the log says how much.
@@ -165,7 +165,7 @@ void SpawnItemAt::Execute(Entity brain) {
     const Game::ItemId item = Game::ItemId::Parse(FsmExtensions::GetVariable<std::string>(brain, Item));
     const double minimum = FsmExtensions::GetVariable<double>(brain, MinimumQuantity);
     const double maximum = FsmExtensions::GetVariable<double>(brain, MaximumQuantity);
-    Game::MiningHelper* mining = Game::GameDependencies::Mining.get();
+    Game::MiningHelper* mining = Game::GameDependencies::Mining().get();
     if (!mining) throw Tolvar::Extensions::NullReferenceException("No maker of drops is published");
     const Game::BlockResource drop{item, 1.0f, minimum, maximum};
     mining->CreateItems(std::span<const Game::BlockResource>(&drop, 1), position);

@@ -7,6 +7,7 @@
 #include "app/ecs/EntityPooledList.hpp"
 #include "app/ecs/Parent.hpp"
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "app/input/InputComponents.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "fsm/GraphDocument.hpp"
@@ -86,7 +87,7 @@ void CheckTriggerCondition::VisitFields(FieldVisitor& fields) {
 
 bool CheckTriggersCondition::CheckCondition(Entity brain, Entity, Entity) {
     const std::string name = FsmExtensions::GetVariable<std::string>(brain, _triggerId);
-    World* game = Game::GameContext::Static;
+    World* game = Game::GameContext::Static();
     if (!game) return false;
     EntityPooledList& found = Input::InputExtensions::FindEntitiesWithTrigger(*game, name);
     PooledListGuard guard(found);
@@ -98,16 +99,25 @@ void CheckTriggersCondition::VisitFields(FieldVisitor& fields) {
     fields.Reference<std::string>("triggerId", _triggerId);
 }
 
+namespace {
+struct MoveInput {
+    EntityReference Joystick = EntityReference::Null;
+};
+}  // namespace
+
+EntityReference& PlayeMoveInputValueCondition::MoveJoystick() { return Game::GameState::Of<MoveInput>().Joystick; }
+
 bool PlayeMoveInputValueCondition::CheckCondition(Entity brain, Entity, Entity) {
     const float value = FsmExtensions::GetVariable<float>(brain, _value);
     double magnitude = 0.0;
     if (World* input = Input::InputContext::Static) {
-        if (!_moveJoystick.IsAlive() || _moveJoystick.Entity.WorldId != input->Id()) {
+        EntityReference& found = MoveJoystick();
+        if (!found.IsAlive() || found.Entity.WorldId != input->Id()) {
             const Entity joystick = Input::InputExtensions::FindSingleEntityWithTag(*input, "Move");
-            _moveJoystick = joystick == Entity::Null ? EntityReference::Null : input->Reference(joystick);
+            found = joystick == Entity::Null ? EntityReference::Null : input->Reference(joystick);
         }
-        if (_moveJoystick.IsAlive()) {
-            const Entity joystick = _moveJoystick.Entity;
+        if (found.IsAlive()) {
+            const Entity joystick = found.Entity;
             const Input::Pressed* pressed = input->TryGet<Input::Pressed>(joystick);
             const Input::AxisVector* axis = input->TryGet<Input::AxisVector>(joystick);
             if (pressed && axis && pressed->Timestamp > 0.0f)

@@ -75,7 +75,8 @@ public:
 private:
     ECondition _condition = ECondition::Equal;
     BlackboardReference _value;
-    static inline EntityReference _moveJoystick = EntityReference::Null;
+    // The game scope's move joystick as last found.
+    static EntityReference& MoveJoystick();
 };
 
 }  // namespace Ecs::Fsm

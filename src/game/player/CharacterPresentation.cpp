@@ -20,7 +20,7 @@ namespace {
 Platform::Render::Animator* AnimatorOf(World& game, Entity entity) {
     const AnimatorHandle* handle = game.TryGet<AnimatorHandle>(entity);
     if (handle == nullptr) return nullptr;
-    const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle);
+    const AnimatorSlot* slot = GameResources::Animators().TryGet(*handle);
     return slot ? slot->Value.Get() : nullptr;
 }
 

@@ -135,7 +135,7 @@ CompassFeature::CompassFeature(std::shared_ptr<const IGameDatabase> database,
 }
 
 Entity CompassFeature::CreateArrow(const Compass& type) {
-    World* game = GameContext::Static;
+    World* game = GameContext::Static();
     if (game == nullptr) throw std::logic_error("No game world is published");
     return game->Create(type, Position(), Prefab(ArrowTemplate));
 }

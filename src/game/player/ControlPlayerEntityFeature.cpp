@@ -70,7 +70,7 @@ void ControlPlayerEntityFeature::ChangeAcceleration(Platform::Vector2 axis, bool
         velocity.Vector = Platform::Vector3::Zero();
         return;
     }
-    Platform::Render::Camera* camera = GameResources::Camera.Get();
+    Platform::Render::Camera* camera = GameResources::Camera().Get();
     if (camera == nullptr) throw Platform::MissingReferenceError("The main camera of the game is missing");
     const float yaw = camera->GetTransform().GetEulerAngles().y;
     const Platform::Vector3 n = direction / length;

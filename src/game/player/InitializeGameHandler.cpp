@@ -44,7 +44,7 @@ Platform::Task<> InitializeGameHandler::OnGameSceneLoaded(LoadSceneProgress& loa
     const float r2 = Platform::Random::Shared().Value();
     const Entity entity = _game.Create(
         Position(transform.GetPosition()), Velocity({r1 - 0.5f, 0.0f, r2 - 0.5f}), Angle(0.0f),
-        GameResources::Transforms.Add(TransformSlot{Platform::Weak<Platform::Transform>::From(&transform)}),
+        GameResources::Transforms().Add(TransformSlot{Platform::Weak<Platform::Transform>::From(&transform)}),
         ControlledByPlayer{}, NavAgent{Platform::Weak<Platform::Nav::NavMeshAgent>::From(agent)},
         StopState{EStopState::None}, Countdown{0.0f, 0.0f}, CountdownComplete{});
 
@@ -61,9 +61,9 @@ Platform::Task<> InitializeGameHandler::OnGameSceneLoaded(LoadSceneProgress& loa
     auto* follow = camera.GetComponentInChildren<Platform::Render::VirtualCamera>(true);
     if (follow == nullptr) throw Platform::MissingReferenceError("The follow camera's template has no virtual camera");
     follow->follow = Platform::Weak<Platform::Transform>::From(&transform);
-    GameResources::CameraInstance = cameraInstance;
-    GameResources::Camera = Platform::Weak<Platform::Render::Camera>::From(Platform::Render::Camera::GetMain());
-    GameResources::VirtualCamera = Platform::Weak<Platform::Render::VirtualCamera>::From(follow);
+    GameResources::CameraInstance() = cameraInstance;
+    GameResources::Camera() = Platform::Weak<Platform::Render::Camera>::From(Platform::Render::Camera::GetMain());
+    GameResources::VirtualCamera() = Platform::Weak<Platform::Render::VirtualCamera>::From(follow);
     loadSceneProgress.SetProgress(1.0f);
 }
 

@@ -44,7 +44,7 @@ bool PlayerLevelUpModel::CanLevelUp() const {
     if (_isMaximumLevel) return false;
     // A character of one level has nowhere to go (its level list has no next entry).
     if (static_cast<std::size_t>(_player.Level()) + 1 >= _character.Levels.size()) return false;
-    const InventoryContainer* base = GameResources::BaseContainer.get();
+    const InventoryContainer* base = GameResources::BaseContainer().get();
     const std::int32_t count =
         base ? _stackManipulator.Count(base->View(), ItemId::Create("Resource", "Experience")) : 0;
     return static_cast<std::int64_t>(count) >= LevelAt(_character, _player.Level()).NextLevelExperience;

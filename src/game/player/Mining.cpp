@@ -157,7 +157,7 @@ void MineResourceFeature::Execute(World& game) {
 
 void MineResourceFeature::DestroyBlockIfItIsNotAlive(World& game, Entity entity) {
     if (game.Get<Alive>(entity).IsYes) return;
-    const BlockAnimationSlot& slot = GameResources::BlockAnimations.Get(game.Get<BlockAnimationHandle>(entity));
+    const BlockAnimationSlot& slot = GameResources::BlockAnimations().Get(game.Get<BlockAnimationHandle>(entity));
     auto* behaviour = dynamic_cast<BlockAnimationBehaviour*>(slot.Value.Get());
     if (behaviour == nullptr) throw MissingComponentException("The resource's block animation is gone");
     const auto stages = static_cast<int>(behaviour->Animations.size());

@@ -68,13 +68,13 @@ void MoveEntityFeature::VelocityToAngle(const Velocity& velocity, Angle& angle) 
 }
 
 void MoveEntityFeature::SynchronizeTransformPosition(const TransformHandle& transform, const Position& position) {
-    const TransformSlot* slot = GameResources::Transforms.TryGet(transform);
+    const TransformSlot* slot = GameResources::Transforms().TryGet(transform);
     Platform::Transform* target = slot ? slot->Value.Get() : nullptr;
     if (target) target->SetPosition(position.Vector);
 }
 
 void MoveEntityFeature::SynchronizeTransformRotation(const TransformHandle& transform, const Angle& angle) {
-    const TransformSlot* slot = GameResources::Transforms.TryGet(transform);
+    const TransformSlot* slot = GameResources::Transforms().TryGet(transform);
     Platform::Transform* target = slot ? slot->Value.Get() : nullptr;
     if (target) target->SetLocalRotation(Platform::Quaternion::Euler(0.0f, angle.Value, 0.0f));
 }

@@ -87,7 +87,7 @@ void PickUpMoveFeature::Execute(World& game) {
     _playerPosition = game.Get<Position>(player).Vector;
     if (!_container) {
         if (const ContainerHandle* handle = game.TryGet<ContainerHandle>(player))
-            if (const ContainerSlot* slot = GameResources::Containers.TryGet(*handle)) _container = slot->Value;
+            if (const ContainerSlot* slot = GameResources::Containers().TryGet(*handle)) _container = slot->Value;
         return;
     }
     CallMovePickUpItemsToPlayerQuery(game, player);
@@ -231,8 +231,8 @@ void PickUpMoveFeature::Store(const BagItem& entry) {
     int left = quantity;
     if (item.CanBeDropped) left = _container->PutAny(*_stackManipulator, entry.Id, left).NotPlaced;
     // A full bag hands the rest to the storage rather than lose it.
-    if (left > 0 && GameResources::BaseContainer)
-        left = GameResources::BaseContainer->PutAny(*_stackManipulator, entry.Id, left).NotPlaced;
+    if (left > 0 && GameResources::BaseContainer())
+        left = GameResources::BaseContainer()->PutAny(*_stackManipulator, entry.Id, left).NotPlaced;
     if (left > 0) Platform::Log::Warning(fmt::format("No room for {} of {} picked up", left, entry.Id.ToString()));
 }
 

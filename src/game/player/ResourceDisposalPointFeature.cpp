@@ -50,12 +50,12 @@ void ResourceDisposalPointFeature::ProcessResourcePoints(World& game, Entity ent
         RemoveChest(chest);
         return;
     }
-    Tolvar::UiButtons::TooMuchToHandleDispose = false;
+    Tolvar::UiButtons::TooMuchToHandleDispose() = false;
     AddChest(chest);
     HealPlayer(game, player);
-    if (!game.Has<ContainerHandle>(player) || !GameResources::BaseContainer) return;
+    if (!game.Has<ContainerHandle>(player) || !GameResources::BaseContainer()) return;
     InventoryContainer& bag = GameResources::GetContainer(game, player);
-    const InventoryContainer& base = *GameResources::BaseContainer;
+    const InventoryContainer& base = *GameResources::BaseContainer();
     int count = 0;
     for (const auto& cell : bag.Cells) {
         if (cell->IsEmpty()) continue;

@@ -29,7 +29,7 @@ bool AgentSpawnerPostFactory::Accepts(World& world, Entity entity) { return worl
 
 Platform::Task<> AgentSpawnerPostFactory::Spawn(World& world, Entity entity, AArchBehaviour& behaviour) {
     const Agent& agent = _database.GetAgent(world.Get<AgentId>(entity));
-    const TransformHandle transform = GameResources::Transforms.Add(
+    const TransformHandle transform = GameResources::Transforms().Add(
         TransformSlot{Platform::Weak<Platform::Transform>::From(&behaviour.GetTransform())});
     world.Add(entity, Health{agent.Health, agent.Health});
     world.Add(entity, Alive{true});
@@ -47,7 +47,7 @@ Platform::Task<> AgentSpawnerPostFactory::Spawn(World& world, Entity entity, AAr
 void AgentSpawnerPostFactory::Despawn(World& world, Entity entity) {
     const TransformHandle* transform = world.TryGet<TransformHandle>(entity);
     if (!transform) return;
-    GameResources::Transforms.Remove(*transform);
+    GameResources::Transforms().Remove(*transform);
     world.Remove<TransformHandle>(entity);
 }
 
@@ -58,7 +58,7 @@ bool ResourceSpawnerPostFactory::Accepts(World& world, Entity entity) {
 Platform::Task<> ResourceSpawnerPostFactory::Spawn(World& world, Entity entity, AArchBehaviour&) {
     const BlockAnimationHandle* handle = world.TryGet<BlockAnimationHandle>(entity);
     if (!handle) co_return;
-    const BlockAnimationSlot* slot = GameResources::BlockAnimations.TryGet(*handle);
+    const BlockAnimationSlot* slot = GameResources::BlockAnimations().TryGet(*handle);
     auto* animation = slot ? dynamic_cast<BlockAnimationBehaviour*>(slot->Value.Get()) : nullptr;
     if (!animation) co_return;
     animation->Clear();

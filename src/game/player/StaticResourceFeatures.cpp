@@ -24,7 +24,7 @@ void RefreshStaticResourcesCacheFeature::Execute(World& game) {
     if (player == Entity::Null) return;
     const Platform::Vector3 p = game.Get<Position>(player).Vector;
 
-    DistanceReferenceCache& cache = GameResources::ResourcesCache;
+    DistanceReferenceCache& cache = GameResources::ResourcesCache();
     auto left = Platform::Ecs::HashSetPool<EntityReference>::Get();
     for (const DistancedEntityReference& entry : cache.List) left->Add(entry.Reference);
     cache.Clear();
@@ -72,7 +72,7 @@ void VisibilityForCatchableEntityFeature::Execute(World& game) {
     view.Expand(Margin);
     game.ForEach<Position, ArchBehaviourHandle>(
         _visibility, [&](Entity entity, Position& position, ArchBehaviourHandle& handle) {
-            const ArchBehaviourSlot* slot = GameResources::ArchBehaviours.TryGet(handle);
+            const ArchBehaviourSlot* slot = GameResources::ArchBehaviours().TryGet(handle);
             AArchBehaviour* behaviour = slot ? slot->Value.Get() : nullptr;
             if (behaviour == nullptr) return;
             Platform::GameObject& object = behaviour->GetGameObject();

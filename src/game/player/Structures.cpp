@@ -18,11 +18,11 @@
 namespace Ecs::Game {
 
 RecipeTimestamps::RecipeTimestamps(std::map<ItemId, double> timestamps)
-    : Handle(GameResources::RecipeTimestamps.Add(
+    : Handle(GameResources::RecipeTimestamps().Add(
           RecipeTimestampsSlot{std::make_shared<std::map<ItemId, double>>(std::move(timestamps))})) {}
 
 std::map<ItemId, double>& RecipeTimestamps::Dictionary() const {
-    const RecipeTimestampsSlot* slot = GameResources::RecipeTimestamps.TryGet(Handle);
+    const RecipeTimestampsSlot* slot = GameResources::RecipeTimestamps().TryGet(Handle);
     if (slot == nullptr || !slot->Value) throw Platform::MissingReferenceError("The recipe start times are gone.");
     return *slot->Value;
 }

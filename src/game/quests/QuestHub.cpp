@@ -66,8 +66,8 @@ QuestHub::QuestHub(std::shared_ptr<Fsm::IFsmFactory> factory, std::shared_ptr<IS
 QuestHub::~QuestHub() = default;
 
 QuestHub& QuestHub::Current() {
-    if (!GameDependencies::QuestHub) throw Tolvar::Extensions::NullReferenceException("No quest hub is running");
-    return *GameDependencies::QuestHub;
+    if (!GameDependencies::QuestHub()) throw Tolvar::Extensions::NullReferenceException("No quest hub is running");
+    return *GameDependencies::QuestHub();
 }
 
 const Quest* QuestHub::GetQuestFor(const QuestQueueId& queueId) const {
@@ -148,12 +148,12 @@ bool QuestHub::QuestHasVariable(const QuestId& id, const std::string& variableNa
 void QuestHub::PayRewards(const Quest& quest) {
     auto* stacks = Fsm::FsmDependencies::StackManipulator();
     if (!stacks) throw Tolvar::Extensions::NullReferenceException("No stack manipulator is published");
-    if (!GameResources::BaseContainer) throw Tolvar::Extensions::NullReferenceException("No base storage yet");
+    if (!GameResources::BaseContainer()) throw Tolvar::Extensions::NullReferenceException("No base storage yet");
     for (const Price& price : quest.Rewards) {
         const double whole = std::trunc(price.Quantity);
         if (!(whole > 0.0)) continue;
         const std::int32_t quantity = whole >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(whole);
-        const Tolvar::Hoardwell::PutResult put = GameResources::BaseContainer->PutAny(*stacks, price.Id, quantity);
+        const Tolvar::Hoardwell::PutResult put = GameResources::BaseContainer()->PutAny(*stacks, price.Id, quantity);
         if (!put.AllPlaced)
             Platform::Log::Warning(fmt::format("The reward of quest '{}': {} of '{}' found no room in the storage",
                                                quest.Id.ToString(), put.NotPlaced, price.Id.ToString()));

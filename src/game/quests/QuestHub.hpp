@@ -83,7 +83,7 @@ public:
     const IGameDatabase& Database() const { return *_database; }
     // Whether the game constants list the quest as a tutorial quest (false without constants).
     bool IsTutorial(const QuestId& id) const { return _constants && _constants->TutorialQuests.Has(id); }
-    // The game scope's hub (GameDependencies::QuestHub); NullReferenceException while no game scope runs one.
+    // The game scope's hub (GameDependencies::QuestHub()); NullReferenceException while no game scope runs one.
     static QuestHub& Current();
 
     // Puts each reward into the base storage, quantities truncated; what finds no cell is logged.

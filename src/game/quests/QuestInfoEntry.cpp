@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/ecs/ArchExtensions.hpp"
+#include "app/game/GameState.hpp"
 #include "foundation/database/DatabaseErrors.hpp"
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/GraphDocument.hpp"
@@ -43,14 +44,19 @@ void VisitParentAndIndex(Fsm::FieldVisitor& fields, Fsm::BlackboardReference& pa
 }
 }  // namespace
 
-std::vector<QuestInfoEntry>& QuestInfoEntry::Entries() {
-    static std::vector<QuestInfoEntry> entries = [] {
-        std::vector<QuestInfoEntry> list;
-        list.reserve(16);
-        return list;
-    }();
-    return entries;
-}
+namespace {
+// Each scope starts with no lines and nothing to redraw: its graphs append their lines again, so a
+// line they rebuild unchanged still reaches the HUD.
+struct QuestLines {
+    QuestLines() { Entries.reserve(16); }
+    std::vector<QuestInfoEntry> Entries;
+    bool Changed = false;
+};
+QuestLines& Lines() { return GameState::Of<QuestLines>(); }
+}  // namespace
+
+std::vector<QuestInfoEntry>& QuestInfoEntry::Entries() { return Lines().Entries; }
+bool& QuestInfoEntry::Changed() { return Lines().Changed; }
 
 void QuestInfoEntry::Update(const QuestInfoEntry& entry) {
     std::vector<QuestInfoEntry>& entries = Entries();
@@ -58,13 +64,13 @@ void QuestInfoEntry::Update(const QuestInfoEntry& entry) {
         if (!SameLine(entries[i], entry.Parent, entry.Id)) continue;
         const QuestInfoEntry old = entries[i];
         entries[i] = entry;
-        if (old.Complete != entry.Complete || std::abs(old.Value - entry.Value) > RedrawStep) Changed = true;
+        if (old.Complete != entry.Complete || std::abs(old.Value - entry.Value) > RedrawStep) Changed() = true;
         return;
     }
     entries.push_back(entry);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const QuestInfoEntry& a, const QuestInfoEntry& b) { return Compare(a, b) < 0; });
-    Changed = true;
+    Changed() = true;
 }
 
 void QuestInfoEntry::Remove(const QuestId& questId) {
@@ -72,7 +78,7 @@ void QuestInfoEntry::Remove(const QuestId& questId) {
     for (std::size_t i = entries.size(); i-- > 0;) {
         if (entries[i].Parent != questId) continue;
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        Changed = true;
+        Changed() = true;
     }
 }
 
@@ -81,7 +87,7 @@ void QuestInfoEntry::Remove(const QuestId& questId, std::uint16_t id) {
     for (std::size_t i = entries.size(); i-- > 0;) {
         if (!SameLine(entries[i], questId, id)) continue;
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        Changed = true;
+        Changed() = true;
         return;
     }
 }
@@ -94,11 +100,6 @@ bool QuestInfoEntry::TryGet(const QuestId& parent, std::uint16_t id, QuestInfoEn
         }
     entry = QuestInfoEntry{};
     return false;
-}
-
-void QuestInfoEntry::Reset() {
-    Entries().clear();
-    Changed = false;
 }
 
 int QuestInfoEntry::Compare(const QuestInfoEntry& a, const QuestInfoEntry& b) {

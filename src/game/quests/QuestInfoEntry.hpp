@@ -28,7 +28,8 @@ struct QuestInfoEntry {
     double Demand = 0.0;
     bool Complete = false;
 
-    static inline bool Changed = false;
+    // The game scope's lines, and whether they changed since the HUD last drew them.
+    static bool& Changed();
     static std::vector<QuestInfoEntry>& Entries();
 
     // Replaces the entry of the same quest and line in place (no sort), raising Changed only when
@@ -40,9 +41,6 @@ struct QuestInfoEntry {
     static void Remove(const QuestId& questId, std::uint16_t id);
     // The first such line from the start; false with a default entry when there is none.
     static bool TryGet(const QuestId& parent, std::uint16_t id, QuestInfoEntry& entry);
-    // No lines and nothing to redraw, as at the first start: the next scope's graphs append their
-    // lines again, so a line they rebuild unchanged still reaches the HUD.
-    static void Reset();
     // By word A of the quest id (unsigned), then by line number; word B is not consulted.
     static int Compare(const QuestInfoEntry& a, const QuestInfoEntry& b);
 };

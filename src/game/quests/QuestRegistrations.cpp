@@ -52,24 +52,8 @@ void RegisterQuestNodes(Fsm::NodeTypeRegistry& r) {
     r.Register<SetStructureBlock>("SetStructureBlock");
 }
 
-namespace {
-// The quest lines, the tutorial's locked structures and the developer overlay's lists are filled while
-// one game scope plays; they empty when it ends, so a reloaded game scene starts as the first did.
-class QuestStatics final : public Platform::Di::IDisposable {
-public:
-    void Dispose() override {
-        QuestInfoEntry::Reset();
-        TutorialVariables::BlockedStructures().clear();
-        DebugFsmBehaviour::Collisions.clear();
-        DebugFsmBehaviour::Reference = EntityReference::Null;
-        DebugFsmBehaviour::References.clear();
-    }
-};
-}  // namespace
-
 void RegisterQuestHub(Platform::Di::ContainerBuilder& builder, SaveRequestOf save) {
     RegisterQuestNodes(Fsm::NodeTypeRegistry::Global());
-    builder.RegisterEntryPoint<QuestStatics>([](Resolver&) { return std::make_shared<QuestStatics>(); });
     builder
         .Register<QuestHub>([save = std::move(save)](Resolver& r) {
             return std::make_shared<QuestHub>(r.Resolve<Fsm::IFsmFactory>(), r.Resolve<IScriptableObjectProvider>(),

@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "app/input/InputComponents.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
@@ -21,9 +22,16 @@
 namespace Ecs::Game {
 
 namespace {
+struct DebugOverlay {
+    std::vector<DebugFsmBehaviour::Box> Collisions;
+    EntityReference Reference = EntityReference::Null;
+    std::vector<EntityReference> References;
+};
+DebugOverlay& Overlay() { return GameState::Of<DebugOverlay>(); }
+
 World& GameWorld() {
-    if (!GameContext::Static) throw Tolvar::Extensions::NullReferenceException("No game world is running");
-    return *GameContext::Static;
+    if (!GameContext::Static()) throw Tolvar::Extensions::NullReferenceException("No game world is running");
+    return *GameContext::Static();
 }
 
 void Store(Entity brain, const std::string& variableName, Entity found) {
@@ -122,7 +130,7 @@ Entity ThisQuestStructureBlackboardVariableValue::Search(Entity brain) {
 }
 
 EntityReference NearestEnemyBlackboardVariableValue::Get(Entity brain, const std::string&) {
-    return Nearest(GameResources::EnemiesCache, brain, _radius);
+    return Nearest(GameResources::EnemiesCache(), brain, _radius);
 }
 std::string NearestEnemyBlackboardVariableValue::ToString(Entity brain, const std::string& variableName) {
     return Get(brain, variableName).Entity.ToString();
@@ -132,8 +140,8 @@ void NearestEnemyBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields)
 }
 
 EntityReference NearestStaticResourceBlackboardVariableValue::Get(Entity brain, const std::string&) {
-    DebugFsmBehaviour::Reference = Nearest(GameResources::ResourcesCache, brain, _radius);
-    return Nearest(GameResources::ResourcesCache, brain, _radius);
+    DebugFsmBehaviour::Reference() = Nearest(GameResources::ResourcesCache(), brain, _radius);
+    return Nearest(GameResources::ResourcesCache(), brain, _radius);
 }
 
 // ---------------------------------------------------------------- conditions
@@ -212,5 +220,9 @@ void QuestGatherBlackboardVariableValue::VisitFields(Fsm::FieldVisitor& fields) 
     QuestStatisticsBlackboardVariableValue::VisitFields(fields);
     fields.Reference<std::string>("item", Item);
 }
+
+std::vector<DebugFsmBehaviour::Box>& DebugFsmBehaviour::Collisions() { return Overlay().Collisions; }
+EntityReference& DebugFsmBehaviour::Reference() { return Overlay().Reference; }
+std::vector<EntityReference>& DebugFsmBehaviour::References() { return Overlay().References; }
 
 }  // namespace Ecs::Game

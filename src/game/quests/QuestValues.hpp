@@ -143,16 +143,16 @@ public:
     Fsm::BlackboardReference Item;
 };
 
-// The developer overlay's data: nothing fills the two lists; the nearest-resource value publishes
-// the reference it looked up first.
+// The developer overlay's data, the game scope's: nothing fills the two lists; the nearest-resource
+// value publishes the reference it looked up first.
 struct DebugFsmBehaviour {
     struct Box {
         Platform::Vector3 Position;
         Platform::Vector3 Size;
     };
-    static inline std::vector<Box> Collisions;
-    static inline EntityReference Reference = EntityReference::Null;
-    static inline std::vector<EntityReference> References;
+    static std::vector<Box>& Collisions();
+    static EntityReference& Reference();
+    static std::vector<EntityReference>& References();
 };
 
 }  // namespace Ecs::Game

@@ -7,6 +7,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "app/game/UiButtons.hpp"
 #include "foundation/extensions/ArrayExtensions.hpp"
 #include "foundation/extensions/EnumNames.hpp"
@@ -33,8 +34,8 @@ constexpr std::initializer_list<const char*> Quadrants = {
     "Right", "RightForward", "Forward", "LeftForward", "Left", "LeftBackward", "Backward", "RightBackward", "Center"};
 
 World& GameWorld() {
-    if (!GameContext::Static) throw Tolvar::Extensions::NullReferenceException("No game world is running");
-    return *GameContext::Static;
+    if (!GameContext::Static()) throw Tolvar::Extensions::NullReferenceException("No game world is running");
+    return *GameContext::Static();
 }
 
 // A colour written as its red, green and blue; read back opaque.
@@ -115,10 +116,14 @@ void VisitButtons(Fsm::FieldVisitor& fields, EHudButtons& buttons) {
 
 // ---------------------------------------------------------------- structures
 
-std::vector<StructureId>& TutorialVariables::BlockedStructures() {
-    static std::vector<StructureId> blocked;
-    return blocked;
-}
+namespace {
+struct BlockedList {
+    std::vector<StructureId> Structures;
+};
+}  // namespace
+
+// The game scope's: a reloaded game scene locks what its own save and tutorial say.
+std::vector<StructureId>& TutorialVariables::BlockedStructures() { return GameState::Of<BlockedList>().Structures; }
 
 void TutorialVariables::SetStructureBlock(const StructureId& id, bool isBlocked) {
     std::vector<StructureId>& blocked = BlockedStructures();
@@ -327,9 +332,9 @@ void StopPointAtUi::VisitFields(Fsm::FieldVisitor& fields) {
 
 void SetUiButtonVisibility::Execute(Entity brain) {
     const auto bits = static_cast<std::int32_t>(_buttons);
-    auto visible = static_cast<std::int32_t>(Tolvar::UiButtons::Visible);
+    auto visible = static_cast<std::int32_t>(Tolvar::UiButtons::Visible());
     visible = FsmExtensions::GetVariable<bool>(brain, _isVisible) ? (visible | bits) : (visible & ~bits);
-    Tolvar::UiButtons::Visible = static_cast<EHudButtons>(visible);
+    Tolvar::UiButtons::Visible() = static_cast<EHudButtons>(visible);
 }
 void SetUiButtonVisibility::VisitFields(Fsm::FieldVisitor& fields) {
     VisitButtons(fields, _buttons);

@@ -12,14 +12,14 @@ AnimationEventsReceiverBehaviour::AnimationEventsReceiverBehaviour()
 }
 
 void AnimationEventsReceiverBehaviour::Spawn(CommandBuffer& buffer, Entity agent) {
-    buffer.Add(agent, GameResources::AnimationEvents.Add({_animationEvents}));
+    buffer.Add(agent, GameResources::AnimationEvents().Add({_animationEvents}));
     auto* animator = GetGameObject().GetComponent<Platform::Render::Animator>();
-    buffer.Add(agent, GameResources::Animators.Add({Platform::Weak<Platform::Render::Animator>::From(animator)}));
+    buffer.Add(agent, GameResources::Animators().Add({Platform::Weak<Platform::Render::Animator>::From(animator)}));
 }
 
 void AnimationEventsReceiverBehaviour::Despawn(World& world, Entity agent) {
-    GameResources::AnimationEvents.Remove(world.Get<AnimationEventsHandle>(agent));
-    GameResources::Animators.Remove(world.Get<AnimatorHandle>(agent));
+    GameResources::AnimationEvents().Remove(world.Get<AnimationEventsHandle>(agent));
+    GameResources::Animators().Remove(world.Get<AnimatorHandle>(agent));
     world.Remove<AnimationEventsHandle, AnimatorHandle>(agent);
     _animationEvents->clear();
 }

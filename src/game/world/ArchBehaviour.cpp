@@ -10,7 +10,7 @@ namespace Ecs::Game {
 
 void AArchBehaviour::Spawn(CommandBuffer& buffer, Entity entity) {
     auto self = Platform::Weak<AArchBehaviour>::From(this);
-    buffer.Add(entity, GameResources::ArchBehaviours.Add(ArchBehaviourSlot{self}));
+    buffer.Add(entity, GameResources::ArchBehaviours().Add(ArchBehaviourSlot{self}));
     // Only scene objects (entities made in this buffer) carry the id the saves find them by.
     if (entity.Id < 0) buffer.Add(entity, SceneUid{_sceneUid, 0});
     for (const auto& sub : _subs) sub->Spawn(buffer, entity, *this);
@@ -20,7 +20,7 @@ void AArchBehaviour::Spawn(CommandBuffer& buffer, Entity entity) {
 void AArchBehaviour::Despawn(World& world, Entity entity) {
     for (const auto& sub : _subs) sub->Despawn(world, entity, *this);
     _agent = Entity::Null;
-    GameResources::ArchBehaviours.Remove(world.Get<ArchBehaviourHandle>(entity));
+    GameResources::ArchBehaviours().Remove(world.Get<ArchBehaviourHandle>(entity));
     world.Remove<ArchBehaviourHandle>(entity);
 }
 

@@ -51,7 +51,7 @@ void ChestBehaviour::Turn(const Vector3TweenSettings& settings) {
 }
 
 void ChestBehaviour::PlaySound(const char* name) {
-    World* game = GameContext::Static;
+    World* game = GameContext::Static();
     if (game == nullptr) return;
     const Entity player = GameExtensions::GetPlayer(*game);
     if (player == Entity::Null) return;

@@ -2,11 +2,8 @@
 
 #include <memory>
 
-#include "app/game/UiButtons.hpp"
+#include "app/game/GameState.hpp"
 #include "game/world/GameData.hpp"
-#include "game/world/GameExtensions.hpp"
-#include "game/world/GameResources.hpp"
-#include "game/world/QuestExtensions.hpp"
 #include "platform/di/Scope.hpp"
 
 namespace Ecs::Game {
@@ -19,23 +16,20 @@ void RegisterGameData(Platform::Di::ContainerBuilder& project, GameData& data) {
 }
 
 namespace {
-// The game world's static tables and caches are filled while one game scope plays: they empty when it
-// ends, so the next scope starts from empty tables and no cache hands out an entity of an ended world.
-class GameWorldStatics final : public Platform::Di::IDisposable {
+// The game scope's state (its tables and caches) is made as the scope starts and ends with it, so the
+// next scope starts from empty tables and no cache hands out an entity of an ended world.
+class GameWorldState final : public Platform::Di::IDisposable {
 public:
-    void Dispose() override {
-        GameResources::Reset();
-        GameExtensions::Reset();
-        QuestExtensions::Clear();
-        Tolvar::UiButtons::Reset();
-    }
+    void Dispose() override { _state.reset(); }
+
+private:
+    std::unique_ptr<GameStateScope> _state = std::make_unique<GameStateScope>();
 };
 }  // namespace
 
 void RegisterGameSceneData(Platform::Di::ContainerBuilder& game, GameData& data) {
     // First made, so last disposed: every service of the scope is done with the tables by then.
-    game.RegisterEntryPoint<GameWorldStatics>(
-        [](Platform::Di::Resolver&) { return std::make_shared<GameWorldStatics>(); });
+    game.RegisterEntryPoint<GameWorldState>([](Platform::Di::Resolver&) { return std::make_shared<GameWorldState>(); });
     // Shared, not taken: every game scope of the run (a reloaded scene's too) registers them again.
     game.RegisterInstance<IconsDatabase>(data.Icons).AsSelfAnd<IIconsDatabase>();
     game.RegisterInstance<GamePrefabs>(data.Prefabs).AsSelf();

@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "game/world/IconsDatabase.hpp"
 #include "game/world/InventoryContainer.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -16,8 +17,13 @@
 
 namespace Ecs::Game {
 
-EntityReference GameExtensions::_playerReference = EntityReference::Null;
-std::unordered_map<StructureId, EntityReference> GameExtensions::_structures;
+// What the lookups found in the running game scope's world.
+struct GameExtensions::State {
+    EntityReference PlayerReference = EntityReference::Null;
+    std::unordered_map<StructureId, EntityReference> Structures;
+};
+
+GameExtensions::State& GameExtensions::Found() { return GameState::Of<State>(); }
 
 namespace {
 const QueryDescription& PlayerQuery() {
@@ -42,23 +48,24 @@ double FirstCellQuantity(const InventoryContainer& base, const ItemId& id) {
 }
 
 const InventoryContainer& Base() {
-    if (!GameResources::BaseContainer) throw Platform::MissingReferenceError("The base storage is not loaded");
-    return *GameResources::BaseContainer;
+    if (!GameResources::BaseContainer()) throw Platform::MissingReferenceError("The base storage is not loaded");
+    return *GameResources::BaseContainer();
 }
 }  // namespace
 
 Entity GameExtensions::GetPlayer(World& game) {
     // The cached player counts only while it lives in this world.
-    if (_playerReference.Entity.WorldId == game.Id() && game.IsAlive(_playerReference)) return _playerReference.Entity;
+    EntityReference& cached = Found().PlayerReference;
+    if (cached.Entity.WorldId == game.Id() && game.IsAlive(cached)) return cached.Entity;
     Entity found[1];
     if (game.GetEntities(PlayerQuery(), std::span<Entity>(found)) == 0) return Entity::Null;
-    _playerReference = game.Reference(found[0]);
+    cached = game.Reference(found[0]);
     return found[0];
 }
 
 EntityReference GameExtensions::GetPlayerReference(World& game) {
     // GetPlayer leaves the reference it answers by in the cache.
-    return GetPlayer(game) == Entity::Null ? EntityReference::Null : _playerReference;
+    return GetPlayer(game) == Entity::Null ? EntityReference::Null : Found().PlayerReference;
 }
 
 Entity GameExtensions::GetParent(World& world, Entity agent) { return world.Get<Parent>(agent).Reference.Entity; }
@@ -80,34 +87,36 @@ bool GameExtensions::TryGetAgent(World& world, Entity entity, const IGameDatabas
 }
 
 Entity GameExtensions::GetHouse() {
-    auto it = _structures.find(HouseId());
+    std::unordered_map<StructureId, EntityReference>& structures = Found().Structures;
+    auto it = structures.find(HouseId());
     // A house entity that went (with its scope) is no house any more.
-    if (it != _structures.end() && !it->second.IsAlive()) {
-        _structures.erase(it);
-        it = _structures.end();
+    if (it != structures.end() && !it->second.IsAlive()) {
+        structures.erase(it);
+        it = structures.end();
     }
-    if (it == _structures.end()) throw std::runtime_error("Can't find a house!");
+    if (it == structures.end()) throw std::runtime_error("Can't find a house!");
     return it->second.Entity;
 }
 
 Entity GameExtensions::GetStructure(World& game, const StructureId& structureId) {
-    if (auto it = _structures.find(structureId); it != _structures.end()) {
+    std::unordered_map<StructureId, EntityReference>& structures = Found().Structures;
+    if (auto it = structures.find(structureId); it != structures.end()) {
         if (it->second.IsAlive() && it->second.Entity.WorldId == game.Id()) return it->second.Entity;
-        _structures.erase(it);
+        structures.erase(it);
     }
     EntityPooledList& list = GetEntitiesWith<StructureId>(game);
     PooledListGuard guard(list);
     for (Entity entity : list.List()) {
         const StructureId& id = game.Get<StructureId>(entity);
-        auto it = _structures.find(id);
+        auto it = structures.find(id);
         // A stale entry met in the scan gives way to the live entity.
-        if (it == _structures.end())
-            _structures.emplace(id, game.Reference(entity));
+        if (it == structures.end())
+            structures.emplace(id, game.Reference(entity));
         else if (!it->second.IsAlive())
             it->second = game.Reference(entity);
     }
-    auto it = _structures.find(structureId);
-    if (it == _structures.end())
+    auto it = structures.find(structureId);
+    if (it == structures.end())
         throw std::out_of_range("No structure " + structureId.ToString() + " in the game world");
     return it->second.Entity;
 }
@@ -133,7 +142,7 @@ void GameExtensions::TeleportPlayer(World& game, Entity player, Platform::Vector
                                     Platform::Vector3 previous) {
     Platform::Nav::NavMeshAgent* agent = game.Get<NavAgent>(player).Reference.Get();
     if (!agent) throw Platform::MissingReferenceError("The player's navigation agent is gone");
-    if (Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera.Get())
+    if (Platform::Render::VirtualCamera* camera = GameResources::VirtualCamera().Get())
         if (Platform::Transform* target = camera->follow.Get())
             camera->OnTargetObjectWarped(*target, position - previous);
     // Without a walkable area there yet (a saved game loads before the ground under it is built), the
@@ -167,15 +176,10 @@ void GameExtensions::ShowItem(World& ui, const Tolvar::Identifier::LocalizationI
     auto* image = holder ? holder->GetGameObject().GetComponent<Platform::Ui::Image>() : nullptr;
     if (!image) return;
     const Icon* found = nullptr;
-    const auto& icons = GameDependencies::Icons;
+    const auto& icons = GameDependencies::Icons();
     const bool shown = icon != IconId::None() && icons && icons->TryGetIcon(icon, found) && found;
     if (shown) image->SetSprite(found->Image);
     image->GetGameObject().SetActive(shown);
-}
-
-void GameExtensions::Reset() {
-    _playerReference = EntityReference::Null;
-    _structures.clear();
 }
 
 }  // namespace Ecs::Game

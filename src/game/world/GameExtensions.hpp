@@ -80,7 +80,7 @@ public:
     static void CountCurrencyInBase(std::unordered_map<ItemId, double>& amounts, std::span<const ItemId> currencies);
 
     // The HUD's special-item message ("Hud.Message.SpecialItem") with that text and icon: the image is
-    // hidden for the None icon or one the icons database (GameDependencies::Icons) lacks. Nothing
+    // hidden for the None icon or one the icons database (GameDependencies::Icons()) lacks. Nothing
     // happens while the HUD has no such widget.
     static void ShowItem(World& ui, const Tolvar::Identifier::LocalizationId& key, const IconId& icon);
 
@@ -114,11 +114,9 @@ public:
             std::span<const std::string>(words.data(), static_cast<std::size_t>(length)));
     }
 
-    static void Reset();
-
 private:
-    static EntityReference _playerReference;
-    static std::unordered_map<StructureId, EntityReference> _structures;
+    struct State;
+    static State& Found();
 };
 
 }  // namespace Ecs::Game

@@ -6,8 +6,8 @@
 // Tables hold weak handles to scene objects (a slot whose object the engine destroyed reads as gone)
 // and owning pointers to the game's own records (containers, recipe start times).
 //
-// Everything is static and shared by every scene; Reset empties it all when the game scope ends, so
-// no slot or singleton outlives the objects of a scene. Main thread only.
+// The tables and singletons are the game scope's (GameState): they end with it, so no slot or singleton
+// outlives the objects of a scene. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/ecs/EcsTypes.hpp"
+#include "app/game/GameState.hpp"
 #include "foundation/identifier/ItemId.hpp"
 #include "game/world/DistanceReferenceCache.hpp"
 #include "game/world/GameEnums.hpp"
@@ -88,30 +89,51 @@ using ContainerHandle = Handle<ContainerSlot>;
 using AnimationCurveHandle = Handle<AnimationCurveSlot>;
 using RecipeTimestampsHandle = Handle<RecipeTimestampsSlot>;
 
+// The game scope's part: what GameResources reads and writes.
+struct GameResourcesState {
+    HandleTable<ArchBehaviourSlot> ArchBehaviours{256};
+    HandleTable<BlockAnimationSlot> BlockAnimations{32};
+    HandleTable<TransformSlot> Transforms{128};
+    HandleTable<AnimatorSlot> Animators{32};
+    HandleTable<ComponentSlot> Components{32};
+    HandleTable<NavMeshObstacleSlot> NavMeshObstacles{128};
+    HandleTable<AnimationEventsSlot> AnimationEvents{8};
+    HandleTable<ContainerSlot> Containers{8};
+    HandleTable<AnimationCurveSlot> AnimationCurves{8};
+    HandleTable<RecipeTimestampsSlot> RecipeTimestamps{8};
+    std::shared_ptr<InventoryContainer> BaseContainer;
+    Platform::Weak<Platform::GameObject> CameraInstance;
+    Platform::Weak<Platform::Render::VirtualCamera> VirtualCamera;
+    Platform::Weak<Platform::Render::Camera> Camera;
+    DistanceReferenceCache EnemiesCache;
+    DistanceReferenceCache ResourcesCache;
+    std::unordered_map<std::int32_t, Agent> Agents;
+};
+
 class GameResources {
 public:
     GameResources() = delete;
 
-    static HandleTable<ArchBehaviourSlot> ArchBehaviours;
-    static HandleTable<BlockAnimationSlot> BlockAnimations;
-    static HandleTable<TransformSlot> Transforms;
-    static HandleTable<AnimatorSlot> Animators;
-    static HandleTable<ComponentSlot> Components;
-    static HandleTable<NavMeshObstacleSlot> NavMeshObstacles;
-    static HandleTable<AnimationEventsSlot> AnimationEvents;
-    static HandleTable<ContainerSlot> Containers;
-    static HandleTable<AnimationCurveSlot> AnimationCurves;
-    static HandleTable<RecipeTimestampsSlot> RecipeTimestamps;
+    static HandleTable<ArchBehaviourSlot>& ArchBehaviours() { return State().ArchBehaviours; }
+    static HandleTable<BlockAnimationSlot>& BlockAnimations() { return State().BlockAnimations; }
+    static HandleTable<TransformSlot>& Transforms() { return State().Transforms; }
+    static HandleTable<AnimatorSlot>& Animators() { return State().Animators; }
+    static HandleTable<ComponentSlot>& Components() { return State().Components; }
+    static HandleTable<NavMeshObstacleSlot>& NavMeshObstacles() { return State().NavMeshObstacles; }
+    static HandleTable<AnimationEventsSlot>& AnimationEvents() { return State().AnimationEvents; }
+    static HandleTable<ContainerSlot>& Containers() { return State().Containers; }
+    static HandleTable<AnimationCurveSlot>& AnimationCurves() { return State().AnimationCurves; }
+    static HandleTable<RecipeTimestampsSlot>& RecipeTimestamps() { return State().RecipeTimestamps; }
 
     // The base storage; set when the save is loaded or a fresh game starts.
-    static std::shared_ptr<InventoryContainer> BaseContainer;
-    static Platform::Weak<Platform::GameObject> CameraInstance;
-    static Platform::Weak<Platform::Render::VirtualCamera> VirtualCamera;
-    static Platform::Weak<Platform::Render::Camera> Camera;
+    static std::shared_ptr<InventoryContainer>& BaseContainer() { return State().BaseContainer; }
+    static Platform::Weak<Platform::GameObject>& CameraInstance() { return State().CameraInstance; }
+    static Platform::Weak<Platform::Render::VirtualCamera>& VirtualCamera() { return State().VirtualCamera; }
+    static Platform::Weak<Platform::Render::Camera>& Camera() { return State().Camera; }
     // The live enemies within the player's attack range and the static resources near the player,
     // nearest first as of their fillers' last refresh.
-    static DistanceReferenceCache EnemiesCache;
-    static DistanceReferenceCache ResourcesCache;
+    static DistanceReferenceCache& EnemiesCache() { return State().EnemiesCache; }
+    static DistanceReferenceCache& ResourcesCache() { return State().ResourcesCache; }
 
     // The Get lookups need the entity's handle component (MissingComponentException without it); one
     // whose entry is gone throws MissingReferenceError, or reads as null where a pointer is returned.
@@ -125,7 +147,7 @@ public:
     // The engine component of the entity's component handle when it is a T.
     template <class T>
     static T* GetComponent(World& world, Entity entity) {
-        const ComponentSlot* slot = Components.TryGet(world.Get<ComponentHandle>(entity));
+        const ComponentSlot* slot = Components().TryGet(world.Get<ComponentHandle>(entity));
         return slot ? dynamic_cast<T*>(slot->Value.Get()) : nullptr;
     }
     // As GetComponent, null when the entity has no component handle.
@@ -142,13 +164,9 @@ public:
     static float GetParameter(std::int32_t brainId, World& game, Entity agent, const IGameDatabase& database,
                               EAgentParameter parameter, bool& added);
     static void ForgetBrainAgent(std::int32_t brainId);
-    static bool HasBrainAgent(std::int32_t brainId) { return _agents.contains(brainId); }
+    static bool HasBrainAgent(std::int32_t brainId) { return State().Agents.contains(brainId); }
 
-    // Empties every table and singleton (the end of the game scope).
-    static void Reset();
-
-private:
-    static std::unordered_map<std::int32_t, Agent> _agents;
+    static GameResourcesState& State() { return GameState::Of<GameResourcesState>(); }
 };
 
 }  // namespace Ecs::Game

@@ -34,13 +34,13 @@ ContainerHandle InventoryContainer::Create(int size, int weight, Tolvar::Hoardwe
         for (int i = 0; i < size; ++i) container->Cells.push_back(factory.Create());
     }
     container->MaximumWeight = weight;
-    return GameResources::Containers.Add(ContainerSlot{std::move(container)});
+    return GameResources::Containers().Add(ContainerSlot{std::move(container)});
 }
 
 void InventoryContainer::Destroy(World& world, Entity entity) {
     const ContainerHandle* handle = world.TryGet<ContainerHandle>(entity);
     if (!handle) return;
-    GameResources::Containers.Remove(*handle);
+    GameResources::Containers().Remove(*handle);
     world.Remove<ContainerHandle>(entity);
 }
 
@@ -71,8 +71,8 @@ InventoryShop::~InventoryShop() {
 InventoryShop* InventoryShop::Instance() { return g_instance; }
 
 const InventoryContainer& InventoryShop::BaseContainer() const {
-    if (!GameResources::BaseContainer) throw Platform::MissingReferenceError("The base storage is not loaded");
-    return *GameResources::BaseContainer;
+    if (!GameResources::BaseContainer()) throw Platform::MissingReferenceError("The base storage is not loaded");
+    return *GameResources::BaseContainer();
 }
 
 Tolvar::Hoardwell::Container InventoryShop::Base() const { return BaseContainer().View(); }

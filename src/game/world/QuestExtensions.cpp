@@ -3,31 +3,27 @@
 #include <memory>
 
 #include "app/ecs/SingleEntityCache.hpp"
+#include "app/game/GameState.hpp"
 
 namespace Ecs::Game {
 
 namespace {
 
-using QuestCache = SingleEntityCache<QuestId>;
+// The game scope's cache of the entities found by quest id.
+struct QuestCache : SingleEntityCache<QuestId> {
+    QuestCache() : SingleEntityCache([](const QuestId& a, const QuestId& b) { return a.A == b.A && a.B == b.B; }) {}
+};
 
-std::unique_ptr<QuestCache>& Cache() {
-    static std::unique_ptr<QuestCache> cache;
-    if (!cache)
-        cache =
-            std::make_unique<QuestCache>([](const QuestId& a, const QuestId& b) { return a.A == b.A && a.B == b.B; });
-    return cache;
-}
+QuestCache& Cache() { return GameState::Of<QuestCache>(); }
 
 }  // namespace
 
 Entity QuestExtensions::FindSingleEntityWithQuestId(World& world, const QuestId& questId) {
-    return Cache()->FindSingleEntity(world, questId);
+    return Cache().FindSingleEntity(world, questId);
 }
 
 EntityPooledList& QuestExtensions::FindEntitiesWithQuestId(World& world, const QuestId& questId) {
-    return Cache()->FindEntities(world, questId);
+    return Cache().FindEntities(world, questId);
 }
-
-void QuestExtensions::Clear() { Cache().reset(); }
 
 }  // namespace Ecs::Game

@@ -2,8 +2,8 @@
 // Finding entities by the quest id they carry (a quest's brain, a quest's custom buttons).
 //
 // The single-entity lookup caches the entity it found per quest id (a versioned reference: a dead
-// entity is looked up again). Clear drops the cache; the game scope calls it when it ends, so a cached
-// entity of an unloaded world is never answered. Main thread only.
+// entity is looked up again). The cache is the game scope's and ends with it, so a cached entity of an
+// unloaded world is never answered. Main thread only.
 
 #include "app/ecs/EcsTypes.hpp"
 #include "app/ecs/EntityPooledList.hpp"
@@ -17,7 +17,6 @@ struct QuestExtensions {
     static Entity FindSingleEntityWithQuestId(World& world, const QuestId& questId);
     // Every such entity; the caller disposes the list.
     static EntityPooledList& FindEntitiesWithQuestId(World& world, const QuestId& questId);
-    static void Clear();
 };
 
 }  // namespace Ecs::Game

@@ -56,10 +56,10 @@ void CreateStaticResourceSub::Spawn(CommandBuffer& buffer, Entity entity, AArchB
     buffer.Add(entity, Position(PositionOf(behaviour)));
     buffer.Add(entity, StaticResource{0});
     buffer.Add(entity, Catchable{});
-    buffer.Add(entity, GameResources::BlockAnimations.Add(BlockAnimationSlot{_animation}));
+    buffer.Add(entity, GameResources::BlockAnimations().Add(BlockAnimationSlot{_animation}));
 }
 void CreateStaticResourceSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::BlockAnimations.Remove(world.Get<BlockAnimationHandle>(entity));
+    GameResources::BlockAnimations().Remove(world.Get<BlockAnimationHandle>(entity));
     world.Remove<Position, StaticResource, Catchable, BlockAnimationHandle>(entity);
 }
 
@@ -112,28 +112,28 @@ void StructurePointSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
 
 void TransformSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour& behaviour) {
     auto transform = Platform::Weak<Platform::Transform>::From(&behaviour.GetTransform());
-    buffer.Add(entity, GameResources::Transforms.Add(TransformSlot{transform}));
+    buffer.Add(entity, GameResources::Transforms().Add(TransformSlot{transform}));
     if (_addPosition) buffer.Add(entity, Position(PositionOf(behaviour)));
 }
 void TransformSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::Transforms.Remove(world.Get<TransformHandle>(entity));
+    GameResources::Transforms().Remove(world.Get<TransformHandle>(entity));
     world.Remove<TransformHandle>(entity);
 }
 
 void BehaviourSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
-    buffer.Add(entity, GameResources::Components.Add(ComponentSlot{_behaviour}));
+    buffer.Add(entity, GameResources::Components().Add(ComponentSlot{_behaviour}));
 }
 void BehaviourSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::Components.Remove(world.Get<ComponentHandle>(entity));
+    GameResources::Components().Remove(world.Get<ComponentHandle>(entity));
     world.Remove<ComponentHandle>(entity);
 }
 
 void AddNavMeshObstacleResourceSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
-    buffer.Add(entity, GameResources::NavMeshObstacles.Add(NavMeshObstacleSlot{_entry}));
+    buffer.Add(entity, GameResources::NavMeshObstacles().Add(NavMeshObstacleSlot{_entry}));
     if (Platform::Render::NavMeshObstacle* obstacle = _entry.Get()) obstacle->SetEnabled(true);
 }
 void AddNavMeshObstacleResourceSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
-    GameResources::NavMeshObstacles.Remove(world.Get<NavMeshObstacleHandle>(entity));
+    GameResources::NavMeshObstacles().Remove(world.Get<NavMeshObstacleHandle>(entity));
     world.Remove<NavMeshObstacleHandle>(entity);
 }
 

@@ -94,12 +94,12 @@ void LeverSignalObjectBehaviour::OnChanged(const SignalData& signal) {
 
 void SignalObjectSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
     buffer.Add(entity, _default);
-    buffer.Add(entity, GameResources::Components.Add(ComponentSlot{Platform::Weak<Platform::Component>(_behaviour)}));
+    buffer.Add(entity, GameResources::Components().Add(ComponentSlot{Platform::Weak<Platform::Component>(_behaviour)}));
 }
 
 void SignalObjectSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
     world.Remove<SignalData>(entity);
-    GameResources::Components.Remove(world.Get<ComponentHandle>(entity));
+    GameResources::Components().Remove(world.Get<ComponentHandle>(entity));
     world.Remove<ComponentHandle>(entity);
 }
 

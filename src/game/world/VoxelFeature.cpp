@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/camera/CameraConversion.hpp"
+#include "app/game/GameState.hpp"
 #include "platform/core/PlayerLoop.hpp"
 #include "voxels/BlockCache.hpp"
 #include "voxels/VoxelBuilding.hpp"
@@ -19,24 +20,28 @@ using Voxels::int3;
 VoxelFeature::VoxelFeature(std::shared_ptr<Tolvar::Cameras::CameraGeometry> cameraGeometry)
     : _cameraGeometry(std::move(cameraGeometry)) {}
 
-VoxelFeature::~VoxelFeature() { ClearRegistry(); }
+VoxelFeature::~VoxelFeature() {
+    // The game scope's state may have ended first, and the registry with it.
+    if (GameState::TryCurrent()) ClearRegistry();
+}
 
 void VoxelFeature::ClearRegistry() {
-    Buildings.clear();
-    NewBuildings.clear();
-    BuildingToDraw.clear();
-    ForceRedraw.clear();
+    Buildings().clear();
+    NewBuildings().clear();
+    BuildingToDraw().clear();
+    ForceRedraw().clear();
 }
 
 void VoxelFeature::AddBuilding(Voxels::VoxelBuildingBehaviour& building) {
-    if (!NewBuildings.emplace(building.Bounds(), Platform::Weak<Voxels::VoxelBuildingBehaviour>::From(&building))
+    if (!NewBuildings()
+             .emplace(building.Bounds(), Platform::Weak<Voxels::VoxelBuildingBehaviour>::From(&building))
              .second)
         throw std::invalid_argument("An item with the same key has already been added.");
 }
 
 void VoxelFeature::RemoveBuilding(Voxels::VoxelBuildingBehaviour& building) {
-    Buildings.erase(building.Bounds());
-    for (const int3 cell : building.Cells()) ForceRedraw.insert(cell);
+    Buildings().erase(building.Bounds());
+    for (const int3 cell : building.Cells()) ForceRedraw().insert(cell);
 }
 
 Platform::Rect VoxelFeature::Expand(Platform::Rect rect, float amount) {
@@ -103,22 +108,22 @@ void VoxelFeature::Execute(World&) {
     const int32_t width = std::clamp(cell(bounds.center.x + bounds.extents.x, true) - xmin, 0, MaxCellsAcross);
     const int32_t height = std::clamp(cell(bounds.center.z + bounds.extents.z, true) - zmin, 0, MaxCellsAcross);
 
-    for (const int3 cell : ForceRedraw) _aliveChunks.erase(cell);
-    ForceRedraw.clear();
+    for (const int3 cell : ForceRedraw()) _aliveChunks.erase(cell);
+    ForceRedraw().clear();
 
     _onScreen.clear();
     bounds.extents = bounds.extents + Platform::Vector3{CellSize, CellSize, CellSize};
-    for (const auto& [box, building] : Buildings)
+    for (const auto& [box, building] : Buildings())
         if (building.Get() != nullptr && box.Intersects(bounds)) _onScreen.push_back(building);
-    for (const auto& [box, building] : NewBuildings) {
-        if (Buildings.contains(box) || building.Get() == nullptr) continue;
-        Buildings.emplace(box, building);
+    for (const auto& [box, building] : NewBuildings()) {
+        if (Buildings().contains(box) || building.Get() == nullptr) continue;
+        Buildings().emplace(box, building);
         if (box.Intersects(bounds)) {
             _onScreen.push_back(building);
-            AddOnce(BuildingToDraw, building);
+            AddOnce(BuildingToDraw(), building);
         }
     }
-    NewBuildings.clear();
+    NewBuildings().clear();
 
     for (int32_t x = xmin; x < xmin + width; ++x)
         for (int32_t z = zmin; z < zmin + height; ++z)
@@ -137,11 +142,11 @@ void VoxelFeature::Execute(World&) {
         if (_generator != nullptr) _generator->Generate(*world, *behaviour->Queue(), cell);
         for (const auto& building : _onScreen)
             if (const auto* b = building.Get(); b != nullptr && Contains(b->Cells(), cell))
-                AddOnce(BuildingToDraw, building);
+                AddOnce(BuildingToDraw(), building);
     }
-    for (const auto& building : BuildingToDraw)
+    for (const auto& building : BuildingToDraw())
         if (auto* b = building.Get()) b->Put(*world);
-    BuildingToDraw.clear();
+    BuildingToDraw().clear();
     _cells.clear();
 
     if (_generator != nullptr) _generator->DrawGrid(&_aliveChunks, &_deadChunks);

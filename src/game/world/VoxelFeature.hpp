@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game/GameContracts.hpp"
+#include "app/game/GameState.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "platform/core/Bounds.hpp"
 #include "platform/core/Rect.hpp"
@@ -55,11 +56,13 @@ public:
     static constexpr int ReleaseEveryFrames = 20;
 
     // Registered buildings, buildings added since the last frame, buildings to stamp this frame, and cells
-    // whose chunks must be generated again.
-    static inline BuildingMap Buildings;
-    static inline BuildingMap NewBuildings;
-    static inline std::vector<Platform::Weak<Voxels::VoxelBuildingBehaviour>> BuildingToDraw;
-    static inline CellSet ForceRedraw;
+    // whose chunks must be generated again: the game scope's.
+    static BuildingMap& Buildings() { return Registry().Buildings; }
+    static BuildingMap& NewBuildings() { return Registry().NewBuildings; }
+    static std::vector<Platform::Weak<Voxels::VoxelBuildingBehaviour>>& BuildingToDraw() {
+        return Registry().BuildingToDraw;
+    }
+    static CellSet& ForceRedraw() { return Registry().ForceRedraw; }
 
     explicit VoxelFeature(std::shared_ptr<Tolvar::Cameras::CameraGeometry> cameraGeometry);
     // The shared registry belongs to the game scope that made the feature.
@@ -76,6 +79,16 @@ public:
     static Platform::Rect Expand(Platform::Rect rect, float amount);
     static void ClearRegistry();
 
+private:
+    struct BuildingRegistry {
+        BuildingMap Buildings;
+        BuildingMap NewBuildings;
+        std::vector<Platform::Weak<Voxels::VoxelBuildingBehaviour>> BuildingToDraw;
+        CellSet ForceRedraw;
+    };
+    static BuildingRegistry& Registry() { return GameState::Of<BuildingRegistry>(); }
+
+public:
     const CellSet& AliveChunks() const { return _aliveChunks; }
     const CellSet& DeadChunks() const { return _deadChunks; }
 

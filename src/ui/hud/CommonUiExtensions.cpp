@@ -74,7 +74,7 @@ TextTime CommonUiExtensions::UpdateTime(float time, int& timeInt) {
 }
 
 std::string CommonUiExtensions::GetCurrencies() {
-    const auto& base = Ecs::Game::GameResources::BaseContainer;
+    const auto& base = Ecs::Game::GameResources::BaseContainer();
     if (!base) return "Empty";
     StringFast& builder = StringFast::Shared();
     builder.Clear();

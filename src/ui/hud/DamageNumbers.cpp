@@ -140,7 +140,7 @@ void DamageIndicatorModel::DrawAt(Tolvar::Cameras::ICameraConverter& cameraConve
     if (DamageDrawerBehaviour* drawer = _drawers[static_cast<std::size_t>(_lastIndex)].Get())
         drawer->Draw(cameraConverter, value);
     _lastIndex = (_lastIndex + 1) % PoolSize;
-    if (value.IsCritical) HealthBarsModel::RecievedCriticalDamage.Add(value.Target);
+    if (value.IsCritical) HealthBarsModel::RecievedCriticalDamage().Add(value.Target);
 }
 
 void DamageIndicatorPanel::Build(Ecs::World& world, Ecs::Entity window) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/game/GameState.hpp"
 #include "game/world/BlockAnimations.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameResources.hpp"
@@ -11,6 +12,14 @@
 #include "platform/tween/TweenRunner.hpp"
 
 namespace Ui::HudWindow {
+
+namespace {
+struct CriticalHits {
+    EntitySet Entities;
+};
+}  // namespace
+
+EntitySet& HealthBarsModel::RecievedCriticalDamage() { return Ecs::Game::GameState::Of<CriticalHits>().Entities; }
 
 using namespace Ecs::Game;
 
@@ -270,7 +279,7 @@ void HealthBarsModel::UpdateStates(Platform::Vector3 playerPosition,
         if (view != nullptr) _pool->Return(view->GetGameObject());
         _dead.erase(_dead.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    RecievedCriticalDamage.Clear();
+    RecievedCriticalDamage().Clear();
 }
 
 Platform::Rect HealthBarsModel::Cover(Platform::Vector2 anchor, const HealthBarBehaviour& view) {
@@ -330,7 +339,7 @@ void HealthBarsModel::FreeState(std::size_t index, bool isDead) {
 void HealthBarsModel::UpdateHealth(Ecs::Entity entity, HealthBarState& state) {
     HealthBarBehaviour* view = state.Behaviour.Get();
     if (view == nullptr) return;
-    if (RecievedCriticalDamage.Contains(entity)) view->Critical();
+    if (RecievedCriticalDamage().Contains(entity)) view->Critical();
     const Health& health = _game->Get<Health>(entity);
     if (std::fabs(health.Amount - state.Previous) < ShownChange) return;
     if (const StaticResource* resource = _game->TryGet<StaticResource>(entity);
@@ -380,7 +389,7 @@ namespace {
 const BlockAnimationBehaviour* StagesOf(Ecs::World& world, Ecs::Entity target) {
     const BlockAnimationHandle* handle = world.TryGet<BlockAnimationHandle>(target);
     if (handle == nullptr) return nullptr;
-    const BlockAnimationSlot* slot = GameResources::BlockAnimations.TryGet(*handle);
+    const BlockAnimationSlot* slot = GameResources::BlockAnimations().TryGet(*handle);
     return slot ? dynamic_cast<const BlockAnimationBehaviour*>(slot->Value.Get()) : nullptr;
 }
 }  // namespace

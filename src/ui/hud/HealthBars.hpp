@@ -148,8 +148,9 @@ public:
     // The screen rectangle the bar of the entity covers with its reward row (canvas units), or none.
     std::optional<Platform::Rect> Covered(Ecs::Entity entity) const;
 
-    // Entities critically hit since the last pass: filled by the damage numbers, emptied here.
-    static inline EntitySet RecievedCriticalDamage;
+    // Entities critically hit since the last pass (the game scope's): filled by the damage numbers,
+    // emptied here.
+    static EntitySet& RecievedCriticalDamage();
 
     HealthBarsModel(Ecs::World& game, std::shared_ptr<const Ecs::Game::IGameDatabase> database,
                     std::shared_ptr<const Ecs::Game::PlayerCharacteristics> player);

@@ -19,13 +19,13 @@ using Ecs::Quendle::QuendleResources;
 ButtonVisibilitySystem::ButtonVisibilitySystem(const Ecs::Game::GameConstants& constants, Ecs::World& quendle)
     : _quendle(&quendle) {
     for (const Ecs::Game::HudButton& button : constants.HudButtonSettings) {
-        if (button.Default) Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | button.Button;
+        if (button.Default) Tolvar::UiButtons::Visible() = Tolvar::UiButtons::Visible() | button.Button;
         _paths.insert_or_assign(static_cast<std::int32_t>(button.Button), Ecs::Quendle::Path::Parse(button.ButtonId));
     }
 }
 
 void ButtonVisibilitySystem::Execute(Ecs::World&) {
-    const auto visible = static_cast<std::int32_t>(Tolvar::UiButtons::Visible);
+    const auto visible = static_cast<std::int32_t>(Tolvar::UiButtons::Visible());
     if (_buttonsState == visible) return;
     ToggleButtons(_buttonsState ^ visible);
     _buttonsState = visible;
@@ -97,7 +97,7 @@ void HudButtonsModel::ProcessSmallOffer() {
     using Tolvar::Trade::ESmallOfferState;
     if (!_smallOfferModel || !_time) return;
     if (_time->RealtimeSinceLoad() < SmallOfferDelay) return;
-    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::Advertise)) return;
+    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible(), EHudButtons::Advertise)) return;
     // Read in place: the record is copied only when it changes, so a frame without a change allocates nothing.
     const Tolvar::Trade::SmallOffer& offer = _smallOfferModel->CurrentOffer();
     if (offer.QueueId.Text().empty()) {
@@ -134,7 +134,7 @@ void HudButtonsModel::ProcessSmallOffer() {
 
 void HudButtonsModel::ProcessBundleOffer() {
     if (!_bundleOffer || !_trade) return;
-    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer)) return;
+    if (!Tolvar::HasFlag(Tolvar::UiButtons::Visible(), EHudButtons::BundleOffer)) return;
     const HudOfferData& shown = _presenter->BundleOffer.Value();
     if (!shown.IsVisible && _bundleOffer->Current != nullptr) {
         const Tolvar::Trade::BundleOffer& offer = *_bundleOffer->Current;
@@ -165,7 +165,7 @@ void HudButtonsModel::ProcessBundleOffer() {
 
 void HudButtonsModel::ProcessPremiumOffer() {
     HudOfferData data = _presenter->PremiumOffer.Value();
-    data.IsVisible = Tolvar::HasFlag(Tolvar::UiButtons::Visible, EHudButtons::BundleOffer) && _premium &&
+    data.IsVisible = Tolvar::HasFlag(Tolvar::UiButtons::Visible(), EHudButtons::BundleOffer) && _premium &&
                      !_premium->IsPremiumEnabled();
     _presenter->PremiumOffer.SetValue(std::move(data));
 }

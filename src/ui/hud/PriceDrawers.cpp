@@ -124,7 +124,7 @@ void ForgeItemDrawerBehaviour::SetRarity(int rarity, const Icon& enabledIcon, co
 
 void BaseInventoryVsPriceProvider::GetPrice(const Price& price, std::span<char>& quantity, int& length) {
     std::int32_t held = 0;
-    if (const auto& base = Ecs::Game::GameResources::BaseContainer)
+    if (const auto& base = Ecs::Game::GameResources::BaseContainer())
         held = _stackManipulator->Count(base->View(), price.Id);
     StringFast& builder = StringFast::Shared();
     builder.Clear();
@@ -285,7 +285,7 @@ const IIconsDatabase* AuthoredIcons::Find(std::string_view address) {
     const auto& table = IconTable();
     if (auto it = table.find(address); it != table.end()) return it->second;
     // The game data's icons, while a game scope publishes them.
-    if (address == "IconsDatabase") return Ecs::Game::GameDependencies::Icons.get();
+    if (address == "IconsDatabase") return Ecs::Game::GameDependencies::Icons().get();
     return nullptr;
 }
 

@@ -161,7 +161,7 @@ private:
 };
 
 // The icon databases views name by address; "IconsDatabase", unless set here, is the game data's
-// (GameDependencies::Icons) while a game scope runs. Views read before their database is there find it
+// (GameDependencies::Icons()) while a game scope runs. Views read before their database is there find it
 // at their first draw.
 class AuthoredIcons {
 public:

@@ -28,8 +28,8 @@ void QuestInfoModel::OnClick() {
 }
 
 void QuestInfoModel::OnUpdate() {
-    if (!QuestInfoEntry::Changed) return;
-    QuestInfoEntry::Changed = false;
+    if (!QuestInfoEntry::Changed()) return;
+    QuestInfoEntry::Changed() = false;
     // Lines keep their characters' storage from one rebuild to the next.
     std::vector<std::vector<char>>& list = *_presenter->QuestLabel.Value();
     _count = 0;

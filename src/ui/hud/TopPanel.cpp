@@ -331,7 +331,7 @@ void TopPanel::Unsubscribe(Tolvar::Quendle::WindowBus&, UiContext&) {
 }
 
 void TopPanel::OnUpdate() {
-    if (!Ecs::Game::GameResources::BaseContainer) return;
+    if (!Ecs::Game::GameResources::BaseContainer()) return;
     if (++_tick < 5) return;
     _tick = 0;
     const int level = std::min(_characteristics->Level(), static_cast<int>(_character->Levels.size()) - 1);
@@ -343,7 +343,7 @@ void TopPanel::OnUpdate() {
 }
 
 void TopPanel::RedrawCoins() {
-    const auto& base = Ecs::Game::GameResources::BaseContainer;
+    const auto& base = Ecs::Game::GameResources::BaseContainer();
     for (std::size_t i = 0; i < _ids.size() && i < _constants->TopPanelItems.size(); ++i) {
         const double count = _stackManipulator->Count(base->View(), _constants->TopPanelItems[i]);
         if (std::abs(count - _previous[i]) <= 1e-6) continue;
@@ -353,7 +353,7 @@ void TopPanel::RedrawCoins() {
 }
 
 void TopPanel::RedrawExperienceBar(int level) {
-    const double count = _stackManipulator->Count(Ecs::Game::GameResources::BaseContainer->View(), _experience);
+    const double count = _stackManipulator->Count(Ecs::Game::GameResources::BaseContainer()->View(), _experience);
     double floor = 0.0;
     if (_characteristics->Level() >= 1) floor = static_cast<double>(LevelEntry(level - 1).NextLevelExperience);
     ChildBehaviour<BarBehaviour>("Experience")
@@ -370,7 +370,7 @@ void TopPanel::RedrawWeight() {
         const Ecs::Entity player = Ecs::Game::GameExtensions::GetPlayer(game);
         if (player == Ecs::Entity::Null || !game.Has<Ecs::Game::ContainerHandle>(player)) return;
         const Ecs::Game::ContainerSlot* slot =
-            Ecs::Game::GameResources::Containers.TryGet(game.Get<Ecs::Game::ContainerHandle>(player));
+            Ecs::Game::GameResources::Containers().TryGet(game.Get<Ecs::Game::ContainerHandle>(player));
         if (slot == nullptr || !slot->Value) return;
         _playerContainer = slot->Value;
         auto& cargo = ChildBehaviour<Ui::Common::CurrencyDrawerBehaviour>("Cargo");

@@ -214,13 +214,13 @@ void DeathModel::DropResources(Entity player, Platform::Vector3 position) {
     if (_itemsToRemove.empty()) return;
     _s.Drop->CreateItems(_itemsToRemove, position);
     _itemsToRemove.clear();
-    Tolvar::UiButtons::TooMuchToHandleDispose = false;
+    Tolvar::UiButtons::TooMuchToHandleDispose() = false;
 }
 
 void DeathModel::SetAnimationIsDead(Entity player, bool isDead) {
     const auto* handle = _s.Game->TryGet<AnimatorHandle>(player);
     if (handle == nullptr) return;
-    if (const AnimatorSlot* slot = GameResources::Animators.TryGet(*handle))
+    if (const AnimatorSlot* slot = GameResources::Animators().TryGet(*handle))
         if (auto* animator = slot->Value.Get()) animator->SetBool("IsDead", isDead);
 }
 

@@ -355,7 +355,7 @@ void ManufactureDrawerBehaviour::FillRegular(const ManufactureRecipeRecord& reco
     _index = record.Index;
     _state = record.State;
     if (record.State == ERecipeState::InProgress) {
-        const auto& clock = Ecs::Game::GameDependencies::Time;
+        const auto& clock = Ecs::Game::GameDependencies::Time();
         _countdown = record.GetCurrent(clock ? clock->Timestamp() : record.Timestamp);
     } else {
         _countdown = record.Duration;

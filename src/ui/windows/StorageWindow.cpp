@@ -14,7 +14,7 @@ using Tolvar::Quendle::Callback;
 
 void StorageModel::Open() {
     _presenter->Items.clear();
-    if (const auto& base = Ecs::Game::GameResources::BaseContainer)
+    if (const auto& base = Ecs::Game::GameResources::BaseContainer())
         for (const auto& cell : base->Cells) {
             if (!cell || cell->IsEmpty()) continue;
             const Ecs::Game::ItemId id = cell->Item()->ItemId;

@@ -17,7 +17,8 @@ protected:
         constants->AnimationSpeed.Sword = 1.0f;
         Platform::GameObject& object = scenes.CreateGameObject("Model");
         animator = &object.AddComponent<Platform::Render::Animator>();
-        handle = GameResources::Animators.Add(AnimatorSlot{Platform::Weak<Platform::Render::Animator>::From(animator)});
+        handle =
+            GameResources::Animators().Add(AnimatorSlot{Platform::Weak<Platform::Render::Animator>::From(animator)});
     }
     float Speed() { return animator->GetFloat(CharacterAnimation::ChopSpeedMultiplier); }
 

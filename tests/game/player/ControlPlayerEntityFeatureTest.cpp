@@ -33,7 +33,7 @@ protected:
         sheet->Characteristics.Array[static_cast<int>(ECharacteristic::SpeedMultiplier)] = 1.0;
         feature = std::make_unique<ControlPlayerEntityFeature>(input, constants, sheet);
         camera = &scenes.CreateGameObject("Camera").AddComponent<Platform::Render::Camera>();
-        GameResources::Camera = Platform::Weak<Platform::Render::Camera>::From(camera);
+        GameResources::Camera() = Platform::Weak<Platform::Render::Camera>::From(camera);
         player = game.Create(Position({0, 0, 0}), Velocity({0, 0, 0}), Angle(0.0f), StopState{}, ControlledByPlayer{});
     }
     Ecs::Entity AddStick() {
@@ -134,7 +134,7 @@ TEST_F(ControlTest, AGoneNavigationAgentLeavesThePositionAlone) {
 TEST_F(ControlTest, WithoutAMainCameraTheSteeringFails) {
     const Ecs::Entity stick = AddStick();
     Hold(stick, {0, 1});
-    GameResources::Camera = {};
+    GameResources::Camera() = {};
     EXPECT_THROW(feature->Execute(game), Platform::MissingReferenceError);
 }
 

@@ -90,7 +90,7 @@ inline Block MakeBlock(BlockId id, double health, double experience, ItemId drop
 class GatherFixture : public ::testing::Test {
 protected:
     GatherFixture() : game(Ecs::World::Create()) {
-        GameContext::Static = &game;
+        GameContext::Static() = &game;
         database->Items = {MakeItem(wood, 1.0f, true), MakeItem(stone, 1.5f, true, 10),
                            MakeItem(experience, 0.0f, false)};
         database->Blocks = {MakeBlock(crown, 10, 1, wood, 1, 2), MakeBlock(trunk, 20, 1, wood, 2, 3),
@@ -109,22 +109,17 @@ protected:
         constants->PickUpVerticalCurve = Platform::Tweening::AnimationCurve::Linear(0, 0, 1, 0);
         sheet->Characteristics.Array[CharacteristicIndex(ECharacteristic::Weight)] = 30.0;
         sheet->Characteristics.Array[CharacteristicIndex(ECharacteristic::WeightMultiplier)] = 1.0;
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 4; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 4; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
         player = game.Create(ControlledByPlayer{}, Position(Platform::Vector3{0, 0, 0}), Angle(0.0f),
                              Health{50.0, 100.0}, InventoryContainer::Create(8, 100, cells));
         Platform::Random::Shared().SetSeed(11);
     }
-    ~GatherFixture() override {
-        GameContext::Static = nullptr;
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~GatherFixture() override { Ecs::World::Destroy(game); }
 
     InventoryContainer& Bag() { return GameResources::GetContainer(game, player); }
     int InBag(const ItemId& id) { return stacks->Count(Bag().View(), id); }
-    int InBase(const ItemId& id) { return stacks->Count(GameResources::BaseContainer->View(), id); }
+    int InBase(const ItemId& id) { return stacks->Count(GameResources::BaseContainer()->View(), id); }
 
     // An oak of the three stages, as its template makes it.
     Ecs::Entity AddOak(Platform::Vector3 at) {
@@ -137,7 +132,7 @@ protected:
             stage.ResourcePosition = {0, 1, 0};
             animation.Animations.push_back(stage);
         }
-        const auto handle = GameResources::BlockAnimations.Add(
+        const auto handle = GameResources::BlockAnimations().Add(
             BlockAnimationSlot{Platform::Weak<Platform::Behaviour>::From(&animation)});
         return game.Create(Position(at), StaticResource{0}, handle, Health{10, 10}, Alive{true}, Prefab("Resource.Oak"),
                            SceneUid{180, 0});

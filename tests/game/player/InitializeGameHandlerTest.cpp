@@ -139,19 +139,19 @@ TEST_F(StartTest, ThePlayerStandsAtTheFirstStartMarkerWithFullHealthAndTheCamera
     EXPECT_EQ(sheet.Get(ECharacteristic::HealthMaximum).Amount, 100.0);
     EXPECT_EQ(sheet.Characteristics.Tools.size(), 4u);
 
-    Platform::Transform* transform = GameResources::Transforms.TryGet(game.Get<TransformHandle>(player))->Value.Get();
+    Platform::Transform* transform = GameResources::Transforms().TryGet(game.Get<TransformHandle>(player))->Value.Get();
     ASSERT_NE(transform, nullptr);
     EXPECT_EQ(transform->GetPosition(), start);
     Platform::Nav::NavMeshAgent* agent = game.Get<NavAgent>(player).Reference.Get();
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(&agent->GetTransform(), transform);
 
-    Platform::GameObject* camera = GameResources::CameraInstance.Get();
+    Platform::GameObject* camera = GameResources::CameraInstance().Get();
     ASSERT_NE(camera, nullptr);
-    auto* follow = GameResources::VirtualCamera.Get();
+    auto* follow = GameResources::VirtualCamera().Get();
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->follow.Get(), transform);
-    EXPECT_EQ(GameResources::Camera.Get(), mainCamera);
+    EXPECT_EQ(GameResources::Camera().Get(), mainCamera);
     // Made at the start with the configured angle (the rig moves it later).
     EXPECT_EQ(camera->GetTransform().GetPosition(), start);
     EXPECT_TRUE(Platform::Approximately(camera->GetTransform().GetRotation(), Platform::Quaternion::Euler(50, 45, 0)));
@@ -165,7 +165,7 @@ TEST_F(StartTest, WithoutAStartMarkerThePlayerAndTheCameraStartAtTheOrigin) {
     Run();
     ASSERT_EQ(Players().size(), 1u);
     EXPECT_EQ(game.Get<Position>(Players()[0]).Vector, Vector3(0, 0, 0));
-    EXPECT_EQ(GameResources::CameraInstance.Get()->GetTransform().GetPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(GameResources::CameraInstance().Get()->GetTransform().GetPosition(), Vector3(0, 0, 0));
 }
 
 TEST_F(StartTest, APlayerTemplateWithoutANavigationAgentFailsTheLoad) {

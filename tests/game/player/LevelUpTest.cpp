@@ -49,12 +49,12 @@ protected:
         house.Levels = {{"House.0", 0, {}}, {"House.1", 2, {}}};
         database->Structures.push_back(house);
         const ContainerHandle base = InventoryContainer::Create(8, 100000000, cells);
-        GameResources::BaseContainer = GameResources::Containers.Get(base).Value;
+        GameResources::BaseContainer() = GameResources::Containers().Get(base).Value;
         AddPlayer(100, 100);
         initializer.Initialize();
         label = quendle.World().Create(Tolvar::Identifier::Path::Parse("Hud.Message.Label"));
     }
-    void Store(int quantity) { ASSERT_TRUE(stacks.Put(GameResources::BaseContainer->View(), experience, quantity)); }
+    void Store(int quantity) { ASSERT_TRUE(stacks.Put(GameResources::BaseContainer()->View(), experience, quantity)); }
 
     Tolvar::Identifier::PathFactory paths;
     Tolvar::Identifier::LocalizationIdFactory keys;
@@ -89,7 +89,7 @@ TEST_F(LevelUpTest, TheStoredExperienceReachingTheThresholdGainsALevel) {
     EXPECT_EQ(sheet.Buffs.size(), 1u);
     EXPECT_EQ(quendle.World().Get<LocalizationId>(label),
               LocalizationId::Create("Message", "Level", "Upgrade", "Only"));
-    EXPECT_EQ(GameResources::BaseContainer->Cells.front()->Quantity(), 10) << "counted, never spent";
+    EXPECT_EQ(GameResources::BaseContainer()->Cells.front()->Quantity(), 10) << "counted, never spent";
 }
 
 TEST_F(LevelUpTest, EnoughForSeveralLevelsGainsThemAllInOneFrameWithOneAnnouncement) {
@@ -131,7 +131,7 @@ TEST_F(LevelUpTest, WithoutTheHudOrABaseStorageTheLevelIsStillKept) {
     Store(10);
     feature.Execute(game);
     EXPECT_EQ(sheet.Level(), 1) << "nowhere to show the message";
-    GameResources::BaseContainer.reset();
+    GameResources::BaseContainer().reset();
     EXPECT_FALSE(model.CanLevelUp());
     database->Characters.clear();
     EXPECT_THROW(PlayerLevelUpModel(sheet, *database, stacks), std::out_of_range);
@@ -151,7 +151,7 @@ protected:
         circle = &rings.AddComponent<CircleGeneratorBehaviour>();
         arc = &rings.AddComponent<SemiCircleGeneratorBehaviour>();
         const Ecs::Entity player = GameExtensions::GetPlayer(game);
-        game.Add(player, GameResources::ArchBehaviours.Add(
+        game.Add(player, GameResources::ArchBehaviours().Add(
                              ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)}));
         game.Add(player, Countdown{0.25f, 1.0f});
     }

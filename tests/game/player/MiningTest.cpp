@@ -41,7 +41,7 @@ protected:
 // A tree that authors its own stage animations plays the one of each stage as it is spent.
 TEST_F(MiningTest, ATreesOwnStageAnimationsPlayAlongItsSpentStages) {
     const Ecs::Entity oak = AddOak({4, 0, 0});
-    auto& slot = GameResources::BlockAnimations.Get(game.Get<BlockAnimationHandle>(oak));
+    auto& slot = GameResources::BlockAnimations().Get(game.Get<BlockAnimationHandle>(oak));
     auto& tree = slot.Value.Get()->GetGameObject().AddComponent<TreeBehaviour>();
     tree._stage._animations.resize(3);
     for (int stage = 1; stage <= 3; ++stage) {

@@ -15,12 +15,9 @@ using namespace Ecs::Game;
 
 class MoveTest : public ::testing::Test {
 protected:
-    ~MoveTest() override {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-    }
+    ~MoveTest() override { Ecs::World::Destroy(game); }
     TransformHandle Track(Platform::GameObject& object) {
-        return GameResources::Transforms.Add(
+        return GameResources::Transforms().Add(
             TransformSlot{Platform::Weak<Platform::Transform>::From(&object.GetTransform())});
     }
 
@@ -117,7 +114,7 @@ TEST_F(MoveTest, TheHeadingIsWrittenInLocalSpaceAndAGoneTransformIsSkipped) {
     Platform::GameObject& gone = scenes.CreateGameObject("Gone");
     const TransformHandle handle = Track(gone);
     game.Create(Position({1, 1, 1}), Angle(10.0f), handle);
-    GameResources::Transforms.Remove(handle);
+    GameResources::Transforms().Remove(handle);
     feature.Execute(game);
     EXPECT_NEAR(child.GetTransform().GetLocalEulerAngles().y, 45.0f, 1e-3f);
     EXPECT_NEAR(child.GetTransform().GetEulerAngles().y, 135.0f, 1e-3f) << "the parent's rotation added";

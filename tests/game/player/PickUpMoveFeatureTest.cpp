@@ -73,7 +73,7 @@ TEST_F(PickUpMoveTest, ABagOverTheCarryLimitIsRefusedAndALighterOneTakenInTheSam
     feature.Execute(game);
     EXPECT_TRUE(Waiting(heavy));
     EXPECT_TRUE(Tolvar::UiButtons::TooMuchToHandle());
-    EXPECT_TRUE(Tolvar::UiButtons::TooMuchToHandleDispose);
+    EXPECT_TRUE(Tolvar::UiButtons::TooMuchToHandleDispose());
     EXPECT_TRUE(game.Has<PickUpTween>(light));
 }
 

@@ -80,11 +80,7 @@ protected:
         speed.Levels = {level0, level1};
         database->Upgrades.push_back(speed);
     }
-    ~SheetFixture() override {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~SheetFixture() override { Ecs::World::Destroy(game); }
 
     // The player entity, as player start makes it for the sheet: with its health.
     Ecs::Entity AddPlayer(double amount, double maximum) {

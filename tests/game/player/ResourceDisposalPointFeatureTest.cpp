@@ -19,9 +19,9 @@ protected:
     DisposalTest() {
         Platform::GameObject& object = scenes.CreateGameObject("Chest.Village");
         chest = &object.AddComponent<ChestBehaviour>();
-        point =
-            game.Create(ResourceDisposalPoint{3.0f, {}}, Position(Platform::Vector3{0, 0, 0}),
-                        GameResources::Components.Add(ComponentSlot{Platform::Weak<Platform::Component>::From(chest)}));
+        point = game.Create(
+            ResourceDisposalPoint{3.0f, {}}, Position(Platform::Vector3{0, 0, 0}),
+            GameResources::Components().Add(ComponentSlot{Platform::Weak<Platform::Component>::From(chest)}));
     }
     // Runs passes until the first one that looks at the points (the 51st call).
     void FirstPass() {
@@ -72,7 +72,7 @@ TEST_F(DisposalTest, EveryFilledCellMovesAndIsCountedAndOneSaveIsAsked) {
     EXPECT_EQ(InBase(stone), 25);
     EXPECT_DOUBLE_EQ(Delivered(stone), 25.0);
     EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(Tolvar::UiButtons::TooMuchToHandleDispose) << "the full-bag hint is dismissed at the base";
+    EXPECT_FALSE(Tolvar::UiButtons::TooMuchToHandleDispose()) << "the full-bag hint is dismissed at the base";
     EXPECT_EQ(feature.OpenChest(), chest);
 }
 
@@ -87,8 +87,8 @@ TEST_F(DisposalTest, ARadiusAwayCountsAsInsideAndLeavingClosesTheChest) {
 }
 
 TEST_F(DisposalTest, AFullStorageLeavesTheRestInTheBag) {
-    for (auto& cell : GameResources::BaseContainer->Cells) cell->SetBroken(true);
-    GameResources::BaseContainer->Cells[0]->SetBroken(false);
+    for (auto& cell : GameResources::BaseContainer()->Cells) cell->SetBroken(true);
+    GameResources::BaseContainer()->Cells[0]->SetBroken(false);
     Carry(stone, 15);  // the storage's one open cell takes 10
     FirstPass();
     EXPECT_EQ(InBase(stone), 10);

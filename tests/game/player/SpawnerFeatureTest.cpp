@@ -48,8 +48,6 @@ protected:
     ~SpawnerTest() override {
         Tolvar::Cameras::CameraGeometry::Bounds = savedCamera;
         Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
     }
 
     // A complete circle spawner with the given queue, registered by BuildSpawners.

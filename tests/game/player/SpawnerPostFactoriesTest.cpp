@@ -66,11 +66,7 @@ protected:
         *queue.Reference = {SpawnEntry{Prefab("Resource.Oak"), SceneUid{120, 2}, 110.0f}};
         spawner = game.Create(record, queue, SceneUid{120, 0}, Countdown{}, CountdownComplete{});
     }
-    ~PostFactoryTest() override {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~PostFactoryTest() override { Ecs::World::Destroy(game); }
     Ecs::Entity Child(const char* prefab, std::uint16_t child) {
         return game.Create(Prefab(prefab), Position(), Angle(), Ecs::EntityReference(game.Reference(spawner)),
                            SceneUid{120, child});
@@ -101,7 +97,7 @@ TEST_F(PostFactoryTest, AnAgentGetsItsRecordsValuesAndATransformItGivesBack) {
     EXPECT_TRUE(resources.Accepts(game, boar));
     EXPECT_TRUE(resources.Accepts(game, oak));
 
-    const int transforms = GameResources::Transforms.Count();
+    const int transforms = GameResources::Transforms().Count();
     Run(agents.Spawn(game, boar, Behaviour()));
     EXPECT_EQ(game.Get<Health>(boar).Amount, 40.0);
     EXPECT_EQ(game.Get<Health>(boar).Maximum, 40.0);
@@ -111,11 +107,11 @@ TEST_F(PostFactoryTest, AnAgentGetsItsRecordsValuesAndATransformItGivesBack) {
     EXPECT_EQ(game.Get<AttackParameters>(boar).Radius, 1.2f);
     EXPECT_TRUE(game.Has<CountdownComplete>(boar));
     EXPECT_EQ(game.Get<Countdown>(boar).Duration, 0.0f);
-    EXPECT_EQ(GameResources::Transforms.Count(), transforms + 1);
+    EXPECT_EQ(GameResources::Transforms().Count(), transforms + 1);
 
     agents.Despawn(game, boar);
     EXPECT_FALSE(game.Has<TransformHandle>(boar));
-    EXPECT_EQ(GameResources::Transforms.Count(), transforms);
+    EXPECT_EQ(GameResources::Transforms().Count(), transforms);
     EXPECT_TRUE(game.Has<Health>(boar)) << "the rest stays until the entity goes";
 
     const Ecs::Entity unknown = Child("Agent.Boar", 4);
@@ -163,7 +159,7 @@ TEST_F(PostFactoryTest, AResourceTakesItsBlockAndFirstItemFromItsAnimationUnless
     tree.Play(nullptr);
     const Ecs::Entity oak = Child("Resource.Oak", 1);
     game.Add(oak, StaticResource{0});
-    game.Add(oak, GameResources::BlockAnimations.Add(
+    game.Add(oak, GameResources::BlockAnimations().Add(
                       BlockAnimationSlot{Platform::Weak<Platform::Behaviour>::From(&animation)}));
     Run(resources.Spawn(game, oak, Behaviour()));
     EXPECT_EQ(game.Get<BlockId>(oak), BlockId::Create("Block", "Oak"));

@@ -24,7 +24,7 @@ protected:
     }
     std::vector<Ecs::Entity> Cached() {
         std::vector<Ecs::Entity> out;
-        for (const DistancedEntityReference& entry : GameResources::ResourcesCache.List)
+        for (const DistancedEntityReference& entry : GameResources::ResourcesCache().List)
             out.push_back(entry.Reference.Entity);
         return out;
     }
@@ -107,7 +107,7 @@ TEST_F(StaticResourcesTest, OnlyAgentsNearTheViewAreShown) {
         Platform::GameObject& object = scenes.CreateGameObject(name);
         auto& behaviour = object.AddComponent<ArchBehaviour>();
         const auto handle =
-            GameResources::ArchBehaviours.Add(ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)});
+            GameResources::ArchBehaviours().Add(ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)});
         return std::pair{game.Create(Position(at), handle, Catchable{}), &object};
     };
     auto [seen, seenObject] = agent("Boar.Near", {1, 0, 1});

@@ -44,7 +44,7 @@ protected:
         Platform::GameObject& object = scenes.CreateGameObject(name);
         auto& behaviour = object.AddComponent<ArchBehaviour>();
         return game.Create(
-            GameResources::ArchBehaviours.Add(ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)}),
+            GameResources::ArchBehaviours().Add(ArchBehaviourSlot{Platform::Weak<AArchBehaviour>::From(&behaviour)}),
             components...);
     }
     Platform::GameObject& ObjectOf(Entity entity) {
@@ -72,7 +72,7 @@ TEST_F(StructuresTest, APointBecomesAStructureWithItsViewAndButton) {
     EXPECT_EQ(game.Get<ManufactureId>(house), ManufactureId::Create("Manufacture", "House"));
     const RecipeTimestamps& recipes = game.Get<RecipeTimestamps>(house);
     EXPECT_TRUE(recipes.Dictionary().empty());
-    EXPECT_NE(GameResources::RecipeTimestamps.TryGet(recipes.Handle), nullptr) << "registered in the table";
+    EXPECT_NE(GameResources::RecipeTimestamps().TryGet(recipes.Handle), nullptr) << "registered in the table";
 
     EXPECT_EQ(game.Get<EStructureState>(well), EStructureState::Built) << "one level";
     EXPECT_FALSE(game.Has<ManufactureLevel>(well));

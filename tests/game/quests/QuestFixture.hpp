@@ -160,7 +160,7 @@ protected:
         task.Start();
         return task.Result();
     }
-    int BaseCount(const ItemId& id) { return Stacks->Count(Ecs::Game::GameResources::BaseContainer->View(), id); }
+    int BaseCount(const ItemId& id) { return Stacks->Count(Ecs::Game::GameResources::BaseContainer()->View(), id); }
 };
 
 inline QuestFixture::QuestFixture() {
@@ -168,23 +168,17 @@ inline QuestFixture::QuestFixture() {
     Ecs::Game::RegisterQuestNodes(Registry);
     Registry.Register<FixedEntityValue>("FixedEntity");
     FixedEntityValue::Value = Entity::Null;
-    Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-    for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(Cells.Create());
+    Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+    for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(Cells.Create());
     Hub = std::make_shared<QuestHub>(
         Factory, Provider, Database,
         std::vector<std::shared_ptr<Ecs::Game::IOnQuestChangeStateListener>>{std::make_shared<Listener>()},
         [this](bool) { ++Saves; }, Constants);
-    Ecs::Game::GameDependencies::QuestHub = Hub;
-    Ecs::Game::QuestInfoEntry::Entries().clear();
-    Ecs::Game::QuestInfoEntry::Changed = false;
+    Ecs::Game::GameDependencies::QuestHub() = Hub;
 }
 
 inline QuestFixture::~QuestFixture() {
-    Ecs::Game::GameDependencies::QuestHub.reset();
     Context->Dispose();
-    Ecs::Game::GameResources::BaseContainer.reset();
-    Ecs::Game::QuestInfoEntry::Entries().clear();
-    Ecs::Game::QuestInfoEntry::Changed = false;
     Journal().clear();
 }
 

@@ -145,7 +145,8 @@ TEST_F(QuestHubTest, RewardsCountTwiceAndAnEmptyRewardStillMovesTheQuest) {
 }
 
 TEST_F(QuestHubTest, ARewardThatFindsNoRoomIsLoggedAndTheQuestStillMoves) {
-    for (const auto& cell : Ecs::Game::GameResources::BaseContainer->Cells) cell->Set(InstanceFactory.Create(Stone, 1));
+    for (const auto& cell : Ecs::Game::GameResources::BaseContainer()->Cells)
+        cell->Set(InstanceFactory.Create(Stone, 1));
     EXPECT_NO_THROW(Hub->RewardQuest(Forge));
     EXPECT_EQ(BaseCount(Wood), 0);
     EXPECT_EQ(Hub->GetQuestState(Forge), EQuestState::Rewarded);

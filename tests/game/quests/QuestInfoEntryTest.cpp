@@ -29,7 +29,7 @@ protected:
 
 TEST_F(QuestInfoEntryTest, ReplacingALineRaisesChangedOnlyForAVisibleChange) {
     QuestInfoEntry::Update(Line(Walk, 1, 1.0));
-    EXPECT_TRUE(QuestInfoEntry::Changed);
+    EXPECT_TRUE(QuestInfoEntry::Changed());
     struct Case {
         double value;
         bool complete;
@@ -39,19 +39,19 @@ TEST_F(QuestInfoEntryTest, ReplacingALineRaisesChangedOnlyForAVisibleChange) {
     const Case cases[] = {{1.05, false, false}, {1.25, false, true}, {1.35, false, false},
                           {1.45, false, false}, {1.45, true, true},  {2.45, true, true}};
     for (const Case& c : cases) {
-        QuestInfoEntry::Changed = false;
+        QuestInfoEntry::Changed() = false;
         QuestInfoEntry::Update(Line(Walk, 1, c.value, c.complete));
-        EXPECT_EQ(QuestInfoEntry::Changed, c.changed) << c.value << " " << c.complete;
+        EXPECT_EQ(QuestInfoEntry::Changed(), c.changed) << c.value << " " << c.complete;
     }
     ASSERT_EQ(QuestInfoEntry::Entries().size(), 1u);
     EXPECT_EQ(QuestInfoEntry::Entries()[0].Value, 2.45);
 
     // A label or demand change alone replaces without a redraw.
-    QuestInfoEntry::Changed = false;
+    QuestInfoEntry::Changed() = false;
     QuestInfoEntry demand = Line(Walk, 1, 2.45, true);
     demand.Demand = 40;
     QuestInfoEntry::Update(demand);
-    EXPECT_FALSE(QuestInfoEntry::Changed);
+    EXPECT_FALSE(QuestInfoEntry::Changed());
     EXPECT_EQ(QuestInfoEntry::Entries()[0].Demand, 40);
 }
 
@@ -84,11 +84,11 @@ TEST_F(QuestInfoEntryTest, RemovalAndLookup) {
     EXPECT_FALSE(QuestInfoEntry::TryGet(Walk, 7, found));
     EXPECT_EQ(found.Parent, QuestId{});
 
-    QuestInfoEntry::Changed = false;
+    QuestInfoEntry::Changed() = false;
     QuestInfoEntry::Remove(QuestId::Parse("Quest.Elder.Forge"));
-    EXPECT_FALSE(QuestInfoEntry::Changed) << "nothing removed";
+    EXPECT_FALSE(QuestInfoEntry::Changed()) << "nothing removed";
     QuestInfoEntry::Remove(Walk, 1);
-    EXPECT_TRUE(QuestInfoEntry::Changed);
+    EXPECT_TRUE(QuestInfoEntry::Changed());
     QuestInfoEntry::Remove(Walk);
     ASSERT_EQ(QuestInfoEntry::Entries().size(), 1u);
     EXPECT_EQ(QuestInfoEntry::Entries()[0].Parent, Gather);
@@ -132,13 +132,13 @@ TEST_F(QuestInfoEntryTest, GraphActionsCreateUpdateAndRemoveLines) {
     EXPECT_EQ(gather.Demand, 10.0);
     EXPECT_FALSE(gather.Complete);
 
-    QuestInfoEntry::Changed = false;
+    QuestInfoEntry::Changed() = false;
     FsmResources::DoTrigger(brain, "Update");
     Tick();
     ASSERT_TRUE(QuestInfoEntry::TryGet(Gather, 1, gather));
     EXPECT_TRUE(gather.Complete);
     EXPECT_EQ(gather.Value, 3.0) << "unset references keep their fields";
-    EXPECT_TRUE(QuestInfoEntry::Changed);
+    EXPECT_TRUE(QuestInfoEntry::Changed());
 
     FsmResources::DoTrigger(brain, "Remove");
     Tick();

@@ -23,11 +23,6 @@ protected:
         AddQuest("Quest.Tutorial.Gather", {},
                  {{true, "Wood", "Resource.Wood.Block.Delivered", 10}, {true, "Stone", "Resource.Stone.Block", 5}});
     }
-    ~QuestValuesTest() override {
-        GameExtensions::Reset();
-        BlackboardStorage<>::Entities().ClearAll();
-    }
-
     // A brain of the gather quest whose graph declares the given variables.
     Entity Brain(const Json& variables) {
         const Json nodes = Json::array({Start(1), Node(1, "Idle", "IdleNode")});
@@ -112,14 +107,14 @@ TEST_F(QuestValuesTest, GatherAddsTheFirstBagCellOfTheItem) {
     const ContainerHandle bag = InventoryContainer::Create(3, 100, Cells);
     Ecs::World& game = Game->World;
     game.Create(ControlledByPlayer{}, bag);
-    auto& cells = GameResources::Containers.Get(bag).Value->Cells;
+    auto& cells = GameResources::Containers().Get(bag).Value->Cells;
     cells[0]->Set(InstanceFactory.Create(Stone, 4));
     cells[1]->Set(InstanceFactory.Create(Wood, 3));
     cells[2]->Set(InstanceFactory.Create(Wood, 9));
     EXPECT_EQ(Read(brain, "Gathered"), 5.0);
     Deliver(20);
     EXPECT_EQ(Read(brain, "Gathered"), 13.0) << "the demand caps the statistics part only";
-    GameResources::Containers.Remove(bag);
+    GameResources::Containers().Remove(bag);
 }
 
 TEST_F(QuestValuesTest, EntitySearchesAndTheirStore) {
@@ -160,11 +155,11 @@ TEST_F(QuestValuesTest, NearestValuesReadTheCachesWithinTheRadius) {
     Ecs::World& game = Game->World;
     const Entity near = game.Create(Position());
     const Entity far = game.Create(Position());
-    GameResources::EnemiesCache.Clear();
-    GameResources::EnemiesCache.Add(4.0f, near);
-    GameResources::EnemiesCache.Add(100.0f, far);
-    GameResources::ResourcesCache.Clear();
-    GameResources::ResourcesCache.Add(9.0f, far);
+    GameResources::EnemiesCache().Clear();
+    GameResources::EnemiesCache().Add(4.0f, near);
+    GameResources::EnemiesCache().Add(100.0f, far);
+    GameResources::ResourcesCache().Clear();
+    GameResources::ResourcesCache().Add(9.0f, far);
     const Entity brain = Brain(Json::array({
         Variable("Radius", "FloatBlackboardVariableValue", {{"startValue", 2.5}}),
         Variable("Enemy", "NearestEnemyBlackboardVariableValue", {{"radius", "Radius"}}),
@@ -175,12 +170,9 @@ TEST_F(QuestValuesTest, NearestValuesReadTheCachesWithinTheRadius) {
     EXPECT_EQ(read("Resource"), Ecs::EntityReference::Null) << "3 away, the radius is 2.5";
     FsmExtensions::SetVariable<float>(brain, "Radius", 3.0f);
     EXPECT_EQ(read("Resource").Entity, far);
-    EXPECT_EQ(DebugFsmBehaviour::Reference.Entity, far);
+    EXPECT_EQ(DebugFsmBehaviour::Reference().Entity, far);
     game.Add(near, Dead{});
     EXPECT_EQ(read("Enemy"), Ecs::EntityReference::Null) << "a dead enemy is passed over";
-    GameResources::EnemiesCache.Clear();
-    GameResources::ResourcesCache.Clear();
-    DebugFsmBehaviour::Reference = Ecs::EntityReference::Null;
 }
 
 }  // namespace

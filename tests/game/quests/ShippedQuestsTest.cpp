@@ -82,30 +82,23 @@ GameData ShippedData() {
 class ShippedTutorial : public ::testing::Test {
 protected:
     ShippedTutorial() {
-        QuestInfoEntry::Entries().clear();
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 39; ++i) GameResources::BaseContainer->Cells.push_back(Cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 39; ++i) GameResources::BaseContainer()->Cells.push_back(Cells.Create());
         // The lines' labels are localization keys; the shipped table's words are not loaded here.
         for (const char* quest : {"Walk", "Gather", "Deliver"})
             for (const char* line : {"1", "2"})
                 Tolvar::Identifier::LocalizationId::Create("Quest", "Tutorial", quest, "Line", line);
-        Ecs::Game::GameDependencies::QuestHub = Hub;
+        Ecs::Game::GameDependencies::QuestHub() = Hub;
         Hint = Ui.World().Create(Tolvar::Identifier::Path::Create("Tutorial.Movement"));
         Joystick = Input.World.Create(Ecs::Input::Tag{"Move"}, Ecs::Input::AxisVector{{0.0f, 0.0f}, 1.0f},
                                       Ecs::Input::Pressed{-1.0f});
     }
     ~ShippedTutorial() override {
-        Ecs::Game::GameDependencies::QuestHub.reset();
         Context->Dispose();
-        GameResources::BaseContainer.reset();
-        QuestInfoEntry::Entries().clear();
-        TutorialVariables::BlockedStructures().clear();
-        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
-        BlackboardStorage<>::Entities().ClearAll();
         Ecs::Quendle::QuendleResources::Pointers().clear();
     }
     int Stored(const char* item) {
-        return Stacks->Count(GameResources::BaseContainer->View(), Tolvar::Identifier::ItemId::Parse(item));
+        return Stacks->Count(GameResources::BaseContainer()->View(), Tolvar::Identifier::ItemId::Parse(item));
     }
     void Deliver(const char* item, double quantity) {
         Statistics->Increment(Tolvar::Identifier::StatisticsId::Parse(std::string(item) + ".Delivered"), quantity);
@@ -214,7 +207,7 @@ TEST_F(ShippedTutorial, TheFirstTutorialQuestsLeadFromOneToTheNext) {
     ASSERT_TRUE(QuestInfoEntry::TryGet(Id("Quest.Tutorial.Gather"), 1, line));
     EXPECT_EQ(line.Value, 4.0);
     EXPECT_EQ(line.Demand, 10.0);
-    EXPECT_NE(static_cast<int>(Tolvar::UiButtons::Visible) & static_cast<int>(Tolvar::EHudButtons::Weight), 0);
+    EXPECT_NE(static_cast<int>(Tolvar::UiButtons::Visible()) & static_cast<int>(Tolvar::EHudButtons::Weight), 0);
     Deliver("Resource.Wood.Block", 6);
     Frames(3);
     EXPECT_EQ(Arrows(), std::vector<std::string>{"Resource.Stone.Block"});

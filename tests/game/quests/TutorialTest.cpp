@@ -21,12 +21,7 @@ using Ecs::Quendle::QuendleResources;
 
 class TutorialTest : public QuestFixture {
 protected:
-    ~TutorialTest() override {
-        BlackboardStorage<>::Entities().ClearAll();
-        QuendleResources::Pointers().clear();
-        TutorialVariables::BlockedStructures().clear();
-        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
-    }
+    ~TutorialTest() override { QuendleResources::Pointers().clear(); }
 
     // A brain whose "Go" trigger runs the actions once per trigger, over the declared variables.
     Entity Brain(const Json& actions, const Json& variables) {
@@ -169,14 +164,14 @@ TEST_F(TutorialTest, InterfaceArrowsIgnorePlacementWhenCompared) {
 }
 
 TEST_F(TutorialTest, ButtonBitsAndLockedStructures) {
-    Tolvar::UiButtons::Visible = Tolvar::EHudButtons::All;
+    Tolvar::UiButtons::Visible() = Tolvar::EHudButtons::All;
     const Entity brain =
         Brain(Json::array({Action("SetUiButtonVisibility", {{"buttons", "Shop|Inventory"}, {"isVisible", "Off"}}),
                            Action("SetStructureBlock", {{"structureId", "House"}, {"isBlocked", "Block"}}),
                            Action("SetStructureBlock", {{"structureId", "House"}, {"isBlocked", "Block"}})}),
               Json::array({Flag("Off", false), Flag("Block", true), Text("House", "Manufacture.House")}));
     Go(brain);
-    EXPECT_EQ(static_cast<std::int32_t>(Tolvar::UiButtons::Visible), 2147483647 & ~(256 | 64));
+    EXPECT_EQ(static_cast<std::int32_t>(Tolvar::UiButtons::Visible()), 2147483647 & ~(256 | 64));
     EXPECT_EQ(TutorialVariables::BlockedStructures(),
               (std::vector<StructureId>{StructureId::Parse("Manufacture.House")}));
     TutorialVariables::SetStructureBlock(StructureId::Parse("Manufacture.Stone"), false);

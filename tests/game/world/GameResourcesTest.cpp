@@ -72,10 +72,10 @@ TEST_F(GameResourcesTest, ABrainsAgentIsLookedUpOnceUntilTheBrainIsForgotten) {
 TEST_F(GameResourcesTest, AnAnimationCurveIsReachedThroughItsHandle) {
     auto curve = std::make_shared<const Platform::Tweening::AnimationCurve>(
         Platform::Tweening::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 2.0f));
-    const Ecs::Entity area = game.Create(GameResources::AnimationCurves.Add(AnimationCurveSlot{curve}));
+    const Ecs::Entity area = game.Create(GameResources::AnimationCurves().Add(AnimationCurveSlot{curve}));
     EXPECT_EQ(&GameResources::GetAnimationCurve(game, area), curve.get());
     EXPECT_EQ(GameResources::GetAnimationCurve(game, area).Evaluate(0.5f), 1.0f);
-    const Ecs::Entity empty = game.Create(GameResources::AnimationCurves.Add(AnimationCurveSlot{}));
+    const Ecs::Entity empty = game.Create(GameResources::AnimationCurves().Add(AnimationCurveSlot{}));
     EXPECT_THROW(GameResources::GetAnimationCurve(game, empty), Platform::MissingReferenceError);
 }
 
@@ -92,11 +92,11 @@ TEST_F(GameResourcesTest, AHandleWhoseEntryWasRemovedReadsAsAbsentAfterItsSlotIs
         Platform::Tweening::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
 
     const Ecs::Entity entity =
-        game.Create(GameResources::ArchBehaviours.Add({Platform::Weak<AArchBehaviour>::From(&old)}),
+        game.Create(GameResources::ArchBehaviours().Add({Platform::Weak<AArchBehaviour>::From(&old)}),
                     InventoryContainer::Create(2, 10, cells),
-                    GameResources::NavMeshObstacles.Add({Platform::Weak<NavMeshObstacle>::From(&oldObstacle)}),
-                    GameResources::AnimationCurves.Add({curve}),
-                    GameResources::Components.Add({Platform::Weak<Platform::Component>::From(&oldObstacle)}));
+                    GameResources::NavMeshObstacles().Add({Platform::Weak<NavMeshObstacle>::From(&oldObstacle)}),
+                    GameResources::AnimationCurves().Add({curve}),
+                    GameResources::Components().Add({Platform::Weak<Platform::Component>::From(&oldObstacle)}));
     EXPECT_EQ(&GameResources::GetArchBehaviour(game, entity), &old);
     EXPECT_EQ(GameResources::GetContainer(game, entity).Cells.size(), 2u);
     EXPECT_EQ(GameResources::GetNavMeshObstacle(game, entity), &oldObstacle);
@@ -104,14 +104,14 @@ TEST_F(GameResourcesTest, AHandleWhoseEntryWasRemovedReadsAsAbsentAfterItsSlotIs
 
     // Every entry goes and its slot takes another object; the entity keeps its old handles.
     const Ecs::Entity reused =
-        game.Create(RemoveAndReuse(GameResources::ArchBehaviours, game.Get<ArchBehaviourHandle>(entity),
+        game.Create(RemoveAndReuse(GameResources::ArchBehaviours(), game.Get<ArchBehaviourHandle>(entity),
                                    {Platform::Weak<AArchBehaviour>::From(&next)}),
-                    RemoveAndReuse(GameResources::Containers, game.Get<ContainerHandle>(entity),
+                    RemoveAndReuse(GameResources::Containers(), game.Get<ContainerHandle>(entity),
                                    {std::make_shared<InventoryContainer>()}),
-                    RemoveAndReuse(GameResources::NavMeshObstacles, game.Get<NavMeshObstacleHandle>(entity),
+                    RemoveAndReuse(GameResources::NavMeshObstacles(), game.Get<NavMeshObstacleHandle>(entity),
                                    {Platform::Weak<NavMeshObstacle>::From(&nextObstacle)}),
-                    RemoveAndReuse(GameResources::AnimationCurves, game.Get<AnimationCurveHandle>(entity), {curve}),
-                    RemoveAndReuse(GameResources::Components, game.Get<ComponentHandle>(entity),
+                    RemoveAndReuse(GameResources::AnimationCurves(), game.Get<AnimationCurveHandle>(entity), {curve}),
+                    RemoveAndReuse(GameResources::Components(), game.Get<ComponentHandle>(entity),
                                    {Platform::Weak<Platform::Component>::From(&nextObstacle)}));
     EXPECT_EQ(&GameResources::GetArchBehaviour(game, reused), &next);
     EXPECT_EQ(GameResources::GetNavMeshObstacle(game, reused), &nextObstacle);

@@ -153,7 +153,7 @@ TEST_F(InstanceFactoryTest, AnEntityDestroyedWhileItsInstanceLoadsSendsTheInstan
     RunUntil([&] { return !factory->IsCreating(); });
     EXPECT_TRUE(post->spawned.empty()) << "no behaviour spawned";
     EXPECT_EQ(instances->FreeCount("Tree"), 1u);
-    EXPECT_EQ(GameResources::ArchBehaviours.Count(), 0);
+    EXPECT_EQ(GameResources::ArchBehaviours().Count(), 0);
 }
 
 TEST_F(InstanceFactoryTest, TemplatesThatCannotBeMadeAreReportedOnceAndTheFactoryGoesOn) {

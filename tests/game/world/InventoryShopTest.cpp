@@ -31,12 +31,12 @@ public:
 class InventoryShopTest : public SceneFixture {
 protected:
     InventoryShopTest() {
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 4; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 4; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
     }
     // Fills base cell `index` with `quantity` of `id`.
     void Put(int index, const ItemId& id, int quantity) {
-        GameResources::BaseContainer->Cells[static_cast<std::size_t>(index)]->Set(instances.Create(id, quantity));
+        GameResources::BaseContainer()->Cells[static_cast<std::size_t>(index)]->Set(instances.Create(id, quantity));
     }
     int Count(const ItemId& id) { return shop.Count(id); }
 
@@ -150,15 +150,15 @@ TEST_F(InventoryShopTest, ContainersAreMadeForRequestsAndTheirSlotsReused) {
     InventoryContainer::Destroy(game, bare);  // nothing to destroy
     InventoryContainer::Destroy(game, chest);
     EXPECT_FALSE(game.Has<ContainerHandle>(chest));
-    EXPECT_EQ(GameResources::Containers.Count(), 0);
+    EXPECT_EQ(GameResources::Containers().Count(), 0);
     const ContainerHandle reused = InventoryContainer::Create(-3, 1, cells);
     EXPECT_EQ(reused.Id, slot.Id);
-    EXPECT_FALSE(GameResources::Containers.Contains(slot)) << "the old handle does not reach the new container";
-    EXPECT_TRUE(GameResources::Containers.Get(reused).Value->Cells.empty());
+    EXPECT_FALSE(GameResources::Containers().Contains(slot)) << "the old handle does not reach the new container";
+    EXPECT_TRUE(GameResources::Containers().Get(reused).Value->Cells.empty());
 }
 
 TEST_F(InventoryShopTest, WithoutABaseStorageTheShopFailsClearly) {
-    GameResources::BaseContainer.reset();
+    GameResources::BaseContainer().reset();
     EXPECT_THROW(shop.Count(wood), Platform::MissingReferenceError);
 }
 

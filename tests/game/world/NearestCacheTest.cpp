@@ -5,6 +5,7 @@
 #include "game/world/DistanceReferenceCache.hpp"
 #include "game/world/GameResources.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "support/FreshGameState.hpp"
 
 namespace {
 
@@ -84,11 +85,14 @@ TEST_F(NearestCacheTest, EntriesCloserThanAThousandthAreEqualButNotTheSame) {
 }
 
 TEST_F(NearestCacheTest, TheGameCachesAreEmptiedWhenTheGameScopeEnds) {
-    GameResources::EnemiesCache.Add(1.0f, world.Create(Position()));
-    GameResources::ResourcesCache.Add(1.0f, world.Create(Position()));
-    GameResources::Reset();
-    EXPECT_TRUE(GameResources::EnemiesCache.List.empty());
-    EXPECT_TRUE(GameResources::ResourcesCache.List.empty());
+    {
+        FreshGameState scope;
+        GameResources::EnemiesCache().Add(1.0f, world.Create(Position()));
+        GameResources::ResourcesCache().Add(1.0f, world.Create(Position()));
+    }
+    FreshGameState next;
+    EXPECT_TRUE(GameResources::EnemiesCache().List.empty());
+    EXPECT_TRUE(GameResources::ResourcesCache().List.empty());
 }
 
 }  // namespace

@@ -66,8 +66,6 @@ protected:
         instances.reset();
         assets.reset();
         Ecs::World::Destroy(game);
-        Ecs::Game::GameResources::Reset();
-        Ecs::Game::GameExtensions::Reset();
     }
 
     static std::string Template(const std::string& name, bool behaviour) {

@@ -14,10 +14,7 @@ namespace {
 
 class QuestDataTest : public testing::Test {
 protected:
-    ~QuestDataTest() override {
-        QuestExtensions::Clear();
-        Ecs::World::Destroy(Game);
-    }
+    ~QuestDataTest() override { Ecs::World::Destroy(Game); }
     WorldTest::Factories Factories{WorldTest::Words(
         {"None", "Quest", "Tutorial", "Walk", "Start", "End", "a", "b", "c", "d", "e", "f", "g", "h"})};
     Ecs::World& Game = Ecs::World::Create();

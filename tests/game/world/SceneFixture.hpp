@@ -19,11 +19,7 @@ namespace WorldTest {
 class SceneFixture : public ::testing::Test {
 protected:
     SceneFixture() : game(Ecs::World::Create()) {}
-    ~SceneFixture() override {
-        Ecs::World::Destroy(game);
-        Ecs::Game::GameResources::Reset();
-        Ecs::Game::GameExtensions::Reset();
-    }
+    ~SceneFixture() override { Ecs::World::Destroy(game); }
 
     // A scene object with a behaviour at `position`.
     Ecs::Game::ArchBehaviour& MakeBehaviour(const std::string& name, Platform::Vector3 position = {}) {

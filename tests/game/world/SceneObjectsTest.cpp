@@ -40,7 +40,7 @@ TEST_F(SceneObjectsTest, RootMakesOneEntityPerBehaviourWithSceneUidsAndWaitsAFra
     EXPECT_EQ(game.Get<SceneUid>(second)._value, 140);
     EXPECT_EQ(game.Get<Position>(first).Vector, (Platform::Vector3{1, 0, 2}));
     EXPECT_EQ(&GameResources::GetArchBehaviour(game, first), &house);
-    EXPECT_EQ(GameResources::ArchBehaviours.Count(), 2);
+    EXPECT_EQ(GameResources::ArchBehaviours().Count(), 2);
 }
 
 TEST_F(SceneObjectsTest, AnEmptyRootStillWaitsAFrame) {
@@ -66,7 +66,7 @@ TEST_F(SceneObjectsTest, ExistingEntitiesGetNoSceneUidAndDespawnFreesTheSlotForR
     a.Despawn(game, existing);
     EXPECT_FALSE(game.Has<ArchBehaviourHandle>(existing));
     EXPECT_TRUE(a.Agent().IsNull());
-    EXPECT_EQ(GameResources::ArchBehaviours.Count(), 1);
+    EXPECT_EQ(GameResources::ArchBehaviours().Count(), 1);
     const Entity again = SpawnNew(a);
     EXPECT_EQ(game.Get<ArchBehaviourHandle>(again).Id, slot);
 }
@@ -93,7 +93,7 @@ TEST_F(SceneObjectsTest, ComponentHandlesGiveOnlyTheAskedType) {
     EXPECT_EQ(GameResources::GetComponent<RootBehaviour>(game, entity), nullptr);
     EXPECT_EQ(GameResources::FindComponent<ArchBehaviour>(game, game.Create(Position())), nullptr);
     a.Despawn(game, entity);
-    EXPECT_EQ(GameResources::Components.Count(), 0);
+    EXPECT_EQ(GameResources::Components().Count(), 0);
 }
 
 TEST_F(SceneObjectsTest, PartsAddTheirComponentsAndDespawnTakesThemOff) {
@@ -123,13 +123,13 @@ TEST_F(SceneObjectsTest, PartsAddTheirComponentsAndDespawnTakesThemOff) {
     EXPECT_EQ(game.Get<ResourceDisposalPoint>(entity).Radius, 2.0f);
     EXPECT_EQ(game.Get<Position>(entity).Vector, (Platform::Vector3{10, 0, 20}));
     EXPECT_EQ(game.Get<ScriptId>(entity).value, "Intro");
-    EXPECT_EQ(GameResources::Transforms.Get(game.Get<TransformHandle>(entity)).Value.Get(), &a.GetTransform());
+    EXPECT_EQ(GameResources::Transforms().Get(game.Get<TransformHandle>(entity)).Value.Get(), &a.GetTransform());
 
     a.Despawn(game, entity);
     const auto left = game.GetComponentTypes(entity);
     ASSERT_EQ(left.size(), 1u) << "every part removed its share";
     EXPECT_EQ(left[0].Name(), "SceneUid") << "the saves' id stays with the scene object";
-    EXPECT_EQ(GameResources::Transforms.Count(), 0);
+    EXPECT_EQ(GameResources::Transforms().Count(), 0);
 }
 
 TEST_F(SceneObjectsTest, StructureCoordinateKeepsTheOneAnExistingEntityHas) {

@@ -51,11 +51,7 @@ protected:
         for (auto it = objects.begin(); it != objects.end();)
             it = (*it)["name"] == "Root" || (*it)["name"] == "Directional Light" ? it + 1 : objects.erase(it);
     }
-    ~ShippedSceneTest() override {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~ShippedSceneTest() override { Ecs::World::Destroy(game); }
 
     GameData data;
     std::unique_ptr<Tolvar::Identifier::LocalizationIdFactory> localizationIds;
@@ -122,9 +118,9 @@ TEST_F(ShippedSceneTest, TheVillageSceneBecomesItsEntities) {
         {"Tag+TriggerIndex", 1},
     };
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(GameResources::ArchBehaviours.Count(), 29);
-    EXPECT_EQ(GameResources::NavMeshObstacles.Count(), 6);
-    EXPECT_EQ(GameResources::Components.Count(), 5);  // two signal objects, the camera and the two chests
+    EXPECT_EQ(GameResources::ArchBehaviours().Count(), 29);
+    EXPECT_EQ(GameResources::NavMeshObstacles().Count(), 6);
+    EXPECT_EQ(GameResources::Components().Count(), 5);  // two signal objects, the camera and the two chests
 
     // The barricade's and the lever's defaults reach their objects at the first tick.
     Platform::Tweening::TweenRunner tweens(loop);

@@ -64,8 +64,8 @@ TEST_F(SignalObjectsTest, DespawnFreesExactlyTheSlotSpawnTook) {
     const ComponentHandle slot = game.Get<ComponentHandle>(entity);
     owner->Despawn(game, entity);
     EXPECT_FALSE(game.Has<SignalData>(entity));
-    EXPECT_FALSE(GameResources::Components.Contains(slot));
-    EXPECT_EQ(GameResources::Components.Count(), 1);
+    EXPECT_FALSE(GameResources::Components().Contains(slot));
+    EXPECT_EQ(GameResources::Components().Count(), 1);
     EXPECT_NE(first->Agent(), Entity::Null);
 }
 

@@ -121,7 +121,7 @@ TEST_F(VoxelFeatureTest, ADeadChunkGeneratedAgainBeforeTheReleaseIsKept) {
     Frame();
     ASSERT_TRUE(Feature->DeadChunks().contains(int3{0, 0, 0}));
     // A removed building's cells count as not alive: the next frame generates them again.
-    VoxelFeature::ForceRedraw.insert(int3{0, 0, 0});
+    VoxelFeature::ForceRedraw().insert(int3{0, 0, 0});
     LookAt(25, 7.5f);
     Frame();
     EXPECT_FALSE(Feature->DeadChunks().contains(int3{0, 0, 0}));
@@ -154,10 +154,10 @@ TEST_F(VoxelFeatureTest, TwoBuildingsWithOneBoxCannotBothWait) {
     VoxelFeature::AddBuilding(first);
     EXPECT_THROW(VoxelFeature::AddBuilding(second), std::invalid_argument);
     Frame();
-    EXPECT_EQ(VoxelFeature::Buildings.size(), 1u);
-    EXPECT_TRUE(VoxelFeature::NewBuildings.empty());
+    EXPECT_EQ(VoxelFeature::Buildings().size(), 1u);
+    EXPECT_TRUE(VoxelFeature::NewBuildings().empty());
     VoxelFeature::RemoveBuilding(first);
-    EXPECT_TRUE(VoxelFeature::Buildings.empty());
+    EXPECT_TRUE(VoxelFeature::Buildings().empty());
 }
 
 TEST_F(VoxelFeatureTest, ABuildingPartStampsAtSpawnAndItsCellsAreGeneratedAgainAfterDespawn) {
@@ -179,10 +179,10 @@ TEST_F(VoxelFeatureTest, ABuildingPartStampsAtSpawnAndItsCellsAreGeneratedAgainA
     EXPECT_TRUE(VoxelFeature::TryGetBlockNameAt({20, 1, 20}, name));
     EXPECT_EQ(name, "Grassy.Block");
     Frame();
-    ASSERT_EQ(VoxelFeature::Buildings.size(), 1u);
+    ASSERT_EQ(VoxelFeature::Buildings().size(), 1u);
     const size_t generated = Source->Generated.size();
     part.Despawn(Game, Entity::Null, arch);
-    EXPECT_TRUE(VoxelFeature::Buildings.empty());
+    EXPECT_TRUE(VoxelFeature::Buildings().empty());
     Frame();  // the building's cells come back from the chunk source
     EXPECT_GT(Source->Generated.size(), generated);
     EXPECT_TRUE(std::find(Source->Generated.begin() + static_cast<std::ptrdiff_t>(generated), Source->Generated.end(),

@@ -141,7 +141,7 @@ TEST_F(WorldEffectsTest, AnimationEventsBeyondThirtyTwoEmptyTheList) {
     const Ecs::Entity entity = SpawnNew(behaviour);
     ASSERT_TRUE(game.Has<AnimationEventsHandle>(entity));
     ASSERT_TRUE(game.Has<AnimatorHandle>(entity));
-    auto& events = *GameResources::AnimationEvents.Get(game.Get<AnimationEventsHandle>(entity)).Value;
+    auto& events = *GameResources::AnimationEvents().Get(game.Get<AnimationEventsHandle>(entity)).Value;
     for (int i = 0; i < 32; ++i) receiver.ExecuteEvent("Hit");
     EXPECT_EQ(events.size(), 32u);
     receiver.ExecuteEvent("Hit");
@@ -153,7 +153,7 @@ TEST_F(WorldEffectsTest, AnimationEventsBeyondThirtyTwoEmptyTheList) {
     EXPECT_FALSE(game.Has<AnimationEventsHandle>(entity));
     EXPECT_FALSE(game.Has<AnimatorHandle>(entity));
     EXPECT_TRUE(receiver.Events().empty());
-    EXPECT_EQ(GameResources::AnimationEvents.Count(), 0);
+    EXPECT_EQ(GameResources::AnimationEvents().Count(), 0);
 }
 
 TEST_F(WorldEffectsTest, WaypointsAreWorldSpaceAndSharedBetweenSpawns) {

@@ -43,9 +43,7 @@ protected:
         Ecs::Quendle::QuendleArchetypes::CreateWidgetAt(world(), widget,
                                                         Ecs::Quendle::Path::Parse("Hud.DamageIndicator.DamageLabel"));
         model.Build(world(), Ecs::Quendle::Path::Parse("Hud.DamageIndicator"));
-        HealthBarsModel::RecievedCriticalDamage.Clear();
     }
-    ~DamageNumbersTest() override { HealthBarsModel::RecievedCriticalDamage.Clear(); }
 
     static DamageValue Hit(int value, bool critical = false, bool toPlayer = false) {
         DamageValue v;
@@ -132,10 +130,10 @@ TEST_F(DamageNumbersTest, CriticalHitsAreHandedToTheHealthBars) {
     plain.Target = Ecs::Entity{8, 0};
     model.Draw(critical);
     model.Draw(plain);
-    EXPECT_FALSE(HealthBarsModel::RecievedCriticalDamage.Contains(critical.Target));
+    EXPECT_FALSE(HealthBarsModel::RecievedCriticalDamage().Contains(critical.Target));
     model.CameraUpdate(converter);
-    EXPECT_TRUE(HealthBarsModel::RecievedCriticalDamage.Contains(critical.Target));
-    EXPECT_FALSE(HealthBarsModel::RecievedCriticalDamage.Contains(plain.Target));
+    EXPECT_TRUE(HealthBarsModel::RecievedCriticalDamage().Contains(critical.Target));
+    EXPECT_FALSE(HealthBarsModel::RecievedCriticalDamage().Contains(plain.Target));
 }
 
 }  // namespace

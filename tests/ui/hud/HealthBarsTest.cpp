@@ -29,10 +29,8 @@ protected:
         prefab.SetActive(false);
         model.Build(Factory("Hud.HealthBars.Factory", prefab));
         AddPlayer();
-        HealthBarsModel::RecievedCriticalDamage.Clear();
         loop.Time().DeltaTime = 0.1f;
     }
-    ~HealthBarsTest() override { HealthBarsModel::RecievedCriticalDamage.Clear(); }
 
     Ecs::Entity Target(Vector3 at, double health = 10.0, double maximum = 10.0) {
         return game.Create(Position(at), Health{health, maximum});
@@ -61,7 +59,7 @@ protected:
         }
         const Ecs::Entity e = Target(at);
         game.Add(e, StaticResource{0});
-        game.Add(e, GameResources::BlockAnimations.Add(
+        game.Add(e, GameResources::BlockAnimations().Add(
                         BlockAnimationSlot{Platform::Weak<Platform::Behaviour>::From(&animations)}));
         return e;
     }
@@ -131,10 +129,10 @@ TEST_F(HealthBarsTest, AResourceShowsTheRemainingStagesAndShakesWhenAStageIsSpen
 TEST_F(HealthBarsTest, ACriticalHitShakesOnceEvenBelowATenth) {
     const Ecs::Entity target = Target({1, 0, 0});
     model.CameraUpdate(converter);
-    HealthBarsModel::RecievedCriticalDamage.Add(target);
+    HealthBarsModel::RecievedCriticalDamage().Add(target);
     model.CameraUpdate(converter);
     EXPECT_EQ(View(target).CriticalCount(), 1);
-    EXPECT_TRUE(HealthBarsModel::RecievedCriticalDamage.Empty());
+    EXPECT_TRUE(HealthBarsModel::RecievedCriticalDamage().Empty());
     model.CameraUpdate(converter);
     EXPECT_EQ(View(target).CriticalCount(), 1);
 }

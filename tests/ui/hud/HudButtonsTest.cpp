@@ -96,10 +96,9 @@ std::shared_ptr<Tolvar::Trade::TradeDatabaseAsset> Catalogue() {
 class HudButtonsTest : public ::testing::Test {
 protected:
     HudButtonsTest() {
-        UiButtons::Visible = EHudButtons::Advertise | EHudButtons::BundleOffer;
+        UiButtons::Visible() = EHudButtons::Advertise | EHudButtons::BundleOffer;
         bundles->Load(nullptr);
     }
-    ~HudButtonsTest() override { UiButtons::Visible = EHudButtons::None; }
 
     const HudOfferData& Small() const { return presenter->SmallOffer.Value(); }
     const HudOfferData& Bundle() const { return presenter->BundleOffer.Value(); }
@@ -137,7 +136,7 @@ protected:
 TEST_F(HudButtonsTest, NoSmallOfferBeforeFifteenSecondsOfPlayOrWithoutTheAdvertiseButton) {
     time->SinceLoad = 14.9f;
     At(0);
-    UiButtons::Visible = EHudButtons::BundleOffer;
+    UiButtons::Visible() = EHudButtons::BundleOffer;
     time->SinceLoad = 100.0f;
     At(1);
     EXPECT_TRUE(offers->Asked.empty());
@@ -214,11 +213,11 @@ TEST_F(HudButtonsTest, TheBundleButtonShowsTheOfferAndMovesTheChainOnWhenItRunsO
 }
 
 TEST_F(HudButtonsTest, ThePremiumButtonsFollowTheBundleBitAndPremium) {
-    UiButtons::Visible = EHudButtons::PremiumOffer;
+    UiButtons::Visible() = EHudButtons::PremiumOffer;
     At(0);
     EXPECT_FALSE(presenter->PremiumOffer.Value().IsVisible) << "the bundle bit, not its own, shows it";
     EXPECT_FALSE(Bundle().IsVisible);
-    UiButtons::Visible = EHudButtons::BundleOffer;
+    UiButtons::Visible() = EHudButtons::BundleOffer;
     At(1);
     EXPECT_TRUE(presenter->PremiumOffer.Value().IsVisible);
     EXPECT_FALSE(presenter->PremiumBuff.Value().IsVisible);

@@ -134,11 +134,7 @@ protected:
         ui.SetAddress(EUiGroup::Camera, "Camera");
         ui.Set(EUiGroup::Dialog, &Ui::DialogWindow::RegisterDialogWindow);
         ui.Set(EUiGroup::Camera, &Ui::CameraWindow::RegisterCameraWindow);
-        savedVisible = Tolvar::UiButtons::Visible;
-        Tolvar::UiButtons::Visible = Tolvar::EHudButtons::None;
         texts->texts = {{"Quest.Wood", "Chop wood"}, {"Quest.Logs", "Logs"}, {"Quest.Back", "Go back"}};
-        savedEntries = Ecs::Game::QuestInfoEntry::Entries();
-        Ecs::Game::QuestInfoEntry::Entries().clear();
 
         icons->Icons = {MakeIcon("Currency.Crystal", "crystal"), MakeIcon("Resource.Diamond", "diamond"),
                         MakeIcon("Boost.Speed", "boost-speed"), MakeIcon("Boost.Weight", "boost-weight")};
@@ -155,9 +151,7 @@ protected:
         buffs = std::make_shared<Ecs::Game::RuntimeBuffs>(*characteristics);
         base->Cells.push_back(std::make_shared<Tolvar::Hoardwell::CellModel>(Tolvar::Hoardwell::CellId::Create()));
         base->Cells.push_back(std::make_shared<Tolvar::Hoardwell::CellModel>(Tolvar::Hoardwell::CellId::Create()));
-        saved = Ecs::Game::GameResources::BaseContainer;
-        Ecs::Game::GameResources::BaseContainer = base;
-        Tolvar::UiButtons::TooMuchToHandle(false);
+        Ecs::Game::GameResources::BaseContainer() = base;
         // The views find the icons by address, as they find the game data's in the running game.
         Ui::Common::AuthoredIcons::Set("IconsDatabase", icons.get());
     }
@@ -166,10 +160,6 @@ protected:
         if (scope) scope->Dispose();
         scope.reset();
         assets.reset();
-        Ecs::Game::GameResources::BaseContainer = saved;
-        Ecs::Game::QuestInfoEntry::Entries() = savedEntries;
-        Ecs::Game::QuestInfoEntry::Changed = false;
-        Tolvar::UiButtons::Visible = savedVisible;
     }
 
     void Compose(HudInstaller hud = HudInstaller()) {
@@ -246,10 +236,7 @@ protected:
     std::shared_ptr<Ecs::Game::PlayerCharacteristics> characteristics;
     std::shared_ptr<Ecs::Game::RuntimeBuffs> buffs;
     std::shared_ptr<Ecs::Game::InventoryContainer> base = std::make_shared<Ecs::Game::InventoryContainer>();
-    std::shared_ptr<Ecs::Game::InventoryContainer> saved;
     std::shared_ptr<KeyTexts> texts = std::make_shared<KeyTexts>();
-    std::vector<Ecs::Game::QuestInfoEntry> savedEntries;
-    Tolvar::EHudButtons savedVisible = Tolvar::EHudButtons::None;
     UiInstaller ui;
     std::unique_ptr<Platform::Di::Scope> scope;
 };
@@ -427,9 +414,9 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
                Line("Back", EQuestInfoEntryType::Complete)};
     loop.RunFrames(2);
     EXPECT_EQ(line(1).find("Chop wood"), std::string::npos);  // the flag is down: nothing yet
-    Ecs::Game::QuestInfoEntry::Changed = true;
+    Ecs::Game::QuestInfoEntry::Changed() = true;
     loop.RunFrames(1);
-    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed);
+    EXPECT_FALSE(Ecs::Game::QuestInfoEntry::Changed());
     EXPECT_EQ(line(1), "<color=#ECC57E><size=32>Chop wood</color></size>");
     EXPECT_EQ(line(2),
               " <sprite name=\"BulletinEmpty\"> </color>Logs</color> \t3/10  <sprite name=\"CheckMarkEmpty\">");
@@ -441,11 +428,11 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
 
     // Eleven entries: the eleventh is dropped; fewer again: the rest are emptied.
     entries.assign(11, Line("Wood", EQuestInfoEntryType::Header));
-    Ecs::Game::QuestInfoEntry::Changed = true;
+    Ecs::Game::QuestInfoEntry::Changed() = true;
     loop.RunFrames(1);
     EXPECT_EQ(line(10), "<color=#ECC57E><size=32>Chop wood</color></size>");
     entries.resize(1);
-    Ecs::Game::QuestInfoEntry::Changed = true;
+    Ecs::Game::QuestInfoEntry::Changed() = true;
     loop.RunFrames(1);
     EXPECT_EQ(line(2), "-");
 
@@ -454,12 +441,12 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
         Ecs::Quendle::QuendleResources::GetWidget(FindWidget("Hud.QuestInfo", "Header")).GetGameObject();
     Platform::GameObject& list = header.GetTransform().GetParent()->FindChild("List")->GetGameObject();
     entries.clear();
-    Ecs::Game::QuestInfoEntry::Changed = true;
+    Ecs::Game::QuestInfoEntry::Changed() = true;
     loop.RunFrames(1);
     EXPECT_FALSE(header.IsActiveSelf());
     EXPECT_FALSE(list.IsActiveSelf());
     entries.assign(1, Line("Wood", EQuestInfoEntryType::Header));
-    Ecs::Game::QuestInfoEntry::Changed = true;
+    Ecs::Game::QuestInfoEntry::Changed() = true;
     loop.RunFrames(1);
     EXPECT_TRUE(header.IsActiveSelf());
     EXPECT_TRUE(list.IsActiveSelf());
@@ -475,7 +462,7 @@ TEST_F(Hud, QuestLinesAreRebuiltWhenTheQuestCodeRaisesItsFlag) {
 
     // A key without a text fails in the lookup.
     entries = {Line("Unknown", EQuestInfoEntryType::Header)};
-    Ecs::Game::QuestInfoEntry::Changed = true;
+    Ecs::Game::QuestInfoEntry::Changed() = true;
     EXPECT_THROW(model->OnUpdate(), std::out_of_range);
 }
 
@@ -487,7 +474,7 @@ TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
                                     {"Hud.HudButtons.Nowhere", EHudButtons::Inventory, false}};
     Compose();
     auto visibility = scope->Resolve<ButtonVisibilitySystem>();
-    EXPECT_EQ(Tolvar::UiButtons::Visible, EHudButtons::Settings);  // the defaults
+    EXPECT_EQ(Tolvar::UiButtons::Visible(), EHudButtons::Settings);  // the defaults
     Platform::GameObject& shop = ObjectOf("Hud.HudButtons.Shop");
     Platform::GameObject& settings = ObjectOf("Hud.Top.Settings");
     Platform::GameObject& quests =
@@ -498,7 +485,7 @@ TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
     EXPECT_FALSE(quests.IsActiveSelf());  // a panel, through its view
     // Later only the bits that changed are touched.
     settings.SetActive(false);
-    Tolvar::UiButtons::Visible = Tolvar::UiButtons::Visible | EHudButtons::Shop;
+    Tolvar::UiButtons::Visible() = Tolvar::UiButtons::Visible() | EHudButtons::Shop;
     visibility->Execute(game->World);
     EXPECT_TRUE(shop.IsActiveSelf());
     EXPECT_FALSE(settings.IsActiveSelf());

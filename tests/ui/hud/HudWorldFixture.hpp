@@ -62,11 +62,7 @@ protected:
         sheet->Characteristics.Tools[EInstrumentType::Bow].Set(ECharacteristic::Range, 0.0);
         SetRange(5.0);
     }
-    ~HudWorldFixture() override {
-        Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
-    }
+    ~HudWorldFixture() override { Ecs::World::Destroy(game); }
 
     void SetRange(double range) { sheet->Characteristics.Array[CharacteristicIndex(ECharacteristic::Range)] = range; }
     Ecs::Entity AddPlayer(Vector3 at = {}) { return game.Create(Position(at), ControlledByPlayer{}); }

@@ -238,19 +238,17 @@ TEST_F(Drawers, HeldAgainstNeededCountsTheBaseStorage) {
         provider.GetPrice(price, chars, length);
         return std::string(chars.data(), static_cast<std::size_t>(length));
     };
-    auto saved = Ecs::Game::GameResources::BaseContainer;
-    Ecs::Game::GameResources::BaseContainer.reset();
+    Ecs::Game::GameResources::BaseContainer().reset();
     EXPECT_EQ(text(P("Wood", 30)), "<color=#FF5A4A>0</color>/30");
     auto base = std::make_shared<InventoryContainer>();
     base->Cells.push_back(std::make_shared<Tolvar::Hoardwell::CellModel>(Tolvar::Hoardwell::CellId::Create()));
-    Ecs::Game::GameResources::BaseContainer = base;
+    Ecs::Game::GameResources::BaseContainer() = base;
     ASSERT_TRUE(stacks->Put(base->View(), ItemId::Parse("Wood"), 1500));
     EXPECT_EQ(text(P("Wood", 2000)), "<color=#FF5A4A>1.5k</color>/2k") << "the missing amount in the warning colour";
     EXPECT_EQ(text(P("Wood", 1500)), "1.5k/1.5k");
     EXPECT_EQ(text(P("Wood", 10)), "1.5k/10");
     EXPECT_EQ(text(P("Stone", 30)), "<color=#FF5A4A>0</color>/30");
     EXPECT_EQ(CommonUiExtensions::GetCurrencies(), "Wood: 1500.0 ");
-    Ecs::Game::GameResources::BaseContainer = saved;
 }
 
 TEST(CountdownTexts, ChangeOnlyWhenTheShownSecondOrMinuteChanges) {

@@ -67,8 +67,8 @@ protected:
         // The words of the keys, as the localization tables bring them.
         Tolvar::Localization::LocalizationId::Create("Quest", "Intro");
         Tolvar::Localization::LocalizationId::Create("Quest", "Open");
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 3; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 3; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
         Platform::GameObject& prefab = Object("Button");
         prefab.AddComponent<Platform::Ui::CanvasGroup>();
         auto& view = prefab.AddComponent<Ui::HudWindow::StructureButtonBehaviour>();
@@ -84,7 +84,6 @@ protected:
     }
     ~QuestButtonsTest() override {
         fsm->Dispose();
-        QuestExtensions::Clear();
         EntityValue::Value = Ecs::Entity::Null;
     }
 
@@ -128,7 +127,7 @@ protected:
     }
     std::vector<std::string> Triggers(Ecs::Entity brain) { return FsmResources::GetTransitionTriggers(brain); }
     void Put(int cell, const char* word, int quantity) {
-        GameResources::BaseContainer->Cells[static_cast<std::size_t>(cell)]->Set(
+        GameResources::BaseContainer()->Cells[static_cast<std::size_t>(cell)]->Set(
             instances.Create(ItemId::Create("Resource", word), quantity));
     }
 

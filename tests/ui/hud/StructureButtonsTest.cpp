@@ -167,7 +167,6 @@ TEST_F(StructureButtonsTest, NothingHappensBeforeTheSceneIsInitializedOrWithoutA
     early.CameraUpdate(converter);
     EXPECT_EQ(early.Count(), 0u);
     game.Destroy(player);
-    GameExtensions::Reset();
     auto model = Model({recorder});
     model->CameraUpdate(converter);
     EXPECT_EQ(model->Count(), 0u);

@@ -64,8 +64,8 @@ class AdvertiseOffer : public OfferWindows {
 protected:
     AdvertiseOffer() {
         Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
-        Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-        for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+        Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+        for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         offers->Current.Reward = wood;
         offers->Current.Quantity = 25;
         installer.SetAddress(EUiGroup::AdvertiseOffer, "Window.AdvertiseOffer");
@@ -82,10 +82,7 @@ protected:
         panel = scope->Resolve<Window>()->Panels().Get<AdvertiseOfferPanel>();
         model = scope->Resolve<AdvertiseOfferModel>();
     }
-    ~AdvertiseOffer() override {
-        Ecs::Game::GameResources::BaseContainer.reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~AdvertiseOffer() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     std::size_t Requests(const char* name) {
         Ecs::QueryDescription query;

@@ -64,8 +64,8 @@ class BundleOffer : public OfferWindows {
 protected:
     BundleOffer() {
         Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
-        Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-        for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+        Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+        for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         processor->Load(nullptr);
         installer.SetAddress(EUiGroup::BundleOffer, "Window.BundleOffer");
         installer.Set(EUiGroup::BundleOffer, &RegisterBundleOfferWindow);
@@ -79,10 +79,7 @@ protected:
                 .As<Ecs::Game::Analytics::IFunnelAnalytics, Tolvar::Trade::IImpressionAnalytics>();
         });
     }
-    ~BundleOffer() override {
-        Ecs::Game::GameResources::BaseContainer.reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~BundleOffer() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenWindow() {
         Open<Window>(Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "BundleOffer"));

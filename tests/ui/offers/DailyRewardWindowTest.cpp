@@ -46,8 +46,8 @@ protected:
     DailyReward() {
         Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
         RegisterOfferWindowComponents(registry);
-        Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-        for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+        Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+        for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         time->SetLocal(2026, 5, 4, 12);
         calendar->Start();
         InstallOfferWindows(installer);
@@ -59,10 +59,7 @@ protected:
             b.RegisterInstance(saves).As<Ecs::Game::Save::ISave>();
         });
     }
-    ~DailyReward() override {
-        Ecs::Game::GameResources::BaseContainer.reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~DailyReward() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenWindow() {
         request = Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "DailyReward");

@@ -28,11 +28,7 @@ private:
 class ProvidersTest : public ::testing::Test {
 protected:
     ProvidersTest() : game(Ecs::World::Create()) {}
-    ~ProvidersTest() override {
-        Ecs::World::Destroy(game);
-        GameExtensions::Reset();
-        GameResources::Reset();
-    }
+    ~ProvidersTest() override { Ecs::World::Destroy(game); }
 
     static Price P(const ItemId& id, double quantity) { return {id, quantity}; }
     static StructureLevel L(int playerLevel, std::vector<Price> price) { return {"Prefab", playerLevel, price}; }

@@ -34,11 +34,10 @@ public:
 class ShopModelTest : public ::testing::Test {
 protected:
     ShopModelTest() {
-        Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-        for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+        Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+        for (int i = 0; i < 4; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         bundles->Load(nullptr);
     }
-    ~ShopModelTest() override { Ecs::Game::GameResources::BaseContainer.reset(); }
 
     std::vector<std::string> Shown() {
         model.Open();
@@ -48,7 +47,7 @@ protected:
         return ids;
     }
     void Put(int cell, const ItemId& id, int quantity) {
-        Ecs::Game::GameResources::BaseContainer->Cells[static_cast<std::size_t>(cell)]->Set(
+        Ecs::Game::GameResources::BaseContainer()->Cells[static_cast<std::size_t>(cell)]->Set(
             instances.Create(id, quantity));
     }
 

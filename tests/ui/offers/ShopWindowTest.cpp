@@ -74,8 +74,8 @@ protected:
     Shop() {
         Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
         RegisterOfferWindowComponents(registry);
-        Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-        for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+        Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+        for (int i = 0; i < 8; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
         bundles->Load(nullptr);
         InstallOfferWindows(installer);
         Compose([this](ContainerBuilder& b) {
@@ -89,10 +89,7 @@ protected:
             b.RegisterInstance(std::shared_ptr<Ecs::Game::GameConstants>(data.Game.Constants));
         });
     }
-    ~Shop() override {
-        Ecs::Game::GameResources::BaseContainer.reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    }
+    ~Shop() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenShop() {
         Open<Window>(Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Shop"));

@@ -40,8 +40,8 @@ GameWindows::GameWindows() : data(LoadShipped()) {
     Ecs::World& world = game->World;
     stacks = std::make_shared<Tolvar::Hoardwell::StackManipulator>(*data.Database, instances);
     shop = std::make_shared<Ecs::Game::InventoryShop>(*stacks, popups);
-    Ecs::Game::GameResources::BaseContainer = std::make_shared<Ecs::Game::InventoryContainer>();
-    for (int i = 0; i < 16; ++i) Ecs::Game::GameResources::BaseContainer->Cells.push_back(cells.Create());
+    Ecs::Game::GameResources::BaseContainer() = std::make_shared<Ecs::Game::InventoryContainer>();
+    for (int i = 0; i < 16; ++i) Ecs::Game::GameResources::BaseContainer()->Cells.push_back(cells.Create());
     player = world.Create(Ecs::Game::ControlledByPlayer{}, Ecs::Game::Health{100.0, 100.0},
                           Ecs::Game::Position(Platform::Vector3(0, 0, 0)),
                           Ecs::Game::InventoryContainer::Create(16, 1000, cells));
@@ -59,7 +59,7 @@ GameWindows::GameWindows() : data(LoadShipped()) {
     balance = std::make_shared<Tolvar::Trade::Analytics::CurrencyBalanceAnalytics>(
         std::make_shared<Tolvar::Analytics::AnalyticsController>(events), std::make_shared<CountingStatistics>());
     sound = std::make_shared<Ecs::Sounds::SoundContext>(speakers, speakers);
-    Ecs::Game::GameDependencies::Time = clock;
+    Ecs::Game::GameDependencies::Time() = clock;
 
     installer.SetAddress(Ui::EUiGroup::Hud, "Window.Profile");
     installer.Set(Ui::EUiGroup::Hud, [](Platform::Di::ContainerBuilder& b, const Ui::UiInstaller& ui) {
@@ -77,10 +77,7 @@ GameWindows::~GameWindows() {
     if (scope) scope->Dispose();
     scope.reset();
     assets.reset();
-    Ecs::Game::GameDependencies::Time.reset();
     Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
-    Ecs::Game::GameResources::Reset();
-    Ecs::Game::GameExtensions::Reset();
 }
 
 void GameWindows::ComposeWindows(const std::function<void(Platform::Di::ContainerBuilder&)>& more) {

@@ -145,16 +145,14 @@ public:
 class WindowsFixture : public ::testing::Test {
 protected:
     WindowsFixture() : game(Ecs::World::Create()) {
-        GameResources::BaseContainer = std::make_shared<InventoryContainer>();
-        for (int i = 0; i < 4; ++i) GameResources::BaseContainer->Cells.push_back(cells.Create());
+        GameResources::BaseContainer() = std::make_shared<InventoryContainer>();
+        for (int i = 0; i < 4; ++i) GameResources::BaseContainer()->Cells.push_back(cells.Create());
         const ContainerHandle bag = InventoryContainer::Create(4, 100, cells);
         player = game.Create(ControlledByPlayer{}, Health{0.0, 100.0}, Position(Platform::Vector3(1, 0, 1)), bag);
     }
     ~WindowsFixture() override {
         Ecs::World::Destroy(input);
         Ecs::World::Destroy(game);
-        GameResources::Reset();
-        GameExtensions::Reset();
     }
 
     InventoryContainer& PlayerBag() { return GameResources::GetContainer(game, player); }
@@ -162,7 +160,7 @@ protected:
         PlayerBag().Cells[static_cast<std::size_t>(index)]->Set(instances.Create(id, quantity));
     }
     void PutInBase(int index, const ItemId& id, int quantity) {
-        GameResources::BaseContainer->Cells[static_cast<std::size_t>(index)]->Set(instances.Create(id, quantity));
+        GameResources::BaseContainer()->Cells[static_cast<std::size_t>(index)]->Set(instances.Create(id, quantity));
     }
     int InBag(const ItemId& id) { return stacks->Count(PlayerBag().View(), id); }
     int InBase(const ItemId& id) { return shop->Count(id); }
