@@ -214,10 +214,6 @@ struct CombatShots {
             shots.push_back({&object.GetTransform(), e});
         }
     }
-    ~CombatShots() {
-        Ecs::Combat::CombatResources::Behaviours().Clear();
-        Ecs::Combat::CombatDependencies::Time().reset();
-    }
     // Every object and entity where the plain loop put its shot.
     bool Same(const PlainShots& plain) {
         for (std::size_t i = 0; i < shots.size(); ++i)
