@@ -104,7 +104,7 @@ TEST_F(CameraConversionTest, GroundBoxSpansTheCornerRaysOnThePlayersPlaneAndUpTo
     EXPECT_NEAR(box.extents.z, 20, 1e-2f);
     EXPECT_FLOAT_EQ(box.center.y, 10);
     EXPECT_FLOAT_EQ(box.extents.y, 10);
-    EXPECT_EQ(CameraGeometry::Bounds.center, box.center);
+    EXPECT_EQ(CameraGeometry::Bounds().center, box.center);
 
     CameraGeometry withPlayer(&camera, [] { return std::optional<Vector3>(Vector3{0, 5, 0}); });
     const Platform::Bounds raised = withPlayer.GetBounds();

@@ -70,7 +70,7 @@ TEST(SpawnerRun, ANewGameFillsTheSpawnersInViewWithTheirTemplates) {
         const int made = perSpawner[game.Get<SceneUid>(spawner)._value];
         // Every child is either in the world or still queued, never both.
         EXPECT_EQ(made + static_cast<int>(game.Get<SpawnQueue>(spawner).Reference->size()), total);
-        const Platform::Bounds& camera = Tolvar::Cameras::CameraGeometry::Bounds;
+        const Platform::Bounds& camera = Tolvar::Cameras::CameraGeometry::Bounds();
         const Platform::Bounds& box = game.Get<Platform::Bounds>(spawner);
         const bool seen = camera.Min().x <= box.Max().x && camera.Max().x >= box.Min().x &&
                           camera.Min().z <= box.Max().z && camera.Max().z >= box.Min().z;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/game/GameState.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Mathf.hpp"
 #include "platform/render/CameraRig.hpp"
@@ -65,10 +66,25 @@ void VirtualCameraUpdateHandler::Initialize() {
             [this](Platform::Render::CameraRig& rig) { RefreshCamera(rig); });
 }
 
+namespace {
+struct CanvasRoot {
+    Platform::Weak<Platform::Ui::RectTransform> Transform;
+};
+struct GroundBox {
+    Platform::Bounds Box;
+};
+}  // namespace
+
+Platform::Weak<Platform::Ui::RectTransform>& VirtualCameraUpdateHandler::Root() {
+    return Ecs::Game::GameState::Of<CanvasRoot>().Transform;
+}
+
 void VirtualCameraUpdateHandler::Dispose() {
     if (_token != 0) Platform::Render::CameraRig::UnsubscribeCameraUpdated(_token);
     _token = 0;
-    _root = nullptr;
+    // The game scope's state may have ended first, and the root with it.
+    Ecs::Game::GameState* state = Ecs::Game::GameState::TryCurrent();
+    if (CanvasRoot* root = state ? state->Find<CanvasRoot>() : nullptr) root->Transform = nullptr;
 }
 
 void VirtualCameraUpdateHandler::FindRoot() {
@@ -81,11 +97,12 @@ void VirtualCameraUpdateHandler::FindRoot() {
         }
     if (count != 1)
         throw std::logic_error("Expected one canvas named \"GameCanvas\", found " + std::to_string(count) + ".");
-    _root = Platform::Weak<Platform::Ui::RectTransform>::From(GetRootCanvasTransform(found->GetTransform()));
+    Root() = Platform::Weak<Platform::Ui::RectTransform>::From(GetRootCanvasTransform(found->GetTransform()));
 }
 
 void VirtualCameraUpdateHandler::RefreshCamera(Platform::Render::CameraRig& rig) {
-    if (!_root) {
+    Platform::Weak<Platform::Ui::RectTransform>& root = Root();
+    if (!root) {
         try {
             FindRoot();
         } catch (const std::exception& e) {
@@ -94,7 +111,7 @@ void VirtualCameraUpdateHandler::RefreshCamera(Platform::Render::CameraRig& rig)
         return;
     }
     Platform::Render::Camera& camera = rig.GetOutputCamera();
-    for (const auto& listener : _listeners) listener->CameraUpdate(camera, *_root);
+    for (const auto& listener : _listeners) listener->CameraUpdate(camera, *root);
 }
 
 Platform::Ui::RectTransform* VirtualCameraUpdateHandler::GetRootCanvasTransform(Platform::Transform& transform) {
@@ -110,6 +127,8 @@ Platform::Ui::RectTransform* VirtualCameraUpdateHandler::GetRootCanvasTransform(
 
 CameraGeometry::CameraGeometry(Platform::Render::Camera* camera, PlayerPosition playerPosition)
     : _camera(Platform::Weak<Platform::Render::Camera>::From(camera)), _playerPosition(std::move(playerPosition)) {}
+
+Platform::Bounds& CameraGeometry::Bounds() { return Ecs::Game::GameState::Of<GroundBox>().Box; }
 
 float CameraGeometry::Minimum(float a, float b, float c, float d) { return std::min(std::min(a, b), std::min(c, d)); }
 float CameraGeometry::Maximum(float a, float b, float c, float d) { return std::max(std::max(a, b), std::max(c, d)); }
@@ -137,7 +156,7 @@ Platform::Bounds CameraGeometry::GetBounds() {
     Platform::Bounds box;
     box.center = {minX + (maxX - minX) * 0.5f, height * 0.5f, minZ + (maxZ - minZ) * 0.5f};
     box.extents = {(maxX - minX) * 0.5f, height * 0.5f, (maxZ - minZ) * 0.5f};
-    Bounds = box;
+    Bounds() = box;
     return box;
 }
 

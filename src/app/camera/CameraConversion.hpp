@@ -108,12 +108,13 @@ public:
     void RefreshCamera(Platform::Render::CameraRig& rig);
     // The first canvas on `transform` or up to 19 of its ancestors.
     static Platform::Ui::RectTransform* GetRootCanvasTransform(Platform::Transform& transform);
-    bool HasRoot() const { return static_cast<bool>(_root); }
+    bool HasRoot() const { return static_cast<bool>(Root()); }
 
 private:
     void FindRoot();
+    // The game scope's canvas root, as last found.
+    static Platform::Weak<Platform::Ui::RectTransform>& Root();
 
-    static inline Platform::Weak<Platform::Ui::RectTransform> _root;
     std::vector<std::shared_ptr<ICameraUpdatedListener>> _listeners;
     int _token = 0;
 };
@@ -129,7 +130,8 @@ public:
     static float Minimum(float a, float b, float c, float d);
     static float Maximum(float a, float b, float c, float d);
 
-    static inline Platform::Bounds Bounds;
+    // The game scope's ground box, as of the last GetBounds.
+    static Platform::Bounds& Bounds();
 
 private:
     std::array<Platform::Plane, 6> _cache{};

@@ -78,7 +78,8 @@ private:
     void PointAtNearestSpawner(World& game, Platform::Vector3 playerPosition, const AgentId& agentId, Entity arrow);
     static bool IsValid(World& game, Entity entity, const Spawner& spawner, const AgentId& agentId);
 
-    static inline Platform::Vector3 _position{};
+    // The player's position as of the last Execute.
+    Platform::Vector3 _position{};
     EntityReference _homeArrow{};
     std::shared_ptr<const GameDatabase> _db;
     std::shared_ptr<const IIconsDatabase> _icons;

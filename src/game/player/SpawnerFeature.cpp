@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/camera/CameraConversion.hpp"
+#include "app/game/GameState.hpp"
 #include "game/world/GameExtensions.hpp"
 #include "game/world/GameRecords.hpp"
 #include "game/world/SceneSubs.hpp"
@@ -92,10 +93,7 @@ Platform::Vector3 Sampled(Candidate&& candidate) {
     return point;
 }
 
-SpawnerIndex& Index() {
-    static SpawnerIndex index;
-    return index;
-}
+SpawnerIndex& Index() { return GameState::Of<SpawnerIndex>(); }
 
 }  // namespace
 
@@ -144,18 +142,26 @@ void SpawnerFeature::ClearRemains(World& game, Entity spawner, SceneUid uid) {
 
 const SpawnerIndex& SpawnerFeature::Spawners() { return Index(); }
 
-void SpawnerFeature::Dispose() { Index() = SpawnerIndex(); }
+void SpawnerFeature::Dispose() {
+    GameState* state = GameState::TryCurrent();
+    if (SpawnerIndex* index = state ? state->Find<SpawnerIndex>() : nullptr) *index = SpawnerIndex();
+}
 
 void SpawnerFeature::Execute(World& game) {
     _scratch.clear();
     game.GetEntities(_query, _scratch);
+    const Platform::Bounds camera = Tolvar::Cameras::CameraGeometry::Bounds();
     for (Entity spawner : _scratch)
-        if (game.IsAlive(spawner)) Spawn(game, spawner);
+        if (game.IsAlive(spawner)) Spawn(game, spawner, camera);
 }
 
 void SpawnerFeature::Spawn(World& game, Entity spawner) {
+    Spawn(game, spawner, Tolvar::Cameras::CameraGeometry::Bounds());
+}
+
+void SpawnerFeature::Spawn(World& game, Entity spawner, const Platform::Bounds& camera) {
     const Platform::Bounds box = game.Get<Platform::Bounds>(spawner);
-    if (!Overlaps(Tolvar::Cameras::CameraGeometry::Bounds, box)) return;
+    if (!Overlaps(camera, box)) return;
 
     game.Remove<CountdownComplete>(spawner);
     const Shape shape = game.Get<Shape>(spawner);

@@ -21,6 +21,7 @@
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/GameComponents.hpp"
 #include "game/world/GameIds.hpp"
+#include "platform/core/Bounds.hpp"
 #include "platform/core/Vector3.hpp"
 #include "platform/di/EntryPoints.hpp"
 #include "platform/spatial/RectIndex.hpp"
@@ -82,7 +83,7 @@ private:
     Rectangle _envelope;
 };
 
-// Every spawner BuildSpawners has seen, by footprint; filled per call and never emptied.
+// Every spawner BuildSpawners has seen in the game scope, by footprint; filled per call, emptied with the scope.
 class SpawnerIndex {
 public:
     void Insert(SpawnerPoint point);
@@ -122,6 +123,8 @@ public:
     void Dispose() override;
 
 private:
+    void Spawn(World& game, Entity spawner, const Platform::Bounds& camera);
+
     std::shared_ptr<const Tolvar::ITime> _time;
     QueryDescription _query;
     QueryDescription _remains;

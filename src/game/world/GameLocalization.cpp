@@ -7,15 +7,14 @@
 
 namespace Ecs::Game {
 
-LocalizationSub::Registry LocalizationSub::_links;
-
 LocalizationSub::~LocalizationSub() { Unlink(); }
 
 void LocalizationSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
-    for (const auto& [key, sub] : _links)
+    Registry& links = State().Links;
+    for (const auto& [key, sub] : links)
         if (key == _localization)
             throw std::invalid_argument("The label text " + _localization.ToString() + " is shown by another label");
-    _links.emplace_back(_localization, this);
+    links.emplace_back(_localization, this);
     buffer.Add(entity, _localization);
 }
 
@@ -25,7 +24,10 @@ void LocalizationSub::Despawn(World& world, Entity entity, AArchBehaviour&) {
 }
 
 void LocalizationSub::Unlink() {
-    std::erase_if(_links, [this](const auto& link) { return link.second == this; });
+    // A label may outlast the game scope's state, and its registry with it.
+    GameState* state = GameState::TryCurrent();
+    if (Labels* labels = state ? state->Find<Labels>() : nullptr)
+        std::erase_if(labels->Links, [this](const auto& link) { return link.second == this; });
 }
 
 void LocalizationSub::OnRefresh(const std::string& text) {

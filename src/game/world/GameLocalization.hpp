@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game/GameReactive.hpp"
+#include "app/game/GameState.hpp"
 #include "foundation/localization/LanguageGroups.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
@@ -25,8 +26,8 @@ using Tolvar::Identifier::LocalizationId;
 class LocalizationSub final : public ASub {
 public:
     using Registry = std::vector<std::pair<LocalizationId, LocalizationSub*>>;
-    // The spawned labels, in spawn order.
-    static const Registry& Links() { return _links; }
+    // The spawned labels of the game scope, in spawn order.
+    static const Registry& Links() { return State().Links; }
 
     ~LocalizationSub() override;
 
@@ -39,8 +40,11 @@ public:
     LocalizationId _localization{};
 
 private:
+    struct Labels {
+        Registry Links;
+    };
+    static Labels& State() { return GameState::Of<Labels>(); }
     void Unlink();
-    static Registry _links;
 };
 
 class GameLocalizationFeature final : public GameReactive<LocalizationId>,

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game/GameState.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Object.hpp"
@@ -24,7 +25,15 @@ std::int32_t ToCount(double quantity) {
     return static_cast<std::int32_t>(t);
 }
 
-InventoryShop* g_instance = nullptr;
+// The game scope's shop.
+struct ShopInstance {
+    InventoryShop* Shop = nullptr;
+};
+
+ShopInstance* FindShopInstance() {
+    GameState* state = GameState::TryCurrent();
+    return state ? state->Find<ShopInstance>() : nullptr;
+}
 }  // namespace
 
 ContainerHandle InventoryContainer::Create(int size, int weight, Tolvar::Hoardwell::ICellsFactory& factory) {
@@ -61,14 +70,17 @@ void CreateInventorySystem::Execute(World& game) {
 InventoryShop::InventoryShop(Tolvar::Hoardwell::IStackManipulator& stackManipulator,
                              INotEnoughCurrencyPresenter& presenter)
     : _stackManipulator(stackManipulator), _presenter(presenter) {
-    g_instance = this;
+    GameState::Of<ShopInstance>().Shop = this;
 }
 
 InventoryShop::~InventoryShop() {
-    if (g_instance == this) g_instance = nullptr;
+    if (ShopInstance* instance = FindShopInstance(); instance && instance->Shop == this) instance->Shop = nullptr;
 }
 
-InventoryShop* InventoryShop::Instance() { return g_instance; }
+InventoryShop* InventoryShop::Instance() {
+    const ShopInstance* instance = FindShopInstance();
+    return instance ? instance->Shop : nullptr;
+}
 
 const InventoryContainer& InventoryShop::BaseContainer() const {
     if (!GameResources::BaseContainer()) throw Platform::MissingReferenceError("The base storage is not loaded");

@@ -96,7 +96,8 @@ public:
     ~InventoryShop() override;
     InventoryShop(const InventoryShop&) = delete;
     InventoryShop& operator=(const InventoryShop&) = delete;
-    // The last shop constructed and still alive (the trade library reaches the storage through it).
+    // The game scope's last shop constructed and still alive (the trade library reaches the storage
+    // through it); none outside every game scope.
     static InventoryShop* Instance();
 
     std::int32_t Add(const ItemId& id, std::int32_t quantity) override;

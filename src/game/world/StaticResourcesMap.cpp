@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/game/GameState.hpp"
 #include "game/world/GameComponents.hpp"
 
 namespace Ecs::Game {
@@ -29,12 +30,10 @@ StaticResourcesMap::StaticResourcesMap() {
     _map.reserve(32);
 }
 
-StaticResourcesMap::~StaticResourcesMap() = default;
+// The cells' lists go back to their pool with the game scope's map.
+StaticResourcesMap::~StaticResourcesMap() { Clear(); }
 
-StaticResourcesMap& StaticResourcesMap::Shared() {
-    static StaticResourcesMap map;
-    return map;
-}
+StaticResourcesMap& StaticResourcesMap::Shared() { return GameState::Of<StaticResourcesMap>(); }
 
 CellIndex StaticResourcesMap::GetIndex(Platform::Vector3 position) {
     // A damaged position (NaN, infinite, far) lands in a cell at the edge, never overflows an int.
@@ -137,6 +136,11 @@ void StaticResourcesMap::Clear() {
     _refreshQueue.clear();
     _refreshHash.clear();
     _cloneHash.clear();
+}
+
+AddStaticResourceToMapCacheFeature::~AddStaticResourceToMapCacheFeature() {
+    GameState* state = GameState::TryCurrent();
+    if (StaticResourcesMap* map = state ? state->Find<StaticResourcesMap>() : nullptr) map->Clear();
 }
 
 void AddStaticResourceToMapCacheFeature::Execute(World& game, Entity entity, StaticResource&) {

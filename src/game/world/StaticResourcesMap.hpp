@@ -42,7 +42,7 @@ public:
     StaticResourcesMap(const StaticResourcesMap&) = delete;
     StaticResourcesMap& operator=(const StaticResourcesMap&) = delete;
 
-    // The process-wide map of the game's static resources.
+    // The game scope's map of its static resources.
     static StaticResourcesMap& Shared();
 
     static CellIndex GetIndex(Platform::Vector3 position);
@@ -76,7 +76,7 @@ private:
 // with the game scope; when it goes the shared map is emptied, so no cell outlives its world.
 class AddStaticResourceToMapCacheFeature final : public GameReactive<StaticResource> {
 public:
-    ~AddStaticResourceToMapCacheFeature() override { StaticResourcesMap::Shared().Clear(); }
+    ~AddStaticResourceToMapCacheFeature() override;
     using GameReactive::Execute;
     void Execute(World& game, Entity entity, StaticResource& component) override;
 };

@@ -7,29 +7,34 @@
 
 namespace Ecs::Game {
 
-int TriggerSub::_globalIndex = 1000;
-std::map<int, TriggerSub*> TriggerSub::_alive;
-
 TriggerSub& TriggerSub::Get(int index) {
-    auto it = _alive.find(index);
-    if (it == _alive.end()) throw std::out_of_range("No trigger with index " + std::to_string(index));
+    const std::map<int, TriggerSub*>& alive = Alive();
+    auto it = alive.find(index);
+    if (it == alive.end()) throw std::out_of_range("No trigger with index " + std::to_string(index));
     return *it->second;
 }
 
 TriggerSub::~TriggerSub() {
     // The scene may be tearing the objects down: end the loop, leave the source to its object.
     if (_token) _token->Cancel();
-    if (auto it = _alive.find(_index); it != _alive.end() && it->second == this) _alive.erase(it);
+    // The game scope's state may have ended first, and the registry with it.
+    if (GameState* state = GameState::TryCurrent(); state && state->Find<Registry>()) Unregister();
+}
+
+void TriggerSub::Unregister() {
+    std::map<int, TriggerSub*>& alive = State().Alive;
+    if (auto it = alive.find(_index); it != alive.end() && it->second == this) alive.erase(it);
 }
 
 void TriggerSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
     Platform::Physics::Collider* collider = _collider.Get();
     if (!collider) throw Platform::MissingReferenceError("The trigger '" + _id + "' has no collider");
     if (_token) throw std::logic_error("The trigger '" + _id + "' is spawned already");
-    const int index = _globalIndex;
-    if (!_alive.emplace(index, this).second)
+    Registry& registry = State();
+    const int index = registry.NextIndex;
+    if (!registry.Alive.emplace(index, this).second)
         throw std::logic_error("Trigger index " + std::to_string(index) + " is taken");
-    _globalIndex += 1;
+    registry.NextIndex += 1;
     _index = index;
     buffer.Add(entity, TriggerIndex{_index});
     _token = std::make_unique<Platform::CancellationSource>();
@@ -43,7 +48,7 @@ void TriggerSub::Spawn(CommandBuffer& buffer, Entity entity, AArchBehaviour&) {
 
 void TriggerSub::Despawn(World&, Entity, AArchBehaviour&) {
     Stop();
-    if (auto it = _alive.find(_index); it != _alive.end() && it->second == this) _alive.erase(it);
+    Unregister();
 }
 
 void TriggerSub::Stop() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/game/GameReactive.hpp"
+#include "app/game/GameState.hpp"
 #include "game/world/ArchBehaviour.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/core/Cancellation.hpp"
@@ -23,9 +24,9 @@ namespace Ecs::Game {
 
 class TriggerSub final : public ASub {
 public:
-    // The next index and the live parts by index.
-    static int NextIndex() { return _globalIndex; }
-    static const std::map<int, TriggerSub*>& Alive() { return _alive; }
+    // The game scope's next index and its live parts by index.
+    static int NextIndex() { return State().NextIndex; }
+    static const std::map<int, TriggerSub*>& Alive() { return State().Alive; }
     static TriggerSub& Get(int index);
 
     ~TriggerSub() override;
@@ -48,8 +49,12 @@ private:
                                      Platform::CancellationToken token);
     void Stop();
 
-    static int _globalIndex;
-    static std::map<int, TriggerSub*> _alive;
+    struct Registry {
+        int NextIndex = 1000;
+        std::map<int, TriggerSub*> Alive;
+    };
+    static Registry& State() { return GameState::Of<Registry>(); }
+    void Unregister();
 
     Platform::Weak<Platform::Physics::TriggerStaySource> _trigger;
     std::unique_ptr<Platform::CancellationSource> _token;

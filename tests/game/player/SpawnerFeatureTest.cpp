@@ -40,15 +40,11 @@ SpawnEntry Entry(const char* prefab, std::uint16_t child, float timestamp, std::
 class SpawnerTest : public ::testing::Test {
 protected:
     SpawnerTest() : game(Ecs::World::Create()) {
-        savedCamera = Tolvar::Cameras::CameraGeometry::Bounds;
         // A camera box over the whole test area.
-        Tolvar::Cameras::CameraGeometry::Bounds = Platform::Bounds({0, 0, 0}, {1000, 1000, 1000});
+        Tolvar::Cameras::CameraGeometry::Bounds() = Platform::Bounds({0, 0, 0}, {1000, 1000, 1000});
         Platform::Random::Shared().SetSeed(7);
     }
-    ~SpawnerTest() override {
-        Tolvar::Cameras::CameraGeometry::Bounds = savedCamera;
-        Ecs::World::Destroy(game);
-    }
+    ~SpawnerTest() override { Ecs::World::Destroy(game); }
 
     // A complete circle spawner with the given queue, registered by BuildSpawners.
     Ecs::Entity Circle(Vector3 position, float radius, std::vector<SpawnEntry> entries) {
@@ -88,7 +84,6 @@ protected:
     std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
     SpawnerFeature feature{time};
     Ecs::World& game;
-    Platform::Bounds savedCamera;
 };
 
 TEST_F(SpawnerTest, BuildSpawnersIndexesFootprintsAndGivesShapedSpawnersTheirBox) {
@@ -231,14 +226,14 @@ TEST_F(SpawnerTest, FixedPointsGoByChildIndexAndOtherShapesNeedRandom) {
 TEST_F(SpawnerTest, ASpawnerOutOfViewWaitsUntilItsBoxTouchesTheCamera) {
     const Ecs::Entity spawner = Circle({10, 0, 20}, 4, {Entry("Oak", 1, 0)});
     // The box spans x 7.5..12.5, z 19.5..20.5; the camera ends at z 19.4.
-    Tolvar::Cameras::CameraGeometry::Bounds = Platform::Bounds::FromMinMax({0, -5, 0}, {30, 5, 19.4f});
+    Tolvar::Cameras::CameraGeometry::Bounds() = Platform::Bounds::FromMinMax({0, -5, 0}, {30, 5, 19.4f});
     feature.Execute(game);
     EXPECT_TRUE(game.Has<CountdownComplete>(spawner));
     EXPECT_TRUE(Spawned().empty());
     feature.Execute(game);
     EXPECT_TRUE(Spawned().empty());
 
-    Tolvar::Cameras::CameraGeometry::Bounds = Platform::Bounds::FromMinMax({0, -5, 0}, {30, 5, 19.5f});
+    Tolvar::Cameras::CameraGeometry::Bounds() = Platform::Bounds::FromMinMax({0, -5, 0}, {30, 5, 19.5f});
     feature.Execute(game);
     EXPECT_FALSE(game.Has<CountdownComplete>(spawner));
     EXPECT_EQ(Spawned().size(), 1u);

@@ -14,8 +14,6 @@ using namespace GatherTest;
 
 class StaticResourcesTest : public GatherFixture {
 protected:
-    ~StaticResourcesTest() override { StaticResourcesMap::Shared().Clear(); }
-
     Ecs::Entity Resource(Platform::Vector3 at, double amount = 10.0) {
         const Ecs::Entity entity = game.Create(Position(at), StaticResource{0}, Health{amount, 10.0}, Alive{true},
                                                DamageApplied{0.0, -100.0f});
