@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "app/game/ITime.hpp"
 #include "fsm/FsmContext.hpp"
 #include "fsm/FsmDependencies.hpp"
@@ -70,6 +71,9 @@ struct Outcome {
 };
 
 class ProjectBrains {
+    // The brains' tables are a game scope's.
+    Ecs::Game::GameStateScope _gameState;
+
 public:
     ProjectBrains()
         : _time(std::make_shared<BenchTime>()),

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/ecs/Parent.hpp"
+#include "app/game/GameState.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "audio/SoundContext.hpp"
 #include "game/world/CodeWords.hpp"
@@ -46,8 +47,17 @@ void DamageFeature::OnPlayerDead(World& game, Entity entity) {
     Ecs::Input::InputExtensions::OpenDefferedWindow(_input->World, "Death");
 }
 
+namespace {
+struct DamageSwitches {
+    bool DrawFullDamage = false;
+};
+}  // namespace
+
+bool& DamageFeature::DrawFullDamage() { return GameState::Of<DamageSwitches>().DrawFullDamage; }
+
 void DamageFeature::Execute(World& game) {
     _time = _clock->RealtimeSinceStartup();
+    _drawFullDamage = DrawFullDamage();
     // A failing damage (an agent missing from the database) must not stay for the next frame.
     try {
         game.ForEach<Damage, Parent>(_lifesteal,
@@ -118,7 +128,7 @@ bool DamageFeature::Apply(World& game, const Damage& damage, const EntityReferen
     if (toPlayer || game.Has<AgentId>(target)) Flash(game, target);
 
     if (!_damageDrawer) return true;
-    value.Value = ShownValue(damage, taken);
+    value.Value = ShownValue(damage, taken, _drawFullDamage);
     value.Normal = damage.Normal;
     value.Type = damage.Type;
     value.IsCritical = damage.IsCritical;
@@ -180,7 +190,7 @@ double DamageFeature::Resist(World& game, Entity target, bool isPlayer, double p
     return std::max(0.0, p);
 }
 
-std::int32_t DamageFeature::ShownValue(const Damage& damage, double taken) {
+std::int32_t DamageFeature::ShownValue(const Damage& damage, double taken, bool fullDamage) {
     constexpr double low = std::numeric_limits<std::int32_t>::min();
     constexpr double high = std::numeric_limits<std::int32_t>::max();
     // Numbers beyond the label's range show its end rather than wrapping.
@@ -188,7 +198,7 @@ std::int32_t DamageFeature::ShownValue(const Damage& damage, double taken) {
         if (std::isnan(v)) return std::int32_t{0};
         return static_cast<std::int32_t>(std::clamp(v, low, high));
     };
-    if (DrawFullDamage) return saturate(std::trunc(damage.Power));
+    if (fullDamage) return saturate(std::trunc(damage.Power));
     return saturate(static_cast<double>(std::nearbyint(static_cast<float>(taken))));
 }
 

@@ -29,8 +29,9 @@ namespace Ecs::Game {
 
 class DamageFeature final : public IGameExecuteFeature, public IGameSubscribeFeature {
 public:
-    // Damage numbers show the raw power instead of the damage taken (a developer switch).
-    static inline bool DrawFullDamage = false;
+    // Damage numbers show the raw power instead of the damage taken (a developer switch of the game
+    // scope; read once per frame).
+    static bool& DrawFullDamage();
     // Lifesteal below this heals nothing (the single-precision 0.1 the tuning was made with).
     static constexpr double MinimumLifesteal = static_cast<double>(0.1f);
     // Health left at or below this kills.
@@ -53,8 +54,8 @@ public:
     static double GetDamage(const Damage& damage) {
         return damage.IsCritical ? damage.Power * damage.CriticalMultiplier : damage.Power;
     }
-    // The number shown for a hit of `taken` (after resistance).
-    static std::int32_t ShownValue(const Damage& damage, double taken);
+    // The number shown for a hit of `taken` (after resistance); `fullDamage`: the raw power.
+    static std::int32_t ShownValue(const Damage& damage, double taken, bool fullDamage);
 
 private:
     void Lifesteal(World& game, const Damage& damage, const Parent& dealer);
@@ -68,6 +69,7 @@ private:
     double Resist(World& game, Entity target, bool isPlayer, double power) const;
 
     float _time = 0.0f;
+    bool _drawFullDamage = false;
     std::shared_ptr<IDamageDrawer> _damageDrawer;
     std::shared_ptr<Tolvar::Statistics::IStatistics> _statistics;
     std::shared_ptr<const PlayerCharacteristics> _player;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ecs/Parent.hpp"
+#include "app/game/GameState.hpp"
 #include "audio/SoundContext.hpp"
 #include "combat/CombatBehaviours.hpp"
 #include "combat/CombatContext.hpp"
@@ -145,7 +146,13 @@ Entity CreateImpact::Execute(CommandBuffer&, Entity request) {
     return Entity::Null;
 }
 
-std::vector<CreateJolt::Target> CreateJolt::_targets;
+namespace {
+struct Jolts {
+    std::vector<CreateJolt::Target> Running;
+};
+}  // namespace
+
+std::vector<CreateJolt::Target>& CreateJolt::Targets() { return Game::GameState::Of<Jolts>().Running; }
 
 Entity CreateJolt::Execute(CommandBuffer&, Entity request) {
     const Vector3 n = WorldOf(request).Get<Game::Normal>(request).Vector;
@@ -153,25 +160,26 @@ Entity CreateJolt::Execute(CommandBuffer&, Entity request) {
     const float power = Platform::Random::Shared().Range(MinimalPower, MaximumPower);
     // A jolt without a length of time would divide by zero every frame: there is none.
     if (Duration <= 0.0f) return Entity::Null;
-    _targets.push_back(
+    Targets().push_back(
         {t.Reference.Entity, CombatDependencies::RequireTime().RealtimeSinceStartup(), n, power, Duration});
     return Entity::Null;
 }
 
 void CreateJolt::Execute() {
-    if (_targets.empty()) return;
+    std::vector<Target>& targets = Targets();
+    if (targets.empty()) return;
     Tolvar::ITime& time = CombatDependencies::RequireTime();
     const float now = time.RealtimeSinceStartup();
     const float delta = time.Delta();
-    for (std::size_t i = _targets.size(); i > 0;) {
+    for (std::size_t i = targets.size(); i > 0;) {
         --i;
-        Target& jolt = _targets[i];
+        Target& jolt = targets[i];
         const float k = (now - jolt.Timestamp) / jolt.Duration;
         World* world = World::Get(jolt.Reference.WorldId);
         Game::Position* position =
             world && world->IsAlive(jolt.Reference) ? world->TryGet<Game::Position>(jolt.Reference) : nullptr;
         if (position == nullptr || k > 1.0f) {
-            _targets.erase(_targets.begin() + static_cast<std::ptrdiff_t>(i));
+            targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         const Vector3 to = position->Vector + jolt.Normal * ((1.0f - k) * (jolt.Power * delta));

@@ -74,14 +74,12 @@ public:
     Entity Execute(CommandBuffer& buffer, Entity request) override;
     // One frame of every running jolt.
     static void Execute();
-    static std::vector<Target>& Targets() { return _targets; }
+    // The game scope's running jolts.
+    static std::vector<Target>& Targets();
 
     float MinimalPower = 0.0f;
     float MaximumPower = 0.0f;
     float Duration = 0.0f;
-
-private:
-    static std::vector<Target> _targets;
 };
 
 class CreateParticles final : public AProjectileStatement {

@@ -1,29 +1,29 @@
 #include "persistence/SaveFeature.hpp"
 
+#include "app/game/GameState.hpp"
 #include "platform/core/Log.hpp"
 
 namespace Ecs::Game::Save {
 
 namespace {
-bool g_hasRequested = false;
-bool g_force = false;
+struct SaveRequest {
+    bool HasRequested = false;
+    bool Force = false;
+};
+SaveRequest& Request() { return GameState::Of<SaveRequest>(); }
 }  // namespace
 
 void SaveCallback::Save(bool force) {
-    g_force = force;
-    g_hasRequested = true;
+    SaveRequest& request = Request();
+    request.Force = force;
+    request.HasRequested = true;
 }
 
 void SaveCallback::GetRequest(bool& hasRequested, bool& force) {
-    hasRequested = g_hasRequested;
-    force = g_force;
-    g_hasRequested = false;
-    g_force = false;
-}
-
-void SaveCallback::Reset() {
-    g_hasRequested = false;
-    g_force = false;
+    SaveRequest& request = Request();
+    hasRequested = request.HasRequested;
+    force = request.Force;
+    request = {};
 }
 
 SaveFeature::SaveFeature(std::shared_ptr<SaveHandler> saveHandler,

@@ -22,13 +22,12 @@
 
 namespace Ecs::Game::Save {
 
+// The request is the game scope's: a new scope starts without one.
 class SaveCallback final : public ISave {
 public:
     void Save(bool force) override;
     // Both flags, cleared.
     static void GetRequest(bool& hasRequested, bool& force);
-    // Drops a pending request (a new game scope starts without one).
-    static void Reset();
 };
 
 class SaveFeature final : public IGameExecuteFeature, public ISaveInternal, public Platform::Di::IDisposable {

@@ -51,8 +51,6 @@ void RegisterSaveWindowTrigger(Platform::Di::ContainerBuilder& game) {
 
 void RegisterSave(Platform::Di::ContainerBuilder& game) {
     game.Register<SaveFeature>([](Resolver& r) {
-            // A new game scope serves only the requests made from its own start on.
-            SaveCallback::Reset();
             return std::make_shared<SaveFeature>(r.Resolve<SaveHandler>(), r.Resolve<Ecs::Game::GameConstants>());
         })
         .AsSelf()

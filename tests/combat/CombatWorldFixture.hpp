@@ -125,7 +125,6 @@ protected:
     }
     ~CombatWorldFixture() override {
         context.reset();
-        CreateJolt::Targets().clear();
         World::Destroy(game);
     }
 

@@ -48,7 +48,6 @@ protected:
         factory = std::make_unique<DamageFactory>(sheet, game);
         dealer = AddTarget(100.0);
     }
-    ~DamageTest() override { DamageFeature::DrawFullDamage = false; }
 
     Ecs::Entity Hit(Ecs::Entity target, double power, double lifesteal = 0.0, bool critical = false,
                     double multiplier = 1.0) {
@@ -310,7 +309,7 @@ TEST_F(DamageTest, ImmortalAboveTheDeathLineIsNotRaisedToOne) {
 }
 
 TEST_F(DamageTest, FullDamageSwitchShowsTheRawPower) {
-    DamageFeature::DrawFullDamage = true;
+    DamageFeature::DrawFullDamage() = true;
     const Ecs::Entity wolf = AddWolf(50.0);
     Hit(wolf, 10.0, 0.0, true, 2.0);
     feature->Execute(game);

@@ -284,14 +284,8 @@ TEST_F(GameNodesTest, DialogAndStructureWindowsCarryTheirData) {
 
 class RatePromptTest : public GameNodesTest {
 protected:
-    RatePromptTest() {
-        ShowRateGamePopUp::ResetForTests();
-        Platform::Services::StoreReview::Reset();
-    }
-    ~RatePromptTest() override {
-        Platform::Services::StoreReview::Reset();
-        ShowRateGamePopUp::ResetForTests();
-    }
+    RatePromptTest() { Platform::Services::StoreReview::Reset(); }
+    ~RatePromptTest() override { Platform::Services::StoreReview::Reset(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             Time->Now += Time->DeltaValue;

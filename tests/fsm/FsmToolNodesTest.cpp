@@ -157,7 +157,6 @@ TEST_F(FsmToolNodesTest, AResourceWithoutStagesFailsWithTheMissingComponentError
 }
 
 TEST_F(FsmToolNodesTest, TheRequiredToolMessageIsTriedAtMostOnceInEightSeconds) {
-    ShowRequiredInstrumentMessage::_lastTime = -1.0f;
     ShowRequiredInstrumentMessage message;
     message._target.Variable = "Resource";
     Condition(Json{{"type", "TestCondition"}});

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "FsmFixture.hpp"
+#include "app/ecs/Parent.hpp"
 #include "fsm/nodes/WorldNodes.hpp"
 #include "game/world/WorldComponents.hpp"
 #include "platform/core/Log.hpp"
+#include "support/FreshGameState.hpp"
 
 namespace FsmTest {
 namespace {
@@ -169,6 +171,24 @@ TEST_F(FsmWorldNodesTest, ABrainWithoutAnOwnerFailsAloneAndIsSwitchedOff) {
     Tick();
     EXPECT_FALSE(IsActive(orphan));
     EXPECT_EQ(sink.Messages(Platform::LogLevel::Error).size(), 1u);
+}
+
+// The owner a brain's nodes ask for is known per game scope: a new scope, whose generations count
+// from the start again, does not answer with the owner the last scope knew for the same brain.
+TEST(OwnerOf, ASecondGameStateLooksTheOwnerUpAgain) {
+    Ecs::World& brains = Ecs::World::Create();
+    Ecs::World& game = Ecs::World::Create();
+    const Entity first = game.Create(Ecs::Game::StopState{});
+    const Entity second = game.Create(Ecs::Game::StopState{});
+    const Entity brain = brains.Create(Ecs::Parent(game.Reference(first)));
+    EXPECT_EQ(Ecs::Fsm::OwnerOf(brain), first);
+    {
+        FreshGameState next;
+        brains.Set(brain, Ecs::Parent(game.Reference(second)));
+        EXPECT_EQ(Ecs::Fsm::OwnerOf(brain), second);
+    }
+    Ecs::World::Destroy(game);
+    Ecs::World::Destroy(brains);
 }
 
 }  // namespace

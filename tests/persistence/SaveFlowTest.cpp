@@ -74,13 +74,11 @@ class SaveFlowTest : public ::testing::Test {
 protected:
     SaveFlowTest() {
         Platform::Files::DataFolders::SetPersistent(temp.Path);
-        SaveCallback::Reset();
         files->SetSpaceQuery([](const std::filesystem::path&) { return std::uint64_t{1000}; });
         constants->Save.PauseBeforeSave = 0;
     }
     ~SaveFlowTest() override {
         feature.Dispose();
-        SaveCallback::Reset();
         Platform::Files::DataFolders::Reset();
         Ecs::World::Destroy(world);
     }

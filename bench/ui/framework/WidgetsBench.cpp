@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "app/game/GameState.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -54,6 +55,8 @@ void BM_PathLookupScan(benchmark::State& state) {
 BENCHMARK(BM_PathLookupScan);
 
 struct CounterWidget {
+    // The widget tables are a game scope's.
+    Ecs::Game::GameStateScope gameState;
     PathFactory paths;
     QuendleContext context;
     Platform::SceneManager scenes;

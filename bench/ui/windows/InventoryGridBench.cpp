@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "game/world/GameIds.hpp"
 #include "game/world/IconsDatabase.hpp"
 #include "game/world/InventorySupport.hpp"
@@ -34,6 +35,8 @@ private:
 };
 
 struct Grid {
+    // The icon table is a game scope's.
+    Ecs::Game::GameStateScope gameState;
     Grid() {
         Platform::Ui::RegisterUiComponents();
         const std::vector<ItemId> kinds{ItemId::Create("Resource", "Wood", "Block"),
@@ -64,7 +67,6 @@ struct Grid {
             drawers.push_back(&drawer);
         }
     }
-    ~Grid() { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     // The grid's way.
     void Draw(int first) {

@@ -161,7 +161,7 @@ void DamageCheat::OnChunkMeshes(int index, bool hide) {
 }
 
 void DamageCheat::OnToggleImmortality(bool drawFullDamage) {
-    Ecs::Game::DamageFeature::DrawFullDamage = drawFullDamage;
+    Ecs::Game::DamageFeature::DrawFullDamage() = drawFullDamage;
 }
 
 // ---- resources

@@ -36,8 +36,6 @@ float Corner(float x, float y, int hash) {
 }  // namespace
 
 const std::array<std::uint8_t, 512> Noise::PermOriginal = Twice();
-int Noise::_seed = 0;
-std::array<std::uint8_t, 512> Noise::_perm = Twice();
 
 float Noise::Generate(float x, float y) {
     constexpr float F2 = 0.366025403f;
@@ -56,7 +54,7 @@ float Noise::Generate(float x, float y) {
     const float y2 = y0 - 1.0f + 0.4226497f;
     const int ii = Mod(i, 256);
     const int jj = Mod(j, 256);
-    auto p = [](int index) { return static_cast<int>(_perm[static_cast<std::size_t>(index)]); };
+    auto p = [](int index) { return static_cast<int>(PermOriginal[static_cast<std::size_t>(index)]); };
     const float n0 = Corner(x0, y0, p(ii + p(jj)));
     const float n1 = Corner(x1, y1, p(ii + i1 + p(jj + j1)));
     const float n2 = Corner(x2, y2, p(ii + 1 + p(jj + 1)));

@@ -24,10 +24,6 @@ public:
     static float Generate(float x, float y);
 
     static const std::array<std::uint8_t, 512> PermOriginal;
-
-private:
-    static int _seed;
-    static std::array<std::uint8_t, 512> _perm;
 };
 
 }  // namespace Tolvar::Extensions::Graffen

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "fsm/FsmDependencies.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/core/Log.hpp"
@@ -77,9 +78,18 @@ Platform::Task<> RateUsAndroidProvider::RequestReviewCoroutine() {
     if (launch->GetError() != ReviewErrorCode::NoError) LogError(launch->GetError());
 }
 
+namespace {
+struct RatePrompt {
+    bool Requested = false;
+};
+}  // namespace
+
+bool& ShowRateGamePopUp::RequestedFlag() { return Game::GameState::Of<RatePrompt>().Requested; }
+
 void ShowRateGamePopUp::Execute(Entity) {
-    if (_requested) return;
-    _requested = true;
+    bool& requested = RequestedFlag();
+    if (requested) return;
+    requested = true;
     try {
         Ecs::Game::GameScope::Run(Run());
     } catch (...) {

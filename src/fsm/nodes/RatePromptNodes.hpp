@@ -1,6 +1,6 @@
 #pragma once
-// Asking the player, once per run, to rate the game through the store's in-app review. The graph does
-// not wait for it and never learns the outcome; failures are logged and end the flow.
+// Asking the player, once per game scope (a run has one), to rate the game through the store's in-app
+// review. The graph does not wait for it and never learns the outcome; failures are logged and end the flow.
 
 #include <memory>
 #include <optional>
@@ -33,13 +33,11 @@ class ShowRateGamePopUp : public IFsmAction {
 public:
     void Execute(Entity brain) override;
     static Platform::Task<> Run();
-    // Whether the prompt was asked for in this run.
-    static bool Requested() { return _requested; }
-    // Tests only: lets the next execution ask again.
-    static void ResetForTests() { _requested = false; }
+    // Whether the prompt was asked for in this game scope.
+    static bool Requested() { return RequestedFlag(); }
 
 private:
-    static inline bool _requested = false;
+    static bool& RequestedFlag();
 };
 
 }  // namespace Ecs::Fsm

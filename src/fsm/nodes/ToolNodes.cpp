@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "foundation/localization/LocalizationId.hpp"
 #include "foundation/localization/LocalizationProvider.hpp"
 #include "foundation/tweeneditor/TweenAnimation.hpp"
@@ -113,13 +114,22 @@ void CheckRequiredInstrumentTypeCondition::VisitFields(FieldVisitor& fields) {
     fields.Bool("checkGrade", _checkGrade);
 }
 
+namespace {
+struct RequiredToolMessage {
+    float LastTime = -1.0f;
+};
+}  // namespace
+
+float& ShowRequiredInstrumentMessage::LastTime() { return Game::GameState::Of<RequiredToolMessage>().LastTime; }
+
 void ShowRequiredInstrumentMessage::Execute(Entity brain) {
     const Tolvar::ITime* time = FsmDependencies::Time();
     if (time == nullptr) throw Tolvar::Extensions::NullReferenceException("No clock is published");
     const float now = time->RealtimeSinceStartup();
     // A stamp ahead of the clock is a previous game scene's, whose clock went further than this one's.
-    if (now >= _lastTime && now - _lastTime < Pause) return;
-    _lastTime = now;
+    float& last = LastTime();
+    if (now >= last && now - last < Pause) return;
+    last = now;
     const Game::Block& block = CurrentBlock(brain, _target);
     const auto& localization = Require(Game::GameDependencies::Localization(), "localization");
     // One sentence per grade: the article (and in other languages the adjective's form) follows the grade.

@@ -35,12 +35,13 @@ public:
 };
 
 // "Message.Required.Tool" with the block's grade, on the HUD's message label at most once every 8 s
-// of real time for all graphs together (the first 7 s after start-up included; a later game scene,
-// whose clock starts again, is not held back by an earlier one's).
+// of real time for all graphs of the game scope together (the first 7 s after start-up included; a
+// stamp ahead of the clock, whose time went back, does not hold it back).
 class ShowRequiredInstrumentMessage : public IFsmAction {
 public:
     static constexpr float Pause = 8.0f;
-    static inline float _lastTime = -1.0f;
+    // When the game scope last tried the message (-1: never).
+    static float& LastTime();
 
     void Execute(Entity brain) override;
     void VisitFields(FieldVisitor& fields) override;

@@ -16,21 +16,29 @@
 
 namespace Ecs::Fsm {
 
-Entity OwnerOf(Entity brain) {
-    // A brain's nodes ask for its owner several times a frame, every frame. An answer stands until
-    // any brain's parent is set or a brain or state is made or ended (each raises the generation):
-    // the last one, then each brain's by its id.
+namespace {
+// A brain's nodes ask for its owner several times a frame, every frame. An answer stands until any
+// brain's parent is set or a brain or state is made or ended (each raises the generation): the last
+// one, then each brain's by its id.
+struct KnownOwners {
     struct Known {
         std::uint64_t Generation = 0;
         std::int16_t World = -1;
         Entity Owner = Entity::Null;
     };
-    static Entity lastBrain = Entity::Null, lastOwner = Entity::Null;
-    static std::uint64_t lastGeneration = 0;
-    static std::vector<Known> known;
+    Entity LastBrain = Entity::Null;
+    Entity LastOwner = Entity::Null;
+    std::uint64_t LastGeneration = 0;
+    std::vector<Known> ById;
+};
+}  // namespace
+
+Entity OwnerOf(Entity brain) {
+    KnownOwners& cache = Game::GameState::Of<KnownOwners>();
     const std::uint64_t generation = FsmResources::Generation();
-    if (brain == lastBrain && lastGeneration == generation) return lastOwner;
+    if (brain == cache.LastBrain && cache.LastGeneration == generation) return cache.LastOwner;
     const auto id = static_cast<std::size_t>(brain.Id);
+    std::vector<KnownOwners::Known>& known = cache.ById;
     Entity owner;
     if (brain.Id >= 0 && id < known.size() && known[id].Generation == generation && known[id].World == brain.WorldId) {
         owner = known[id].Owner;
@@ -41,9 +49,9 @@ Entity OwnerOf(Entity brain) {
             known[id] = {generation, brain.WorldId, owner};
         }
     }
-    lastBrain = brain;
-    lastOwner = owner;
-    lastGeneration = generation;
+    cache.LastBrain = brain;
+    cache.LastOwner = owner;
+    cache.LastGeneration = generation;
     return owner;
 }
 

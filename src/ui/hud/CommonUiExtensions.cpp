@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game/GameState.hpp"
 #include "foundation/dateandtime/TimeFormatExtensions.hpp"
 #include "foundation/text/StringFast.hpp"
 #include "game/world/GameResources.hpp"
@@ -19,7 +20,7 @@ using Tolvar::DateAndTime::TimeFormatExtensions;
 using Tolvar::Text::StringFast;
 
 namespace {
-// One label binding; kept for the process (its listener ends with the token).
+// One label binding; kept for the game scope (its listener ends with the token, a panel's).
 struct LabelBinding {
     Ecs::Entity Entity;
     void OnText(const std::string& text) {
@@ -37,10 +38,10 @@ struct LabelBinding {
     }
 };
 
-std::deque<LabelBinding>& Bindings() {
-    static std::deque<LabelBinding> bindings;
-    return bindings;
-}
+struct LabelBindings {
+    std::deque<LabelBinding> Kept;
+};
+std::deque<LabelBinding>& Bindings() { return Ecs::Game::GameState::Of<LabelBindings>().Kept; }
 
 // Developer text: the quantity in fixed point with one decimal ("12.0").
 void AppendQuantity(StringFast& builder, const Ecs::Game::ItemId& id, double quantity) {

@@ -14,14 +14,6 @@ using Ecs::Quendle::ContainerUiExtensions;
 using Platform::Di::Resolver;
 using Tolvar::Quendle::ViewLoader;
 
-namespace {
-// Items still waiting for their bump in the cargo drawer are of the ended scope's bag.
-class HudStatics final : public Platform::Di::IDisposable {
-public:
-    void Dispose() override { TopPanel::PunchItems().clear(); }
-};
-}  // namespace
-
 HudInstaller::HudInstaller() {
     Panels.Set(EHudPanel::Controls, PanelType::Of<ControlsPanel>());
     Panels.Set(EHudPanel::QuestInfo, PanelType::Of<QuestInfoPanel>());
@@ -32,7 +24,6 @@ HudInstaller::HudInstaller() {
 
 void HudInstaller::Install(Platform::Di::ContainerBuilder& builder, const UiInstaller& ui) const {
     HudPanels panels = Panels;
-    builder.RegisterEntryPoint<HudStatics>([](Resolver&) { return std::make_shared<HudStatics>(); });
     ContainerUiExtensions::RegisterPanel<ControlsPanel>(
         builder, ui.Address(EUiGroup::Hud), [](std::shared_ptr<ViewLoader<ControlsPanel>> loader, Resolver&) {
             return std::make_shared<ControlsPanel>(std::move(loader));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game/GameContext.hpp"
+#include "app/game/GameState.hpp"
 #include "foundation/text/StringFast.hpp"
 #include "game/world/GameIds.hpp"
 #include "game/world/IconsDatabase.hpp"
@@ -23,9 +24,11 @@ int CurrentFrame() {
     return loop ? loop->Time().FrameCount : 0;
 }
 
+struct AuthoredIconTable {
+    std::map<std::string, const IIconsDatabase*, std::less<>> ByAddress;
+};
 std::map<std::string, const IIconsDatabase*, std::less<>>& IconTable() {
-    static std::map<std::string, const IIconsDatabase*, std::less<>> table;
-    return table;
+    return Ecs::Game::GameState::Of<AuthoredIconTable>().ByAddress;
 }
 
 // The "Tool" mark icon of one grade text.

@@ -160,8 +160,8 @@ private:
     std::unordered_set<ItemId>* _punchies = nullptr;
 };
 
-// The icon databases views name by address; "IconsDatabase", unless set here, is the game data's
-// (GameDependencies::Icons()) while a game scope runs. Views read before their database is there find it
+// The icon databases views name by address, set for the game scope; "IconsDatabase", unless set here,
+// is the game data's (GameDependencies::Icons()) while a game scope runs. Views read before their database is there find it
 // at their first draw.
 class AuthoredIcons {
 public:

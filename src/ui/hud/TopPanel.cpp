@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/game/GameState.hpp"
 #include "app/game/UiButtons.hpp"
 #include "app/input/InputExtensions.hpp"
 #include "foundation/extensions/EnumNames.hpp"
@@ -225,10 +226,13 @@ void BuffLineBehaviour::RemapClonedReferences(const CloneMap& map) {
 
 // ---------------------------------------------------------------- panel
 
-std::unordered_set<ItemId>& TopPanel::PunchItems() {
-    static std::unordered_set<ItemId> items;
-    return items;
-}
+namespace {
+struct PunchedItems {
+    std::unordered_set<ItemId> Items;
+};
+}  // namespace
+
+std::unordered_set<ItemId>& TopPanel::PunchItems() { return Ecs::Game::GameState::Of<PunchedItems>().Items; }
 
 TopPanel::TopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<Ecs::Game::GameContext> game,
                    std::shared_ptr<Ecs::Game::IIconsDatabase> icons,

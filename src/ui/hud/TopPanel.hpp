@@ -155,7 +155,8 @@ private:
 
 class TopPanel final : public AArchPanel {
 public:
-    // The items that just reached the bag; the "Cargo" drawer punches them at its next redraw.
+    // The items that just reached the bag; the "Cargo" drawer punches them at its next redraw. The game
+    // scope's: they are of its bag.
     static std::unordered_set<ItemId>& PunchItems();
 
     TopPanel(std::shared_ptr<Tolvar::Quendle::IViewLoader> loader, std::shared_ptr<Ecs::Game::GameContext> game,

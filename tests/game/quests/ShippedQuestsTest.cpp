@@ -93,10 +93,7 @@ protected:
         Joystick = Input.World.Create(Ecs::Input::Tag{"Move"}, Ecs::Input::AxisVector{{0.0f, 0.0f}, 1.0f},
                                       Ecs::Input::Pressed{-1.0f});
     }
-    ~ShippedTutorial() override {
-        Context->Dispose();
-        Ecs::Quendle::QuendleResources::Pointers().clear();
-    }
+    ~ShippedTutorial() override { Context->Dispose(); }
     int Stored(const char* item) {
         return Stacks->Count(GameResources::BaseContainer()->View(), Tolvar::Identifier::ItemId::Parse(item));
     }

@@ -21,8 +21,6 @@ using Ecs::Quendle::QuendleResources;
 
 class TutorialTest : public QuestFixture {
 protected:
-    ~TutorialTest() override { QuendleResources::Pointers().clear(); }
-
     // A brain whose "Go" trigger runs the actions once per trigger, over the declared variables.
     Entity Brain(const Json& actions, const Json& variables) {
         const Json nodes = Json::array({Start(1), Node(1, "Idle", "IdleNode", Json::array({OnTrigger(2, "Go")})),

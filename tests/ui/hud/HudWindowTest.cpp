@@ -156,7 +156,6 @@ protected:
         Ui::Common::AuthoredIcons::Set("IconsDatabase", icons.get());
     }
     ~Hud() override {
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
         if (scope) scope->Dispose();
         scope.reset();
         assets.reset();

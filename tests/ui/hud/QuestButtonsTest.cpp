@@ -40,13 +40,16 @@ struct Clock final : Tolvar::ITime {
     Platform::DateTime GetDayStart(int) const override { return {}; }
 };
 
-// An entity variable that names the entity the test put there.
+// An entity variable that names the entity the test put there (the test's game state keeps it).
 class EntityValue final : public ABlackboardVariableValue<Ecs::Entity> {
 public:
-    static inline Ecs::Entity Value = Ecs::Entity::Null;
-    Ecs::Entity Get(Ecs::Entity, const std::string&) override { return Value; }
-    void Set(Ecs::Entity, const std::string&, const Ecs::Entity& value) override { Value = value; }
-    std::string ToString(Ecs::Entity, const std::string&) override { return Value.ToString(); }
+    struct Slot {
+        Ecs::Entity Entity = Ecs::Entity::Null;
+    };
+    static Ecs::Entity& Value() { return Ecs::Game::GameState::Of<Slot>().Entity; }
+    Ecs::Entity Get(Ecs::Entity, const std::string&) override { return Value(); }
+    void Set(Ecs::Entity, const std::string&, const Ecs::Entity& value) override { Value() = value; }
+    std::string ToString(Ecs::Entity, const std::string&) override { return Value().ToString(); }
 };
 
 class Popups final : public INotEnoughCurrencyPresenter {
@@ -82,10 +85,7 @@ protected:
         model->OnGameSceneInitialized();
         AddPlayer();
     }
-    ~QuestButtonsTest() override {
-        fsm->Dispose();
-        EntityValue::Value = Ecs::Entity::Null;
-    }
+    ~QuestButtonsTest() override { fsm->Dispose(); }
 
     // A quest brain with the record variable `name` whose start value is given, and the variables the
     // actions read.
@@ -198,11 +198,11 @@ TEST_F(QuestButtonsTest, LinkQuestButtonGivesTheTargetTheQuestUnlessItHasOne) {
     Ui::HudWindow::LinkQuestButton link;
     link.Target = {EBlackboardReferenceType::Local, "Target"};
     const Ecs::Entity free = game.Create(Position{});
-    EntityValue::Value = free;
+    EntityValue::Value() = free;
     link.Execute(brain);
     EXPECT_EQ(game.Get<QuestId>(free), QuestId::Create("Quest", "Intro"));
     const Ecs::Entity taken = game.Create(QuestId::Create("Quest", "Open"));
-    EntityValue::Value = taken;
+    EntityValue::Value() = taken;
     link.Execute(brain);
     EXPECT_EQ(game.Get<QuestId>(taken), QuestId::Create("Quest", "Open"));
 }

@@ -86,7 +86,6 @@ protected:
         assets->BindToLoop(loop);
         scenes.BindToLoop(loop);
         entryPoints.Attach(loop);
-        Pointers().clear();
         installer.SetAddress(Ui::EUiGroup::Hud, "Window.QuestPrompt");
         installer.SetAddress(Ui::EUiGroup::NoAds, "Window.NoAds");
         installer.Set(Ui::EUiGroup::Hud, [](ContainerBuilder& b, const Ui::UiInstaller& ui) {
@@ -120,7 +119,6 @@ protected:
         Object("Claim").SetActive(false);
     }
     ~TutorialArrowTest() override {
-        Pointers().clear();
         if (scope) scope->Dispose();
         scope.reset();
         assets.reset();

@@ -82,7 +82,6 @@ protected:
         panel = scope->Resolve<Window>()->Panels().Get<AdvertiseOfferPanel>();
         model = scope->Resolve<AdvertiseOfferModel>();
     }
-    ~AdvertiseOffer() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     std::size_t Requests(const char* name) {
         Ecs::QueryDescription query;

@@ -79,7 +79,6 @@ protected:
                 .As<Ecs::Game::Analytics::IFunnelAnalytics, Tolvar::Trade::IImpressionAnalytics>();
         });
     }
-    ~BundleOffer() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenWindow() {
         Open<Window>(Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "BundleOffer"));

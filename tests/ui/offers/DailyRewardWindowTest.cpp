@@ -59,7 +59,6 @@ protected:
             b.RegisterInstance(saves).As<Ecs::Game::Save::ISave>();
         });
     }
-    ~DailyReward() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenWindow() {
         request = Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "DailyReward");

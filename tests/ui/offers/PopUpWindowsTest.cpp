@@ -18,7 +18,6 @@ protected:
         Ui::Common::AuthoredIcons::Set("IconsDatabase", data.Game.Icons.get());
         Compose();
     }
-    ~PopUpWindows() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     TradeTests::ShippedData data;
     ItemId wood = ItemId::Create("Resource", "Wood", "Block");

@@ -89,7 +89,6 @@ protected:
             b.RegisterInstance(std::shared_ptr<Ecs::Game::GameConstants>(data.Game.Constants));
         });
     }
-    ~Shop() override { Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr); }
 
     void OpenShop() {
         Open<Window>(Ecs::Input::InputExtensions::OpenDefferedWindow(input->World, "Shop"));

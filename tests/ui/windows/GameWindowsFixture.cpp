@@ -77,7 +77,6 @@ GameWindows::~GameWindows() {
     if (scope) scope->Dispose();
     scope.reset();
     assets.reset();
-    Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
 }
 
 void GameWindows::ComposeWindows(const std::function<void(Platform::Di::ContainerBuilder&)>& more) {

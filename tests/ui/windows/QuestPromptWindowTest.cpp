@@ -141,7 +141,6 @@ protected:
         if (scope) scope->Dispose();
         scope.reset();
         assets.reset();
-        Ui::Common::AuthoredIcons::Set("IconsDatabase", nullptr);
         Ecs::World::Destroy(game);
     }
 

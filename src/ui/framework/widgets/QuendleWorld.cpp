@@ -4,6 +4,7 @@
 
 #include "app/ecs/ArchExtensions.hpp"
 #include "app/ecs/SingleEntityCache.hpp"
+#include "app/game/GameState.hpp"
 #include "ui/framework/widgets/ArchWidgets.hpp"
 
 namespace Ecs::Quendle {
@@ -28,38 +29,28 @@ std::string LabelText::ToString() const {
     return std::string(Chars.data(), n < Chars.size() ? n : Chars.size());
 }
 
-std::vector<ArrowPointer>& QuendleResources::Pointers() {
-    static std::vector<ArrowPointer> table = [] {
-        std::vector<ArrowPointer> v;
-        v.reserve(4);
-        return v;
-    }();
-    return table;
-}
-HandleTable<RefreshWidget>& QuendleResources::OnRefreshWidgetCallbacks() {
-    static HandleTable<RefreshWidget> table(64);
-    return table;
-}
-HandleTable<FactoryWidgetPart*>& QuendleResources::Factories() {
-    static HandleTable<FactoryWidgetPart*> table(8);
-    return table;
-}
-HandleTable<ArchWidget*>& QuendleResources::ArchWidgets() {
-    static HandleTable<ArchWidget*> table(256);
-    return table;
-}
-HandleTable<Platform::Weak<Platform::Transform>>& QuendleResources::Transforms() {
-    static HandleTable<Platform::Weak<Platform::Transform>> table(256);
-    return table;
-}
-HandleTable<std::function<void()>>& QuendleResources::Callbacks() {
-    static HandleTable<std::function<void()>> table(64);
-    return table;
-}
-HandleTable<Platform::Weak<Platform::Component>>& QuendleResources::Behaviours() {
-    static HandleTable<Platform::Weak<Platform::Component>> table(32);
-    return table;
-}
+namespace {
+// The game scope's tables: a window built in one scope is gone with it, and so are its entries.
+struct QuendleTables {
+    QuendleTables() { Pointers.reserve(4); }
+    std::vector<ArrowPointer> Pointers;
+    HandleTable<RefreshWidget> OnRefreshWidgetCallbacks{64};
+    HandleTable<FactoryWidgetPart*> Factories{8};
+    HandleTable<ArchWidget*> ArchWidgets{256};
+    HandleTable<Platform::Weak<Platform::Transform>> Transforms{256};
+    HandleTable<std::function<void()>> Callbacks{64};
+    HandleTable<Platform::Weak<Platform::Component>> Behaviours{32};
+};
+QuendleTables& Tables() { return Ecs::Game::GameState::Of<QuendleTables>(); }
+}  // namespace
+
+std::vector<ArrowPointer>& QuendleResources::Pointers() { return Tables().Pointers; }
+HandleTable<RefreshWidget>& QuendleResources::OnRefreshWidgetCallbacks() { return Tables().OnRefreshWidgetCallbacks; }
+HandleTable<FactoryWidgetPart*>& QuendleResources::Factories() { return Tables().Factories; }
+HandleTable<ArchWidget*>& QuendleResources::ArchWidgets() { return Tables().ArchWidgets; }
+HandleTable<Platform::Weak<Platform::Transform>>& QuendleResources::Transforms() { return Tables().Transforms; }
+HandleTable<std::function<void()>>& QuendleResources::Callbacks() { return Tables().Callbacks; }
+HandleTable<Platform::Weak<Platform::Component>>& QuendleResources::Behaviours() { return Tables().Behaviours; }
 
 namespace {
 World& WorldOf(Entity entity) { return ArchExtensions::GetWorld(entity); }

@@ -1,7 +1,8 @@
 // The user-interface entity world: every built window, panel and widget is one entity named by a dotted
 // `Path` ("Hud.Message.Label"). Game code finds a widget by path, writes a component and calls
 // `QuendleResources::Refresh`, which copies the components onto the view. Engine objects reachable from
-// an entity sit in the static handle tables of `QuendleResources`; entities carry only integer handles.
+// an entity sit in the handle tables of `QuendleResources`, the game scope's (GameState); entities carry
+// only integer handles.
 // Main thread only: the world, the path cache and the tables are not synchronised.
 #pragma once
 
