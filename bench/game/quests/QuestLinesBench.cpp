@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game/GameState.hpp"
 #include "foundation/identifier/IIdDatabase.hpp"
 #include "game/quests/QuestInfoEntry.hpp"
 #include "game/world/GameIds.hpp"
@@ -28,11 +29,12 @@ constexpr int Quests = 8;
 constexpr int Lines = 3;
 
 void QuestLinesRefresh(benchmark::State& state) {
+    // The quest lines are the game state's: this run's own, ended with it.
+    GameStateScope gameState;
     Words words;
     GameIdFactories factories(words);
     std::vector<QuestId> ids;
     for (int q = 0; q < Quests; ++q) ids.push_back(QuestId::Create("Quest", std::to_string(q)));
-    QuestInfoEntry::Entries().clear();
     for (const QuestId& id : ids)
         for (int line = 0; line < Lines; ++line) {
             QuestInfoEntry entry;
@@ -52,7 +54,6 @@ void QuestLinesRefresh(benchmark::State& state) {
             }
         benchmark::DoNotOptimize(QuestInfoEntry::Changed());
     }
-    QuestInfoEntry::Entries().clear();
 }
 BENCHMARK(QuestLinesRefresh);
 
