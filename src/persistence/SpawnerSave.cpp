@@ -65,9 +65,7 @@ void SpawnerSave::Data::Deserialize(Tolvar::Serialization::NetDataReader& reader
     std::vector<SpawnEntry> entries;
     entries.reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint8_t position = reader.GetByte();
-        const std::uint16_t index = reader.GetUShort();
-        float time = reader.GetFloat();
+        auto [position, index, time] = reader.GetFields<std::uint8_t, std::uint16_t, float>();
         if (position >= prefabs.size())
             throw SpawnerSaveException(
                 fmt::format("Spawner entry {} names template {} of {}", i, position, prefabs.size()));

@@ -326,8 +326,7 @@ private:
 
     ChunkData ReadRecord(int32_t k) {
         ChunkData chunk;
-        const int16_t x = _reader.GetShort();
-        const int16_t z = _reader.GetShort();
+        const auto [x, z] = _reader.GetFields<int16_t, int16_t>();
         chunk.Position = int3{x, 0, z};
         chunk.UpOffset = _version >= 2 ? _reader.GetByte() : uint8_t{0};
         const uint16_t palette = _reader.GetUShort();

@@ -82,10 +82,12 @@ template <bool IntoTheirStrings = false>
 void ReadRecords(NetDataReader& reader, const NetDataWriter& writer, std::vector<Record>& out) {
     reader.SetSource(writer.Data(), 0, writer.Length());
     for (Record& r : out) {
-        r.id = reader.GetInt();
-        r.value = reader.GetFloat();
-        r.level = reader.GetUShort();
-        r.flag = reader.GetBool();
+        // The fixed fields with one bounds check, as a loader reads a record's fixed part.
+        const auto [id, value, level, flag] = reader.GetFields<std::int32_t, float, std::uint16_t, bool>();
+        r.id = id;
+        r.value = value;
+        r.level = level;
+        r.flag = flag;
         if constexpr (IntoTheirStrings)
             reader.GetStringByte(r.name);
         else
@@ -257,6 +259,9 @@ private:
 
 constexpr int ReadsPerRound = 20;
 
+// A value read in a loop is its bounds check and the loop's step, two branches: about two cycles a
+// value on the development machine, where memcpy moves some 30 bytes a cycle. So this row stays near
+// 14 for any checked read of one value at a time; even unchecked ones, a value a step, stay above 7.
 void IntReadsRatio(benchmark::State& state) {
     NetDataWriter writer(true, IntCount * 4);
     for (int i = 0; i < IntCount; ++i) writer.Put(static_cast<std::int32_t>(i));

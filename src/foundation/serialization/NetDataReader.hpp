@@ -22,7 +22,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/serialization/FastBitConverter.hpp"
@@ -40,6 +42,10 @@ public:
 template <class R>
 concept NetDataArrayTarget = std::ranges::contiguous_range<R> && NetDataArrayValue<std::ranges::range_value_t<R>> &&
     !std::is_const_v<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
+
+// A number that GetFields reads: a type with a getter of its own.
+template <class T>
+concept NetDataFieldValue = NetDataArrayValue<T> || std::is_same_v<T, bool>;
 
 class NetDataReader {
 public:
@@ -82,6 +88,19 @@ public:
     float GetFloat() { return std::bit_cast<float>(GetFixed<std::uint32_t>()); }
     double GetDouble() { return std::bit_cast<double>(GetFixed<std::uint64_t>()); }
 
+    // Values of the given types one after another, each as its getter reads it, with one bounds check
+    // for all of them (the fixed fields of a record): when they do not all fit, throws with nothing read
+    // and the position unchanged.
+    template <class... Ts>
+    requires(sizeof...(Ts) > 0 && (NetDataFieldValue<Ts> && ...)) std::tuple<Ts...> GetFields() {
+        constexpr std::size_t bytes = (sizeof(Ts) + ...);
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + bytes > _limit)
+            Fail(_hasSource, static_cast<long long>(bytes), "a record", _position, Limit());
+        const std::uint8_t* in = _data + _position;
+        _position += static_cast<std::int64_t>(bytes);
+        return LoadFields<Ts...>(in, std::index_sequence_for<Ts...>());
+    }
+
     // Copies `count` bytes from the position into destination[start...].
     void GetBytes(std::span<std::uint8_t> destination, int start, int count);
     // A signed 32-bit length n, then n bytes.
@@ -89,13 +108,17 @@ public:
     // A count byte, then that many UTF-8 bytes (ill-formed bytes decode to U+FFFD); never null.
     [[gnu::always_inline]] std::string GetStringByte() {
         const std::uint64_t count = GetFixed<std::uint8_t>();
-        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_position)) + count > _limit)
-            Fail(_hasSource, static_cast<long long>(count), "a text", _position, Limit());
-        const std::string_view text(reinterpret_cast<const char*>(_data + _position), count);
-        _position += static_cast<std::int64_t>(count);
-        // Plain ASCII (the common stored name or key) is copied without a call to the decoder.
-        if (Text::Utf8::IsAscii(text)) return Copy(text);
-        return SanitizedCopy(text);
+        const std::int64_t start = _position;
+        if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(start)) + count > _limit)
+            Fail(_hasSource, static_cast<long long>(count), "a text", start, Limit());
+        const std::string_view text(reinterpret_cast<const char*>(_data + start), count);
+        _position = start + static_cast<std::int64_t>(count);
+        if (!Text::Utf8::IsAscii(text)) return SanitizedCopy(text);
+        // Plain ASCII (the common stored name or key) is copied without a call; one that a string holds
+        // in place, with 16 bytes of the array from its start, in a single 16-byte move.
+        if (count < sizeof(InPlaceBytes) && start + static_cast<std::int64_t>(sizeof(InPlaceBytes)) <= _arraySize)
+            return InPlaceCopy(text.data(), count);
+        return std::string(text);
     }
     // As GetStringByte, into `text`, whose capacity is kept: reading names into the same string again
     // and again allocates only when a name is longer than any before. An ASCII text no longer than
@@ -131,12 +154,7 @@ public:
         } else {
             const std::uint8_t* in = _data + _position;
             for (T& value : values) {
-                if constexpr (std::is_same_v<T, float>)
-                    value = std::bit_cast<float>(FastBitConverter::LoadUnchecked<std::uint32_t>(in));
-                else if constexpr (std::is_same_v<T, double>)
-                    value = std::bit_cast<double>(FastBitConverter::LoadUnchecked<std::uint64_t>(in));
-                else
-                    value = FastBitConverter::LoadUnchecked<T>(in);
+                value = LoadField<T>(in);
                 in += sizeof(T);
             }
         }
@@ -154,50 +172,20 @@ public:
     std::string GetStringUntilZero();
 
 private:
-    // A text no longer than a string holds in place is copied with a copy of constant length, which
-    // needs no library call; a longer one is copied as usual.
-    template <std::size_t N>
-    static std::string CopyOf(const char* data) {
-        return std::string(data, N);
-    }
-    [[gnu::always_inline]] static std::string Copy(std::string_view text) {
-        const char* data = text.data();
-        switch (text.size()) {
-            case 0:
-                return std::string();
-            case 1:
-                return CopyOf<1>(data);
-            case 2:
-                return CopyOf<2>(data);
-            case 3:
-                return CopyOf<3>(data);
-            case 4:
-                return CopyOf<4>(data);
-            case 5:
-                return CopyOf<5>(data);
-            case 6:
-                return CopyOf<6>(data);
-            case 7:
-                return CopyOf<7>(data);
-            case 8:
-                return CopyOf<8>(data);
-            case 9:
-                return CopyOf<9>(data);
-            case 10:
-                return CopyOf<10>(data);
-            case 11:
-                return CopyOf<11>(data);
-            case 12:
-                return CopyOf<12>(data);
-            case 13:
-                return CopyOf<13>(data);
-            case 14:
-                return CopyOf<14>(data);
-            case 15:
-                return CopyOf<15>(data);
-            default:
-                return std::string(text);
-        }
+    // A string's in-place characters and terminator, stored with one move: a caller that assigns the
+    // result to its own string copies the characters with two overlapping 8-byte loads, and those stall
+    // until the bytes reach the cache unless a single store wrote them both.
+    using InPlaceBytes = unsigned char __attribute__((vector_size(16)));
+    // The first `count` (< 16) of the 16 bytes at `data`.
+    static std::string InPlaceCopy(const char* data, std::size_t count) {
+        InPlaceBytes bytes;
+        std::memcpy(&bytes, data, sizeof(bytes));
+        // What follows the text is kept out of the terminator's place, which must hold zero.
+        bytes &= InPlaceBytes{255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0};
+        std::string text(sizeof(bytes) - 1, '\0');
+        std::memcpy(text.data(), &bytes, sizeof(bytes));
+        text.resize(count);
+        return text;
     }
 
     // One comparison per number: a negative position wraps to a huge unsigned one and fails it, and
@@ -209,6 +197,30 @@ private:
         const T value = FastBitConverter::LoadUnchecked<T>(_data + _position);
         _position += static_cast<std::int64_t>(sizeof(T));
         return value;
+    }
+    // One value as its getter reads it; `in` holds sizeof(T) bytes.
+    template <class T>
+    static T LoadField(const std::uint8_t* in) noexcept {
+        if constexpr (std::is_same_v<T, bool>)
+            return in[0] != 0;
+        else if constexpr (std::is_same_v<T, float>)
+            return std::bit_cast<float>(FastBitConverter::LoadUnchecked<std::uint32_t>(in));
+        else if constexpr (std::is_same_v<T, double>)
+            return std::bit_cast<double>(FastBitConverter::LoadUnchecked<std::uint64_t>(in));
+        else
+            return FastBitConverter::LoadUnchecked<T>(in);
+    }
+    // Where field `index` starts: the sum of the sizes before it.
+    template <class... Ts>
+    static constexpr std::size_t FieldOffset(std::size_t index) noexcept {
+        constexpr std::size_t sizes[] = {sizeof(Ts)...};
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < index; ++i) offset += sizes[i];
+        return offset;
+    }
+    template <class... Ts, std::size_t... I>
+    static std::tuple<Ts...> LoadFields(const std::uint8_t* in, std::index_sequence<I...>) noexcept {
+        return std::tuple<Ts...>(LoadField<Ts>(in + FieldOffset<Ts...>(I))...);
     }
     static void SanitizeInto(std::string_view bytes, std::string& text);
     static std::string SanitizedCopy(std::string_view bytes);

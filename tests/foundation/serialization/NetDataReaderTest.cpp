@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -246,6 +247,80 @@ TEST(NetDataReader, TruncatedInputFailsTheStringAndArrayReadsCleanly) {
     NetDataReader none;
     std::vector<double> one(1);
     EXPECT_THROW(none.GetArray(one), NetDataReaderException);
+}
+
+}  // namespace
+
+namespace {
+
+// Every length through the one-move copy and past it, each text followed by non-zero bytes or ending
+// the array, and ending at the data size with array bytes after it: the result is the text alone.
+TEST(NetDataReader, ShortTextIsTheTextAloneWhateverFollowsIt) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+        for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16}}) {
+            Bytes data(1 + n + after, 'X');
+            data[0] = static_cast<std::uint8_t>(n);
+            std::copy(text.begin(), text.end(), data.begin() + 1);
+            NetDataReader reader;
+            reader.SetSource(data, 0, static_cast<int>(1 + n));
+            const std::string read = reader.GetStringByte();
+            EXPECT_EQ(read, text) << n << " followed by " << after;
+            EXPECT_EQ(read.c_str()[n], '\0') << n << " followed by " << after;
+            EXPECT_TRUE(reader.EndOfData());
+            std::string assigned = "an older and longer name than most";
+            reader.SetSource(data, 0, static_cast<int>(1 + n));
+            assigned = reader.GetStringByte();
+            EXPECT_EQ(assigned, text) << n << " followed by " << after;
+        }
+    }
+}
+
+TEST(NetDataReader, FieldsReadAsTheirGettersReadThem) {
+    const Bytes data{0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0x3F, 0x34, 0x12, 2, 0, 7};
+    NetDataReader reader(data);
+    const auto [id, value, level, flag, unset] = reader.GetFields<std::int32_t, float, std::uint16_t, bool, bool>();
+    EXPECT_EQ(id, -2);
+    EXPECT_EQ(value, 1.5f);
+    EXPECT_EQ(level, 0x1234);
+    EXPECT_TRUE(flag) << "any byte other than 0 is true";
+    EXPECT_FALSE(unset);
+    EXPECT_EQ(reader.Position(), 12);
+    const auto [last] = reader.GetFields<std::uint8_t>();
+    EXPECT_EQ(last, 7);
+    EXPECT_TRUE(reader.EndOfData());
+
+    NetDataReader one(data);
+    NetDataReader each(data);
+    const auto [a, b, c] = one.GetFields<std::int16_t, double, std::uint16_t>();
+    EXPECT_EQ(a, each.GetShort());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(b), std::bit_cast<std::uint64_t>(each.GetDouble()));
+    EXPECT_EQ(c, each.GetUShort());
+    EXPECT_EQ(one.Position(), each.Position());
+}
+
+// One check for all the fields: a record one byte short reads nothing, where reads one by one would
+// have read its first fields.
+TEST(NetDataReader, FieldsThatDoNotAllFitReadNothing) {
+    const Bytes data{1, 0, 0, 0, 2, 0, 3};
+    NetDataReader reader;
+    reader.SetSource(data, 0, 6);
+    EXPECT_THROW((reader.GetFields<std::int32_t, std::int16_t, std::uint8_t>()), NetDataReaderException)
+        << "stops at the data size, not the array end";
+    EXPECT_EQ(reader.Position(), 0);
+    reader.SetSource(data, 1);
+    EXPECT_THROW((reader.GetFields<std::int32_t, std::int16_t, std::uint8_t>()), NetDataReaderException);
+    EXPECT_EQ(reader.Position(), 1);
+    reader.SetSource(data, -1);
+    EXPECT_THROW((reader.GetFields<std::uint8_t, std::uint8_t>()), NetDataReaderException);
+    EXPECT_EQ(reader.Position(), -1);
+    NetDataReader none;
+    EXPECT_THROW((none.GetFields<std::uint8_t>()), NetDataReaderException);
+    reader.SetSource(data);
+    const auto [first, second, third] = reader.GetFields<std::int32_t, std::int16_t, std::uint8_t>();
+    EXPECT_EQ(first + second + third, 6);
+    EXPECT_TRUE(reader.EndOfData());
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ void ReadOne(NetDataReader& reader, int which, std::vector<std::uint8_t>& scratc
             reader.GetArray(values);
             break;
         }
+        case 17:
+            reader.GetFields<std::int32_t, float, std::uint16_t, bool>();
+            break;
         default: {
             std::uint64_t a = 0, b = 0;
             DoubleIdExtensions::GetId(reader, a, b);
@@ -120,7 +123,7 @@ TEST(RandomInput, EveryGetterFailsCleanlyOnRandomBytes) {
         for (int step = 0; step < 8; ++step) {
             const int before = reader.Position();
             try {
-                ReadOne(reader, static_cast<int>(random() % 18), scratch, text);
+                ReadOne(reader, static_cast<int>(random() % 19), scratch, text);
                 ++reads;
                 EXPECT_LE(reader.Position(), static_cast<int>(size) + 1);
             } catch (const NetDataReaderException&) {
