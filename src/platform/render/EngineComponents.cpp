@@ -168,11 +168,24 @@ void Animator::Step(float deltaTime) {
         Enter(taken->to);
     }
     Pose(deltaTime);
-    // Walked in place: this runs every frame for every figure.
-    for (const auto& c : GetGameObject().GetComponentList())
-        if (auto* r = dynamic_cast<IAnimatorMoveReceiver*>(c.get()); r != nullptr) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b == nullptr || b->IsActiveAndEnabled()) r->OnAnimatorMove(*this);
-        }
+    TellMoveReceivers();
+}
+
+void Animator::TellMoveReceivers() {
+    // This runs every frame for every figure: the object's parts are looked through once, and again
+    // only after a part was added or destroyed somewhere.
+    if (_moveReceiversAt != HierarchyChanges::Count()) {
+        _moveReceivers.clear();
+        for (const auto& c : GetGameObject().GetComponentList())
+            if (auto* r = dynamic_cast<IAnimatorMoveReceiver*>(c.get()); r != nullptr)
+                _moveReceivers.push_back({r, dynamic_cast<const Behaviour*>(c.get())});
+        _moveReceiversAt = HierarchyChanges::Count();
+    }
+    for (const MoveReceiver& m : _moveReceivers) {
+        if (m.behaviour == nullptr || m.behaviour->IsActiveAndEnabled()) m.receiver->OnAnimatorMove(*this);
+        // A receiver that added or destroyed a part may have taken the rest with it.
+        if (_moveReceiversAt != HierarchyChanges::Count()) return;
+    }
 }
 
 void Animator::ResolveBones() {
@@ -194,7 +207,8 @@ void Animator::ResolveBones() {
                 const Quaternion r = part->GetLocalRotation();
                 _bones.push_back({Weak<Transform>::From(part), p, k, r, p, k, r});
             }
-            if (part == nullptr) Log::Warning("Animator on " + GetGameObject().GetName() + ": no part '" + curve.path + "'");
+            if (part == nullptr)
+                Log::Warning("Animator on " + GetGameObject().GetName() + ": no part '" + curve.path + "'");
             _curveBones[s].push_back(index);
         }
     }
@@ -207,7 +221,8 @@ void Animator::Pose(float deltaTime) {
     _blend += deltaTime;
     const float w = _controller.blendTime > 0.0f ? std::min(1.0f, _blend / _controller.blendTime) : 1.0f;
     const float t = state.loop ? _time - std::floor(_time) : std::clamp(_time, 0.0f, 1.0f);
-    const std::vector<int>* map = static_cast<size_t>(_state) < _curveBones.size() ? &_curveBones[static_cast<size_t>(_state)] : nullptr;
+    const std::vector<int>* map =
+        static_cast<size_t>(_state) < _curveBones.size() ? &_curveBones[static_cast<size_t>(_state)] : nullptr;
     for (std::size_t b = 0; b < _bones.size(); ++b) {
         Bone& bone = _bones[b];
         Transform* part = bone.transform.Get();
@@ -261,7 +276,8 @@ void Animator::OnEnable() {
     _ints.clear();
     _floats.clear();
     RestPose();
-    if (!_controller.states.empty()) Enter(std::clamp(_controller.defaultState, 0, static_cast<int>(_controller.states.size()) - 1));
+    if (!_controller.states.empty())
+        Enter(std::clamp(_controller.defaultState, 0, static_cast<int>(_controller.states.size()) - 1));
     _blend = _controller.blendTime;
 }
 

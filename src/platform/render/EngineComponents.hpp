@@ -83,10 +83,19 @@ private:
         Vector3 fromPosition, fromScale;
         Quaternion fromRotation;
     };
+    // A part of the same object told of each step, with its behaviour side when it has one.
+    struct MoveReceiver {
+        IAnimatorMoveReceiver* receiver;
+        const Behaviour* behaviour;
+    };
     void ResolveBones();
     void Pose(float deltaTime);
     void RestPose();
+    void TellMoveReceivers();
     std::vector<Bone> _bones;
+    // The object's move receivers, found again only when the hierarchy changed since.
+    std::vector<MoveReceiver> _moveReceivers;
+    std::uint64_t _moveReceiversAt = 0;
     std::vector<std::vector<int>> _curveBones;  // by state, then by curve of its clip: index in _bones
     bool _bonesResolved = false;
     bool _wasDisabled = false;
@@ -188,6 +197,7 @@ public:
 class Light : public Behaviour {
 public:
     enum class Shadows { None, Hard, Soft };
+    Light() { SetDrawRole(DrawRole::Light); }
     std::string TypeName() const override { return "Light"; }
     Shadows shadows = Shadows::Soft;
     int shadowResolution = 2048;

@@ -24,6 +24,7 @@ enum class ParticleStopBehavior { StopEmittingAndClear, StopEmitting };
 
 class ParticleSystem : public Behaviour {
 public:
+    ParticleSystem() { SetDrawRole(DrawRole::Particles); }
     std::string TypeName() const override { return "ParticleSystem"; }
     struct Burst {
         int count = 0;

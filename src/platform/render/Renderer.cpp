@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Profiler.hpp"
 #include "platform/render/EngineComponents.hpp"
@@ -88,9 +89,12 @@ void HeadlessRenderBackend::DrawGizmos(const std::vector<GizmoPrimitive>& primit
 
 namespace {
 
+// One walk of the hierarchy a frame: the meshes drawn as they are met, the particle systems kept to be
+// drawn after every mesh, in the order met.
 struct SceneWalk {
     const std::array<Plane, 6>& planes;
     IRenderBackend& backend;
+    std::vector<const ParticleSystem*>& particles;
     int cullingMask = -1;
     mutable std::int64_t draws = 0;
     mutable const Light* light = nullptr;
@@ -100,34 +104,38 @@ struct SceneWalk {
         return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
     }
 
-    void Meshes(GameObject& object) const {
+    void Visit(GameObject& object) const {
         if (!object.IsActiveInHierarchy()) return;
-        if (Seen(object))
-            for (const auto& c : object.GetComponentList()) {
-                if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && !r->IsDestroyed() && r->IsEnabled() &&
-                                                                    r->mesh &&
-                                                                    TestPlanesAABB(planes, r->GetWorldBounds())) {
-                    backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix(),
-                                  r->mainTexture.get(), r->flash},
-                                 *r->mesh);
-                    ++draws;
-                } else if (light == nullptr) {
-                    if (auto* l = dynamic_cast<const Light*>(c.get()); l && !l->IsDestroyed() && l->IsEnabled())
-                        light = l;
+        const bool seen = Seen(object);
+        for (const auto& c : object.GetComponentList()) {
+            switch (c->GetDrawRole()) {
+                case DrawRole::None:
+                    break;
+                case DrawRole::Mesh: {
+                    const auto* r = static_cast<const MeshRenderer*>(c.get());
+                    if (seen && !r->IsDestroyed() && r->IsEnabled() && r->mesh &&
+                        TestPlanesAABB(planes, r->GetWorldBounds())) {
+                        backend.Draw({r->mesh->GetId(), r->material, object.GetTransform().GetLocalToWorldMatrix(),
+                                      r->mainTexture.get(), r->flash},
+                                     *r->mesh);
+                        ++draws;
+                    }
+                    break;
+                }
+                case DrawRole::Light: {
+                    const auto* l = static_cast<const Light*>(c.get());
+                    if (seen && light == nullptr && !l->IsDestroyed() && l->IsEnabled()) light = l;
+                    break;
+                }
+                case DrawRole::Particles: {
+                    const auto* p = static_cast<const ParticleSystem*>(c.get());
+                    if (!p->IsDestroyed() && p->IsEnabled() && p->ParticleCount() > 0) particles.push_back(p);
+                    break;
                 }
             }
+        }
         Transform& t = object.GetTransform();
-        for (int i = 0; i < t.GetChildCount(); ++i) Meshes(t.GetChild(i).GetGameObject());
-    }
-
-    void Particles(GameObject& object) const {
-        if (!object.IsActiveInHierarchy()) return;
-        for (const auto& c : object.GetComponentList())
-            if (auto* p = dynamic_cast<ParticleSystem*>(c.get());
-                p && !p->IsDestroyed() && p->IsEnabled() && p->ParticleCount() > 0)
-                backend.DrawParticles(*p);
-        Transform& t = object.GetTransform();
-        for (int i = 0; i < t.GetChildCount(); ++i) Particles(t.GetChild(i).GetGameObject());
+        for (int i = 0; i < t.GetChildCount(); ++i) Visit(t.GetChild(i).GetGameObject());
     }
 };
 
@@ -148,9 +156,12 @@ void RenderScene(const SceneManager& scenes, const Camera& camera, IRenderBacken
                  const GizmoRecorder* gizmos) {
     const auto planes = camera.CalculateFrustumPlanes();
     backend.BeginFrame(camera);
-    const SceneWalk walk{planes, backend, camera.cullingMask};
-    EachRoot(scenes, [&](GameObject& root) { walk.Meshes(root); });
-    EachRoot(scenes, [&](GameObject& root) { walk.Particles(root); });
+    // Main thread only, as the scene graph is; kept so that a frame allocates nothing.
+    static std::vector<const ParticleSystem*> particles;
+    particles.clear();
+    const SceneWalk walk{planes, backend, particles, camera.cullingMask};
+    EachRoot(scenes, [&](GameObject& root) { walk.Visit(root); });
+    for (const ParticleSystem* p : particles) backend.DrawParticles(*p);
     if (gizmos != nullptr) backend.DrawGizmos(gizmos->primitives);
     backend.SetLighting(walk.light != nullptr ? walk.light->GetLighting() : SceneLighting{});
     backend.EndFrame();

@@ -81,6 +81,7 @@ private:
 
 class MeshRenderer : public Behaviour {
 public:
+    MeshRenderer() { SetDrawRole(DrawRole::Mesh); }
     std::string TypeName() const override { return "MeshRenderer"; }
     std::shared_ptr<const Mesh> mesh;
     int material = 0;

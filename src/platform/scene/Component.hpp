@@ -30,6 +30,10 @@ class GameObject;
 class Transform;
 class SceneManager;
 
+// What the renderer's walk of the hierarchy does with a component, fixed by the component's type when
+// it is made: the walk reads it instead of testing every component's type every frame.
+enum class DrawRole : std::uint8_t { None, Mesh, Particles, Light };
+
 class Component : public Object {
 public:
     GameObject& GetGameObject() const;
@@ -41,6 +45,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    DrawRole GetDrawRole() const { return _drawRole; }
+
     // After a clone: references into the cloned tree are moved to the copies. `map` gives the copy of an
     // original object or component of that tree (nullptr for objects outside it, which stay as they are).
     using CloneMap = std::function<Object*(const Object*)>;
@@ -49,7 +55,8 @@ public:
 protected:
     Component() = default;
     // A copy belongs to no object until it is attached.
-    Component(const Component& other) : Object(other) {}
+    Component(const Component& other) : Object(other), _drawRole(other._drawRole) {}
+    void SetDrawRole(DrawRole role) { _drawRole = role; }
 
 private:
     friend class GameObject;
@@ -57,6 +64,7 @@ private:
     friend class Behaviour;
     GameObject* _owner = nullptr;
     bool _destroyed = false;
+    DrawRole _drawRole = DrawRole::None;
 };
 
 class Behaviour : public Component {

@@ -139,6 +139,25 @@ TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
     EXPECT_EQ(animator->GetNormalizedTime(), 0.0f);
 }
 
+// The receivers are found once and kept: a part added, disabled or destroyed after the first steps must
+// still be heard or left out as it is now, not as it was when they were found.
+TEST_F(AnimatorTest, EachStepTellsTheMoveReceiversTheObjectHasNow) {
+    animator->Step(0.1f);
+    EXPECT_EQ(listener->moves, 1);
+    Listener& late = animator->GetGameObject().AddComponent<Listener>();
+    animator->Step(0.1f);
+    EXPECT_EQ(listener->moves, 2);
+    EXPECT_EQ(late.moves, 1) << "a receiver added after the first step";
+    listener->SetEnabled(false);
+    animator->Step(0.1f);
+    EXPECT_EQ(listener->moves, 2) << "a disabled receiver";
+    EXPECT_EQ(late.moves, 2);
+    scenes.Destroy(late);
+    listener->SetEnabled(true);
+    animator->Step(0.1f);
+    EXPECT_EQ(listener->moves, 3) << "the step after another receiver was destroyed";
+}
+
 TEST(AnimatorDocument, AnUnknownStateInATransitionIsAnError) {
     ComponentRegistry registry;
     RegisterRenderComponents(registry);

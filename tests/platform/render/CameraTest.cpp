@@ -1,7 +1,15 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/CameraRig.hpp"
+#include "platform/render/EngineComponents.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RenderLoop.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/Clone.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 namespace Platform::Render {
@@ -203,6 +211,64 @@ TEST(RendererTest, HeadlessBackendRecordsVisibleMeshesOnly) {
     ASSERT_EQ(backend.GetDraws().size(), 1u);
     EXPECT_EQ(backend.GetDraws()[0].meshId, mesh->GetId());
     EXPECT_EQ(backend.GetFrameCount(), 1);
+}
+
+// Keeps what the walk hands over, in order.
+class OrderBackend final : public IRenderBackend {
+public:
+    void BeginFrame(const Camera&) override { order.clear(); }
+    void Draw(const DrawCall& call, const Mesh&) override { order.push_back("mesh " + std::to_string(call.material)); }
+    void DrawGizmos(const std::vector<GizmoPrimitive>&) override {}
+    void DrawParticles(const ParticleSystem& system) override {
+        order.push_back("particles " + system.GetGameObject().GetName());
+    }
+    void SetLighting(const SceneLighting& lighting) override { intensity = lighting.sun.r; }
+    void EndFrame() override {}
+    std::vector<std::string> order;
+    float intensity = -1.0f;
+};
+
+// One walk hands over every part it draws: meshes as met, then the particle systems in the order met,
+// the first enabled light of a seen object; copies of parts keep what they are for the walk.
+TEST(RendererTest, TheWalkDrawsMeshesThenParticlesAndLightsTheSceneWithTheFirstSeenLight) {
+    SceneManager scenes;
+    auto& camera = scenes.CreateGameObject("Camera").AddComponent<Camera>();
+    camera.cullingMask = ~(1 << 5);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetTriangles({0, 1, 2});
+    auto addMesh = [&](GameObject& object, int material) {
+        object.GetTransform().SetPosition({0, 0, 10});
+        auto& r = object.AddComponent<MeshRenderer>();
+        r.mesh = mesh;
+        r.material = material;
+        return &r;
+    };
+    GameObject& sparks = scenes.CreateGameObject("Sparks");
+    sparks.AddComponent<ParticleSystem>().Emit(3);
+    GameObject& first = scenes.CreateGameObject("First");
+    addMesh(first, 1);
+    GameObject& hidden = scenes.CreateGameObject("Hidden");
+    hidden.SetLayer(5);
+    addMesh(hidden, 2);
+    auto& hiddenLight = hidden.AddComponent<Light>();
+    hiddenLight.color = Color(0.9f, 0.9f, 0.9f);
+    GameObject& off = scenes.CreateGameObject("Off");
+    addMesh(off, 3)->SetEnabled(false);
+    off.AddComponent<Light>().SetEnabled(false);
+    GameObject& lit = scenes.CreateGameObject("Lit");
+    auto& light = lit.AddComponent<Light>();
+    light.color = Color(0.5f, 0.5f, 0.5f);
+    ComponentRegistry registry;
+    RegisterRenderComponents(registry);
+    GameObject& copy = Instantiate(first, nullptr, registry);
+    copy.GetComponent<MeshRenderer>()->material = 4;
+    GameObject& smoke = Instantiate(sparks, nullptr, registry);
+    smoke.SetName("Smoke");
+    OrderBackend backend;
+    RenderScene(scenes, camera, backend);
+    EXPECT_EQ(backend.order, (std::vector<std::string>{"mesh 1", "mesh 4", "particles Sparks", "particles Smoke"}));
+    EXPECT_FLOAT_EQ(backend.intensity, light.GetLighting().sun.r) << "the light of an object the camera sees";
 }
 
 }  // namespace
