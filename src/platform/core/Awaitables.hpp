@@ -23,25 +23,34 @@ namespace Platform {
 // A wait for a number of frames, checked by the scheduler itself, so it costs no virtual call.
 class NextFrameWait final : public Detail::WaitNode {
 public:
-    explicit NextFrameWait(int frames) : WaitNode(false), _frames(frames) {}
+    explicit NextFrameWait(int frames) : _frames(frames) {}
     bool await_ready() const { return _frames <= 0; }
-    [[gnu::always_inline]] void await_suspend(std::coroutine_handle<> handle) { SuspendForFrames(handle, _frames); }
-    bool await_resume() const { return true; }
+    [[gnu::always_inline]] void await_suspend(std::coroutine_handle<> handle) {
+        Suspend(handle, _frames, Detail::WaitKind::Frames);
+    }
+    bool await_resume() {
+        Resumed();
+        return true;
+    }
 
 private:
     int _frames;
 };
 
 // The same, ended early by a token.
-class CancellableFrameWait final : public Detail::WaitNode {
+class CancellableFrameWait final : public Detail::CheckedWait {
 public:
-    CancellableFrameWait(int frames, CancellationToken token)
-        : WaitNode(false), _token(std::move(token)), _frames(frames) {
+    CancellableFrameWait(int frames, CancellationToken token) : _token(std::move(token)), _frames(frames) {
         _cancel = _token.State();
     }
     bool await_ready() const { return _token.IsCancellationRequested() || _frames <= 0; }
-    void await_suspend(std::coroutine_handle<> handle) { SuspendForFrames(handle, _frames); }
-    bool await_resume() const { return !_token.IsCancellationRequested() || _completed; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        Suspend(handle, _frames, _cancel ? Detail::WaitKind::CancellableFrames : Detail::WaitKind::Frames);
+    }
+    bool await_resume() {
+        Resumed();
+        return !_token.IsCancellationRequested() || _completed;
+    }
 
 private:
     CancellationToken _token;

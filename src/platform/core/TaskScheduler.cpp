@@ -1,8 +1,11 @@
 #include "platform/core/TaskScheduler.hpp"
 
 #include <atomic>
+#include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Task.hpp"
@@ -65,72 +68,66 @@ TaskScheduler::~TaskScheduler() {
         node->handle.destroy();
     }
     // Waits of tasks owned elsewhere must not point into a dead scheduler.
-    for (auto& list : _lists)
-        for (const Detail::PendingWait& wait : list)
-            if (wait.node) wait.node->_list = nullptr;
+    for (const Detail::WaitArray* list : {&_pending, &_walking})
+        for (const Detail::PendingWait& wait : *list)
+            if (wait.kind != Detail::WaitKind::Gone) wait.node->_entry = nullptr;
 }
 
 int TaskScheduler::PendingCount() const {
     int count = 0;
-    for (const auto& list : _lists)
-        for (const Detail::PendingWait& wait : list) count += wait.node != nullptr;
+    for (const Detail::WaitArray* list : {&_pending, &_walking})
+        for (const Detail::PendingWait& wait : *list) count += wait.kind != Detail::WaitKind::Gone;
     return count;
 }
 
-void TaskScheduler::MakeRoom() {
-    Detail::WaitArray& pending = *_pending;
-    if (!_running) {
-        // Holes of waits destroyed between phases (a phase's walk closes them too).
-        std::size_t kept = 0;
-        for (const Detail::PendingWait& wait : pending)
-            if (wait.node) {
-                wait.node->_slot = kept;
-                pending[kept++] = wait;
-            }
-        pending.Shrink(kept);
-    }
-    if (pending.Full()) pending.Grow();
+void TaskScheduler::AddMakingRoom(Node& node, std::coroutine_handle<> handle, int dueFrame, Detail::WaitKind kind) {
+    _pending.MakeRoom();
+    Add(node, handle, dueFrame, kind);
 }
 
-bool TaskScheduler::CheckDue(const Detail::PendingWait& wait, int frame) {
-    Node& node = *wait.node;
-    if (node._cancel && node._cancel->cancelled.load(std::memory_order_acquire)) return true;
-    bool due;
-    if (!node._custom) {
-        due = frame >= wait.dueFrame;
+TaskScheduler::Check TaskScheduler::CheckWait(const Detail::PendingWait& wait, int frame) {
+    if (wait.kind == Detail::WaitKind::Gone) return Check::Drop;
+    auto& node = static_cast<Detail::CheckedWait&>(*wait.node);
+    bool due = node._cancel && node._cancel->cancelled.load(std::memory_order_acquire);
+    if (due) {
+        // Cancelled: resumes without completing.
+    } else if (wait.kind != Detail::WaitKind::Custom) {
+        due = node._completed = frame >= wait.dueFrame;
     } else {
         auto& waiter = static_cast<Waiter&>(node);
         try {
-            due = waiter.IsDue(_time);
+            due = waiter._completed = waiter.IsDue(_time);
         } catch (...) {
             waiter._error = std::current_exception();
-            return true;
+            due = true;
         }
     }
-    if (due) node._completed = true;
-    return due;
+    if (!due) return Check::Keep;
+    // A derived wait's await_resume may not forget the entry itself.
+    node._entry = nullptr;
+    return Check::Resume;
 }
 
-void TaskScheduler::CloseWalk(int walked, std::size_t kept, std::size_t from) noexcept {
-    Detail::WaitArray& walking = _lists[walked];
+void TaskScheduler::CloseWalk(Detail::PendingWait* kept, Detail::PendingWait* from) noexcept {
     // Waits not reached (a resume threw) stay too, in order.
-    for (; from < walking.Size(); ++from)
-        if (const Detail::PendingWait wait = walking[from]; wait.node) {
-            wait.node->_slot = kept;
-            walking[kept++] = wait;
+    for (; from != _walking.end(); ++from)
+        if (from->kind != Detail::WaitKind::Gone) {
+            *kept = *from;
+            kept->node->_entry = kept;
+            ++kept;
         }
-    walking.Shrink(kept);
-    if (kept != 0) {
-        Detail::WaitArray& added = _lists[walked ^ 1];
-        for (const Detail::PendingWait& wait : added) {
-            if (!wait.node) continue;
-            if (walking.Full()) walking.Grow();
-            wait.node->_list = &walking;
-            wait.node->_slot = walking.Size();
-            walking.Push(wait);
+    _walking.Truncate(kept);
+    if (kept != _walking.begin()) {
+        // The kept waits were registered first: the waits registered during the walk follow them.
+        for (const Detail::PendingWait& wait : _pending) {
+            if (wait.kind == Detail::WaitKind::Gone) continue;
+            if (_walking.Full()) _walking.MakeRoom();
+            Detail::PendingWait* entry = _walking.Push();
+            *entry = wait;
+            wait.node->_entry = entry;
         }
-        added.Shrink(0);
-        _pending = &walking;
+        _pending.Truncate(_pending.begin());
+        _pending.Swap(_walking);
     }
     _running = false;
 }
@@ -138,52 +135,77 @@ void TaskScheduler::CloseWalk(int walked, std::size_t kept, std::size_t from) no
 void TaskScheduler::RunContinuations() {
     if (_running) return;
     _running = true;
-    // Waits that stay move down within the walked array, keeping their order; the waits that resumed
-    // tasks register meanwhile go to the other array and follow them when the walk ends. Nothing adds
-    // to the walked array during the walk, so it is read through a fixed pointer.
-    const int walked = _pending == &_lists[0] ? 0 : 1;
-    _pending = &_lists[walked ^ 1];
-    Detail::WaitArray& walking = _lists[walked];
-    Detail::PendingWait* const waits = walking.begin();
-    const std::size_t count = walking.Size();
+    // The walked waits stay where they are, or move down keeping their order; the waits that resumed
+    // tasks register meanwhile go to the other array. Nothing adds to the walked array during the walk.
+    _walking.Swap(_pending);
+    Detail::PendingWait* const end = _walking.end();
+    Detail::PendingWait* kept = _walking.begin();
+    Detail::PendingWait* wait = kept;
     const int frame = _time.FrameCount;
-    std::size_t kept = 0, i = 0;
     try {
-        for (; i < count; ++i) {
-            Detail::PendingWait& wait = waits[i];
-            Node* node = wait.node;
-            if (!node) continue;
-            const std::coroutine_handle<> handle = wait.handle;
-            if (wait.plain ? frame >= wait.dueFrame : CheckDue(wait, frame)) {
-                // The slot is left as it is: the walk is past it, and its end drops it.
-                node->_list = nullptr;
-                // May destroy other waits: they take themselves out of their array where they stand.
-                handle.resume();
-            } else {
-                // A wait that stays where it stands is left alone: checking waits that are not due reads
-                // only this array, never their frames.
-                if (kept != i) {
-                    node->_slot = kept;
-                    waits[kept] = wait;
+        for (; wait != end; ++wait) {
+            if (wait->kind == Detail::WaitKind::Frames) [[likely]] {
+                if (frame >= wait->dueFrame) {
+                    // Its task forgets the entry as it resumes; the walk is past it, and its end drops it.
+                    // The resume may destroy other waits: they mark their entries Gone where they stand.
+                    wait->handle.resume();
+                    continue;
                 }
-                ++kept;
+            } else if (const Check check = CheckWait(*wait, frame); check != Check::Keep) {
+                if (check == Check::Resume) wait->handle.resume();
+                continue;
             }
+            // A wait that stays where it stands is left alone: checking plain waits that are not due
+            // reads only this array, never their frames.
+            if (kept != wait) {
+                *kept = *wait;
+                kept->node->_entry = kept;
+            }
+            ++kept;
         }
     } catch (...) {
-        CloseWalk(walked, kept, i + 1);
+        CloseWalk(kept, wait + 1);
         throw;
     }
-    CloseWalk(walked, kept, i);
+    CloseWalk(kept, wait);
 }
 
 namespace Detail {
 
-void WaitArray::Grow() {
-    const std::size_t capacity = _capacity < 64 ? 64 : _capacity * 2;
-    auto items = std::make_unique<PendingWait[]>(capacity);
-    for (std::size_t i = 0; i < _size; ++i) items[i] = _items[i];
-    _items = std::move(items);
-    _capacity = capacity;
+void WaitArray::Compact() {
+    PendingWait* kept = _begin;
+    for (PendingWait* wait = _begin; wait != _end; ++wait)
+        if (wait->kind != WaitKind::Gone) {
+            if (kept != wait) {
+                *kept = *wait;
+                kept->node->_entry = kept;
+            }
+            ++kept;
+        }
+    _end = kept;
+}
+
+void WaitArray::MakeRoom() {
+    Compact();
+    const std::size_t size = static_cast<std::size_t>(_end - _begin);
+    const std::size_t capacity = static_cast<std::size_t>(_limit - _begin);
+    if (size < capacity - capacity / 4) return;
+    const std::size_t grown = capacity < 64 ? 64 : capacity * 2;
+    auto* items = new PendingWait[grown];
+    for (std::size_t i = 0; i < size; ++i) {
+        items[i] = _begin[i];
+        items[i].node->_entry = &items[i];
+    }
+    delete[] _begin;
+    _begin = items;
+    _end = items + size;
+    _limit = items + grown;
+}
+
+void WaitArray::Swap(WaitArray& other) noexcept {
+    std::swap(_begin, other._begin);
+    std::swap(_end, other._end);
+    std::swap(_limit, other._limit);
 }
 
 }  // namespace Detail

@@ -4,17 +4,16 @@
 // during the phase (by a task just resumed) is checked from the next frame on, so no wait ever resumes in
 // the frame it started. Each phase checks every pending wait: O(pending), walking one array of waits
 // (they live in the coroutine frames; the array keeps them in order, so a phase reads it straight
-// through instead of chasing links from frame to frame). Registering allocates only when more waits are
-// pending than ever before. Destroying a suspended task takes its wait out at once.
+// through instead of chasing links from frame to frame). Registering allocates only when the live waits
+// fill three quarters of their array (it then doubles). Destroying a suspended task takes its wait out
+// at once.
 // Tasks started with `Forget()` are owned by the scheduler and destroyed with it if still suspended.
 // Main thread only.
 #pragma once
 
 #include <coroutine>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <memory>
 
 #include "platform/core/Cancellation.hpp"
 #include "platform/core/CurrentChain.hpp"
@@ -63,84 +62,99 @@ namespace Detail {
 
 class WaitNode;
 
+// How a phase checks a pending wait. Only a plain wait for frames is decided from the entry alone.
+enum class WaitKind : std::uint8_t { Frames, CancellableFrames, Custom, Gone };
+
 // A pending wait as the scheduler's array holds it: all a phase needs to check a plain wait for frames
-// (no token) and resume its task, without reading the coroutine frame the wait lives in.
+// and resume its task, without reading the coroutine frame the wait lives in.
 struct PendingWait {
-    WaitNode* node;  // null once destroyed
     std::coroutine_handle<> handle;
+    WaitNode* node;  // dangling once the entry is Gone
     int dueFrame;
-    bool plain;  // a wait for frames without a token; any other is checked through its node
+    WaitKind kind;
 };
 
-// The scheduler's arrays of pending waits: plain storage, so that adding one is a compare and a store.
+// Plain storage for pending waits, so that adding one is a compare and a store. Each wait points at its
+// entry: whatever moves entries points their waits at the new places.
 class WaitArray {
 public:
-    PendingWait& operator[](std::size_t i) { return _items[i]; }
-    const PendingWait& operator[](std::size_t i) const { return _items[i]; }
-    std::size_t Size() const { return _size; }
-    bool Full() const { return _size == _capacity; }
+    WaitArray() = default;
+    WaitArray(const WaitArray&) = delete;
+    WaitArray& operator=(const WaitArray&) = delete;
+    ~WaitArray() { delete[] _begin; }
+
+    PendingWait* begin() const { return _begin; }
+    PendingWait* end() const { return _end; }
+    bool Full() const { return _end == _limit; }
     // There must be room (Full() false).
-    void Push(const PendingWait& wait) { _items[_size++] = wait; }
-    void Shrink(std::size_t size) { _size = size; }
-    // Doubles the room, keeping the waits where they are by index.
-    void Grow();
-    PendingWait* begin() { return _items.get(); }
-    PendingWait* end() { return _items.get() + _size; }
-    const PendingWait* begin() const { return _items.get(); }
-    const PendingWait* end() const { return _items.get() + _size; }
+    PendingWait* Push() { return _end++; }
+    void Truncate(PendingWait* end) { _end = end; }
+    // Drops the Gone entries, keeping the order of the others, and doubles the room when that freed
+    // less than a quarter of it.
+    void MakeRoom();
+    void Swap(WaitArray& other) noexcept;
 
 private:
-    std::unique_ptr<PendingWait[]> _items;
-    std::size_t _size = 0;
-    std::size_t _capacity = 0;
+    void Compact();
+
+    PendingWait* _begin = nullptr;
+    PendingWait* _end = nullptr;
+    PendingWait* _limit = nullptr;
 };
 
-// What the scheduler keeps of a pending wait, inside the awaiting coroutine's frame. Waits for frames
-// are checked without a virtual call (most tasks make one every frame); every other kind is a Waiter.
+// What the scheduler keeps of a pending wait inside the awaiting coroutine's frame: where its entry is.
+// A wait for frames is checked without a virtual call (most tasks make one every frame); every other
+// kind is a Waiter.
 class WaitNode {
 public:
     WaitNode(const WaitNode&) = delete;
     WaitNode& operator=(const WaitNode&) = delete;
 
 protected:
-    explicit WaitNode(bool custom) : _custom(custom) {}
+    WaitNode() = default;
     // Leaves the scheduler's array when the frame goes while the wait is pending.
     ~WaitNode() {
-        if (_list) (*_list)[_slot].node = nullptr;
+        if (_entry) _entry->kind = WaitKind::Gone;
     }
-    // Register in the current loop's scheduler: a Waiter, or a wait for `frames` frames. Throw
-    // std::logic_error when no PlayerLoop is running or when called off the loop's thread.
-    [[gnu::always_inline]] inline void Suspend(std::coroutine_handle<> handle);
-    [[gnu::always_inline]] inline void SuspendForFrames(std::coroutine_handle<> handle, int frames);
-
-    // The flag of the wait's cancellation token, held by the derived wait; null: never cancelled.
-    const CancellationState* _cancel = nullptr;
+    // Register in the current loop's scheduler, due `frames` frames from now (a Custom wait decides for
+    // itself). Throw std::logic_error when no PlayerLoop is running or when called off the loop's thread.
+    [[gnu::always_inline]] inline void Suspend(std::coroutine_handle<> handle, int frames, WaitKind kind);
+    // A plain wait for frames forgets its entry as its task resumes (the scheduler does it for the others).
+    void Resumed() { _entry = nullptr; }
 
 private:
     friend class Platform::TaskScheduler;
-    // The scheduler's array that holds this wait at _slot, while it is pending (_slot is set then).
-    WaitArray* _list = nullptr;
-    std::size_t _slot;
-    bool _custom;
+    friend class WaitArray;
+    // Set while the wait is pending.
+    PendingWait* _entry = nullptr;
+};
 
+// A wait the scheduler looks into every frame: cancellable by a token, or deciding for itself.
+class CheckedWait : public WaitNode {
 protected:
+    CheckedWait() = default;
+    ~CheckedWait() = default;
+
+    // The flag of the wait's cancellation token, held by the derived wait; null: never cancelled.
+    const CancellationState* _cancel = nullptr;
     bool _completed = false;
+
+private:
+    friend class Platform::TaskScheduler;
 };
 
 }  // namespace Detail
 
 // Base of the frame-paced waits that decide for themselves when they are due.
-class Waiter : public Detail::WaitNode {
+class Waiter : public Detail::CheckedWait {
 public:
-    explicit Waiter(CancellationToken token = {}) : WaitNode(true), _token(std::move(token)) {
-        _cancel = _token.State();
-    }
+    explicit Waiter(CancellationToken token = {}) : _token(std::move(token)) { _cancel = _token.State(); }
 
     bool await_ready() {
         if (_token.IsCancellationRequested()) return true;
         return ReadyAtStart();
     }
-    void await_suspend(std::coroutine_handle<> handle) { Suspend(handle); }
+    void await_suspend(std::coroutine_handle<> handle) { Suspend(handle, 0, Detail::WaitKind::Custom); }
     // True when the wait completed, false when its token cancelled it (or it was cancelled at start).
     bool await_resume() {
         if (_error) std::rethrow_exception(_error);
@@ -198,44 +212,43 @@ private:
             ThrowNotOnLoop();
         return *scheduler;
     }
-    [[gnu::always_inline]] void Add(Node& node, std::coroutine_handle<> handle, int dueFrame, bool plain) {
-        Detail::WaitArray& pending = *_pending;
-        if (pending.Full()) [[unlikely]]
-            MakeRoom();
-        node._list = &pending;
-        node._slot = pending.Size();
-        pending.Push({&node, handle, dueFrame, plain});
+    [[gnu::always_inline]] void Add(Node& node, std::coroutine_handle<> handle, int dueFrame, Detail::WaitKind kind) {
+        if (_pending.Full()) [[unlikely]]
+            return AddMakingRoom(node, handle, dueFrame, kind);
+        Detail::PendingWait* entry = _pending.Push();
+        *entry = {handle, &node, dueFrame, kind};
+        node._entry = entry;
     }
+    // Out of line, so that the common path keeps nothing across a call.
+    [[gnu::noinline]] void AddMakingRoom(Node& node, std::coroutine_handle<> handle, int dueFrame,
+                                         Detail::WaitKind kind);
     void Registered(Waiter& waiter) { waiter.OnRegistered(_time); }
-    // Whether a wait that is not plain is to resume now; records the outcome (or its check's failure).
-    bool CheckDue(const Detail::PendingWait& wait, int frame);
-    // Room for one more wait in the pending array: outside a walk, closing holes may be enough.
-    void MakeRoom();
-    // After a walk: the waits kept in the walked array, then those registered during the walk.
-    void CloseWalk(int walked, std::size_t kept, std::size_t from) noexcept;
+    enum class Check { Keep, Resume, Drop };
+    // What to do with a wait that is not a plain one for frames; records the outcome (or its check's
+    // failure) in the wait.
+    Check CheckWait(const Detail::PendingWait& wait, int frame);
+    // After a walk: the waits kept in the walked array (those from `from` on were not reached), then
+    // those registered during the walk.
+    void CloseWalk(Detail::PendingWait* kept, Detail::PendingWait* from) noexcept;
     [[noreturn]] static void ThrowNotOnLoop();
 
     // First, so that the scheduler stays current until it is gone.
     CurrentChain<TaskScheduler>::Link _current;
     const FrameTime& _time;
-    // Pending waits in registration order, in *_pending (one of _lists); null where a wait was
-    // destroyed. A phase walks that array while the waits registered meanwhile go to the other one, so
-    // the waits never move unless some stay for a later frame.
-    Detail::WaitArray _lists[2];
-    Detail::WaitArray* _pending = &_lists[0];
+    // Pending waits in registration order; Gone where a wait was destroyed. A phase walks them in
+    // _walking while the waits registered meanwhile go to _pending, so the waits never move unless some
+    // stay for a later frame.
+    Detail::WaitArray _pending;
+    Detail::WaitArray _walking;
     Detail::ListHead _detached;
     bool _running = false;
 };
 
-[[gnu::always_inline]] inline void Detail::WaitNode::Suspend(std::coroutine_handle<> handle) {
+[[gnu::always_inline]] inline void Detail::WaitNode::Suspend(std::coroutine_handle<> handle, int frames,
+                                                             WaitKind kind) {
     TaskScheduler& scheduler = TaskScheduler::Here();
-    scheduler.Registered(static_cast<Waiter&>(*this));
-    scheduler.Add(*this, handle, 0, false);
-}
-
-[[gnu::always_inline]] inline void Detail::WaitNode::SuspendForFrames(std::coroutine_handle<> handle, int frames) {
-    TaskScheduler& scheduler = TaskScheduler::Here();
-    scheduler.Add(*this, handle, scheduler._time.FrameCount + frames, _cancel == nullptr);
+    if (kind == WaitKind::Custom) scheduler.Registered(static_cast<Waiter&>(*this));
+    scheduler.Add(*this, handle, scheduler._time.FrameCount + frames, kind);
 }
 
 // Failures of tasks nobody awaited: logged as errors ("Unobserved task exception: ...") and counted.

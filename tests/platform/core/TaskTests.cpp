@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -423,6 +424,124 @@ TEST(TaskLifetime, LoopDestroysForgottenSuspendedTasks) {
         loop.RunFrames(2);
     }
     EXPECT_FALSE(done);  // and the asan preset sees no leak
+}
+
+Task<> LogAfter(std::vector<int>& log, int id, int frames) {
+    co_await Frames(frames);
+    log.push_back(id);
+}
+
+// Tasks started and destroyed by the hundred, between frames and inside a frame by a task the frame
+// resumed: waits kept over a frame and waits that outgrew their room have moved, and a destroyed one
+// must still take out its own wait, not a neighbour's (asan: nor write where its wait was).
+struct ManyTasks {
+    PlayerLoop loop{Delta};
+    std::vector<int> log;
+    std::vector<std::unique_ptr<Task<>>> tasks;
+    void Start(int frames) {
+        tasks.push_back(std::make_unique<Task<>>(LogAfter(log, int(tasks.size()), frames)));
+        tasks.back()->Start();
+    }
+    std::vector<int> Alive(int from, int to) const {
+        std::vector<int> alive;
+        for (int id = from; id < to; ++id)
+            if (tasks[std::size_t(id)]) alive.push_back(id);
+        return alive;
+    }
+};
+
+TEST(TaskLifetime, DestroyedTasksTakeOutTheirOwnWaitsAfterTheWaitsMoved) {
+    ManyTasks run;
+    // Rounds of starts and destructions: the waits outgrow their room, and the holes left are closed.
+    const struct { int starts, frames, killEvery, killAt; } rounds[] = {{100, 2, 2, 0}, {40, 1, 3, 1}, {200, 1, 5, 2}};
+    for (const auto& round : rounds) {
+        for (int i = 0; i < round.starts; ++i) run.Start(round.frames);
+        for (std::size_t id = 0; id < run.tasks.size(); ++id)
+            if (int(id) % round.killEvery == round.killAt) run.tasks[id].reset();
+        EXPECT_EQ(run.loop.Tasks().PendingCount(), int(run.Alive(0, int(run.tasks.size())).size()));
+    }
+    run.loop.RunFrame();
+    EXPECT_EQ(run.log, run.Alive(100, 340));
+    run.log.clear();
+    run.loop.RunFrame();
+    EXPECT_EQ(run.log, run.Alive(0, 100));
+    EXPECT_EQ(run.loop.Tasks().PendingCount(), 0);
+}
+
+Task<> NextFrameThen(std::function<void()>& action) {
+    co_await NextFrame();
+    action();
+}
+
+TEST(TaskLifetime, ATaskResumedInAFrameDestroysWaitsThatMovedAndStartsMore) {
+    ManyTasks run;
+    run.tasks.reserve(300);
+    std::function<void()> midFrame = [&run] {
+        // Kept waits behind it, and waits not reached yet, due or not.
+        for (int id : {1, 5, 9, 37, 39, 42, 43, 46, 47, 79}) run.tasks[std::size_t(id)].reset();
+        for (int i = 0; i < 150; ++i) run.Start(1);
+    };
+    // Even ids resume in frame 1, odd ones stay for frame 3 and move down over the resumed ones; id 40
+    // resumes in frame 1 between them.
+    for (int id = 0; id < 80; ++id) {
+        if (id != 40) {
+            run.Start(id % 2 == 0 ? 1 : 3);
+            continue;
+        }
+        run.tasks.push_back(std::make_unique<Task<>>(NextFrameThen(midFrame)));
+        run.tasks.back()->Start();
+    }
+    run.loop.RunFrame();
+    std::vector<int> evens;
+    for (int id : run.Alive(0, 80))
+        if (id % 2 == 0 && id != 40) evens.push_back(id);
+    EXPECT_EQ(run.log, evens);
+    run.log.clear();
+    run.loop.RunFrame();
+    EXPECT_EQ(run.log, run.Alive(80, 230));
+    run.log.clear();
+    run.loop.RunFrame();
+    std::vector<int> odds;
+    for (int id : run.Alive(0, 80))
+        if (id % 2 == 1) odds.push_back(id);
+    EXPECT_EQ(run.log, odds);
+    EXPECT_EQ(run.loop.Tasks().PendingCount(), 0);
+}
+
+Task<> HoldsAResumedWait(Task<>& gate, bool& resumed) {
+    NextFrameWait held = NextFrame();
+    co_await held;
+    resumed = true;
+    co_await gate;
+}
+
+Task<> CountFrames(int& frames) {
+    for (;;) {
+        co_await NextFrame();
+        ++frames;
+    }
+}
+
+// A wait that outlives its resumption must not take out whatever wait came to stand where it stood.
+TEST(TaskLifetime, AWaitKeptAfterItResumedLeavesOtherWaitsAlone) {
+    PlayerLoop loop(Delta);
+    bool resumed = false, gateDone = false;
+    int frames = 0;
+    auto gate = std::make_unique<Task<>>(Mark(1000, gateDone));
+    auto holder = std::make_unique<Task<>>(HoldsAResumedWait(*gate, resumed));
+    holder->Start();
+    loop.RunFrame();
+    ASSERT_TRUE(resumed);
+    // The holder now waits for nothing the scheduler holds; the counter's next wait is the first one
+    // registered in the frame after its start.
+    gate.reset();
+    Task<> counter = CountFrames(frames);
+    counter.Start();
+    loop.RunFrame();
+    holder.reset();
+    loop.RunFrames(2);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(loop.Tasks().PendingCount(), 1);
 }
 
 TEST(TaskLifetime, WaitWithoutALoopFailsTheTask) {
