@@ -209,6 +209,38 @@ TEST_F(AgentNodesTest, StraightWalksTurnAndMoveAndTheOtherStopsInsideItsRadius) 
     EXPECT_NEAR(Game.Get<Angle>(other).Value, 180.0f, 1e-3f);
 }
 
+// The walk keeps finding its owner as the owner's world changes shape under it: the owner moved to
+// another archetype, that archetype grown past its room, the rows before the owner's taken out.
+TEST_F(AgentNodesTest, StraightWalksFollowTheOwnerThroughChangesOfItsWorld) {
+    const Json vars = Json::array({Vec("Goal"), Flt("Speed", 6.0f)});
+    const Entity brain =
+        Brain(vars, Json::array(),
+              Json::array({Act("MoveAgentByStraightLineAction", {{"speed", "Speed"}, {"destination", "Goal"}})}));
+    FsmExtensions::SetVariable<Vector3>(brain, "Goal", Vector3{100, 0, 5});
+    Factory->Run(brain);
+    const AgentId kind = Game.Get<AgentId>(Me);
+    const Entity ahead = Game.Create(Position(Vector3{-7, 0, 0}), Angle(33.0f), kind, StopState{});
+    std::vector<Entity> crowd;
+    int walked = 0;
+    auto walk = [&](const char* after) {
+        Tick();
+        ++walked;
+        EXPECT_NEAR(PositionOf(Me).x, static_cast<float>(walked) * 6.0f * Time->DeltaValue, 1e-4f) << after;
+        EXPECT_NEAR(Game.Get<Angle>(Me).Value, 90.0f, 1e-3f) << after;
+    };
+    walk("a first step");
+    Game.Add(Me, StopState{});
+    walk("a move to another archetype");
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(Game.Create(Position(Vector3{-1, 0, -1}), Angle(5.0f), kind, StopState{}));
+    walk("the archetype grew");
+    for (const Entity e : crowd) EXPECT_EQ(PositionOf(e), (Vector3{-1, 0, -1}));
+    EXPECT_EQ(PositionOf(ahead), (Vector3{-7, 0, 0}));
+    for (const Entity e : crowd) Game.Destroy(e);
+    Game.Destroy(ahead);
+    walk("the rows before it went");
+}
+
 TEST_F(AgentNodesTest, RoutesLoopOneWayAndPauseAtTheirPoints) {
     const Entity spawner = Game.Create(Position(Vector3{0, 0, 0}));
     auto route = std::make_shared<std::vector<Waypoint>>(
@@ -307,6 +339,27 @@ TEST_F(AgentNodesTest, LookingAtATargetGivesAHeadingFrom0To360) {
     FsmExtensions::SetVariable(brain, "Target", stale);
     Factory->Run(brain);
     EXPECT_EQ(Game.Get<Angle>(Me).Value, 12.0f);
+}
+
+// The look finds its target again after the target moved to another archetype, and a target that
+// died is not taken for the entity that got its id.
+TEST_F(AgentNodesTest, LookingAtATargetFollowsItThroughChangesOfItsWorld) {
+    const Json vars = Json::array({Ref("Target")});
+    const Entity target = Game.Create(Position(Vector3{1, 0, 5}));
+    const Entity brain = Brain(vars, Json::array(), Json::array({Act("LookAtTarget", {{"gameEntity", "Target"}})}));
+    FsmExtensions::SetVariable(brain, "Target", Game.Reference(target));
+    Factory->Run(brain);
+    Tick();
+    EXPECT_NEAR(Game.Get<Angle>(Me).Value, 90.0f, 1e-3f);
+    Game.Add(target, Ecs::Game::StopState{});
+    PositionOf(target) = Vector3{-1, 0, 5};
+    Tick();
+    EXPECT_NEAR(Game.Get<Angle>(Me).Value, 270.0f, 1e-3f);
+    Game.Destroy(target);
+    const Entity heir = Game.Create(Position(Vector3{0, 0, 0}));
+    ASSERT_EQ(heir.Id, target.Id) << "the id is handed on";
+    Tick();
+    EXPECT_NEAR(Game.Get<Angle>(Me).Value, 270.0f, 1e-3f) << "the dead target is not looked at";
 }
 
 TEST_F(AgentNodesTest, StopFlagsAreSetAndClearedOneByOne) {

@@ -188,7 +188,7 @@ void CheckDistanceBetweenPointsCondition::VisitFields(FieldVisitor& fields) {
 bool CheckDistanceCondition::CheckCondition(Entity brain, Entity, Entity) {
     const Vector3 destination = FsmExtensions::GetVariable<Vector3>(brain, _destination);
     const float threshold = _distance.HasValue() ? FsmExtensions::GetVariable<float>(brain, _distance) : _epsilon;
-    return TestSquared(_condition, destination, PositionOf(OwnerOf(brain)), threshold);
+    return TestSquared(_condition, destination, OwnerPartsOf(brain).GetPosition().Vector, threshold);
 }
 void CheckDistanceCondition::VisitFields(FieldVisitor& fields) {
     fields.Reference<Vector3>("destination", _destination);

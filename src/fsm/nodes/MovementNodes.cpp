@@ -56,12 +56,11 @@ Vector3& PositionOf(Entity entity) { return WorldOf(entity).Get<Game::Position>(
 void MoveAgentByStraightLineAction::Execute(Entity brain) {
     const float speed = FsmExtensions::GetVariable<float>(brain, Speed);
     const Vector3 destination = FsmExtensions::GetVariable<Vector3>(brain, Destination);
-    const Entity agent = OwnerOf(brain);
-    World& world = WorldOf(agent);
-    Vector3& p = world.Get<Game::Position>(agent).Vector;
+    const OwnerParts& owner = OwnerPartsOf(brain);
+    Vector3& p = owner.GetPosition().Vector;
     const Vector3 d = destination - p;
     p = p + Direction(d) * (speed * Delta());
-    world.Get<Game::Angle>(agent).Value = Yaw(d);
+    owner.GetAngle().Value = Yaw(d);
 }
 void MoveAgentByStraightLineAction::VisitFields(FieldVisitor& fields) {
     fields.Reference<float>("speed", Speed);
@@ -313,10 +312,11 @@ void GetEntityPosition::VisitFields(FieldVisitor& fields) {
 void GetPlayerPosition::Execute(Entity brain) {
     const Entity agent = OwnerOf(brain);
     World& world = WorldOf(agent);
-    const Entity player = Game::GameExtensions::GetPlayer(world);
-    Vector3 q = world.Get<Game::Position>(player).Vector;
+    const EntityReference player = Game::GameExtensions::GetPlayerReference(world);
+    const Game::Position* at = LivePositionOf(player);
+    Vector3 q = at ? at->Vector : world.Get<Game::Position>(player.Entity).Vector;
     if (PredictionDistance.HasValue()) {
-        const Vector3 facing = world.Get<Game::Angle>(player).ToQuaternion() * Vector3::Forward();
+        const Vector3 facing = world.Get<Game::Angle>(player.Entity).ToQuaternion() * Vector3::Forward();
         Vector3 lead = facing * FsmExtensions::GetVariable<float>(brain, PredictionDistance);
         const Vector3 a = world.Get<Game::Position>(agent).Vector;
         if ((a - q).SqrMagnitude() > (a - (q + lead)).SqrMagnitude()) lead = Vector3::Zero();
@@ -343,9 +343,11 @@ void GetPlayerAttackPosition::VisitFields(FieldVisitor& fields) {
 
 void LookAtTarget::Execute(Entity brain) {
     const EntityReference target = FsmExtensions::GetVariable<EntityReference>(brain, _gameEntity);
-    if (!target.IsAlive()) return;
-    const Entity agent = OwnerOf(brain);
-    WorldOf(agent).Get<Game::Angle>(agent).Value = YawTowards(PositionOf(target.Entity) - PositionOf(agent));
+    const Game::Position* at = LivePositionOf(target);
+    if (!at) return;
+    const Vector3 towards = at->Vector;
+    const OwnerParts& owner = OwnerPartsOf(brain);
+    owner.GetAngle().Value = YawTowards(towards - owner.GetPosition().Vector);
 }
 void LookAtTarget::VisitFields(FieldVisitor& fields) { fields.Reference<EntityReference>("gameEntity", _gameEntity); }
 

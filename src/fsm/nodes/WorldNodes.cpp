@@ -19,40 +19,94 @@ namespace Ecs::Fsm {
 namespace {
 // A brain's nodes ask for its owner several times a frame, every frame. An answer stands until any
 // brain's parent is set or a brain or state is made or ended (each raises the generation): the last
-// one, then each brain's by its id.
+// one, then each brain's by its id. Where the owner's world keeps its position and heading stands
+// while that world's epoch holds (no row moved, no column grown since).
 struct KnownOwners {
     struct Known {
         std::uint64_t Generation = 0;
+        std::uint64_t Epoch = 0;
         std::int16_t World = -1;
-        Entity Owner = Entity::Null;
+        bool Located = false;
+        OwnerParts Parts;
     };
     Entity LastBrain = Entity::Null;
-    Entity LastOwner = Entity::Null;
     std::uint64_t LastGeneration = 0;
+    Known* Last = nullptr;  // the entry of LastBrain
     std::vector<Known> ById;
+    Known Unkept;  // the entry of a brain with a negative id, looked up on every ask
+};
+
+[[gnu::noinline]] KnownOwners::Known& LookUp(KnownOwners& cache, Entity brain, std::uint64_t generation) {
+    const auto id = static_cast<std::size_t>(brain.Id);
+    KnownOwners::Known* known = brain.Id >= 0 && id < cache.ById.size() ? &cache.ById[id] : nullptr;
+    if (!known || known->Generation != generation || known->World != brain.WorldId) {
+        const Entity owner = ArchExtensions::GetWorld(brain).Get<Parent>(brain).Reference.Entity;
+        if (brain.Id < 0) {
+            known = &cache.Unkept;
+        } else if (!known) {
+            cache.ById.resize(id + 1);
+            known = &cache.ById[id];
+        }
+        *known = {};
+        known->Generation = generation;
+        known->World = brain.WorldId;
+        known->Parts.Owner = owner;
+    }
+    cache.LastBrain = brain;
+    cache.LastGeneration = generation;
+    cache.Last = known;
+    return *known;
+}
+
+KnownOwners::Known& KnownOf(Entity brain) {
+    KnownOwners& cache = Game::GameState::Of<KnownOwners>();
+    const std::uint64_t generation = FsmResources::Generation();
+    if (brain == cache.LastBrain && cache.LastGeneration == generation) return *cache.Last;
+    return LookUp(cache, brain, generation);
+}
+
+[[gnu::noinline]] void Locate(KnownOwners::Known& known) {
+    OwnerParts& parts = known.Parts;
+    World& world = ArchExtensions::GetWorld(parts.Owner);
+    parts.Position = world.TryGet<Game::Position>(parts.Owner);
+    parts.Angle = world.TryGet<Game::Angle>(parts.Owner);
+    known.Epoch = world.Epoch();
+    known.Located = true;
+}
+
+// The last entity whose position a node asked for (mostly the player everyone chases), kept while
+// its world keeps its shape: no entity died there since, so it still lives.
+struct LastPosition {
+    EntityReference Entity = EntityReference::Null;
+    std::uint64_t Epoch = 0;
+    Game::Position* Position = nullptr;
 };
 }  // namespace
 
-Entity OwnerOf(Entity brain) {
-    KnownOwners& cache = Game::GameState::Of<KnownOwners>();
-    const std::uint64_t generation = FsmResources::Generation();
-    if (brain == cache.LastBrain && cache.LastGeneration == generation) return cache.LastOwner;
-    const auto id = static_cast<std::size_t>(brain.Id);
-    std::vector<KnownOwners::Known>& known = cache.ById;
-    Entity owner;
-    if (brain.Id >= 0 && id < known.size() && known[id].Generation == generation && known[id].World == brain.WorldId) {
-        owner = known[id].Owner;
-    } else {
-        owner = ArchExtensions::GetWorld(brain).Get<Parent>(brain).Reference.Entity;
-        if (brain.Id >= 0) {
-            if (id >= known.size()) known.resize(id + 1);
-            known[id] = {generation, brain.WorldId, owner};
-        }
-    }
-    cache.LastBrain = brain;
-    cache.LastOwner = owner;
-    cache.LastGeneration = generation;
-    return owner;
+Entity OwnerOf(Entity brain) { return KnownOf(brain).Parts.Owner; }
+
+const OwnerParts& OwnerPartsOf(Entity brain) {
+    KnownOwners::Known& known = KnownOf(brain);
+    const World* world = World::Get(known.Parts.Owner.WorldId);
+    if (!world || !known.Located || known.Epoch != world->Epoch()) Locate(known);
+    return known.Parts;
+}
+
+Game::Position& OwnerParts::MissingPosition() const {
+    return ArchExtensions::GetWorld(Owner).Get<Game::Position>(Owner);
+}
+Game::Angle& OwnerParts::MissingAngle() const { return ArchExtensions::GetWorld(Owner).Get<Game::Angle>(Owner); }
+
+Game::Position* LivePositionOf(const EntityReference& entity) {
+    if (entity.Entity.IsNull()) return nullptr;
+    World* world = World::Get(entity.Entity.WorldId);
+    if (!world) return nullptr;
+    LastPosition& last = Game::GameState::Of<LastPosition>();
+    if (last.Position && last.Entity == entity && last.Epoch == world->Epoch()) return last.Position;
+    if (!world->IsAlive(entity)) return nullptr;
+    Game::Position& position = world->Get<Game::Position>(entity.Entity);
+    last = {entity, world->Epoch(), &position};
+    return &position;
 }
 
 void SetCountdownAction::Execute(Entity brain) {

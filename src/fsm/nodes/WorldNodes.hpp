@@ -8,10 +8,34 @@
 #include "fsm/FsmExtensions.hpp"
 #include "fsm/Graph.hpp"
 
+namespace Ecs::Game {
+struct Angle;
+struct Position;
+}  // namespace Ecs::Game
+
 namespace Ecs::Fsm {
 
 // The game entity the brain serves.
 Entity OwnerOf(Entity brain);
+// The brain's owner and where its world keeps the owner's position and heading (null: it has none),
+// good until the next structural change of that world. Nodes that move or turn the owner every frame
+// look neither up again while its world keeps its shape.
+struct OwnerParts {
+    Entity Owner = Entity::Null;
+    Game::Position* Position = nullptr;
+    Game::Angle* Angle = nullptr;
+
+    // The part, else its world's Get of it, which fails as ever.
+    Game::Position& GetPosition() const { return Position ? *Position : MissingPosition(); }
+    Game::Angle& GetAngle() const { return Angle ? *Angle : MissingAngle(); }
+
+private:
+    [[gnu::cold]] Game::Position& MissingPosition() const;
+    [[gnu::cold]] Game::Angle& MissingAngle() const;
+};
+const OwnerParts& OwnerPartsOf(Entity brain);
+// The position of a live entity (its world's Get, failing as that does), null for a dead one.
+Game::Position* LivePositionOf(const EntityReference& entity);
 
 // Starts or restarts the owner's countdown: Countdown {Duration = Maximum = the duration}, and no
 // CountdownComplete.

@@ -87,6 +87,9 @@ public:
 
     std::int16_t Id() const { return _id; }
     std::size_t Size() const { return _alive; }
+    // Raised by every change that may move rows or grow columns: a reference Get returned stays
+    // valid while this reads the same.
+    std::uint64_t Epoch() const { return _epoch; }
 
     // --- entities
     template <class... Ts>
