@@ -10,6 +10,10 @@ namespace {
 using namespace GameWindowsPlay;
 using WindowRuns::Screenshot;
 
+// The HUD's buttons take taps from frame 93, once the splash is gone; the play taps a little later, as
+// a player would. In fixed steps those frames are the same on any machine.
+constexpr int HudShown = 110;
+
 class WindowShots : public GameWindowsRun {
 protected:
     WindowShots() {
@@ -80,7 +84,7 @@ TEST_F(WindowShots, TheInventory) {
         ASSERT_TRUE(stacks->Put(bag.View(), Ecs::Game::ItemId::Parse("Resource.Wood.Block"), 7));
         ASSERT_TRUE(stacks->Put(bag.View(), Ecs::Game::ItemId::Parse("Resource.Stone.Block"), 3));
     });
-    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Inventory")}});
+    const std::string script = Probe("", {{HudShown, Widget("Hud.HudButtons.Inventory")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Inventory"));
 }
@@ -92,14 +96,14 @@ TEST_F(WindowShots, ThePlayerUpgrades) {
         Store(app, "Resource.Wood.Block", 30);
         Store(app, "Resource.Stone.Block", 10);
     });
-    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Profile")}});
+    const std::string script = Probe("", {{HudShown, Widget("Hud.HudButtons.Profile")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Upgrade"));
 }
 
 TEST_F(WindowShots, TheSettings) {
     Prepare([](Application&, Ecs::World&) {});
-    const std::string script = Probe("", {{160, Widget("Hud.Top.Settings")}});
+    const std::string script = Probe("", {{HudShown, Widget("Hud.Top.Settings")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Settings"));
 }

@@ -123,6 +123,10 @@ std::string TapAt(int frame, const Box& box) {
     return std::to_string(frame) + " tap " + std::to_string(box.X()) + " " + std::to_string(box.Y()) + "\n";
 }
 
+// The HUD's buttons take taps from frame 93, once the splash is gone (the runs step fixed frames, so on
+// any machine); a player taps a little later.
+constexpr int HudShown = 110;
+
 // The windows' frame colour (0.12, 0.14, 0.18) covers most of the middle of the screen.
 constexpr Box Middle{Width * 0.3f, Height * 0.3f, Width * 0.7f, Height * 0.7f};
 constexpr long MiddleArea = static_cast<long>(Width * 0.4f * Height * 0.4f);
@@ -135,7 +139,7 @@ TEST(OffersWindowedRun, TheShopOpensFromTheTopPanelOverTheVillage) {
         Layout layout(home.Path / "probe");
         crystals = layout.Widget("Hud.Top", "Price.01");
     }
-    const Shot shot = WindowRun(home.Path / "data", TapAt(200, crystals), 300, "shop");
+    const Shot shot = WindowRun(home.Path / "data", TapAt(HudShown, crystals), HudShown + 100, "shop");
     // Shelves and rows are drawn on the frame; the frame's own colour still shows around them.
     EXPECT_GT(shot.Near({Width * 0.05f, Height * 0.05f, Width * 0.95f, Height * 0.95f}, 31, 36, 46),
               static_cast<long>(Width * Height) / 20);
@@ -150,7 +154,7 @@ TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
         Layout layout(home.Path / "probe");
         button = layout.Widget("Hud.HudButtons", "DailyReward");
     }
-    const Shot shot = WindowRun(home.Path / "data", TapAt(200, button), 300, "daily");
+    const Shot shot = WindowRun(home.Path / "data", TapAt(HudShown, button), HudShown + 100, "daily");
     EXPECT_GT(shot.Near(Middle, 31, 36, 46) + shot.Near(Middle, 41, 46, 59), MiddleArea / 4);
     // The patron halves of the rows, purple, down the right side of the window.
     EXPECT_GT(shot.Near({Width * 0.6f, Height * 0.1f, Width * 0.88f, Height * 0.75f}, 140, 89, 178, 20), 2000);
