@@ -37,8 +37,10 @@ function(vv_library name)
   add_library(vv::${name} ALIAS vv_${name})
 endfunction()
 
+# COST: about the seconds each of its tests takes, so that a parallel ctest run starts the long ones
+# first (a build folder's later runs go by the times measured in the runs before).
 function(vv_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FIXTURE" "SOURCES;DEPS;ENV")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FIXTURE;COST" "SOURCES;DEPS;ENV")
   add_executable(test_${name} ${arg_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -61,6 +63,9 @@ function(vv_test name)
   endif()
   if(arg_FIXTURE)
     list(APPEND extra FIXTURES_REQUIRED ${arg_FIXTURE})
+  endif()
+  if(arg_COST)
+    list(APPEND extra COST ${arg_COST})
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VV_DATA_DIR=${PROJECT_SOURCE_DIR}/data" ${extra})

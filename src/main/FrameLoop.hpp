@@ -1,6 +1,7 @@
 #pragma once
-// The run's frames: a headless run as fast as it goes, a window run paced to 60 a second, until the
-// frame limit, a quit, or a start that stopped. Counts the frames and their work as they run.
+// The run's frames: a headless or fixed-step run as fast as it goes, a window run on the real clock paced
+// to 60 a second, until the frame limit, a quit, or a start that stopped. Counts the frames and their
+// work as they run.
 
 #include <chrono>
 #include <functional>
@@ -23,8 +24,8 @@ struct FrameStats {
 class FrameLoop {
 public:
     using Clock = std::chrono::steady_clock;
-    // `paced`: a window run, whose frames wait for their time since `started`. `ready` runs at the
-    // frame the game or scene is ready, before its time is taken.
+    // `paced`: a window run on the real clock, whose frames wait for their time since `started`. `ready`
+    // runs at the frame the game or scene is ready, before its time is taken.
     FrameLoop(Application& app, int frameLimit, bool paced, Clock::time_point started, std::function<void()> ready);
 
     const FrameStats& Run();

@@ -60,7 +60,8 @@ constexpr const char* Usage =
     "  --size WxH      the window's size in pixels (default 1280x720)\n"
     "  --safe-area L,B,R,T  pixels at the screen's left, bottom, right and top edges outside its safe area\n"
     "  --screenshot F  write the last frame of a window run to F as PNG\n"
-    "  --fixed-step    a window run's game time steps 1/60 s a frame, as headless, so its input replays exactly\n"
+    "  --fixed-step    a window run's game time steps 1/60 s a frame, as headless, so its input replays exactly;\n"
+    "                  its frames follow one another as fast as they draw\n"
     "  --input FILE    recorded input to play (docs/formats/input-script.md)\n"
     "  --report FILE   write what the run ended with to FILE as JSON (docs/formats/run-report.md)\n"
     "  --clock TIME    the game's clock starts at TIME, UTC, as 2026-01-02T09:30:00Z (a developer's day\n"
@@ -485,7 +486,8 @@ int Run(Prepared& p, std::ostream& out, std::ostream& err) {
     Platform::Desktop::DesktopFrontEnd* front = desktop ? &desktop->Front() : nullptr;
     const DeveloperGizmos gizmos(app, p.Opts.Scene.has_value(), front);
     const int frameLimit = windowed && !p.Opts.FramesGiven ? std::numeric_limits<int>::max() : p.Opts.Frames;
-    FrameLoop loop(app, frameLimit, windowed, started, [&] {
+    // A run in fixed steps keeps no time with the clock, so nothing is gained by waiting for it.
+    FrameLoop loop(app, frameLimit, windowed && !p.Opts.FixedStep, started, [&] {
         if (p.Opts.Open && app.GameInitialized()) OpenAtStart(app, *p.Opts.Open);
     });
     const auto finish = [&](bool displayLost) {

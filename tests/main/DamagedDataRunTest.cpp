@@ -76,11 +76,14 @@ TEST_P(DamagedDataRun, EveryShippedFileBrokenInTurnStopsTheStartWithOneLineNamin
     ASSERT_GT(damages.size(), 100u);
     std::vector<std::size_t> mine;
     for (std::size_t i = static_cast<std::size_t>(GetParam()); i < damages.size(); i += Shares) mine.push_back(i);
-    // The shipped source folder, linked file by file, with the damaged one replaced.
+    // The shipped source folder, linked file by file from one copy beside the cases (links do not cross
+    // from the source tree into the temporary folder's file system), with the damaged one replaced.
+    const fs::path shipped = temp.Path / "shipped";
+    fs::copy(roots.front(), shipped, fs::copy_options::recursive);
     auto prepare = [&](std::size_t i) {
         const fs::path folder = temp.Path / std::to_string(i);
         fs::create_directories(folder);
-        fs::copy(roots.front(), folder / "data", fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        fs::copy(shipped, folder / "data", fs::copy_options::recursive | fs::copy_options::create_hard_links);
         const fs::path file = folder / "data" / damages[i].File;
         fs::create_directories(file.parent_path());
         fs::remove(file);

@@ -10,10 +10,19 @@ namespace {
 using namespace GameWindowsPlay;
 using WindowRuns::Screenshot;
 
+// The HUD's buttons take taps from frame 93, once the splash is gone; the play taps a little later, as
+// a player would. In fixed steps those frames are the same on any machine.
+constexpr int HudShown = 110;
+
+// The window's size: the interface laid out for 1280 x 720 drawn at three quarters, the boxes below
+// given at 1280 x 720.
+constexpr int Width = 960, Height = 540;
+constexpr int At(int x) { return x * Width / 1280; }
+
 class WindowShots : public GameWindowsRun {
 protected:
     WindowShots() {
-        screen = {1280, 720};
+        screen = {Width, Height};
         WindowRuns::UseAWindow();
     }
     // The script played in a window on a copy of the save; the last frame's pixels, kept as `name`.
@@ -25,26 +34,27 @@ protected:
         std::ostringstream out, err;
         const int code =
             // In fixed steps the script's walk goes as far as the probe's did, however busy the machine.
-            RunProgram({"--size", "1280x720", "--fixed-step", "--frames", "100000", "--seed", std::to_string(Seed),
+            RunProgram({"--size", std::to_string(Width) + "x" + std::to_string(Height), "--fixed-step", "--frames", "100000", "--seed", std::to_string(Seed),
                         "--data-dir", played.Path.string(), "--input", input.string(), "--screenshot", shot.string()},
                        out, err);
         EXPECT_EQ(code, 0) << err.str();
         Screenshot frame = WindowRuns::LoadScreenshot(shot);
-        EXPECT_EQ(frame.Width, 1280);
-        EXPECT_EQ(frame.Height, 720);
+        EXPECT_EQ(frame.Width, Width);
+        EXPECT_EQ(frame.Height, Height);
         return frame;
     }
     // Dark pixels in the middle third (the panel covers the village) and light ones in the title band.
     static void ExpectTheWindow(const Screenshot& shot) {
-        ASSERT_EQ(shot.Pixels.size(), 1280u * 720u * 4u);
+        ASSERT_EQ(shot.Pixels.size(), std::size_t{Width} * Height * 4);
         auto at = [&](int x, int y) { return shot.At(x, y); };
         long dark = 0, middle = 0;
-        for (int y = 240; y < 480; ++y)
-            for (int x = 430; x < 850; ++x, ++middle) dark += at(x, y)[0] < 90 && at(x, y)[1] < 90 && at(x, y)[2] < 90;
+        for (int y = At(240); y < At(480); ++y)
+            for (int x = At(430); x < At(850); ++x, ++middle)
+                dark += at(x, y)[0] < 90 && at(x, y)[1] < 90 && at(x, y)[2] < 90;
         EXPECT_GT(dark, middle / 2) << "the window's panel over the village";
         long light = 0;
-        for (int y = 10; y < 70; ++y)
-            for (int x = 280; x < 1000; ++x) light += at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200;
+        for (int y = At(10); y < At(70); ++y)
+            for (int x = At(280); x < At(1000); ++x) light += at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200;
         EXPECT_GT(light, 30) << "the title's text";
     }
 };
@@ -80,7 +90,7 @@ TEST_F(WindowShots, TheInventory) {
         ASSERT_TRUE(stacks->Put(bag.View(), Ecs::Game::ItemId::Parse("Resource.Wood.Block"), 7));
         ASSERT_TRUE(stacks->Put(bag.View(), Ecs::Game::ItemId::Parse("Resource.Stone.Block"), 3));
     });
-    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Inventory")}});
+    const std::string script = Probe("", {{HudShown, Widget("Hud.HudButtons.Inventory")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Inventory"));
 }
@@ -92,14 +102,14 @@ TEST_F(WindowShots, ThePlayerUpgrades) {
         Store(app, "Resource.Wood.Block", 30);
         Store(app, "Resource.Stone.Block", 10);
     });
-    const std::string script = Probe("", {{160, Widget("Hud.HudButtons.Profile")}});
+    const std::string script = Probe("", {{HudShown, Widget("Hud.HudButtons.Profile")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Upgrade"));
 }
 
 TEST_F(WindowShots, TheSettings) {
     Prepare([](Application&, Ecs::World&) {});
-    const std::string script = Probe("", {{160, Widget("Hud.Top.Settings")}});
+    const std::string script = Probe("", {{HudShown, Widget("Hud.Top.Settings")}});
     ASSERT_FALSE(script.empty());
     ExpectTheWindow(Shoot(script, "Window.Settings"));
 }

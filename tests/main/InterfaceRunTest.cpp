@@ -46,9 +46,9 @@ struct Screen {
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.Name; }
 
 // The frames the splash shows its bar at, and the one the HUD is judged at (its lines and bars are all
-// there by frame 90 under heavy load).
+// there, the splash gone, by frame 95; the run steps fixed frames, so on any machine).
 constexpr int SplashFrames[] = {3, 8, 12, 16, 20, 24};
-constexpr int HudFrame = 160;
+constexpr int HudFrame = 110;
 
 class InterfaceAtSize : public ::testing::TestWithParam<Screen> {
 protected:
@@ -64,8 +64,8 @@ protected:
         std::ofstream(temp.Path / "in.txt") << script.str();
         std::ostringstream out, err;
         const int code = Tolvar::Composition::RunProgram(
-            {"--data-dir", (temp.Path / "data").string(), "--frames", std::to_string(HudFrame + 1), "--size", s.Size(),
-             "--safe-area", s.Insets(), "--input", (temp.Path / "in.txt").string(), "--screenshot",
+            {"--data-dir", (temp.Path / "data").string(), "--fixed-step", "--frames", std::to_string(HudFrame + 1),
+             "--size", s.Size(), "--safe-area", s.Insets(), "--input", (temp.Path / "in.txt").string(), "--screenshot",
              (ScreenshotFolder() / (ShotName(s, "last") + ".png")).string()},
             out, err);
         EXPECT_EQ(code, 0) << err.str();

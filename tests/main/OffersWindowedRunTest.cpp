@@ -30,7 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Tolvar::Composition;
 
-constexpr int Width = 1280, Height = 720;
+// The interface is laid out for 1280 x 720 and drawn here at three quarters; a count of pixels given
+// at 1280 x 720 is Scaled to the window.
+constexpr int Width = 960, Height = 540;
+constexpr long Scaled(long pixels) { return pixels * Width * Height / (1280 * 720); }
 
 using WindowRuns::UseAWindow;
 
@@ -123,6 +126,10 @@ std::string TapAt(int frame, const Box& box) {
     return std::to_string(frame) + " tap " + std::to_string(box.X()) + " " + std::to_string(box.Y()) + "\n";
 }
 
+// The HUD's buttons take taps from frame 93, once the splash is gone (the runs step fixed frames, so on
+// any machine); a player taps a little later.
+constexpr int HudShown = 110;
+
 // The windows' frame colour (0.12, 0.14, 0.18) covers most of the middle of the screen.
 constexpr Box Middle{Width * 0.3f, Height * 0.3f, Width * 0.7f, Height * 0.7f};
 constexpr long MiddleArea = static_cast<long>(Width * 0.4f * Height * 0.4f);
@@ -135,7 +142,7 @@ TEST(OffersWindowedRun, TheShopOpensFromTheTopPanelOverTheVillage) {
         Layout layout(home.Path / "probe");
         crystals = layout.Widget("Hud.Top", "Price.01");
     }
-    const Shot shot = WindowRun(home.Path / "data", TapAt(200, crystals), 300, "shop");
+    const Shot shot = WindowRun(home.Path / "data", TapAt(HudShown, crystals), HudShown + 100, "shop");
     // Shelves and rows are drawn on the frame; the frame's own colour still shows around them.
     EXPECT_GT(shot.Near({Width * 0.05f, Height * 0.05f, Width * 0.95f, Height * 0.95f}, 31, 36, 46),
               static_cast<long>(Width * Height) / 20);
@@ -150,10 +157,10 @@ TEST(OffersWindowedRun, TheDailyRewardsShowTheirDaysFromTheHudsButton) {
         Layout layout(home.Path / "probe");
         button = layout.Widget("Hud.HudButtons", "DailyReward");
     }
-    const Shot shot = WindowRun(home.Path / "data", TapAt(200, button), 300, "daily");
+    const Shot shot = WindowRun(home.Path / "data", TapAt(HudShown, button), HudShown + 100, "daily");
     EXPECT_GT(shot.Near(Middle, 31, 36, 46) + shot.Near(Middle, 41, 46, 59), MiddleArea / 4);
     // The patron halves of the rows, purple, down the right side of the window.
-    EXPECT_GT(shot.Near({Width * 0.6f, Height * 0.1f, Width * 0.88f, Height * 0.75f}, 140, 89, 178, 20), 2000);
+    EXPECT_GT(shot.Near({Width * 0.6f, Height * 0.1f, Width * 0.88f, Height * 0.75f}, 140, 89, 178, 20), Scaled(2000));
 }
 
 // One window run shows the HUD's small offer with its draining bar and then, the offer tapped and its
@@ -197,12 +204,12 @@ TEST(OffersWindowedRun, TheHudShowsTheSmallOfferWithItsBarAndAWatchedOneShowsTha
     const Shot& before = steps["before-offer"];
     const Shot& offer = steps["offer"];
     // Against the column before the first offer: the bar's yellow is new (the calendar's star is yellow too).
-    EXPECT_GT(offer.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + 40) << "the bar";
+    EXPECT_GT(offer.Near(column, 242, 204, 76, 24), before.Near(column, 242, 204, 76, 24) + Scaled(40)) << "the bar";
     // The placeholder's framed panel, dark inside, over the middle, its shade darkening the village.
     EXPECT_GT(shot.Near(Middle, 24, 27, 34, 8), MiddleArea / 3) << "the placeholder's frame";
     EXPECT_GT(shot.Near({0, 0, Width * 0.15f, Height * 0.3f}, 0, 0, 0, 40), static_cast<long>(Width * Height) / 40)
         << "the shade";
-    EXPECT_GT(shot.Near({Width * 0.4f, Height * 0.6f, Width * 0.6f, Height * 0.7f}, 255, 217, 102, 40), 100)
+    EXPECT_GT(shot.Near({Width * 0.4f, Height * 0.6f, Width * 0.6f, Height * 0.7f}, 255, 217, 102, 40), Scaled(100))
         << "the title";
 }
 

@@ -9,11 +9,14 @@
 // start from copies of its data directories instead of each playing the scripts before theirs again.
 // Run alone, a test plays what it needs itself.
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,11 +88,13 @@ fs::path KeptEnd(const std::string& name) {
     return kept / name;
 }
 
-class Playthrough : public ::testing::TestWithParam<const char*> {
+// The runs of one script: its expected end, its input and the data directories its runs start from.
+class PlaythroughRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        expected = Expected(GetParam());
-        script = Playthroughs / (std::string(GetParam()) + ".input");
+    void Load(const std::string& name) {
+        playthrough = name;
+        expected = Expected(name);
+        script = Playthroughs / (name + ".input");
         ASSERT_TRUE(fs::exists(script));
     }
 
@@ -146,7 +151,7 @@ protected:
     // The whole run of this script, with its data directory at "data-NAME": the kept one (copied)
     // where the fixture ran, else played now.
     VillageRun Whole(const std::string& name) {
-        const fs::path kept = KeptEnd(GetParam());
+        const fs::path kept = KeptEnd(playthrough);
         if (kept.empty()) return PlayWhole(name);
         fs::copy(kept / "data", temp.Path / ("data-" + name), fs::copy_options::recursive);
         return VillageRun{0, ReadFile(kept / "report.json"), ""};
@@ -158,10 +163,61 @@ protected:
         return out;
     }
 
+    std::string playthrough;
     Json expected;
     fs::path script;
     TempFolder temp;
     std::map<std::string, fs::path> ends;
+};
+
+class Playthrough : public PlaythroughRuns, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { Load(GetParam()); }
+};
+
+const char* const Scripts[] = {"tutorial", "elder", "shaman", "barricade"};
+
+// One cut of a script's run that its expected file names: a quest's lines (`lines`) or a frame the
+// player must stand outside the closed-off ground at (`outside`). Each is a test of its own, so the
+// cuts of one script run side by side.
+struct Cut {
+    std::string Script;
+    std::string Quest;
+    int Frame = 0;
+};
+
+void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.Script << " " << cut.Quest << " " << cut.Frame; }
+
+std::vector<Cut> LineCuts() {
+    std::vector<Cut> cuts;
+    for (const char* name : Scripts) {
+        const Json lines = Expected(name).value("lines", Json::object());
+        for (const auto& [id, want] : lines.items()) cuts.push_back({name, id, want["frame"].get<int>()});
+    }
+    return cuts;
+}
+
+std::vector<Cut> OutsideCuts() {
+    std::vector<Cut> cuts;
+    for (const char* name : Scripts) {
+        const Json expected = Expected(name);
+        if (expected.contains("outside"))
+            for (const Json& at : expected["outside"]["frames"]) cuts.push_back({name, "", at.get<int>()});
+    }
+    return cuts;
+}
+
+std::string CutName(const ::testing::TestParamInfo<Cut>& info) {
+    std::string name = info.param.Script + "_" + (info.param.Quest.empty() ? "" : info.param.Quest + "_") +
+                       std::to_string(info.param.Frame);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class PlaythroughCut : public PlaythroughRuns, public ::testing::WithParamInterface<Cut> {
+protected:
+    void SetUp() override { Load(GetParam().Script); }
 };
 
 TEST_P(Playthrough, EndsInTheExpectedState) {
@@ -201,13 +257,13 @@ TEST_P(Playthrough, EndsInTheExpectedState) {
         }
 }
 
-// The quests' lines as the HUD lists them, from the run cut at the frames the expected file names: an
+// A quest's lines as the HUD lists them, from the run cut at the frame the expected file names: an
 // elder's quest done and not yet claimed shows every line at its full count; a tutorial quest, whose
 // lines go the frame it is done, shows them the frame before, and is done the next. Wherever a run is
 // cut, a done quest's lines are all full.
-TEST_P(Playthrough, TheQuestsLinesCountUpToTheirDemands) {
-    const Json lines = expected.value("lines", Json::object());
-    if (lines.empty()) GTEST_SKIP() << "no quest lines to check";
+class QuestLines : public PlaythroughCut {};
+
+TEST_P(QuestLines, CountUpToTheirDemands) {
     std::map<int, Json> reports;
     const auto at = [&](int frame) -> const Json& {
         Json& report = reports[frame];
@@ -229,45 +285,48 @@ TEST_P(Playthrough, TheQuestsLinesCountUpToTheirDemands) {
         }
         return report;
     };
-    for (const auto& [id, want] : lines.items()) {
-        const int frame = want["frame"].get<int>();
-        const auto quests = ById(at(frame).value("quests", Json::array()));
-        ASSERT_TRUE(quests.contains(id)) << id << " at frame " << frame;
-        const Json& quest = quests.at(id);
-        EXPECT_EQ(quest["state"], want["state"]) << id << " at frame " << frame;
-        Json shown = Json::array();
-        for (const Json& line : quest["counters"])
-            shown.push_back(Json::array({line["value"], line["demand"], line["complete"]}));
-        EXPECT_EQ(shown, want["counters"]) << id << " at frame " << frame;
-        if (want["state"] == "InProgress") {
-            const auto next = ById(at(frame + 1).value("quests", Json::array()));
-            ASSERT_TRUE(next.contains(id));
-            EXPECT_NE(next.at(id)["state"], "InProgress") << id << " is not done at frame " << frame + 1;
-        }
+    const std::string& id = GetParam().Quest;
+    const Json& want = expected["lines"][id];
+    const int frame = want["frame"].get<int>();
+    const auto quests = ById(at(frame).value("quests", Json::array()));
+    ASSERT_TRUE(quests.contains(id)) << id << " at frame " << frame;
+    const Json& quest = quests.at(id);
+    EXPECT_EQ(quest["state"], want["state"]) << id << " at frame " << frame;
+    Json shown = Json::array();
+    for (const Json& line : quest["counters"])
+        shown.push_back(Json::array({line["value"], line["demand"], line["complete"]}));
+    EXPECT_EQ(shown, want["counters"]) << id << " at frame " << frame;
+    if (want["state"] == "InProgress") {
+        const auto next = ById(at(frame + 1).value("quests", Json::array()));
+        ASSERT_TRUE(next.contains(id));
+        EXPECT_NE(next.at(id)["state"], "InProgress") << id << " is not done at frame " << frame + 1;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, QuestLines, ::testing::ValuesIn(LineCuts()), CutName);
 
 // Where a script walks into a place it must not reach (the shaman's camp with the barricade closed),
 // the run cut at each of the listed frames (the ends of its pushes on the camp's closing walls and
 // water) finds the player outside the ground box (x, z) it names.
-TEST_P(Playthrough, ThePlayerStaysOutOfTheClosedOffGround) {
-    if (!expected.contains("outside")) GTEST_SKIP() << "no closed-off ground to keep out of";
+class ClosedOffGround : public PlaythroughCut {};
+
+TEST_P(ClosedOffGround, ThePlayerStaysOutOfIt) {
     const Json& outside = expected["outside"];
     const double minX = outside["min"][0], minZ = outside["min"][1], maxX = outside["max"][0], maxZ = outside["max"][1];
-    for (const Json& at : outside["frames"]) {
-        const int frame = at.get<int>();
-        const std::string name = "outside-" + std::to_string(frame);
-        const fs::path dataDir = Start(name);
-        ASSERT_FALSE(dataDir.empty());
-        const VillageRun run = Play(dataDir, script, frame, name);
-        ASSERT_EQ(run.Code, 0) << run.Log;
-        fs::remove_all(dataDir);
-        const Json position = Json::parse(run.Report)["player"]["position"];
-        const double x = position[0], z = position[2];
-        EXPECT_FALSE(x > minX && x < maxX && z > minZ && z < maxZ)
-            << "the player stands at (" << x << ", " << z << ") at frame " << frame;
-    }
+    const int frame = GetParam().Frame;
+    const std::string name = "outside-" + std::to_string(frame);
+    const fs::path dataDir = Start(name);
+    ASSERT_FALSE(dataDir.empty());
+    const VillageRun run = Play(dataDir, script, frame, name);
+    ASSERT_EQ(run.Code, 0) << run.Log;
+    fs::remove_all(dataDir);
+    const Json position = Json::parse(run.Report)["player"]["position"];
+    const double x = position[0], z = position[2];
+    EXPECT_FALSE(x > minX && x < maxX && z > minZ && z < maxZ)
+        << "the player stands at (" << x << ", " << z << ") at frame " << frame;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ClosedOffGround, ::testing::ValuesIn(OutsideCuts()), CutName);
 
 TEST_P(Playthrough, TheSameScriptAndSeedWriteTheSameReport) {
     const VillageRun first = Whole("first");
@@ -317,7 +376,7 @@ TEST_P(Playthrough, AGameSavedAtTheEndStartsAgainWithTheSameQuestsStorageStructu
         EXPECT_EQ(a[key], b[key]) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::Values("tutorial", "elder", "shaman", "barricade"));
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, ::testing::ValuesIn(Scripts));
 
 // The fixture's run: every script whole, each from where the one it continues ended, as the tests of
 // that script would play it.
@@ -327,7 +386,7 @@ TEST(PlaythroughEnds, DISABLED_PlayEveryScript) {
     fs::remove_all(kept);
     fs::create_directories(kept);
     TempFolder temp;
-    for (const char* name : {"tutorial", "elder", "shaman", "barricade"}) {
+    for (const char* name : Scripts) {
         const Json expected = Expected(name);
         const fs::path dataDir = kept / name / "data";
         fs::create_directories(dataDir.parent_path());

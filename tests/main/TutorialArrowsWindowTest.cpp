@@ -41,9 +41,9 @@ std::string ReadFile(const fs::path& path) {
 using WindowRuns::ScreenshotFolder;
 
 // The frame of a window run from a save by which the HUD and the walkable area are there: the button a
-// player stands by takes taps from about frame 120 on a machine under heavy load (the recorded
-// tutorial walks from frame 200 of a new game).
-constexpr int Ready = 250;
+// player stands by takes taps from frame 93 (the recorded tutorial walks from frame 200 of a new game);
+// in fixed steps that frame is the same on any machine.
+constexpr int Ready = 130;
 
 // The elder's point in the shipped village, and the height of its "!" marker's middle above it.
 constexpr Vector3 ElderPoint{48.0f, 4.0f, 66.0f};
@@ -307,7 +307,8 @@ TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallIn
         900);
     ASSERT_EQ(walked["bangs"], Json::array({"Structure.Elder.0"}));
 
-    const WindowRun run = Window("", 300, "tutorial-elder-marker");
+    // The splash is gone and the marker over the stall by frame 95.
+    const WindowRun run = Window("", 150, "tutorial-elder-marker");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["bangs"], Json::array({"Structure.Elder.0"}));
     const Vector3 stood = ReportView::VectorOf(walked["player"]["position"]);

@@ -93,7 +93,8 @@ TEST(WindowedRunTest, EndsAfterItsFramesAndWritesTheLastFrameAtItsSize) {
     EXPECT_GT(text, 12) << "the currency labels' text";
 }
 
-// A window run of `frames` frames at 320 x 200 with `script` as its input; its last frame's pixels.
+// A window run of `frames` frames at 320 x 200 with `script` as its input, in fixed steps (the stick's
+// push walks as far whatever the machine does meanwhile); its last frame's pixels.
 struct Shot : WindowRuns::Screenshot {
     // Grass pixels in rows [top, bottom).
     long Grass(int top, int bottom) const {
@@ -107,8 +108,8 @@ Shot WindowRun(const std::string& script, int frames) {
     std::ofstream(temp.Path / "in.txt") << script;
     std::ostringstream out, err;
     const int code = Tolvar::Composition::RunProgram(
-        {"--data-dir", (temp.Path / "data").string(), "--frames", std::to_string(frames), "--size", "320x200",
-         "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
+        {"--data-dir", (temp.Path / "data").string(), "--fixed-step", "--frames", std::to_string(frames), "--size",
+         "320x200", "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string()},
         out, err);
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_EQ(err.str().find("no window"), std::string::npos) << err.str();
@@ -144,12 +145,13 @@ TEST(WindowedRunTest, F1OpensTheCheatsOverTheGameAndTheirTogglesAnswerTheMouse) 
     const fs::path shot = temp.Path / "shot.png";
     const fs::path report = temp.Path / "run.json";
     // At 1280 x 720 the cheats fill the right 40 %; the immortality toggle's top-right corner is at
-    // (1143, 36) from the top-left, its middle at (1080, 54).
+    // (1143, 36) from the top-left, its middle at (1080, 54). In fixed steps, so the tap comes as long
+    // after the key in game time whatever the machine does meanwhile.
     std::ofstream(temp.Path / "in.txt") << "40 key f1\n110 tap 1080 666\n";
     std::ostringstream out, err;
     const int code = Tolvar::Composition::RunProgram(
-        {"--data-dir", (temp.Path / "data").string(), "--frames", "140", "--size", "1280x720", "--input",
-         (temp.Path / "in.txt").string(), "--screenshot", shot.string(), "--report", report.string()},
+        {"--data-dir", (temp.Path / "data").string(), "--fixed-step", "--frames", "140", "--size", "1280x720",
+         "--input", (temp.Path / "in.txt").string(), "--screenshot", shot.string(), "--report", report.string()},
         out, err);
     ASSERT_EQ(code, 0) << err.str();
     std::ifstream in(report);

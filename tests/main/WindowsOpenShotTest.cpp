@@ -1,7 +1,7 @@
-// Each window opened on the shipped village at 1280 x 720 (`village --open NAME`, or NAME@STRUCTURE for a
-// structure's window), its frame kept in
-// the build folder (screenshots/Open.<name>.png) to be looked at: the window is on top of the HUD and its
-// panel's light border frames the content.
+// Each window opened on the shipped village at 960 x 540 (`village --open NAME`, or NAME@STRUCTURE for a
+// structure's window; the interface laid out for 1280 x 720 and drawn at three quarters, its border
+// as plain as there), its frame kept in the build folder (screenshots/Open.<name>.png) to be looked at:
+// the window is on top of the HUD and its panel's light border frames the content.
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +26,10 @@ TEST_P(WindowOpened, ShowsOnTopInItsPanel) {
     TempFolder temp;
     const fs::path shot = WindowRuns::ScreenshotFolder() / (std::string("Open.") + GetParam() + ".png");
     std::ostringstream out, err;
-    // The game starts at frame 42 and the window is on top, faded in, by frame 90 under heavy load.
+    // The game starts at frame 42 and every window is on top, faded in, by frame 95: in fixed steps that
+    // frame is the same on any machine.
     const int code = Tolvar::Composition::RunProgram(
-        {"--data-dir", (temp.Path / "data").string(), "--frames", "150", "--size", "1280x720", "--fixed-step", "--seed",
+        {"--data-dir", (temp.Path / "data").string(), "--frames", "110", "--size", "960x540", "--fixed-step", "--seed",
          "7", "--open", GetParam(), "--report", (temp.Path / "report.json").string(), "--screenshot", shot.string()},
         out, err);
     ASSERT_EQ(code, 0) << err.str();

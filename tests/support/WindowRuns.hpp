@@ -14,8 +14,12 @@
 namespace WindowRuns {
 
 // Without a display server SDL's off-screen driver opens the window; a driver set already stays.
+// Mesa's software rasterizer draws with two threads (unless told otherwise): the tests run side by side
+// and fill the processors anyway, and a thread per processor in every window costs a third more
+// processor time in handing out the work.
 inline void UseAWindow() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
 }
 
 #ifdef VV_SCREENSHOT_DIR
