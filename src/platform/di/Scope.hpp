@@ -209,13 +209,13 @@ private:
     std::vector<std::unique_ptr<Registration>> _registrations;
     std::unordered_map<std::type_index, std::vector<Entry>> _byType;
     std::vector<Registration*> _constructed;  // singletons in construction order
+    Platform::Subscription _ticking;          // in its EntryPointLoop
+    bool _started = false;
+    bool _disposed = false;
     // The entry points with each hook, in registration order: a frame's ticks visit only those that tick.
     struct {
         std::vector<Registration*> Initialize, Start, Tick, LateTick;
     } _hooks;
-    Platform::Subscription _ticking;          // in its EntryPointLoop
-    bool _started = false;
-    bool _disposed = false;
 };
 
 template <class I>
