@@ -430,7 +430,9 @@ Application::Application(const StartData& data, std::filesystem::path dataDir, b
       _physics(std::make_unique<Platform::Physics::PhysicsWorld>()),
       _notificationService(std::make_unique<Platform::Notifications::DesktopNotificationService>(
           Platform::Notifications::AuthorizationStatus::Granted, desktop)),
-      _timings(std::make_shared<Ecs::Game::FeatureTimings>()) {
+      _timings(std::make_shared<Ecs::Game::FeatureTimings>()),
+      _scenes(std::make_unique<LiveSceneScopes>()),
+      _game(std::make_unique<GameParts>()) {
     RegisterEngineComponents();
     // A run in fixed steps replays exactly: what workers hand back is taken at fixed frames.
     Platform::SetWorkerLockstep(clock == nullptr);
@@ -511,6 +513,7 @@ void Application::Start(InputScript script) {
     project.RegisterInstance(
         std::make_shared<GameSceneData>(GameSceneData{_data.Game, _data.Sound, _data.Languages, _data.Roots}));
     project.RegisterInstance(std::shared_ptr<Platform::Physics::PhysicsWorld>(_physics.get(), [](auto*) {})).AsSelf();
+    project.RegisterInstance(std::shared_ptr<LiveSceneScopes>(_scenes.get(), [](auto*) {})).AsSelf();
     // Scene objects name their texts in words of the texts' own word list, read later by the game
     // scope: its words must stand first in the list, before a scene or the trade catalogue (read as
     // the project scope is built) adds any of its own.
@@ -538,31 +541,54 @@ void Application::Start(InputScript script) {
     _input = std::make_unique<InputPlayer>(std::move(script), _controls, *_loop);
 }
 
-namespace {
-template <class T>
-Platform::Di::Scope* FindSceneScope() {
-    Platform::SceneManager& manager = Platform::SceneManager::Current();
-    for (int i = 0; i < manager.GetSceneCount(); ++i)
-        if (auto* scope = dynamic_cast<T*>(Platform::SceneScope::FindIn(*manager.GetSceneAt(i))))
-            return scope->GetScope();
-    return nullptr;
-}
-}  // namespace
+struct Application::GameParts {
+    std::uint64_t Entry = 0;
+    Platform::Di::Scope* Scope = nullptr;
+    std::shared_ptr<Ecs::Game::Save::SaveSession> Session;
+    std::shared_ptr<Ecs::Game::LocalSceneHandler> Start;
+    std::shared_ptr<ITime> Time;
+};
 
-Platform::Di::Scope* Application::GameScope() const { return FindSceneScope<GameSceneScope>(); }
-Platform::Di::Scope* Application::SplashScope() const { return FindSceneScope<SplashSceneScope>(); }
+const Application::GameParts* Application::Game() const {
+    const LiveSceneScopes::Entry* live = _scenes->First(SceneScopeKind::Game);
+    if (live == nullptr) {
+        // What the ended scope made goes with it.
+        if (_game->Entry != 0) *_game = GameParts{};
+        return nullptr;
+    }
+    if (_game->Entry != live->Id) {
+        Platform::Di::Scope& scope = *live->Scope;
+        *_game = GameParts{live->Id, &scope, nullptr, nullptr, nullptr};
+        if (!scope.Disposed()) {
+            _game->Session = scope.TryResolve<Ecs::Game::Save::SaveSession>();
+            _game->Start = scope.TryResolve<Ecs::Game::LocalSceneHandler>();
+            _game->Time = scope.TryResolve<ITime>();
+        }
+    }
+    return _game.get();
+}
+
+Platform::Di::Scope* Application::GameScope() const {
+    const GameParts* game = Game();
+    return game ? game->Scope : nullptr;
+}
+
+Platform::Di::Scope* Application::SplashScope() const {
+    const LiveSceneScopes::Entry* live = _scenes->First(SceneScopeKind::Splash);
+    return live ? live->Scope : nullptr;
+}
 
 void Application::RunFrame() { _loop->RunFrame(); }
 
 bool Application::GameInitialized() const {
-    Platform::Di::Scope* game = GameScope();
-    if (!game || game->Disposed()) return false;
-    auto time = game->TryResolve<ITime>();
-    return time && time->RealtimeSinceLoad() >= 0.0f;
+    const GameParts* game = Game();
+    if (!game || game->Scope->Disposed()) return false;
+    return game->Time && game->Time->RealtimeSinceLoad() >= 0.0f;
 }
 
 bool Application::DeveloperSceneLoaded() const {
-    return FindSceneScope<DeveloperSceneScope>() != nullptr && !CurrentScene().empty();
+    const LiveSceneScopes::Entry* live = _scenes->First(SceneScopeKind::Developer);
+    return live != nullptr && live->Scope != nullptr && !CurrentScene().empty();
 }
 
 std::string Application::CurrentScene() const {
@@ -579,9 +605,9 @@ bool Application::SplashVisible() const { return _splash->IsVisible(); }
 bool Application::QuitRequested() const { return _loop->QuitRequested(); }
 
 std::string Application::SaveLoadFailure() const {
-    Platform::Di::Scope* game = GameScope();
-    if (!game || game->Disposed()) return {};
-    auto session = game->TryResolve<Ecs::Game::Save::SaveSession>();
+    const GameParts* game = Game();
+    if (!game || game->Scope->Disposed()) return {};
+    const Ecs::Game::Save::SaveSession* session = game->Session.get();
     if (!session || session->State() != Ecs::Game::Save::ELoadState::Failed) return {};
     if (!session->FileDamaged()) {
         const std::filesystem::path save = _dataDir / Ecs::Game::Save::SaveHandler::FileName;
@@ -600,10 +626,16 @@ std::string Application::SaveLoadFailure() const {
 }
 
 std::string Application::StartFailure() const {
-    Platform::Di::Scope* game = GameScope();
-    if (!game || game->Disposed()) return {};
-    auto start = game->TryResolve<Ecs::Game::LocalSceneHandler>();
-    return start && SaveLoadFailure().empty() ? start->Failure() : std::string();
+    const GameParts* game = Game();
+    if (!game || game->Scope->Disposed()) return {};
+    return game->Start && SaveLoadFailure().empty() ? game->Start->Failure() : std::string();
+}
+
+bool Application::GameStartStopped() const {
+    const GameParts* game = Game();
+    if (!game || game->Scope->Disposed()) return false;
+    return (game->Session && game->Session->State() == Ecs::Game::Save::ELoadState::Failed) ||
+           (game->Start && !game->Start->Failure().empty());
 }
 
 void Application::Quit() {

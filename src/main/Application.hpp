@@ -95,6 +95,7 @@ struct StartData {
 
 class RecordingSplashView;
 class RunRecorder;
+class LiveSceneScopes;
 
 class Application {
 public:
@@ -127,6 +128,8 @@ public:
     std::string SaveLoadFailure() const;
     // Empty unless the game scene's start stopped for another reason than the save (which it logged).
     std::string StartFailure() const;
+    // Either of the two above is not empty (asked every frame: no text is made).
+    bool GameStartStopped() const;
     // Ends the run as the application quits (the quit event, unless it was raised already): what
     // listens for it, the save among them, runs now.
     void Quit();
@@ -160,6 +163,10 @@ public:
     Counts Summary() const;
 
 private:
+    // What the run reads of the live game scope, resolved once per scope.
+    struct GameParts;
+    const GameParts* Game() const;
+
     StartData _data;
     std::filesystem::path _dataDir;
     std::unique_ptr<Platform::PlayerLoop> _loop;
@@ -181,6 +188,8 @@ private:
     std::shared_ptr<Platform::Services::IAnalyticsService> _analytics;
     std::unique_ptr<RunRecorder> _recorder;
     std::unique_ptr<InputPlayer> _input;
+    std::unique_ptr<LiveSceneScopes> _scenes;
+    mutable std::unique_ptr<GameParts> _game;
     std::unique_ptr<Platform::Di::Scope> _project;
 };
 

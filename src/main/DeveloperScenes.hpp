@@ -7,12 +7,13 @@
 #include <string>
 
 #include "app/scenes/ScenesDatabase.hpp"
-#include "platform/scene/SceneScope.hpp"
+#include "main/SceneInstallers.hpp"
 
 namespace Tolvar::Composition {
 
-class DeveloperSceneScope : public Platform::SceneScope {
+class DeveloperSceneScope : public WatchedSceneScope {
 public:
+    DeveloperSceneScope() : WatchedSceneScope(SceneScopeKind::Developer) {}
     std::string TypeName() const override { return "DeveloperSceneInstaller"; }
 
 protected:

@@ -43,8 +43,7 @@ void FrameLoop::WaitForTheFrame() const {
 }
 
 bool FrameLoop::StartStopped() const {
-    return !_app.SaveLoadFailure().empty() || !_app.StartFailure().empty() ||
-           !Voxels::VoxelWorldBehaviour::StartFailure().empty();
+    return _app.GameStartStopped() || !Voxels::VoxelWorldBehaviour::StartFailure().empty();
 }
 
 void FrameLoop::NoteReady() {

@@ -6,6 +6,35 @@
 
 namespace Tolvar::Composition {
 
+Platform::Subscription LiveSceneScopes::Add(SceneScopeKind kind, Platform::Di::Scope& scope) {
+    const std::uint64_t id = _nextId++;
+    _entries.push_back({id, kind, &scope});
+    return _source.Make(id);
+}
+
+const LiveSceneScopes::Entry* LiveSceneScopes::First(SceneScopeKind kind) const {
+    for (const Entry& entry : _entries)
+        if (entry.Kind == kind) return &entry;
+    return nullptr;
+}
+
+void LiveSceneScopes::Remove(void* self, std::uint64_t id) noexcept {
+    std::erase_if(static_cast<LiveSceneScopes*>(self)->_entries, [id](const Entry& e) { return e.Id == id; });
+}
+
+void WatchedSceneScope::Awake() {
+    SceneScope::Awake();
+    Platform::Di::Scope* project = ProjectScope();
+    Platform::Di::Scope* own = GetScope();
+    if (project == nullptr || own == nullptr) return;
+    if (auto live = project->TryResolve<LiveSceneScopes>()) _live = live->Add(_kind, *own);
+}
+
+void WatchedSceneScope::OnDestroy() {
+    _live.Reset();
+    SceneScope::OnDestroy();
+}
+
 void SplashSceneScope::Configure(Platform::Di::ContainerBuilder& builder) { SplashInstaller::Configure(builder); }
 
 void GameSceneScope::Configure(Platform::Di::ContainerBuilder& builder) {

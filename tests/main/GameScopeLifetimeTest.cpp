@@ -25,6 +25,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraRig.hpp"
 #include "main/Application.hpp"
+#include "main/SceneInstallers.hpp"
 #include "platform/core/Awaitables.hpp"
 #include "platform/di/Scope.hpp"
 #include "platform/services/AdService.hpp"
@@ -198,6 +199,37 @@ protected:
     std::unique_ptr<Application> app;
 };
 
+// The live scopes the run reads every frame: the earliest of a kind answers, an ended one is gone at
+// once, and a new one never takes an ended one's id, so a cache of the old one is known stale.
+TEST(LiveSceneScopes, TheEarliestLiveScopeOfAKindAnswersUntilItsTokenEnds) {
+    const std::unique_ptr<Platform::Di::Scope> first = Platform::Di::ContainerBuilder().Build();
+    const std::unique_ptr<Platform::Di::Scope> second = Platform::Di::ContainerBuilder().Build();
+    const std::unique_ptr<Platform::Di::Scope> splash = Platform::Di::ContainerBuilder().Build();
+    Platform::Subscription kept;
+    {
+        LiveSceneScopes live;
+        EXPECT_EQ(live.First(SceneScopeKind::Game), nullptr);
+        Platform::Subscription one = live.Add(SceneScopeKind::Game, *first);
+        Platform::Subscription other = live.Add(SceneScopeKind::Splash, *splash);
+        const std::uint64_t firstId = live.First(SceneScopeKind::Game)->Id;
+        EXPECT_EQ(live.First(SceneScopeKind::Game)->Scope, first.get());
+        Platform::Subscription two = live.Add(SceneScopeKind::Game, *second);
+        EXPECT_EQ(live.First(SceneScopeKind::Game)->Scope, first.get()) << "the earlier one answers";
+        one.Reset();
+        ASSERT_NE(live.First(SceneScopeKind::Game), nullptr);
+        EXPECT_EQ(live.First(SceneScopeKind::Game)->Scope, second.get());
+        two.Reset();
+        EXPECT_EQ(live.First(SceneScopeKind::Game), nullptr);
+        EXPECT_EQ(live.First(SceneScopeKind::Splash)->Scope, splash.get()) << "another kind stays";
+        // The same scope added again is a new entry.
+        Platform::Subscription again = live.Add(SceneScopeKind::Game, *first);
+        EXPECT_NE(live.First(SceneScopeKind::Game)->Id, firstId);
+        kept = std::move(again);
+    }
+    kept.Reset();  // a token that outlives the list does nothing
+    EXPECT_FALSE(kept.Active());
+}
+
 TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWorkNeverRuns) {
     // Measured as each scope's game scene has started: what spawns later follows the walkable area's
     // build on the workers, so its timing is the machine's.
@@ -231,7 +263,11 @@ TEST_F(GameScopeLifetime, ASecondGameScopeFindsNothingOfTheFirstAndItsPendingWor
 
     ReloadTheGameScene();
     Unload();
+    EXPECT_FALSE(app->GameStartStopped());
+    EXPECT_FALSE(app->GameInitialized()) << "nothing of the ended scope is read";
     Play();
+    EXPECT_NE(app->GameScope(), nullptr);
+    EXPECT_FALSE(app->GameStartStopped());
     const Tables second = Measure();
     // The simulated show outlasts the first scope, and the second scope's interface reflects it (its
     // placeholder's view comes up); every other table starts as the first scope's did.

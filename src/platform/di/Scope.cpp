@@ -35,6 +35,11 @@ Scope::Scope(Scope* parent, std::vector<std::unique_ptr<Registration>> registrat
     for (auto& r : _registrations) {
         if (r->Exposed.empty()) r->Exposed.push_back({r->Concrete, [](const AnyPtr& p) { return p; }});
         for (const Exposure& e : r->Exposed) _byType[e.Type].push_back({r.get(), e.Cast});
+        if (!r->EntryPoint) continue;
+        if (r->Initialize) _hooks.Initialize.push_back(r.get());
+        if (r->Start) _hooks.Start.push_back(r.get());
+        if (r->Tick) _hooks.Tick.push_back(r.get());
+        if (r->LateTick) _hooks.LateTick.push_back(r.get());
     }
     if (_parent) _parent->_children.push_back(this);
 }
@@ -57,16 +62,14 @@ void Scope::Construct() {
             LogError(r->Name + " failed to construct: " + Platform::Log::Describe(std::current_exception()));
         }
     }
-    RunHook(&Registration::Initialize, "Initialize", true);
+    RunHook(_hooks.Initialize, &Registration::Initialize, "Initialize");
 }
 
-void Scope::RunHook(void (*Registration::*hook)(void*), const char* what, bool onlyEntryPoints) {
-    for (auto& r : _registrations) {
-        if (onlyEntryPoints && !r->EntryPoint) continue;
-        auto fn = (*r).*hook;
-        if (!fn || !r->Instance || _disposed) continue;
+void Scope::RunHook(const std::vector<Registration*>& hooked, void (*Registration::*hook)(void*), const char* what) {
+    for (Registration* r : hooked) {
+        if (!r->Instance || _disposed) continue;
         try {
-            fn(r->Instance.get());
+            (r->*hook)(r->Instance.get());
         } catch (...) {
             LogError(r->Name + " threw in " + what + ": " + Platform::Log::Describe(std::current_exception()));
         }
@@ -76,11 +79,11 @@ void Scope::RunHook(void (*Registration::*hook)(void*), const char* what, bool o
 void Scope::RunStart() {
     if (_started || _disposed) return;
     _started = true;
-    RunHook(&Registration::Start, "Start", true);
+    RunHook(_hooks.Start, &Registration::Start, "Start");
 }
 
-void Scope::RunTick() { RunHook(&Registration::Tick, "Tick", true); }
-void Scope::RunLateTick() { RunHook(&Registration::LateTick, "LateTick", true); }
+void Scope::RunTick() { RunHook(_hooks.Tick, &Registration::Tick, "Tick"); }
+void Scope::RunLateTick() { RunHook(_hooks.LateTick, &Registration::LateTick, "LateTick"); }
 
 void Scope::Dispose() {
     if (_disposed) return;

@@ -17,7 +17,8 @@
 //   its type name to the engine log and the others go on.
 // - Dispose is safe anywhere, also inside the scope's own tick; destroy the Scope object outside it.
 // Costs: Resolve is a hash lookup per scope walked; ResolveAll allocates the returned vector,
-// which belongs to the caller. Main thread only.
+// which belongs to the caller; a tick or late tick visits only the entry points with that hook.
+// Main thread only.
 
 #include <cstddef>
 #include <deque>
@@ -200,7 +201,7 @@ private:
     std::vector<AnyPtr> ResolveAllErased(std::type_index type);
     void CollectAll(std::type_index type, std::vector<AnyPtr>& out);
     AnyPtr Make(Registration& r);
-    void RunHook(void (*Registration::*hook)(void*), const char* what, bool onlyEntryPoints);
+    void RunHook(const std::vector<Registration*>& hooked, void (*Registration::*hook)(void*), const char* what);
 
     Scope* _parent;
     Platform::Lifetime _lifetime;
@@ -211,6 +212,10 @@ private:
     Platform::Subscription _ticking;          // in its EntryPointLoop
     bool _started = false;
     bool _disposed = false;
+    // The entry points with each hook, in registration order: a frame's ticks visit only those that tick.
+    struct {
+        std::vector<Registration*> Initialize, Start, Tick, LateTick;
+    } _hooks;
 };
 
 template <class I>

@@ -49,12 +49,13 @@ void Place(RectTransform& child, float left, float top, float width, float heigh
     NoteWidth(child, before);
 }
 
-// FNV-1a over the values' bytes.
+// FNV-1a over the values' 8-byte words, an eighth of the steps of the byte-wise hash: each step is a
+// bijection of the state, so a change of any one value still always changes the hash.
 template <class T>
 std::uint64_t Mix(std::uint64_t hash, const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    std::uint64_t words[(sizeof(T) + 7) / 8] = {};
+    std::memcpy(words, &value, sizeof(T));
+    for (std::uint64_t w : words) hash = (hash ^ w) * 1099511628211ull;
     return hash;
 }
 
@@ -108,12 +109,13 @@ std::uint64_t LayoutGroup::InputSignature(RectTransform& self) const {
     hash = Mix(hash, padding);
     hash = HashSettings(hash);
     for (const ChildParts& child : Parts(self)) {
-        hash = Mix(hash, child.object->GetInstanceId());
-        hash = Mix(hash, child.object->IsActiveSelf());
+        hash = Mix(hash, std::array<int, 2>{child.object->GetInstanceId(), child.object->IsActiveSelf() ? 1 : 0});
         if (child.rect != nullptr) hash = Mix(hash, child.rect->GetSize());
         if (const Label* label = child.label) {
-            hash = Mix(hash, label->GetDirtyCount());
-            hash = Mix(hash, std::array<float, 2>{label->fontSize, label->wordWrap ? 1.0f : 0.0f});
+            // A disabled label gives the layout the rectangle's size instead of its text's.
+            hash = Mix(hash, std::array<int, 2>{label->GetDirtyCount(),
+                                                (label->wordWrap ? 1 : 0) | (label->IsEnabled() ? 2 : 0)});
+            hash = Mix(hash, label->fontSize);
         }
         if (const LayoutElement* e = child.element) {
             hash = Mix(hash, e->ignoreLayout);

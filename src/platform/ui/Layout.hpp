@@ -8,7 +8,7 @@
 //
 // Groups keep themselves laid out: when enabled, and in every late update in which their inputs changed
 // since their last layout -- a child added, removed, reordered, (de)activated or resized, a child's
-// LayoutElement values, a child label's text or font size, the group's own size or settings. A changed group rebuilds from the outermost
+// LayoutElement values, a child label's text, font size or enabled state, the group's own size or settings. A changed group rebuilds from the outermost
 // enclosing group or fitter, so the layouts around it follow in the same frame. Checking is a hash over
 // the direct children's inputs: O(children) per enabled group per frame, no allocation; fields are
 // plain members, so the check sees writes no setter could report.

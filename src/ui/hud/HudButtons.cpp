@@ -292,15 +292,29 @@ void HudButtonsPanel::OnBundleOffer(const HudOfferData& data) {
         button->Hide();
 }
 
+Platform::GameObject* HudButtonsPanel::KeptChild(Platform::Weak<Platform::GameObject>& kept, const char* name) const {
+    if (Platform::GameObject* object = kept.Get()) return object;
+    Platform::GameObject* object = ChildObject(name);
+    kept = Platform::Weak<Platform::GameObject>::From(object);
+    return object;
+}
+
+// Both are told every update.
 void HudButtonsPanel::OnPremiumOffer(const HudOfferData& data) {
-    ChildObject("PremiumOffer")->SetActive(data.IsVisible);
+    KeptChild(_premiumOffer, "PremiumOffer")->SetActive(data.IsVisible);
 }
 
 void HudButtonsPanel::OnPremiumBuff(const HudOfferData& data) {
-    Platform::GameObject* object = ChildObject("PremiumBuff");
+    // A widget found again may be another object: its button is found again too.
+    if (!_premiumBuff) _premiumBuffButton = {};
+    Platform::GameObject* object = KeptChild(_premiumBuff, "PremiumBuff");
     object->SetActive(data.IsVisible);
     if (!data.IsVisible) return;
-    auto* button = object->GetComponent<PremiumBuffButtonBehaviour>();
+    PremiumBuffButtonBehaviour* button = _premiumBuffButton.Get();
+    if (button == nullptr) {
+        button = object->GetComponent<PremiumBuffButtonBehaviour>();
+        _premiumBuffButton = Platform::Weak<PremiumBuffButtonBehaviour>::From(button);
+    }
     if (button == nullptr) throw std::logic_error("The widget 'PremiumBuff' has no PremiumBuffButtonBehaviour");
     if (data.Duration < 0.0f)
         button->SetReady();

@@ -175,11 +175,16 @@ private:
     void OnUpdate();
     Ecs::Entity Child(const char* name) const;
     Platform::GameObject* ChildObject(const char* name) const;
+    // A child the panel's every update reaches: found by name once, again only after its object went.
+    Platform::GameObject* KeptChild(Platform::Weak<Platform::GameObject>& kept, const char* name) const;
 
     std::shared_ptr<HudButtonsModel> _model;
     std::shared_ptr<HudButtonsPresenter> _presenter;
     std::shared_ptr<Tolvar::Localization::ILocalization> _localization;
     std::vector<Ecs::Entity> _connected;
+    Platform::Weak<Platform::GameObject> _premiumOffer;
+    Platform::Weak<Platform::GameObject> _premiumBuff;
+    Platform::Weak<PremiumBuffButtonBehaviour> _premiumBuffButton;
 };
 
 }  // namespace Ui::HudWindow

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphics.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "support/LaidOutTops.hpp"
@@ -96,6 +98,59 @@ TEST_F(LayoutRefreshTest, LayoutElementValuesAreSeenWithoutAnyCall) {
     a.SetAnchoredPosition(a.GetAnchoredPosition() + Vector2{0, -3});
     Frame();
     EXPECT_EQ(Tops(*list)[0], "A@3");
+}
+
+// The group keeps its children's parts between frames: a part gained, lost or switched on again, or a
+// child moved to another group, is seen in the next late update.
+TEST_F(LayoutRefreshTest, AChildsPartsGainedLostOrMovedAreSeenInTheNextLateUpdate) {
+    const std::vector<std::string> plain{"A@0", "B@30", "C@60"};
+    GameObject& b = Child("B");
+    auto& rectB = *b.GetComponent<RectTransform>();
+
+    auto& element = b.AddComponent<LayoutElement>();
+    element.ignoreLayout = true;
+    Frame();
+    EXPECT_EQ(Tops(*list), (std::vector<std::string>{"A@0", "B@30", "C@30"})) << "an element gained";
+    scenes.Destroy(element);
+    Frame();
+    EXPECT_EQ(Tops(*list), plain) << "an element lost";
+
+    // The group sizes the rows by what they prefer: the label's text, else the row's own height.
+    group->childControlHeight = true;
+    Label& label = b.AddComponent<Label>();
+    label.fontSize = 20;
+    label.SetText("Two\nlines");
+    Frame();
+    const float text = label.GetPreferredSize().y;
+    ASSERT_GT(text, 20.0f);
+    const std::string below = "C@" + std::to_string(static_cast<int>(std::lround(30 + text + 10)));
+    EXPECT_EQ(Tops(*list)[2], below) << "a label gained";
+    label.SetEnabled(false);
+    rectB.SetSizeDelta({100, 20});
+    Frame();
+    EXPECT_EQ(Tops(*list), plain) << "a label switched off";
+    label.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Tops(*list)[2], below) << "a label switched on again";
+    scenes.Destroy(label);
+    rectB.SetSizeDelta({100, 20});
+    Frame();
+    EXPECT_EQ(Tops(*list), plain) << "a label lost";
+
+    // B to another list and back (it comes back last).
+    GameObject& other = CreateUiObject("Other", &canvas->GetTransform(), scenes);
+    other.GetComponent<RectTransform>()->SetSizeDelta({100, 500});
+    other.AddComponent<VerticalLayoutGroup>().spacing = 10;
+    Row("X", 20, &other);
+    Frame();
+    b.GetTransform().SetParent(&other.GetTransform(), false);
+    Frame();
+    EXPECT_EQ(Tops(*list), (std::vector<std::string>{"A@0", "C@30"})) << "moved away";
+    EXPECT_EQ(Tops(other), (std::vector<std::string>{"X@0", "B@30"})) << "moved in";
+    b.GetTransform().SetParent(&list->GetTransform(), false);
+    Frame();
+    EXPECT_EQ(Tops(*list), (std::vector<std::string>{"A@0", "C@30", "B@60"})) << "moved back";
+    EXPECT_EQ(Tops(other), (std::vector<std::string>{"X@0"}));
 }
 
 TEST_F(LayoutRefreshTest, ANestedChangeResizesTheEnclosingFittersInTheSameFrame) {

@@ -515,6 +515,9 @@ TEST_F(Hud, TheButtonsOpenTheirWindowsAndTheMaskShowsAndHidesWholeWidgets) {
     EXPECT_FALSE(potion.IsActiveSelf());
     presenter->PremiumOffer.SetValue(HudOfferData{true, 0.0f, 0.0f, {}, {}, {}});
     EXPECT_TRUE(ObjectOf("Hud.HudButtons.PremiumOffer").IsActiveSelf());
+    // The panel keeps the potion's button between updates, not past the button's end.
+    scenes.Destroy(*potion.GetComponent<PremiumBuffButtonBehaviour>());
+    EXPECT_THROW(presenter->PremiumBuff.SetValue(HudOfferData{true, 0.0f, -1.0f, {}, {}, {}}), std::logic_error);
 }
 
 TEST_F(Hud, TheOfferButtonsShowTheirRewardAndTimeAndHideWhenTheTimeIsOver) {
