@@ -57,7 +57,8 @@ public:
                     for (int y = y0; y < y1; ++y) {
                         std::uint8_t* row = out + (static_cast<size_t>(y - origin.y) * size.z + z) * size.x + x;
                         for (int i = 0; i < run; ++i)
-                            row[i] = chunk->Blocks[static_cast<size_t>(index.GetIndexFromPosition(lx + i, y, lz))].Id != 0;
+                            row[i] =
+                                chunk->Blocks[static_cast<size_t>(index.GetIndexFromPosition(lx + i, y, lz))].Id != 0;
                     }
                 }
                 x += run;
@@ -134,10 +135,18 @@ public:
 
 private:
     // What the view follows (the player), else the camera itself.
-    static std::optional<Platform::Vector3> Focus() {
+    std::optional<Platform::Vector3> Focus() {
         Platform::Render::Camera* camera = Platform::Render::Camera::GetMain();
         if (camera == nullptr) return std::nullopt;
-        if (auto* rig = camera->GetComponent<Platform::Render::CameraRig>())
+        // Asked every frame: the rig is looked for again only for another camera or after a part was
+        // added or destroyed somewhere.
+        if (_rigAt != Platform::HierarchyChanges::Count() || _rigCamera.Get() != camera) {
+            _rig =
+                Platform::Weak<Platform::Render::CameraRig>::From(camera->GetComponent<Platform::Render::CameraRig>());
+            _rigCamera = Platform::Weak<Platform::Render::Camera>::From(camera);
+            _rigAt = Platform::HierarchyChanges::Count();
+        }
+        if (auto* rig = _rig.Get())
             if (auto* active = rig->GetActiveVirtualCamera())
                 if (auto* target = active->follow.Get()) return target->GetPosition();
         return camera->GetTransform().GetPosition();
@@ -170,6 +179,9 @@ private:
     std::shared_ptr<Ecs::Game::VoxelFeature> _chunks;
     VoxelTerrain _terrain;
     std::unique_ptr<Platform::WorkerPool> _workers;
+    Platform::Weak<Platform::Render::CameraRig> _rig;
+    Platform::Weak<Platform::Render::Camera> _rigCamera;
+    std::uint64_t _rigAt = 0;
     std::unique_ptr<Platform::Nav::NavMesh> _mesh;
     Voxels::ChunkCoordinates _known;
 };

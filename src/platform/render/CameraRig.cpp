@@ -105,7 +105,11 @@ Vector3 OrbitalFollow::PositionAround(Vector3 target) const {
 
 void VirtualCamera::UpdateState() {
     Transform& self = GetTransform();
-    if (auto* orbit = GetComponent<OrbitalFollow>(); orbit != nullptr && orbit->IsEnabled()) {
+    if (_orbitAt != HierarchyChanges::Count()) {
+        _orbit = Weak<OrbitalFollow>::From(GetComponent<OrbitalFollow>());
+        _orbitAt = HierarchyChanges::Count();
+    }
+    if (auto* orbit = _orbit.Get(); orbit != nullptr && orbit->IsEnabled()) {
         if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
             self.SetPosition(orbit->PositionAround(target->GetPosition()));
             self.LookAt(target->GetPosition());
@@ -126,8 +130,14 @@ void VirtualCamera::RemapClonedReferences(const CloneMap& map) {
 }
 
 Camera& CameraRig::GetOutputCamera() {
+    // Asked every frame: the camera is looked for again only after a part was added or destroyed.
+    if (_outputAt == HierarchyChanges::Count())
+        if (Camera* camera = _output.Get()) return *camera;
     auto* camera = GetGameObject().GetComponent<Camera>();
-    return camera != nullptr ? *camera : GetGameObject().AddComponent<Camera>();
+    Camera& output = camera != nullptr ? *camera : GetGameObject().AddComponent<Camera>();
+    _output = Weak<Camera>::From(&output);
+    _outputAt = HierarchyChanges::Count();
+    return output;
 }
 
 void CameraRig::ManualUpdate(double now) {

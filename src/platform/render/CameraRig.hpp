@@ -10,6 +10,7 @@
 // The listener list is process-wide, like the engine's static event; listeners are removed by token.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace Platform::Render {
 
 class CameraRig;
+class OrbitalFollow;
 
 class VirtualCamera : public Behaviour {
 public:
@@ -59,6 +61,10 @@ private:
     friend class CameraRig;
     long long _activation = 0;
     int _warpCount = 0;
+    // The object's orbit, or none, as found at `_orbitAt` of the hierarchy's changes: looked for again
+    // only after a part was added or destroyed somewhere, not every frame.
+    Weak<OrbitalFollow> _orbit;
+    std::uint64_t _orbitAt = 0;
 };
 
 // What turns an orbit: the value of an input axis (0 horizontal) this frame.
@@ -139,6 +145,9 @@ private:
     Weak<VirtualCamera> _active;
     std::vector<CameraImpulse> _impulses;
     double _lastTime = 0;
+    // The output camera as found at `_outputAt` of the hierarchy's changes (see VirtualCamera::_orbit).
+    Weak<Camera> _output;
+    std::uint64_t _outputAt = 0;
 };
 
 }  // namespace Platform::Render

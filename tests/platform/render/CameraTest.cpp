@@ -136,6 +136,32 @@ TEST_F(CameraRigTest, HighestPriorityFollowsAndListenersRunInOrderAfterEachUpdat
     EXPECT_EQ(CameraRig::GetCameraUpdatedListenerCount(), 0);
 }
 
+// The rig keeps its output camera and a virtual camera its orbit between frames: a part destroyed or
+// added since must be seen at the next update, not the one kept.
+TEST_F(CameraRigTest, TheOutputCameraAndTheOrbitAreFoundAgainAfterTheirPartsChange) {
+    auto& view = MakeVirtual("View", 10);
+    view.cameraDistance = 0;
+    target->SetPosition({3, 0, 0});
+    rig->ManualUpdate(0);
+    Camera* first = &rig->GetOutputCamera();
+    EXPECT_EQ(&rig->GetOutputCamera(), first);
+    scenes.Destroy(*first);
+    rig->ManualUpdate(0);
+    Camera& second = rig->GetOutputCamera();
+    EXPECT_FALSE(second.IsDestroyed());
+    EXPECT_EQ(rig->GetGameObject().GetComponent<Camera>(), &second);
+    ExpectNear(second.GetTransform().GetPosition(), {3, 0, 0});
+    auto& orbit = view.GetGameObject().AddComponent<OrbitalFollow>();
+    orbit.followOffset = {0, 0, -2};
+    rig->ManualUpdate(0);
+    // the orbit added after the first updates
+    ExpectNear(second.GetTransform().GetPosition(), {3, 0, -2});
+    scenes.Destroy(orbit);
+    rig->ManualUpdate(0);
+    // the orbit destroyed
+    ExpectNear(second.GetTransform().GetPosition(), {3, 0, 0});
+}
+
 TEST_F(CameraRigTest, EqualPriorityPrefersTheLatestEnabledAndImpulsesDecay) {
     auto& first = MakeVirtual("First", 10);
     auto& second = MakeVirtual("Second", 10);
