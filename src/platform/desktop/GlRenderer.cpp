@@ -661,9 +661,17 @@ void GlRenderer::FlushMeshes() {
             continue;
         }
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, batch.mesh->indexType, nullptr, batch.count);
+        HandedOver(static_cast<std::int64_t>(batch.mesh->count / 3) * batch.count);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::HandedOver(std::int64_t triangles) {
+    _unflushed += triangles;
+    if (_unflushed < FlushTriangles) return;
+    glFlush();
+    _unflushed = 0;
 }
 
 void GlRenderer::DrawFacing(const GpuMesh& mesh, const float* model) {
@@ -679,6 +687,7 @@ void GlRenderer::DrawFacing(const GpuMesh& mesh, const float* model) {
     const GLsizei indexSize = mesh.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
     if (det <= 0.0f) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.count, mesh.indexType, nullptr, 1);
+        HandedOver(mesh.count / 3);
         return;
     }
     const Vector3 eye = m.Inverse().MultiplyPoint3x4(_cameraPosition);
@@ -740,6 +749,9 @@ void GlRenderer::DrawFacing(const GpuMesh& mesh, const float* model) {
         glDrawElementsInstanced(GL_TRIANGLES, counts[0], mesh.indexType, offsets[0], 1);
     else if (runs > 1)
         glMultiDrawElements(GL_TRIANGLES, counts.data(), mesh.indexType, offsets.data(), runs);
+    std::int64_t triangles = 0;
+    for (int r = 0; r < runs; ++r) triangles += counts[static_cast<std::size_t>(r)] / 3;
+    HandedOver(triangles);
 }
 
 void GlRenderer::EndFrame() {
@@ -771,6 +783,9 @@ void GlRenderer::EndFrame() {
         glEnable(GL_CULL_FACE);
     }
     glBindVertexArray(0);
+    // The world's last part starts drawing while the interface is handed over.
+    glFlush();
+    _unflushed = 0;
 }
 
 void GlRenderer::Collect(int frames) {

@@ -102,7 +102,12 @@ private:
     // Meshes of at least this many triangles are cut into CellSide x CellSide cells across X and Z.
     static constexpr std::size_t CellMinimumTriangles = 256;
     static constexpr int CellSide = 4;
+    // The world is handed to the driver in parts of about this many triangles, each flushed: Mesa's
+    // software rasterizer draws what was flushed on its threads while the main thread hands over the
+    // rest, where one flush at the swap would leave the one waiting on the other.
+    static constexpr std::int64_t FlushTriangles = 2048;
     GpuMesh& Uploaded(const Render::Mesh& mesh);
+    void HandedOver(std::int64_t triangles);
     void SortByFacing(const Render::Mesh& mesh, GpuMesh& gpu);
     void DrawFacing(const GpuMesh& mesh, const float* model);
     void UseMeshProgram(const MeshProgram& program);
@@ -120,6 +125,7 @@ private:
     std::uint64_t _atlasVersion = 0;
     int _width = 1, _height = 1;
     std::uint64_t _frame = 0;
+    std::int64_t _unflushed = 0;  // triangles handed over since the last flush
     Matrix4x4 _view = Matrix4x4::Identity();
     Matrix4x4 _viewProjection = Matrix4x4::Identity();
     std::vector<float> _lines;  // x y z r g b a per vertex
