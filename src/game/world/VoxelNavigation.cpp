@@ -138,15 +138,12 @@ private:
     std::optional<Platform::Vector3> Focus() {
         Platform::Render::Camera* camera = Platform::Render::Camera::GetMain();
         if (camera == nullptr) return std::nullopt;
-        // Asked every frame: the rig is looked for again only for another camera or after a part was
-        // added or destroyed somewhere.
-        if (_rigAt != Platform::HierarchyChanges::Count() || _rigCamera.Get() != camera) {
-            _rig =
-                Platform::Weak<Platform::Render::CameraRig>::From(camera->GetComponent<Platform::Render::CameraRig>());
+        // Asked every frame: the rig is kept between changes of the hierarchy, and of the main camera.
+        if (_rigCamera.Get() != camera) {
+            _rig.Forget();
             _rigCamera = Platform::Weak<Platform::Render::Camera>::From(camera);
-            _rigAt = Platform::HierarchyChanges::Count();
         }
-        if (auto* rig = _rig.Get())
+        if (auto* rig = _rig.Get([camera] { return camera->GetComponent<Platform::Render::CameraRig>(); }))
             if (auto* active = rig->GetActiveVirtualCamera())
                 if (auto* target = active->follow.Get()) return target->GetPosition();
         return camera->GetTransform().GetPosition();
@@ -179,9 +176,8 @@ private:
     std::shared_ptr<Ecs::Game::VoxelFeature> _chunks;
     VoxelTerrain _terrain;
     std::unique_ptr<Platform::WorkerPool> _workers;
-    Platform::Weak<Platform::Render::CameraRig> _rig;
+    Platform::KeptComponent<Platform::Render::CameraRig> _rig;  // the main camera's
     Platform::Weak<Platform::Render::Camera> _rigCamera;
-    std::uint64_t _rigAt = 0;
     std::unique_ptr<Platform::Nav::NavMesh> _mesh;
     Voxels::ChunkCoordinates _known;
 };

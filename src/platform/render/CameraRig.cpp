@@ -105,11 +105,8 @@ Vector3 OrbitalFollow::PositionAround(Vector3 target) const {
 
 void VirtualCamera::UpdateState() {
     Transform& self = GetTransform();
-    if (_orbitAt != HierarchyChanges::Count()) {
-        _orbit = Weak<OrbitalFollow>::From(GetComponent<OrbitalFollow>());
-        _orbitAt = HierarchyChanges::Count();
-    }
-    if (auto* orbit = _orbit.Get(); orbit != nullptr && orbit->IsEnabled()) {
+    if (auto* orbit = _orbit.Get([this] { return GetComponent<OrbitalFollow>(); });
+        orbit != nullptr && orbit->IsEnabled()) {
         if (Transform* target = follow.Get(); target != nullptr && followEnabled) {
             self.SetPosition(orbit->PositionAround(target->GetPosition()));
             self.LookAt(target->GetPosition());
@@ -130,14 +127,9 @@ void VirtualCamera::RemapClonedReferences(const CloneMap& map) {
 }
 
 Camera& CameraRig::GetOutputCamera() {
-    // Asked every frame: the camera is looked for again only after a part was added or destroyed.
-    if (_outputAt == HierarchyChanges::Count())
-        if (Camera* camera = _output.Get()) return *camera;
-    auto* camera = GetGameObject().GetComponent<Camera>();
-    Camera& output = camera != nullptr ? *camera : GetGameObject().AddComponent<Camera>();
-    _output = Weak<Camera>::From(&output);
-    _outputAt = HierarchyChanges::Count();
-    return output;
+    // Asked every frame: kept between changes of the hierarchy.
+    Camera* camera = _output.Get([this] { return GetGameObject().GetComponent<Camera>(); });
+    return camera != nullptr ? *camera : GetGameObject().AddComponent<Camera>();
 }
 
 void CameraRig::ManualUpdate(double now) {

@@ -61,10 +61,7 @@ private:
     friend class CameraRig;
     long long _activation = 0;
     int _warpCount = 0;
-    // The object's orbit, or none, as found at `_orbitAt` of the hierarchy's changes: looked for again
-    // only after a part was added or destroyed somewhere, not every frame.
-    Weak<OrbitalFollow> _orbit;
-    std::uint64_t _orbitAt = 0;
+    KeptComponent<OrbitalFollow> _orbit;  // the object's, or none
 };
 
 // What turns an orbit: the value of an input axis (0 horizontal) this frame.
@@ -145,9 +142,7 @@ private:
     Weak<VirtualCamera> _active;
     std::vector<CameraImpulse> _impulses;
     double _lastTime = 0;
-    // The output camera as found at `_outputAt` of the hierarchy's changes (see VirtualCamera::_orbit).
-    Weak<Camera> _output;
-    std::uint64_t _outputAt = 0;
+    KeptComponent<Camera> _output;
 };
 
 }  // namespace Platform::Render

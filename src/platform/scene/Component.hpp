@@ -26,6 +26,28 @@ private:
     inline static std::uint64_t _count = 1;
 };
 
+// A component found by a lookup and kept while the hierarchy keeps its shape, for paths that ask for it
+// every frame: `Get` looks again only after the count above changed (the kept one may be gone, or
+// another one may have come), else it reads the kept handle.
+template <class T>
+class KeptComponent {
+public:
+    template <class Find>
+    T* Get(Find&& find) {
+        if (_at != HierarchyChanges::Count()) {
+            _kept = Weak<T>::From(find());
+            _at = HierarchyChanges::Count();
+        }
+        return _kept.Get();
+    }
+    // The next Get looks again (what the lookup starts from changed).
+    void Forget() { _at = 0; }
+
+private:
+    Weak<T> _kept;
+    std::uint64_t _at = 0;
+};
+
 class GameObject;
 class Transform;
 class SceneManager;
