@@ -144,6 +144,7 @@ void DesktopFrontEnd::PollInput() {
 }
 
 void DesktopFrontEnd::Draw() {
+    _renderer->CollectUi(_scenes);
     if (auto* camera = Render::Camera::GetMain()) {
         camera->pixelSize = _size;
         _renderer->clearColor = camera->backgroundColor;

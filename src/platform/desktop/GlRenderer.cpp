@@ -95,21 +95,44 @@ in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor; })";
 
+// The interface's depth per quad in the [0, 1] range: 16 steps of a 24-bit depth buffer.
+#define UI_DEPTH_STEP "(1.0 / 1048576.0)"
+constexpr double UiDepthStep = 1.0 / 1048576.0;
+
 const char* UiVertex = R"(#version 330 core
+#define UiDepthStep )" UI_DEPTH_STEP R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
 uniform vec2 uScreen;
+uniform float uQuads;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vMode;
 void main() {
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    // Later quads nearer: one that hides what is under it keeps the quads drawn before it off its pixels.
+    float depth = (uQuads - float(gl_VertexID / 6)) * 2.0 * UiDepthStep - 1.0;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, depth, 1.0);
     vUv = aUv;
     vColor = aColor;
     vMode = int(aMode + 0.5);
 })";
+
+// The quads that hide what is under them, at their depth and a half step farther, so that each still
+// draws itself and nothing drawn before it (the world included) is shaded under it.
+const char* UiDepthVertex = R"(#version 330 core
+#define UiDepthStep )" UI_DEPTH_STEP R"(
+layout(location = 0) in vec2 aPos;
+uniform vec2 uScreen;
+uniform float uQuads;
+void main() {
+    float depth = (uQuads - float(gl_VertexID / 6) + 0.5) * 2.0 * UiDepthStep - 1.0;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, depth, 1.0);
+})";
+
+const char* UiDepthFragment = R"(#version 330 core
+void main() {})";
 
 const char* UiFragment = R"(#version 330 core
 in vec2 vUv;
@@ -118,9 +141,8 @@ flat in int vMode;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
-    if (vMode == 1) outColor = vColor * texture(uTexture, vUv);
-    else if (vMode == 2) outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-    else outColor = vColor;
+    vec4 t = texture(uTexture, vUv);
+    outColor = vMode == 1 ? vColor * t : vMode == 2 ? vec4(vColor.rgb, vColor.a * t.r) : vColor;
 })";
 
 }  // namespace
@@ -142,9 +164,9 @@ struct MeshProgram {
 struct GlState {
     // By draw kind: textured, coloured, cut out, blended (coloured again).
     MeshProgram textured, cutout, colored;
-    GLuint line = 0, ui = 0;
-    GLint lineViewProj = -1, uiScreen = -1, uiTexture = -1;
-    GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
+    GLuint line = 0, ui = 0, uiDepth = 0;
+    GLint lineViewProj = -1, uiScreen = -1, uiTexture = -1, uiQuads = -1, uiDepthScreen = -1, uiDepthQuads = -1;
+    GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, uiOpaqueIbo = 0, instanceVbo = 0;
 };
 
 struct GlRenderer::GpuMesh {
@@ -209,6 +231,10 @@ GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
     _gl->ui = LinkProgram(UiVertex, UiFragment);
     _gl->uiScreen = glGetUniformLocation(_gl->ui, "uScreen");
     _gl->uiTexture = glGetUniformLocation(_gl->ui, "uTexture");
+    _gl->uiQuads = glGetUniformLocation(_gl->ui, "uQuads");
+    _gl->uiDepth = LinkProgram(UiDepthVertex, UiDepthFragment);
+    _gl->uiDepthScreen = glGetUniformLocation(_gl->uiDepth, "uScreen");
+    _gl->uiDepthQuads = glGetUniformLocation(_gl->uiDepth, "uQuads");
     glGenBuffers(1, &_gl->instanceVbo);
     glGenVertexArrays(1, &_gl->lineVao);
     glGenBuffers(1, &_gl->lineVbo);
@@ -231,6 +257,8 @@ GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glGenBuffers(1, &_gl->uiOpaqueIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gl->uiOpaqueIbo);
     glBindVertexArray(0);
     _atlas = std::make_unique<Text::GlyphAtlas>(Text::Font::Default(), 1024);
 }
@@ -243,6 +271,7 @@ GlRenderer::~GlRenderer() {
     _glyphs.reset();
     glDeleteBuffers(1, &_gl->lineVbo);
     glDeleteBuffers(1, &_gl->uiVbo);
+    glDeleteBuffers(1, &_gl->uiOpaqueIbo);
     glDeleteBuffers(1, &_gl->instanceVbo);
     glDeleteVertexArrays(1, &_gl->lineVao);
     glDeleteVertexArrays(1, &_gl->uiVao);
@@ -251,6 +280,7 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(_gl->colored.id);
     glDeleteProgram(_gl->line);
     glDeleteProgram(_gl->ui);
+    glDeleteProgram(_gl->uiDepth);
 }
 
 namespace {
@@ -306,6 +336,33 @@ void GlRenderer::SetSpriteSheet(int width, int height, const std::vector<std::ui
         throw std::invalid_argument("sprite sheet size mismatch");
     _sprites = MakeTexture(width, height, GL_RGBA, rgba.data(), true);
     _spriteRects = {sprites.begin(), sprites.end()};
+    // Texels short of full alpha, summed over every rectangle from the sheet's top-left.
+    const std::size_t row = static_cast<std::size_t>(width) + 1;
+    _spriteSeeThrough.assign(row * (static_cast<std::size_t>(height) + 1), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) + 1) * row + x + 1;
+            _spriteSeeThrough[at] = _spriteSeeThrough[at - 1] + _spriteSeeThrough[at - row] -
+                                    _spriteSeeThrough[at - row - 1] +
+                                    (rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] < 255 ? 1u : 0u);
+        }
+}
+
+bool GlRenderer::SpriteOpaque(const Rect& uv) const {
+    if (!_sprites || _spriteSeeThrough.empty()) return false;
+    const int w = _sprites->width, h = _sprites->height;
+    // Every texel a linear sample anywhere over the rectangle can read, clamped to the edge as the sheet is.
+    auto span = [](float a, float b, int size, int& lo, int& hi) {
+        const float from = std::min(a, b) * static_cast<float>(size), to = std::max(a, b) * static_cast<float>(size);
+        lo = std::clamp(static_cast<int>(std::floor(from - 0.501f)), 0, size - 1);
+        hi = std::clamp(static_cast<int>(std::floor(to - 0.499f)) + 1, 0, size - 1);
+    };
+    int x0, x1, y0, y1;
+    span(uv.xMin(), uv.xMax(), w, x0, x1);
+    span(uv.yMin(), uv.yMax(), h, y0, y1);
+    const std::size_t row = static_cast<std::size_t>(w) + 1;
+    auto at = [&](int x, int y) { return _spriteSeeThrough[static_cast<std::size_t>(y) * row + x]; };
+    return at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0) == 0;
 }
 
 void GlRenderer::SetViewport(int width, int height) {
@@ -317,6 +374,7 @@ void GlRenderer::ClearFrame() {
     glViewport(0, 0, _width, _height);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawUiDepth();
 }
 
 void GlRenderer::BeginFrame(const Render::Camera& camera) {
@@ -623,6 +681,8 @@ void GlRenderer::FlushMeshes() {
     glViewport(0, 0, _width, _height);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The world is not shaded where the interface hides it.
+    DrawUiDepth();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -797,24 +857,6 @@ void GlRenderer::Collect(int frames) {
 
 // The UI pass.
 
-void GlRenderer::FlushQuads() {
-    if (_quads.empty()) return;
-    glUseProgram(_gl->ui);
-    glUniform2f(_gl->uiScreen, static_cast<float>(_width), static_cast<float>(_height));
-    glUniform1i(_gl->uiTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _quadTexture == 1 && _sprites  ? _sprites->id
-                                 : _quadTexture == 2 && _glyphs ? _glyphs->id
-                                 : _quadTexture == 3            ? _quadCodeTexture
-                                                                : 0);
-    glBindVertexArray(_gl->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_quads.size() / 9));
-    _quads.clear();
-}
-
 namespace {
 // Corner colours: lower-left, lower-right, upper-right, upper-left.
 using Corners = std::array<Color, 4>;
@@ -860,7 +902,66 @@ float PixelScale(const Matrix4x4& m) {
 constexpr float LargestGlyph = 256.0f;
 }  // namespace
 
-void GlRenderer::DrawUi(const SceneManager& scenes) {
+void GlRenderer::FlushQuads() {
+    const GLint first = static_cast<GLint>(_quadsBatched / 9), end = static_cast<GLint>(_quads.size() / 9);
+    if (end == first) return;
+    const GLuint texture = _quadTexture == 1 && _sprites  ? _sprites->id
+                           : _quadTexture == 2 && _glyphs ? _glyphs->id
+                           : _quadTexture == 3            ? _quadCodeTexture
+                                                          : 0;
+    const auto opaque = static_cast<GLsizei>(_uiOpaque.size());
+    _uiBatches.push_back(
+        {texture, _uiScissor, _uiScissorRect, first, end - first, _opaqueBatched, opaque - _opaqueBatched});
+    _quadsBatched = _quads.size();
+    _opaqueBatched = opaque;
+}
+
+void GlRenderer::PushUiQuad(const Matrix4x4& m, const Rect& local, const Rect& uv, const std::array<Color, 4>& c,
+                            float mode, bool opaqueTexels) {
+    const std::size_t before = _quads.size();
+    PushQuad(_quads, m, local, uv, c, mode);
+    if (_quads.size() == before || !opaqueTexels) return;
+    for (const Color& k : c)
+        if (k.a < 1.0f) return;
+    const auto vertex = static_cast<std::uint32_t>(before / 9);
+    for (std::uint32_t i = 0; i < 6; ++i) _uiOpaque.push_back(vertex + i);
+}
+
+void GlRenderer::DrawUiDepth() {
+    if (!_uiCollected || _uiOpaque.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(_gl->uiDepth);
+    glUniform2f(_gl->uiDepthScreen, static_cast<float>(_width), static_cast<float>(_height));
+    glUniform1f(_gl->uiDepthQuads, static_cast<float>(_quads.size() / 54));
+    glBindVertexArray(_gl->uiVao);
+    // In runs of one clip, as the quads themselves are drawn.
+    for (std::size_t b = 0; b < _uiBatches.size();) {
+        const UiBatch& run = _uiBatches[b];
+        GLsizei count = 0;
+        for (; b < _uiBatches.size() && _uiBatches[b].scissor == run.scissor && _uiBatches[b].clip == run.clip; ++b)
+            count += _uiBatches[b].opaqueCount;
+        if (count == 0) continue;
+        if (run.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(run.opaqueFirst) * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::CollectUi(const SceneManager& scenes) {
     auto& roots = _uiRoots;
     roots.clear();
     auto collect = [&](auto&& self, GameObject& object) -> void {
@@ -881,16 +982,69 @@ void GlRenderer::DrawUi(const SceneManager& scenes) {
     each(scenes.GetKeepScene());
     std::stable_sort(roots.begin(), roots.end(),
                      [](auto* a, auto* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, _width, _height);
+    _quads.clear();
+    _quadsBatched = 0;
+    _opaqueBatched = 0;
+    _uiBatches.clear();
+    _uiOpaque.clear();
+    _uiScissor = false;
     _uiClips.clear();
     for (auto* canvas : roots) DrawUiObject(canvas->GetGameObject(), 1.0f, _uiClips);
     FlushQuads();
+    // Past this many quads the depth steps would run out: every quad is then drawn as it comes.
+    if (static_cast<double>(_quads.size() / 54 + 1) * UiDepthStep >= 0.5) _uiOpaque.clear();
+    glBindVertexArray(_gl->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(),
+                 GL_STREAM_DRAW);
+    if (!_uiOpaque.empty())
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiOpaque.size() * sizeof(std::uint32_t)),
+                     _uiOpaque.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    _uiCollected = true;
+}
+
+void GlRenderer::DrawUi(const SceneManager& scenes) {
+    if (!_uiCollected) CollectUi(scenes);
+    glViewport(0, 0, _width, _height);
+    if (!_uiOpaque.empty()) {
+        // The world's depths go: only the interface's own hide its quads from each other.
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawUiDepth();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_gl->ui);
+    glUniform2f(_gl->uiScreen, static_cast<float>(_width), static_cast<float>(_height));
+    glUniform1f(_gl->uiQuads, static_cast<float>(_quads.size() / 54));
+    glUniform1i(_gl->uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_gl->uiVao);
+    for (const UiBatch& batch : _uiBatches) {
+        if (batch.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(batch.clip[0], batch.clip[1], batch.clip[2], batch.clip[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
+    glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    _uiCollected = false;
+    _retiredTextures.clear();
 }
 
 void GlRenderer::DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rect& area, float alpha) {
@@ -907,6 +1061,8 @@ void GlRenderer::DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rec
     }
     if (_atlas->Version() != _atlasVersion) {
         FlushQuads();
+        // Quads batched before still draw with the atlas they saw, at the end of the frame.
+        if (_glyphs) _retiredTextures.push_back(std::move(_glyphs));
         _glyphs = MakeTexture(_atlas->Size(), _atlas->Size(), GL_RED, _atlas->Pixels().data(), true);
         _atlasVersion = _atlas->Version();
     }
@@ -930,8 +1086,8 @@ void GlRenderer::DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rec
             const float k = pixels / item.size;
             const Vector2 pen = corner + g.pen;
             const Rect local(pen.x + e.left / k, pen.y + (e.top - e.height) / k, e.width / k, e.height / k);
-            PushQuad(_quads, m, local, Rect::MinMaxRect(e.x / s, e.y / s, (e.x + e.width) / s, (e.y + e.height) / s),
-                     Flat(colorOf(item)), 2);
+            PushUiQuad(m, local, Rect::MinMaxRect(e.x / s, e.y / s, (e.x + e.width) / s, (e.y + e.height) / s),
+                       Flat(colorOf(item)), 2, false);
         }
     }
     if (!layout.sprites.empty() && _sprites) {
@@ -945,8 +1101,8 @@ void GlRenderer::DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rec
             if (it == _spriteRects.end()) continue;
             const Rect r = it->second.rect;
             const Rect local(corner.x + placed.rect.x, corner.y + placed.rect.y, placed.rect.width, placed.rect.height);
-            PushQuad(_quads, m, local, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
-                     Flat(colorOf(item)), 1);
+            PushUiQuad(m, local, Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
+                       Flat(colorOf(item)), 1, false);
         }
     }
 }
@@ -958,14 +1114,11 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
     auto* rect = object.GetComponent<Ui::RectTransform>();
     auto applyClip = [&] {
         FlushQuads();
-        if (clips.empty()) {
-            glDisable(GL_SCISSOR_TEST);
-            return;
-        }
+        _uiScissor = !clips.empty();
+        if (!_uiScissor) return;
         const Rect c = clips.back();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(c.xMin()), static_cast<GLint>(c.yMin()),
-                  static_cast<GLsizei>(std::max(0.0f, c.width)), static_cast<GLsizei>(std::max(0.0f, c.height)));
+        _uiScissorRect = {static_cast<GLint>(c.xMin()), static_cast<GLint>(c.yMin()),
+                          static_cast<GLint>(std::max(0.0f, c.width)), static_cast<GLint>(std::max(0.0f, c.height))};
     };
     if (rect != nullptr) {
         const Matrix4x4 m = object.GetTransform().GetLocalToWorldMatrix();
@@ -994,7 +1147,7 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                 if (_quadTexture != 3 || _quadCodeTexture != id) FlushQuads();
                 _quadTexture = 3;
                 _quadCodeTexture = id;
-                PushQuad(_quads, m, area, Rect(0, 0, 1, 1), VertexColors(modifier, area, area, color, alpha), 1);
+                PushUiQuad(m, area, Rect(0, 0, 1, 1), VertexColors(modifier, area, area, color, alpha), 1, false);
                 continue;
             }
             if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && _sprites && !image->GetSprite().empty()) {
@@ -1016,13 +1169,14 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                         for (int row = 0; row < 3; ++row)
                             for (int col = 0; col < 3; ++col) {
                                 const Rect part = Rect::MinMaxRect(sx[col], sy[row + 1], sx[col + 1], sy[row]);
-                                PushQuad(_quads, m, part, Rect::MinMaxRect(u[col], t[row], u[col + 1], t[row + 1]),
-                                         VertexColors(modifier, area, part, color, alpha), 1);
+                                const Rect uv = Rect::MinMaxRect(u[col], t[row], u[col + 1], t[row + 1]);
+                                PushUiQuad(m, part, uv, VertexColors(modifier, area, part, color, alpha), 1,
+                                           SpriteOpaque(uv));
                             }
                     } else {
-                        PushQuad(_quads, m, local,
-                                 Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h),
-                                 VertexColors(modifier, area, local, color, alpha), 1);
+                        const Rect uv = Rect::MinMaxRect(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h);
+                        PushUiQuad(m, local, uv, VertexColors(modifier, area, local, color, alpha), 1,
+                                   SpriteOpaque(uv));
                     }
                     continue;
                 }
@@ -1031,7 +1185,7 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
             Rect local = area;
             if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && image->type == Ui::Image::Type::Filled)
                 local.width *= image->GetFillAmount();
-            PushQuad(_quads, m, local, {}, VertexColors(modifier, area, local, color, alpha), 0);
+            PushUiQuad(m, local, {}, VertexColors(modifier, area, local, color, alpha), 0, true);
         }
     }
     // A scroll rect shows its content only inside its viewport.

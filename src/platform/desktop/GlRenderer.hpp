@@ -17,6 +17,7 @@
 // viewports of scroll rects. Needs the window's GL context to be current.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -72,6 +73,10 @@ public:
     void DrawParticles(const Render::ParticleSystem& system) override;
     void SetLighting(const Render::SceneLighting& lighting) override;
     void EndFrame() override;
+    // The interface is walked before the world is drawn, so that the world is not shaded where an
+    // opaque part of it hides the world; `DrawUi` then draws what was walked (walking first itself
+    // when nothing was).
+    void CollectUi(const SceneManager& scenes);
     void DrawUi(const SceneManager& scenes);
     // The clear colour over the whole frame: what a frame without a camera shows under the UI.
     void ClearFrame();
@@ -115,6 +120,10 @@ private:
     void DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips);
     void DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rect& area, float alpha);
     void FlushQuads();
+    void PushUiQuad(const Matrix4x4& m, const Rect& local, const Rect& uv, const std::array<Color, 4>& c, float mode,
+                    bool opaqueTexels);
+    bool SpriteOpaque(const Rect& uv) const;
+    void DrawUiDepth();
     std::unique_ptr<struct GlState> _gl;
     std::unordered_map<int, std::unique_ptr<GpuMesh>> _meshes;
     std::map<int, std::unique_ptr<Texture>> _materials;
@@ -149,6 +158,24 @@ private:
     // Kept between frames so that drawing the UI does not allocate once warm.
     std::vector<Ui::Canvas*> _uiRoots;
     std::vector<Rect> _uiClips;
+    // The walked interface: quads in runs of one texture and clip, and the vertices of the quads that
+    // hide whatever lies under them (opaque colour over fully opaque texels), each drawn in its clip.
+    struct UiBatch {
+        unsigned texture = 0;
+        bool scissor = false;
+        std::array<int, 4> clip{};
+        int first = 0, count = 0;
+        int opaqueFirst = 0, opaqueCount = 0;  // its entries of _uiOpaque
+    };
+    std::vector<UiBatch> _uiBatches;
+    std::vector<std::uint32_t> _uiOpaque;
+    std::size_t _quadsBatched = 0;
+    int _opaqueBatched = 0;
+    bool _uiScissor = false;
+    std::array<int, 4> _uiScissorRect{};
+    bool _uiCollected = false;
+    std::vector<std::unique_ptr<Texture>> _retiredTextures;
+    std::vector<std::uint32_t> _spriteSeeThrough;  // (width + 1) x (height + 1) sums of not fully opaque texels
 };
 
 }  // namespace Platform::Desktop
