@@ -19,6 +19,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphics.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "support/TempFolder.hpp"
 
 namespace Platform::Desktop {
@@ -98,6 +99,80 @@ TEST_F(DesktopWindowTest, DrawsAMeshTheUiAndText) {
     ASSERT_TRUE(window->SaveScreenshot(folder.Path / "frame.png", error)) << error;
     EXPECT_GT(std::filesystem::file_size(folder.Path / "frame.png"), 100u);
     window->Present();
+}
+
+// Opaque quads are laid into the depth buffer before the world so that nothing under them is shaded;
+// what shows must still be what drawing every quad in order over the world shows.
+TEST_F(DesktopWindowTest, TheInterfaceOverTheWorldShowsAsEveryQuadDrawnInOrder) {
+    Render::Mesh wall;
+    wall.vertices = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+    wall.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    wall.colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    wall.SetTriangles({0, 2, 1, 0, 3, 2});
+    // An 8 x 4 sheet: "Solid" white throughout, "Holey" white on its left half and clear on its right.
+    std::vector<std::uint8_t> sheet(8 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 6; x < 8; ++x) sheet[(y * 8 + x) * 4 + 3] = 0;
+    renderer->SetSpriteSheet(8, 4, sheet, {{"Solid", {Rect(0, 0, 4, 4), 0}}, {"Holey", {Rect(4, 0, 4, 4), 0}}});
+
+    GameObject& canvasObject = Ui::CreateUiObject("Canvas", nullptr, scenes);
+    canvasObject.AddComponent<Ui::Canvas>().SetScreen(window->Size(), 1);
+    // An image over [x, x + w) x [y, y + h), y from the bottom.
+    auto image = [&](Transform& parent, float x, float y, float w, float h, Color color,
+                     const char* sprite = nullptr) -> GameObject& {
+        GameObject& object = Ui::CreateUiObject("Image", &parent, scenes);
+        auto& rect = *object.GetComponent<Ui::RectTransform>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetAnchoredPosition({x, y});
+        rect.SetSizeDelta({w, h});
+        auto& picture = object.AddComponent<Ui::Image>();
+        picture.color = color;
+        if (sprite != nullptr) picture.SetSprite(sprite);
+        return object;
+    };
+    Transform& root = canvasObject.GetTransform();
+    const Color green{0, 1, 0, 1}, halfWhite{1, 1, 1, 0.5f}, halfBlack{0, 0, 0, 0.5f};
+    image(root, 0, 40, 30, 40, green, "Solid");  // opaque texels
+    image(root, 32, 40, 30, 40, green);
+    image(root, 32, 40, 30, 40, halfWhite);  // blended over an opaque quad
+    image(root, 64, 40, 30, 40, halfBlack);
+    image(root, 64, 40, 30, 40, green);  // hides a translucent quad
+    image(root, 96, 40, 30, 40, Color{1, 1, 1, 1}, "Holey");
+    image(root, 0, 90, 30, 20, green).AddComponent<Ui::CanvasGroup>().alpha = 0.5f;
+    // An opaque quad in a viewport of half its height hides the world only inside the viewport.
+    GameObject& viewport = image(root, 128, 40, 30, 20, Color{0, 0, 0, 0});
+    GameObject& content = image(viewport.GetTransform(), 0, 0, 30, 40, green);
+    viewport.AddComponent<Ui::ScrollRect>().content =
+        Weak<Ui::RectTransform>::From(content.GetComponent<Ui::RectTransform>());
+
+    renderer->clearColor = Color{0, 0, 1, 1};
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the first one's buffers
+        renderer->CollectUi(scenes);
+        renderer->BeginFrame(*camera);
+        renderer->Draw({wall.GetId(), 0, Matrix4x4::Identity()}, wall);
+        renderer->EndFrame();
+        renderer->DrawUi(scenes);
+        const auto world = Pixel(80, 5);
+        ASSERT_GT(world[0], 100);
+        ASSERT_LT(world[2], 50);
+        auto at = [&](int x, int yFromBottom) { return Pixel(x, 119 - yFromBottom); };
+        using P = std::array<std::uint8_t, 4>;
+        EXPECT_EQ(at(15, 60), (P{0, 255, 0, 255}));
+        const auto veiled = at(47, 60);
+        EXPECT_NEAR(veiled[0], 128, 1);
+        EXPECT_EQ(veiled[1], 255);
+        EXPECT_NEAR(veiled[2], 128, 1);
+        EXPECT_EQ(at(79, 60), (P{0, 255, 0, 255}));
+        EXPECT_EQ(at(99, 60), (P{255, 255, 255, 255}));  // the sprite's opaque half
+        EXPECT_EQ(at(123, 60), world);                   // the world through its clear half
+        const auto faded = at(15, 100);                  // a faded group hides nothing
+        EXPECT_NEAR(faded[0], world[0] / 2, 1);
+        EXPECT_NEAR(faded[1], 128, 1);
+        EXPECT_EQ(at(143, 50), (P{0, 255, 0, 255}));
+        EXPECT_EQ(at(143, 70), world);  // outside the viewport: the world, not the clear colour
+    }
 }
 
 TEST_F(DesktopWindowTest, AChangedMeshIsUploadedAgainAndUnusedOnesAreCollected) {
