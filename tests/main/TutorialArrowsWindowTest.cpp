@@ -1,4 +1,4 @@
-// The tutorial's arrows as a player sees them: the real `village` in a 1920 x 1080 window (off screen
+// The tutorial's arrows as a player sees them: the real `village` in a 1280 x 720 window (off screen
 // without a display) replays the recorded tutorial, and its frame shows the compass arrow on the
 // forest's side of the player during "Reach the forest", the interface arrow under the build window's
 // purchase button during "Build a house", the upgrade list's own arrow on the first upgrade's row when
@@ -39,6 +39,14 @@ std::string ReadFile(const fs::path& path) {
 }
 
 using WindowRuns::ScreenshotFolder;
+
+// The window's size; headless runs lay the interface out at 1920 x 1080, and the interface scales with
+// the screen, so their buttons' centres are scaled down to it. Lengths on the picture scale with it,
+// counts of pixels with its square.
+constexpr int Width = 1280, Height = 720;
+constexpr float Scale = Width / 1920.0f;
+constexpr float Px(float length) { return length * Scale; }
+constexpr long AreaOf(long count) { return static_cast<long>(static_cast<float>(count) * Scale * Scale); }
 
 // The frame of a window run from a save by which the HUD and the walkable area are there: the button a
 // player stands by takes taps from frame 93 (the recorded tutorial walks from frame 200 of a new game);
@@ -150,11 +158,12 @@ protected:
         const fs::path png = ScreenshotFolder() / (name + ".png");
         std::ofstream(file) << input;
         WindowRun run;
-        run.Code = RunProgram(VV_VILLAGE_BINARY,
-                              {"--data-dir", (temp.Path / "data").string(), "--seed", seed, "--size", "1920x1080",
-                               "--fixed-step", "--frames", std::to_string(frames), "--input", file.string(),
-                               "--screenshot", png.string(), "--report", report.string()},
-                              (temp.Path / (name + ".log")).string());
+        run.Code = RunProgram(
+            VV_VILLAGE_BINARY,
+            {"--data-dir", (temp.Path / "data").string(), "--seed", seed, "--size",
+             std::to_string(Width) + "x" + std::to_string(Height), "--fixed-step", "--frames", std::to_string(frames),
+             "--input", file.string(), "--screenshot", png.string(), "--report", report.string()},
+            (temp.Path / (name + ".log")).string());
         run.Log = ReadFile(temp.Path / (name + ".log"));
         if (run.Code == 0) run.Report = Json::parse(ReadFile(report));
         EXPECT_TRUE(run.Frame.Load(png)) << png;
@@ -197,8 +206,9 @@ TEST_F(TutorialArrowsWindow, DuringTheWalkTheCompassArrowLiesOnTheForestsSideOfT
     const Vector2 away = camera.Pixel(player - toward * 1.5f);
 
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-    const YellowRegion yellow = run.Frame.Yellow(x - 250, y - 250, x + 250, y + 250);
-    ASSERT_GT(yellow.Count, 150) << "no arrow near the player at (" << x << ", " << y << ")";
+    const int r = static_cast<int>(Px(250));
+    const YellowRegion yellow = run.Frame.Yellow(x - r, y - r, x + r, y + r);
+    ASSERT_GT(yellow.Count, AreaOf(150)) << "no arrow near the player at (" << x << ", " << y << ")";
     // Its direction from the player is the trigger's on screen, within 25 degrees.
     const Vector2 seen{yellow.Centroid.x - at.x, yellow.Centroid.y - at.y};
     const Vector2 wanted{forest.x - at.x, forest.y - at.y};
@@ -207,9 +217,9 @@ TEST_F(TutorialArrowsWindow, DuringTheWalkTheCompassArrowLiesOnTheForestsSideOfT
     EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180.0f))
         << "arrow at (" << yellow.Centroid.x << ", " << yellow.Centroid.y << "), player at (" << at.x << ", " << at.y
         << "), forest towards (" << forest.x << ", " << forest.y << ")";
-    EXPECT_LT(std::hypot(yellow.Centroid.x - arrow.x, yellow.Centroid.y - arrow.y), 70.0f);
-    const int ax = static_cast<int>(away.x), ay = static_cast<int>(away.y);
-    EXPECT_LT(run.Frame.Yellow(ax - 40, ay - 40, ax + 40, ay + 40).Count, 20) << "yellow on the far side";
+    EXPECT_LT(std::hypot(yellow.Centroid.x - arrow.x, yellow.Centroid.y - arrow.y), Px(70));
+    const int ax = static_cast<int>(away.x), ay = static_cast<int>(away.y), a = static_cast<int>(Px(40));
+    EXPECT_LT(run.Frame.Yellow(ax - a, ay - a, ax + a, ay + a).Count, AreaOf(20)) << "yellow on the far side";
 }
 
 // In the house's ring during "Build a house" (from where the recorded tutorial stands there, its
@@ -225,7 +235,7 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
 
     // The saved game starts where the player stood; the tap waits for the walkable area and the HUD.
     const std::string input =
-        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(button->x), static_cast<int>(button->y));
+        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(Px(button->x)), static_cast<int>(Px(button->y)));
     const WindowRun run = Window(input, Ready + 70, "tutorial-house-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"UpgradeStructure", "Hud"}));
@@ -235,11 +245,11 @@ TEST_F(TutorialArrowsWindow, DuringTheHouseQuestTheArrowPointsUpAtTheBuildWindow
     const float px = purchase->x, py = static_cast<float>(run.Frame.Height) - purchase->y;  // from the top
 
     const YellowRegion yellow = run.Frame.Yellow(0, 0, run.Frame.Width, run.Frame.Height);
-    ASSERT_GT(yellow.Count, 500) << "no arrow on the screen";
+    ASSERT_GT(yellow.Count, AreaOf(500)) << "no arrow on the screen";
     // Under the button's middle, all of it below the button's centre, and narrower than tall (it points up).
-    EXPECT_NEAR(yellow.Centroid.x, px, 40.0f);
-    EXPECT_GT(yellow.Top, py + 20.0f) << "the arrow reaches into the button";
-    EXPECT_LT(yellow.Top, py + 200.0f) << "the arrow is far below the button";
+    EXPECT_NEAR(yellow.Centroid.x, px, Px(40));
+    EXPECT_GT(yellow.Top, py + Px(20)) << "the arrow reaches into the button";
+    EXPECT_LT(yellow.Top, py + Px(200)) << "the arrow is far below the button";
     EXPECT_GT(yellow.Bottom - yellow.Top, yellow.Right - yellow.Left);
 }
 
@@ -258,7 +268,7 @@ TEST_F(TutorialArrowsWindow, AtTheFirstUpgradeTheListsArrowStandsOnTheFirstUpgra
     ASSERT_TRUE(profile) << standing["buttons"];
 
     const std::string input =
-        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(profile->x), static_cast<int>(profile->y));
+        fmt::format("{} tap {} {}\n", Ready, static_cast<int>(Px(profile->x)), static_cast<int>(Px(profile->y)));
     const WindowRun run = Window(input, Ready + 70, "tutorial-upgrade-arrow");
     ASSERT_EQ(run.Code, 0) << run.Log;
     ASSERT_EQ(run.Report["windows"], Json::array({"Upgrade", "Hud"}));
@@ -274,10 +284,10 @@ TEST_F(TutorialArrowsWindow, AtTheFirstUpgradeTheListsArrowStandsOnTheFirstUpgra
     const float by = static_cast<float>(run.Frame.Height) - buy->y;  // from the top
 
     const YellowRegion yellow = run.Frame.Yellow(0, 0, run.Frame.Width, run.Frame.Height);
-    ASSERT_GT(yellow.Count, 500) << "no arrow on the screen";
-    EXPECT_NEAR(yellow.Centroid.y, by, 80.0f) << "the arrow is not on the first row";
-    EXPECT_LT(yellow.Right - yellow.Left, 120.0f) << "yellow beyond the arrow";
-    EXPECT_LT(yellow.Bottom - yellow.Top, 120.0f) << "yellow beyond the arrow";
+    ASSERT_GT(yellow.Count, AreaOf(500)) << "no arrow on the screen";
+    EXPECT_NEAR(yellow.Centroid.y, by, Px(80)) << "the arrow is not on the first row";
+    EXPECT_LT(yellow.Right - yellow.Left, Px(120)) << "yellow beyond the arrow";
+    EXPECT_LT(yellow.Bottom - yellow.Top, Px(120)) << "yellow beyond the arrow";
 }
 
 // The workshop's window shows an interstitial when it opens (no premium): with no advertising network
@@ -316,11 +326,11 @@ TEST_F(TutorialArrowsWindow, AfterTheTutorialTheEldersMarkerShowsAboveItsStallIn
     ASSERT_LT(std::hypot(stands.x - stood.x, stands.z - stood.z), 0.1f) << "the window run starts where the walk ended";
     const ReportView::ReportCamera camera(run.Report["camera"]);
     const Vector2 mark = camera.Pixel(ElderPoint + Vector3{0.0f, MarkerMiddle, 0.0f});
-    ASSERT_GT(mark.x, 40.0f);
-    ASSERT_LT(mark.x, run.Frame.Width - 40.0f);
-    const int x = static_cast<int>(mark.x), y = static_cast<int>(mark.y);
-    const YellowRegion red = run.Frame.Region(x - 30, y - 30, x + 30, y + 30, MarkerRed);
-    EXPECT_GT(red.Count, 30) << "no marker at (" << x << ", " << y << ")";
+    ASSERT_GT(mark.x, Px(40));
+    ASSERT_LT(mark.x, run.Frame.Width - Px(40));
+    const int x = static_cast<int>(mark.x), y = static_cast<int>(mark.y), r = static_cast<int>(Px(30));
+    const YellowRegion red = run.Frame.Region(x - r, y - r, x + r, y + r, MarkerRed);
+    EXPECT_GT(red.Count, AreaOf(30)) << "no marker at (" << x << ", " << y << ")";
     EXPECT_EQ(run.Frame.Region(0, 0, run.Frame.Width, run.Frame.Height, MarkerRed).Count, red.Count)
         << "the marker's red elsewhere";
 }
