@@ -30,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Tolvar::Composition;
 
-// The interface is laid out for 1280 x 720 and drawn here at three quarters; a count of pixels given
+// The interface is laid out for 1280 x 720 and drawn here at five eighths; a count of pixels given
 // at 1280 x 720 is Scaled to the window.
-constexpr int Width = 960, Height = 540;
+constexpr int Width = 800, Height = 450;
 constexpr long Scaled(long pixels) { return pixels * Width * Height / (1280 * 720); }
 
 using WindowRuns::UseAWindow;
