@@ -966,10 +966,14 @@ void GlRenderer::CollectUi(const SceneManager& scenes) {
     roots.clear();
     auto collect = [&](auto&& self, GameObject& object) -> void {
         if (!object.IsActiveInHierarchy()) return;
-        if (auto* canvas = object.GetComponent<Ui::Canvas>();
-            canvas && canvas->IsActiveAndEnabled() && &canvas->GetRootCanvas() == canvas) {
-            roots.push_back(canvas);
-            return;
+        for (const auto& component : object.GetComponentList()) {
+            if (component->GetDrawRole() != DrawRole::UiCanvas || component->IsDestroyed()) continue;
+            auto* canvas = static_cast<Ui::Canvas*>(component.get());
+            if (canvas->IsActiveAndEnabled() && &canvas->GetRootCanvas() == canvas) {
+                roots.push_back(canvas);
+                return;
+            }
+            break;  // only the first live canvas counts, as a lookup of the object's canvas finds
         }
         const Transform& t = object.GetTransform();
         for (int i = 0; i < t.GetChildCount(); ++i) self(self, t.GetChild(i).GetGameObject());
@@ -1109,9 +1113,34 @@ void GlRenderer::DrawLabel(const Ui::Label& label, const Matrix4x4& m, const Rec
 
 void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector<Rect>& clips) {
     if (!object.IsActiveInHierarchy()) return;
-    if (auto* group = object.GetComponent<Ui::CanvasGroup>()) alpha *= group->alpha;
+    // The object's parts by the roles their types gave them, in one pass: the first live one of each.
+    const Ui::CanvasGroup* group = nullptr;
+    const Ui::RectTransform* rect = nullptr;
+    const Ui::ScrollRect* scroll = nullptr;
+    const Ui::IVertexColorModifier* modifier = nullptr;
+    for (const auto& component : object.GetComponentList()) {
+        const Component* c = component.get();
+        switch (c->GetDrawRole()) {
+            case DrawRole::UiCanvasGroup:
+                if (group == nullptr && !c->IsDestroyed()) group = static_cast<const Ui::CanvasGroup*>(c);
+                break;
+            case DrawRole::UiRect:
+                if (rect == nullptr && !c->IsDestroyed()) rect = static_cast<const Ui::RectTransform*>(c);
+                break;
+            case DrawRole::UiScrollRect:
+                if (scroll == nullptr && !c->IsDestroyed()) scroll = static_cast<const Ui::ScrollRect*>(c);
+                break;
+            case DrawRole::UiVertexColors:
+                if (auto* mod = static_cast<const Ui::VertexColorModifier*>(c);
+                    modifier == nullptr && mod->ModifiesVertices())
+                    modifier = mod;
+                break;
+            default:
+                break;
+        }
+    }
+    if (group != nullptr) alpha *= group->alpha;
     if (alpha <= 0.0f) return;
-    auto* rect = object.GetComponent<Ui::RectTransform>();
     auto applyClip = [&] {
         FlushQuads();
         _uiScissor = !clips.empty();
@@ -1127,22 +1156,21 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
             if (_quadTexture != texture) FlushQuads();
             _quadTexture = texture;
         };
-        const Ui::IVertexColorModifier* modifier = nullptr;
-        for (const auto& component : object.GetComponentList())
-            if (auto* mod = dynamic_cast<const Ui::IVertexColorModifier*>(component.get());
-                mod != nullptr && mod->ModifiesVertices()) {
-                modifier = mod;
-                break;
-            }
         for (const auto& component : object.GetComponentList()) {
-            auto* graphic = dynamic_cast<Ui::Graphic*>(component.get());
-            if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
-            if (auto* label = dynamic_cast<Ui::Label*>(graphic)) {
-                DrawLabel(*label, m, area, alpha);
+            const DrawRole role = component->GetDrawRole();
+            if (role != DrawRole::UiGraphic && role != DrawRole::UiImage && role != DrawRole::UiRawImage &&
+                role != DrawRole::UiLabel)
+                continue;
+            auto* graphic = static_cast<const Ui::Graphic*>(component.get());
+            if (!graphic->IsActiveAndEnabled()) continue;
+            if (role == DrawRole::UiLabel) {
+                DrawLabel(*static_cast<const Ui::Label*>(graphic), m, area, alpha);
                 continue;
             }
             Color color = graphic->color;
-            if (auto* raw = dynamic_cast<Ui::RawImage*>(graphic); raw && raw->texture) {
+            const auto* image = role == DrawRole::UiImage ? static_cast<const Ui::Image*>(graphic) : nullptr;
+            if (const auto* raw = role == DrawRole::UiRawImage ? static_cast<const Ui::RawImage*>(graphic) : nullptr;
+                raw && raw->texture) {
                 const unsigned id = Upload(*raw->texture);
                 if (_quadTexture != 3 || _quadCodeTexture != id) FlushQuads();
                 _quadTexture = 3;
@@ -1150,7 +1178,7 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
                 PushUiQuad(m, area, Rect(0, 0, 1, 1), VertexColors(modifier, area, area, color, alpha), 1, false);
                 continue;
             }
-            if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && _sprites && !image->GetSprite().empty()) {
+            if (image && _sprites && !image->GetSprite().empty()) {
                 auto it = _spriteRects.find(image->GetSprite());
                 if (it != _spriteRects.end()) {
                     setTexture(1);
@@ -1183,14 +1211,13 @@ void GlRenderer::DrawUiObject(const GameObject& object, float alpha, std::vector
             }
             setTexture(0);
             Rect local = area;
-            if (auto* image = dynamic_cast<Ui::Image*>(graphic); image && image->type == Ui::Image::Type::Filled)
-                local.width *= image->GetFillAmount();
+            if (image && image->type == Ui::Image::Type::Filled) local.width *= image->GetFillAmount();
             PushUiQuad(m, local, {}, VertexColors(modifier, area, local, color, alpha), 0, true);
         }
     }
     // A scroll rect shows its content only inside its viewport.
     bool clipped = false;
-    if (auto* scroll = object.GetComponent<Ui::ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+    if (scroll && scroll->IsActiveAndEnabled()) {
         if (auto* viewport = scroll->GetViewport()) {
             const auto c = viewport->GetWorldCorners();
             Rect r = Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);

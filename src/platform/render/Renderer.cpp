@@ -109,7 +109,7 @@ struct SceneWalk {
         const bool seen = Seen(object);
         for (const auto& c : object.GetComponentList()) {
             switch (c->GetDrawRole()) {
-                case DrawRole::None:
+                default:
                     break;
                 case DrawRole::Mesh: {
                     const auto* r = static_cast<const MeshRenderer*>(c.get());

@@ -52,9 +52,25 @@ class GameObject;
 class Transform;
 class SceneManager;
 
-// What the renderer's walk of the hierarchy does with a component, fixed by the component's type when
-// it is made: the walk reads it instead of testing every component's type every frame.
-enum class DrawRole : std::uint8_t { None, Mesh, Particles, Light };
+// What the renderers' walks of the hierarchy do with a component, fixed by the component's type when
+// it is made: the walks read it instead of testing every component's type every frame. The interface's
+// roles: its rectangle, canvas, group and scroll rect, the graphics by kind, and a vertex colour
+// modifier (a component that is both a graphic and a modifier would keep only one of them).
+enum class DrawRole : std::uint8_t {
+    None,
+    Mesh,
+    Particles,
+    Light,
+    UiRect,
+    UiCanvas,
+    UiCanvasGroup,
+    UiScrollRect,
+    UiGraphic,
+    UiImage,
+    UiRawImage,
+    UiLabel,
+    UiVertexColors,
+};
 
 class Component : public Object {
 public:

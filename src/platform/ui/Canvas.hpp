@@ -31,6 +31,7 @@ struct Screen {
 
 class Canvas : public Behaviour {
 public:
+    Canvas() { SetDrawRole(DrawRole::UiCanvas); }
     std::string TypeName() const override { return "Canvas"; }
     void Awake() override;
 
@@ -69,6 +70,7 @@ private:
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { SetDrawRole(DrawRole::UiCanvasGroup); }
     std::string TypeName() const override { return "CanvasGroup"; }
     float alpha = 1.0f;
     bool interactable = true;

@@ -25,6 +25,7 @@ namespace Platform::Ui {
 
 class Graphic : public Behaviour {
 public:
+    Graphic() { SetDrawRole(DrawRole::UiGraphic); }
     std::string TypeName() const override { return "Graphic"; }
     Color color = Color::White();
     bool raycastTarget = true;
@@ -43,6 +44,7 @@ private:
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
+    Image() { SetDrawRole(DrawRole::UiImage); }
     std::string TypeName() const override { return "Image"; }
     // Sprite by name; empty means none.
     const std::string& GetSprite() const { return _sprite; }
@@ -63,6 +65,7 @@ private:
 
 class RawImage : public Graphic {
 public:
+    RawImage() { SetDrawRole(DrawRole::UiRawImage); }
     std::string TypeName() const override { return "RawImage"; }
     // Set in code; none draws the plain colour. The renderer shows the texture's applied pixels.
     std::shared_ptr<const Texture2D> texture;
@@ -79,8 +82,15 @@ public:
     virtual Color VertexColor(const Rect& rect, Vector2 point, Color color) const = 0;
 };
 
+// The behaviour a modifier derives from: its role lets the renderer find it without a lookup by type.
+class VertexColorModifier : public Behaviour, public IVertexColorModifier {
+protected:
+    VertexColorModifier() { SetDrawRole(DrawRole::UiVertexColors); }
+};
+
 class Label : public Graphic {
 public:
+    Label() { SetDrawRole(DrawRole::UiLabel); }
     std::string TypeName() const override { return "Label"; }
     const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);

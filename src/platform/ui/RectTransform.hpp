@@ -26,6 +26,7 @@ enum class Edge { Left, Right, Top, Bottom };
 
 class RectTransform : public Component {
 public:
+    RectTransform() { SetDrawRole(DrawRole::UiRect); }
     std::string TypeName() const override { return "RectTransform"; }
 
     Vector2 GetAnchorMin() const { return _anchorMin; }

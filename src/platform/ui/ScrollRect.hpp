@@ -15,6 +15,7 @@ namespace Platform::Ui {
 
 class ScrollRect : public Behaviour, public IDragHandler {
 public:
+    ScrollRect() { SetDrawRole(DrawRole::UiScrollRect); }
     std::string TypeName() const override { return "ScrollRect"; }
 
     Weak<RectTransform> content;

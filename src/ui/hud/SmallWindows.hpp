@@ -26,7 +26,7 @@ using Ecs::Quendle::ArchWindowsController;
 using Ecs::Quendle::UiContext;
 
 // A vertical (angle 0) or turned colour blend over an image: ColorB at one edge, ColorA at the other.
-class UIGradient final : public Platform::Behaviour, public Platform::Ui::IVertexColorModifier {
+class UIGradient final : public Platform::Ui::VertexColorModifier {
 public:
     std::string TypeName() const override { return "UIGradient"; }
     Platform::Color ColorA = Platform::Color::White();

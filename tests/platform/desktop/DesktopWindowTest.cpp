@@ -486,7 +486,7 @@ TEST(RichLabelDrawing, ColourTagsAndInlineSpritesDrawWhereTheLayoutPutsThemAndFo
     EXPECT_EQ(CountPixels(pixels, w, h, Rect(10, 0, 300, h - 45.0f), red), 0) << "squashed towards its top";
 }
 
-struct TopToBottom : Behaviour, Ui::IVertexColorModifier {
+struct TopToBottom : Ui::VertexColorModifier {
     std::string TypeName() const override { return "TopToBottom"; }
     bool ModifiesVertices() const override { return IsActiveAndEnabled(); }
     Color VertexColor(const Rect& rect, Vector2 point, Color color) const override {

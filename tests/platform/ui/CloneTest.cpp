@@ -4,6 +4,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphics.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/UiComponents.hpp"
 
 namespace Platform::Ui {
@@ -69,6 +71,37 @@ TEST_F(CloneTest, CopiesTheTreeWithItsStateAndRemapsInnerReferences) {
     imageCopy->SetSprite("Gem");
     EXPECT_EQ(image.GetSprite(), "Coin");
     EXPECT_EQ(originalClicks, 0);
+}
+
+// The renderer draws an interface part by the role its type gave it; a copy that lost it would not show.
+TEST_F(CloneTest, EveryInterfacePartKeepsItsTypesDrawRoleInTheCopy) {
+    GameObject& panel = CreateUiObject("Panel", &canvas->GetTransform(), scenes);
+    panel.AddComponent<CanvasGroup>();
+    panel.AddComponent<ScrollRect>();
+    panel.AddComponent<Image>();
+    GameObject& inner = CreateUiObject("Inner", &panel.GetTransform(), scenes);
+    inner.AddComponent<Canvas>();
+    inner.AddComponent<Label>();
+    inner.AddComponent<RawImage>();
+    auto roleOfType = [](const Component& c) {
+        if (dynamic_cast<const RectTransform*>(&c)) return DrawRole::UiRect;
+        if (dynamic_cast<const Canvas*>(&c)) return DrawRole::UiCanvas;
+        if (dynamic_cast<const CanvasGroup*>(&c)) return DrawRole::UiCanvasGroup;
+        if (dynamic_cast<const ScrollRect*>(&c)) return DrawRole::UiScrollRect;
+        if (dynamic_cast<const Label*>(&c)) return DrawRole::UiLabel;
+        if (dynamic_cast<const RawImage*>(&c)) return DrawRole::UiRawImage;
+        if (dynamic_cast<const Image*>(&c)) return DrawRole::UiImage;
+        return DrawRole::None;
+    };
+    GameObject& copy = Instantiate(panel, &canvas->GetTransform(), registry);
+    int checked = 0;
+    for (GameObject* object : {&panel, &copy, &copy.GetTransform().GetChild(0).GetGameObject()})
+        for (const auto& c : object->GetComponentList()) {
+            if (dynamic_cast<const Transform*>(c.get())) continue;
+            EXPECT_EQ(c->GetDrawRole(), roleOfType(*c)) << object->GetName() << " " << c->TypeName();
+            ++checked;
+        }
+    EXPECT_EQ(checked, 4 + 4 + 4);
 }
 
 TEST_F(CloneTest, UnclonableComponentFailsAndLeavesNothing) {
