@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <unistd.h>
 
 #include "support/TempFolder.hpp"
 #include "support/VillageProcess.hpp"
@@ -90,22 +92,43 @@ struct DisplayEnding {
 
 class DisplayLoss : public ::testing::TestWithParam<DisplayEnding> {};
 
+// An X server on a display it picks itself (-displayfd): tests started side by side never share one,
+// however many stale displays a killed server left behind. Its number, or -1 when it did not start.
+int StartXServer(const fs::path& log, pid_t& pid) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    pid = StartProgram("/usr/bin/Xvfb",
+                       {"-displayfd", std::to_string(fds[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+                       log.string());
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid > 0 && ::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    return number.empty() ? -1 : std::stoi(number);
+}
+
 TEST_P(DisplayLoss, EndsTheRunAsAQuitWithItsSaveAndReportAndANonZeroExit) {
     const bool server = GetParam().KillTheServer;
     if (!fs::exists("/usr/bin/Xvfb") ||
         (!server && (!fs::exists("/usr/bin/xkill") || !fs::exists("/usr/bin/xwininfo"))))
         GTEST_SKIP() << "needs Xvfb, xkill and xwininfo";
     TempFolder temp;
-    int number = 300 + static_cast<int>(::getpid() % 3000);
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        ++number;
-    const std::string display = ":" + std::to_string(number);
-    const pid_t x = StartProgram("/usr/bin/Xvfb", {display, "-screen", "0", "640x480x24", "-nolisten", "tcp"},
-                                 (temp.Path / "x.log").string());
+    pid_t x = -1;
+    const int number = StartXServer(temp.Path / "x.log", x);
     ASSERT_GT(x, 0);
-    ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); }))
-        << Read(temp.Path / "x.log");
+    ASSERT_GE(number, 0) << Read(temp.Path / "x.log");
+    const std::string display = ":" + std::to_string(number);
+    // A killed server leaves its lock and socket behind: they go with the test.
+    struct Leftovers {
+        int number;
+        ~Leftovers() {
+            std::error_code ignored;
+            fs::remove("/tmp/.X" + std::to_string(number) + "-lock", ignored);
+            fs::remove("/tmp/.X11-unix/X" + std::to_string(number), ignored);
+        }
+    } leftovers{number};
     const fs::path dataDir = temp.Path / "vv";
     std::ofstream(temp.Path / "in.txt") << "150 screenshot playing\n";
     const fs::path report = temp.Path / "run.json";
