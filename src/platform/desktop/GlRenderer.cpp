@@ -925,6 +925,8 @@ void GlRenderer::PushUiQuad(const Matrix4x4& m, const Rect& local, const Rect& u
         if (k.a < 1.0f) return;
     const auto vertex = static_cast<std::uint32_t>(before / 9);
     for (std::uint32_t i = 0; i < 6; ++i) _uiOpaque.push_back(vertex + i);
+    const float* q = &_quads[before];
+    _uiOpaqueArea += std::abs((q[9] - q[0]) * (q[19] - q[1]) - (q[18] - q[0]) * (q[10] - q[1]));
 }
 
 void GlRenderer::DrawUiDepth() {
@@ -991,6 +993,7 @@ void GlRenderer::CollectUi(const SceneManager& scenes) {
     _opaqueBatched = 0;
     _uiBatches.clear();
     _uiOpaque.clear();
+    _uiOpaqueArea = 0.0f;
     _uiScissor = false;
     _uiClips.clear();
     for (auto* canvas : roots) DrawUiObject(canvas->GetGameObject(), 1.0f, _uiClips);
@@ -1011,7 +1014,10 @@ void GlRenderer::CollectUi(const SceneManager& scenes) {
 void GlRenderer::DrawUi(const SceneManager& scenes) {
     if (!_uiCollected) CollectUi(scenes);
     glViewport(0, 0, _width, _height);
-    if (!_uiOpaque.empty()) {
+    // Hiding the interface's quads from each other costs a clear of the depth buffer and the opaque
+    // quads laid in again: worth it when they cover a good part of the screen (a window), not for a
+    // few buttons of the HUD.
+    if (!_uiOpaque.empty() && _uiOpaqueArea >= 0.2f * static_cast<float>(_width) * static_cast<float>(_height)) {
         // The world's depths go: only the interface's own hide its quads from each other.
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);

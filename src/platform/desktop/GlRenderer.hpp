@@ -169,6 +169,7 @@ private:
     };
     std::vector<UiBatch> _uiBatches;
     std::vector<std::uint32_t> _uiOpaque;
+    float _uiOpaqueArea = 0.0f;  // screen pixels the opaque quads cover, overlaps counted again
     std::size_t _quadsBatched = 0;
     int _opaqueBatched = 0;
     bool _uiScissor = false;
