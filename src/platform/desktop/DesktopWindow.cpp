@@ -1,16 +1,18 @@
 #include "platform/desktop/DesktopWindow.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include "platform/core/Input.hpp"
 #include "platform/desktop/DisplayWatch.hpp"
@@ -280,6 +282,60 @@ std::vector<std::uint8_t> DesktopWindow::ReadPixels(int& width, int& height) con
     return pixels;
 }
 
+namespace {
+
+// RGBA rows from the top as PNG: each row filtered against the one above and deflated at zlib's
+// fastest level. A screenshot mid-run costs the frame it is taken in; a 2400 x 1080 one took half a
+// second with a filter chosen per row and a slower deflate.
+bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> filtered((row + 1) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = &filtered[static_cast<std::size_t>(y) * (row + 1)];
+        const std::uint8_t* in = &rgba[static_cast<std::size_t>(y) * row];
+        out[0] = 2;  // "Up"
+        if (y == 0)
+            std::memcpy(out + 1, in, row);
+        else
+            for (std::size_t x = 0; x < row; ++x) out[1 + x] = static_cast<std::uint8_t>(in[x] - (in - row)[x]);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_SPEED) !=
+        Z_OK)
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto big = [](std::uint32_t v) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    };
+    auto chunk = [&](const char* type, const std::uint8_t* data, std::size_t size) {
+        const auto length = big(static_cast<std::uint32_t>(size));
+        out.write(reinterpret_cast<const char*>(length.data()), 4);
+        out.write(type, 4);
+        if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
+        if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+        const auto sum = big(static_cast<std::uint32_t>(crc));
+        out.write(reinterpret_cast<const char*>(sum.data()), 4);
+    };
+    static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    out.write(reinterpret_cast<const char*>(Signature), sizeof Signature);
+    std::array<std::uint8_t, 13> header{};
+    const auto w = big(static_cast<std::uint32_t>(width)), h = big(static_cast<std::uint32_t>(height));
+    std::copy(w.begin(), w.end(), header.begin());
+    std::copy(h.begin(), h.end(), header.begin() + 4);
+    header[8] = 8;  // bits per channel
+    header[9] = 6;  // RGBA
+    chunk("IHDR", header.data(), header.size());
+    chunk("IDAT", packed.data(), packedSize);
+    chunk("IEND", nullptr, 0);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
 bool DesktopWindow::SaveScreenshot(const std::filesystem::path& png, std::string& error) const {
     if (Lost()) {
         error = "the display went away";
@@ -287,7 +343,7 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& png, std::string
     }
     int w = 0, h = 0;
     const auto pixels = ReadPixels(w, h);
-    if (!stbi_write_png(png.c_str(), w, h, 4, pixels.data(), w * 4)) {
+    if (!WritePng(png, w, h, pixels)) {
         error = "cannot write " + png.string();
         return false;
     }

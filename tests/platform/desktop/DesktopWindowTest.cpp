@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include "platform/core/PlayerLoop.hpp"
 #include "platform/desktop/DesktopFrontEnd.hpp"
@@ -97,7 +98,16 @@ TEST_F(DesktopWindowTest, DrawsAMeshTheUiAndText) {
     TempFolder folder;
     std::string error;
     ASSERT_TRUE(window->SaveScreenshot(folder.Path / "frame.png", error)) << error;
-    EXPECT_GT(std::filesystem::file_size(folder.Path / "frame.png"), 100u);
+    // The file holds the frame's pixels exactly, rows from the top.
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* png = stbi_load((folder.Path / "frame.png").c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr) << stbi_failure_reason();
+    const auto frame = window->ReadPixels(w, h);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), png)) << "the PNG is not the frame";
+    EXPECT_EQ(channels, 4);
+    stbi_image_free(png);
+    EXPECT_FALSE(window->SaveScreenshot(folder.Path / "no-such-folder" / "frame.png", error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     window->Present();
 }
 
