@@ -95,24 +95,21 @@ in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor; })";
 
-// The interface's depth per quad in the [0, 1] range: 16 steps of a 24-bit depth buffer.
-#define UI_DEPTH_STEP "(1.0 / 1048576.0)"
-constexpr double UiDepthStep = 1.0 / 1048576.0;
-
+// `uDepthStep`: the interface's depth per quad in the [0, 1] range, 16 steps of the depth buffer.
 const char* UiVertex = R"(#version 330 core
-#define UiDepthStep )" UI_DEPTH_STEP R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 uniform float uQuads;
+uniform float uDepthStep;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vMode;
 void main() {
     // Later quads nearer: one that hides what is under it keeps the quads drawn before it off its pixels.
-    float depth = (uQuads - float(gl_VertexID / 6)) * 2.0 * UiDepthStep - 1.0;
+    float depth = (uQuads - float(gl_VertexID / 6)) * 2.0 * uDepthStep - 1.0;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, depth, 1.0);
     vUv = aUv;
     vColor = aColor;
@@ -122,12 +119,12 @@ void main() {
 // The quads that hide what is under them, at their depth and a half step farther, so that each still
 // draws itself and nothing drawn before it (the world included) is shaded under it.
 const char* UiDepthVertex = R"(#version 330 core
-#define UiDepthStep )" UI_DEPTH_STEP R"(
 layout(location = 0) in vec2 aPos;
 uniform vec2 uScreen;
 uniform float uQuads;
+uniform float uDepthStep;
 void main() {
-    float depth = (uQuads - float(gl_VertexID / 6) + 0.5) * 2.0 * UiDepthStep - 1.0;
+    float depth = (uQuads - float(gl_VertexID / 6) + 0.5) * 2.0 * uDepthStep - 1.0;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, depth, 1.0);
 })";
 
@@ -165,7 +162,8 @@ struct GlState {
     // By draw kind: textured, coloured, cut out, blended (coloured again).
     MeshProgram textured, cutout, colored;
     GLuint line = 0, ui = 0, uiDepth = 0;
-    GLint lineViewProj = -1, uiScreen = -1, uiTexture = -1, uiQuads = -1, uiDepthScreen = -1, uiDepthQuads = -1;
+    GLint lineViewProj = -1, uiScreen = -1, uiTexture = -1, uiQuads = -1, uiStep = -1;
+    GLint uiDepthScreen = -1, uiDepthQuads = -1, uiDepthStep = -1;
     GLuint lineVao = 0, lineVbo = 0, uiVao = 0, uiVbo = 0, uiOpaqueIbo = 0, instanceVbo = 0;
 };
 
@@ -232,9 +230,19 @@ GlRenderer::GlRenderer() : _gl(std::make_unique<GlState>()) {
     _gl->uiScreen = glGetUniformLocation(_gl->ui, "uScreen");
     _gl->uiTexture = glGetUniformLocation(_gl->ui, "uTexture");
     _gl->uiQuads = glGetUniformLocation(_gl->ui, "uQuads");
+    _gl->uiStep = glGetUniformLocation(_gl->ui, "uDepthStep");
     _gl->uiDepth = LinkProgram(UiDepthVertex, UiDepthFragment);
     _gl->uiDepthScreen = glGetUniformLocation(_gl->uiDepth, "uScreen");
     _gl->uiDepthQuads = glGetUniformLocation(_gl->uiDepth, "uQuads");
+    _gl->uiDepthStep = glGetUniformLocation(_gl->uiDepth, "uDepthStep");
+    // Sixteen steps of the window's depth buffer a quad, and none finer than a float's steps near the
+    // near plane tell apart (a 32-bit buffer has more than the vertex's depth carries); without a depth
+    // buffer the interface hides nothing.
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    while (glGetError() != GL_NO_ERROR) {}
+    _uiDepthStep = depthBits >= 8 ? std::ldexp(16.0f, -std::min(depthBits, 24)) : 0.0f;
     glGenBuffers(1, &_gl->instanceVbo);
     glGenVertexArrays(1, &_gl->lineVao);
     glGenBuffers(1, &_gl->lineVbo);
@@ -941,6 +949,7 @@ void GlRenderer::DrawUiDepth() {
     glUseProgram(_gl->uiDepth);
     glUniform2f(_gl->uiDepthScreen, static_cast<float>(_width), static_cast<float>(_height));
     glUniform1f(_gl->uiDepthQuads, static_cast<float>(_quads.size() / 54));
+    glUniform1f(_gl->uiDepthStep, _uiDepthStep);
     glBindVertexArray(_gl->uiVao);
     // In runs of one clip, as the quads themselves are drawn.
     for (std::size_t b = 0; b < _uiBatches.size();) {
@@ -998,8 +1007,9 @@ void GlRenderer::CollectUi(const SceneManager& scenes) {
     _uiClips.clear();
     for (auto* canvas : roots) DrawUiObject(canvas->GetGameObject(), 1.0f, _uiClips);
     FlushQuads();
-    // Past this many quads the depth steps would run out: every quad is then drawn as it comes.
-    if (static_cast<double>(_quads.size() / 54 + 1) * UiDepthStep >= 0.5) _uiOpaque.clear();
+    // Past this many quads the depth steps would run out (or there is no depth buffer): every quad is
+    // then drawn as it comes.
+    if (_uiDepthStep <= 0.0f || static_cast<float>(_quads.size() / 54 + 1) * _uiDepthStep >= 0.5f) _uiOpaque.clear();
     glBindVertexArray(_gl->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(),
@@ -1035,6 +1045,7 @@ void GlRenderer::DrawUi(const SceneManager& scenes) {
     glUseProgram(_gl->ui);
     glUniform2f(_gl->uiScreen, static_cast<float>(_width), static_cast<float>(_height));
     glUniform1f(_gl->uiQuads, static_cast<float>(_quads.size() / 54));
+    glUniform1f(_gl->uiStep, _uiDepthStep);
     glUniform1i(_gl->uiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_gl->uiVao);

@@ -170,6 +170,7 @@ private:
     std::vector<UiBatch> _uiBatches;
     std::vector<std::uint32_t> _uiOpaque;
     float _uiOpaqueArea = 0.0f;  // screen pixels the opaque quads cover, overlaps counted again
+    float _uiDepthStep = 0.0f;   // a quad's depth step, from the window's depth bits; 0 without any
     std::size_t _quadsBatched = 0;
     int _opaqueBatched = 0;
     bool _uiScissor = false;
