@@ -937,6 +937,15 @@ void GlRenderer::PushUiQuad(const Matrix4x4& m, const Rect& local, const Rect& u
     _uiOpaqueArea += std::abs((q[9] - q[0]) * (q[19] - q[1]) - (q[18] - q[0]) * (q[10] - q[1]));
 }
 
+void GlRenderer::UseClip(const UiBatch& batch) {
+    if (!batch.scissor) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(batch.clip[0], batch.clip[1], batch.clip[2], batch.clip[3]);
+}
+
 void GlRenderer::DrawUiDepth() {
     if (!_uiCollected || _uiOpaque.empty()) return;
     glDisable(GL_SCISSOR_TEST);
@@ -948,7 +957,7 @@ void GlRenderer::DrawUiDepth() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(_gl->uiDepth);
     glUniform2f(_gl->uiDepthScreen, static_cast<float>(_width), static_cast<float>(_height));
-    glUniform1f(_gl->uiDepthQuads, static_cast<float>(_quads.size() / 54));
+    glUniform1f(_gl->uiDepthQuads, static_cast<float>(UiQuadCount()));
     glUniform1f(_gl->uiDepthStep, _uiDepthStep);
     glBindVertexArray(_gl->uiVao);
     // In runs of one clip, as the quads themselves are drawn.
@@ -958,12 +967,7 @@ void GlRenderer::DrawUiDepth() {
         for (; b < _uiBatches.size() && _uiBatches[b].scissor == run.scissor && _uiBatches[b].clip == run.clip; ++b)
             count += _uiBatches[b].opaqueCount;
         if (count == 0) continue;
-        if (run.scissor) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        UseClip(run);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(run.opaqueFirst) * sizeof(std::uint32_t)));
     }
@@ -1009,7 +1013,7 @@ void GlRenderer::CollectUi(const SceneManager& scenes) {
     FlushQuads();
     // Past this many quads the depth steps would run out (or there is no depth buffer): every quad is
     // then drawn as it comes.
-    if (_uiDepthStep <= 0.0f || static_cast<float>(_quads.size() / 54 + 1) * _uiDepthStep >= 0.5f) _uiOpaque.clear();
+    if (_uiDepthStep <= 0.0f || static_cast<float>(UiQuadCount() + 1) * _uiDepthStep >= 0.5f) _uiOpaque.clear();
     glBindVertexArray(_gl->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _gl->uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(float)), _quads.data(),
@@ -1044,18 +1048,13 @@ void GlRenderer::DrawUi(const SceneManager& scenes) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_gl->ui);
     glUniform2f(_gl->uiScreen, static_cast<float>(_width), static_cast<float>(_height));
-    glUniform1f(_gl->uiQuads, static_cast<float>(_quads.size() / 54));
+    glUniform1f(_gl->uiQuads, static_cast<float>(UiQuadCount()));
     glUniform1f(_gl->uiStep, _uiDepthStep);
     glUniform1i(_gl->uiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_gl->uiVao);
     for (const UiBatch& batch : _uiBatches) {
-        if (batch.scissor) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(batch.clip[0], batch.clip[1], batch.clip[2], batch.clip[3]);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        UseClip(batch);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }

@@ -124,6 +124,9 @@ private:
                     bool opaqueTexels);
     bool SpriteOpaque(const Rect& uv) const;
     void DrawUiDepth();
+    struct UiBatch;
+    void UseClip(const UiBatch& batch);
+    std::size_t UiQuadCount() const { return _quads.size() / (6 * 9); }
     std::unique_ptr<struct GlState> _gl;
     std::unordered_map<int, std::unique_ptr<GpuMesh>> _meshes;
     std::map<int, std::unique_ptr<Texture>> _materials;

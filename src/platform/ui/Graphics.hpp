@@ -72,7 +72,7 @@ public:
 };
 
 // Recolours the vertices of the graphic on its object (a gradient over an image), where the renderer
-// draws them.
+// draws them. Implemented through VertexColorModifier below: the renderer finds only those.
 class IVertexColorModifier {
 public:
     virtual ~IVertexColorModifier() = default;

@@ -52,12 +52,18 @@ protected:
     Render::Camera* camera = nullptr;
 };
 
+// A red square of side 2 * half facing the camera, lit from above.
+Render::Mesh RedSquare(float half) {
+    Render::Mesh square;
+    square.vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    square.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    square.colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    square.SetTriangles({0, 2, 1, 0, 3, 2});
+    return square;
+}
+
 TEST_F(DesktopWindowTest, DrawsAMeshTheUiAndText) {
-    Render::Mesh quad;
-    quad.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    quad.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-    quad.colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
-    quad.SetTriangles({0, 2, 1, 0, 3, 2});
+    Render::Mesh quad = RedSquare(1);
     GameObject& canvasObject = Ui::CreateUiObject("Canvas", nullptr, scenes);
     auto& canvas = canvasObject.AddComponent<Ui::Canvas>();
     canvas.SetScreen(window->Size(), 1);
@@ -114,11 +120,7 @@ TEST_F(DesktopWindowTest, DrawsAMeshTheUiAndText) {
 // Opaque quads are laid into the depth buffer before the world so that nothing under them is shaded;
 // what shows must still be what drawing every quad in order over the world shows.
 TEST_F(DesktopWindowTest, TheInterfaceOverTheWorldShowsAsEveryQuadDrawnInOrder) {
-    Render::Mesh wall;
-    wall.vertices = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
-    wall.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-    wall.colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
-    wall.SetTriangles({0, 2, 1, 0, 3, 2});
+    Render::Mesh wall = RedSquare(20);  // past the view's edges
     // An 8 x 4 sheet: "Solid" white throughout, "Holey" white on its left half and clear on its right.
     std::vector<std::uint8_t> sheet(8 * 4 * 4, 255);
     for (int y = 0; y < 4; ++y)
